@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# What a clean build and test run costs on the smallest machine CI may get: a fresh clone of a commit
-# (default HEAD) in a temporary folder, the test flavour configured, built and tested pinned to two
-# cores with ccache off. Prints the wall time of each step. Packages are installed first, untimed.
+# What CI's run (.ci/run, which is tools/test.sh) costs on the smallest machine CI may get: a fresh clone
+# of a commit (default HEAD) in a temporary folder, pinned to two cores with ccache off. Its steps are
+# taken one at a time to time each: the unit check, the program as tools/run.sh builds it, the test
+# build, then tools/test.sh itself, which finds them done and runs the tests. Prints the wall time of
+# each step. Packages are installed first, untimed.
 #   tools/build-cost.sh [commit]      BREVANT_COST_CORES=0,1  BREVANT_COST_KEEP=1 keeps the folder
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -39,12 +41,13 @@ step() {
 }
 times=()
 began=$(date +%s)
-step configure env BREVANT_CONFIGURE_ONLY=1 tools/build.sh test
-step build tools/build.sh test
+step units tools/check-units.sh
+step run-build tools/run.sh --build-only
+step test-build tools/build.sh test
 step test tools/test.sh
 total=$(( $(date +%s) - began ))
 
-echo "Clean test flavour of $(git rev-parse --short HEAD) on $count core(s) ($cores), ccache off:"
+echo "CI's run of $(git rev-parse --short HEAD) from a fresh clone on $count core(s) ($cores), ccache off:"
 for entry in "${times[@]}"; do
     set -- $entry
     printf '  %-10s %3d min %02d s\n' "$1" $(($2 / 60)) $(($2 % 60))

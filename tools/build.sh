@@ -1,19 +1,24 @@
 #!/usr/bin/env bash
-# Configures (once) and builds one flavour of the program: "run" (optimised) or "test" (sanitizers, tests).
+# Configures (once) and builds one flavour of the program: "run" (optimised), "test" (sanitizers, tests)
+# or "bench" (optimised, benchmarks).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 flavour=${1:-run}
 shift || true
 build="$root/build/$flavour"
 
+# Every flavour compiles its sources in batches (a unity build), which makes a clean build much quicker;
+# BREVANT_UNITY=OFF at the first configure keeps one file a unit, for quick rebuilds of one file while
+# working on it. tools/check-units.sh makes sure each unit compiles on its own either way.
+unity=-DBREVANT_UNITY=${BREVANT_UNITY:-ON}
 case "$flavour" in
-    run) options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DBREVANT_TESTS=OFF -DBREVANT_SANITIZE=OFF) ;;
-    # Line tables are all a sanitizer's report needs, and they build far quicker than full debug info.
-    # A clean build compiles in batches (BREVANT_UNITY=OFF at the first configure keeps one file a unit,
-    # for quick rebuilds of one file while working on it).
+    # Line tables are all a crash report or a sanitizer's report needs, and they build far quicker than
+    # full debug information.
+    run) options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+                  -DBREVANT_TESTS=OFF -DBREVANT_SANITIZE=OFF "$unity") ;;
     test) options=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DBREVANT_TESTS=ON -DBREVANT_SANITIZE=ON
-                   -DBREVANT_UNITY=${BREVANT_UNITY:-ON}) ;;
-    bench) options=(-DCMAKE_BUILD_TYPE=Release -DBREVANT_TESTS=ON -DBREVANT_BENCH=ON -DBREVANT_SANITIZE=OFF) ;;
+                   "$unity") ;;
+    bench) options=(-DCMAKE_BUILD_TYPE=Release -DBREVANT_TESTS=ON -DBREVANT_BENCH=ON -DBREVANT_SANITIZE=OFF "$unity") ;;
     *) echo "unknown flavour $flavour (run, test or bench)"; exit 2 ;;
 esac
 

@@ -10,8 +10,11 @@
 # sound: base, core, model and device include no widget header (QtWidgets) and nothing of platform,
 # and never name EditorWindow, as what they ask of a window goes through an interface named for the
 # requests; and nothing below support beeps (a control reports a refused key, support makes the sound).
-# A page never includes the whole device (device/Brevant.h), nor a project header that leads to it:
-# it reaches the device through the narrow faces of panels/PageDevice.h.
+# A page or a live view never includes the whole device (device/Brevant.h), nor a project header that
+# leads to it at any depth: it reaches the device through the narrow faces of panels/PageDevice.h.
+# A quoted include is judged as the compiler finds it: beside the including file first, then from
+# src; so no folder inside a layer may bear a layer's name, as its headers would stand in for that
+# layer's to the files beside it. Every file is read in one pass, however many there are.
 # Each offending line is printed as file:line; the script then fails. Usage: check-layers.sh [tree]
 set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
@@ -36,6 +39,16 @@ function normal(p) {
     sub(/\/\.$/, "", p)
     return p
 }
+# The file a quoted include names, from src: beside the including file when the tree has it there
+# (as the compiler looks first), otherwise from src.
+function resolve(from, target,    dir) {
+    dir = from
+    if (sub(/\/[^\/]*$/, "", dir)) {
+        if (("src/" normal(dir "/" target)) in present)
+            return normal(dir "/" target)
+    }
+    return normal(target)
+}
 # Layers of equal rank are siblings: neither includes the other.
 BEGIN {
     rank["base"] = 0; rank["platform"] = 1; rank["core"] = 1; rank["model"] = 2
@@ -43,8 +56,15 @@ BEGIN {
     rank["support"] = 4; rank["panels"] = 5
     rank["editors"] = 6; rank["live"] = 6; rank["admin"] = 6
     rank["app"] = 7; rank["main.cpp"] = 8
-    while ((getline line < headers) > 0)
-        header[line] = 1
+    # Every file of the tree is known, to find what an include names; all are read in this one run,
+    # so that a chain of includes is followed across all of them.
+    while ((getline line < files) > 0) {
+        present[line] = 1
+        ARGV[ARGC++] = line
+    }
+    close(files)
+    # Pages and live views see the device through its faces only.
+    sealed["editors"] = "a page"; sealed["live"] = "a live view"
     quiet["base"] = 1; quiet["core"] = 1; quiet["model"] = 1; quiet["device"] = 1
     silent["base"] = 1; silent["core"] = 1; silent["model"] = 1; silent["device"] = 1; silent["controls"] = 1
     n = split("QAbstractButton QAbstractItemDelegate QAbstractItemView QAbstractScrollArea QAbstractSlider " \
@@ -79,6 +99,15 @@ FILENAME != current {
     if (!known) {
         printf "%s: lies in no layer (add its folder to tools/check-layers.sh)\n", FILENAME
         bad = 1
+    }
+    n = split(path, parts, "/")
+    for (i = 2; i < n; ++i) {
+        if (parts[i] in rank) {
+            printf "%s: lies in a folder named %s inside %s: it would stand in for the layer %s to the files beside it; rename the folder\n", \
+                FILENAME, parts[i], layer, parts[i]
+            bad = 1
+            break
+        }
     }
 }
 # The lowest layers report and leave showing and sounding to the layers above.
@@ -117,7 +146,7 @@ known && /^[ \t]*#[ \t]*include[ \t]*</ {
     }
     slash = index(target, "/")
     folder = slash ? substr(target, 1, slash - 1) : ""
-    if ((folder in rank) || ("src/" target) in header) {
+    if ((folder in rank) || ("src/" target) in present) {
         printf "%s:%d: includes the project header <%s>; write \"%s\"\n", FILENAME, FNR, target, target
         bad = 1
     }
@@ -126,22 +155,23 @@ known && /^[ \t]*#[ \t]*include[ \t]*</ {
 known && /^[ \t]*#[ \t]*include[ \t]*"/ {
     if (!match($0, /"[^"]*"/))
         next
-    target = normal(substr($0, RSTART + 1, RLENGTH - 2))
-    if (index(target, "..")) {
-        printf "%s:%d: includes %s, a path that climbs with \"..\"; write it from src\n", FILENAME, FNR, target
+    written = normal(substr($0, RSTART + 1, RLENGTH - 2))
+    if (index(written, "..")) {
+        printf "%s:%d: includes %s, a path that climbs with \"..\"; write it from src\n", FILENAME, FNR, written
         bad = 1
         next
     }
+    target = resolve(path, written)
     slash = index(target, "/")
     if (!slash)
-        next # beside the file itself (generated sources)
-    if (("src/" target) in header && !((path, target) in edgeLine)) {
+        next # beside the file itself and not in the tree (generated sources)
+    if (("src/" target) in present && !((path, target) in edgeLine)) {
         edges[path] = edges[path] SUBSEP target
         edgeLine[path, target] = FNR
     }
-    if (layer == "editors" && target == "device/Brevant.h") {
-        printf "%s:%d: a page includes %s; it reaches the device through panels/PageDevice.h\n", \
-            FILENAME, FNR, target
+    if ((layer in sealed) && target == "device/Brevant.h") {
+        printf "%s:%d: %s includes %s; it reaches the device through panels/PageDevice.h\n", \
+            FILENAME, FNR, sealed[layer], target
         bad = 1
         next
     }
@@ -163,8 +193,8 @@ known && /^[ \t]*#[ \t]*include[ \t]*"/ {
         bad = 1
     }
 }
-# The whole device reached through the headers of the tree: a header of src/panels or src/device
-# that includes device/Brevant.h is as bad for a page as the include itself.
+# The whole device reached through the headers of the tree: a header of any folder that leads to
+# device/Brevant.h, however deep, is as bad for a page or a live view as the include itself.
 function reaches(file, seen,    n, list, i, via) {
     if (file == "device/Brevant.h")
         return file
@@ -181,7 +211,8 @@ function reaches(file, seen,    n, list, i, via) {
 }
 END {
     for (file in edges) {
-        if (index(file, "editors/") != 1)
+        slash = index(file, "/")
+        if (!slash || !(substr(file, 1, slash - 1) in sealed))
             continue
         n = split(edges[file], list, SUBSEP)
         for (i = 2; i <= n; ++i) {
@@ -190,8 +221,8 @@ END {
             delete seen
             via = reaches(list[i], seen)
             if (via != "") {
-                printf "src/%s:%d: a page reaches device/Brevant.h through %s; it reaches the device through panels/PageDevice.h\n", \
-                    file, edgeLine[file, list[i]], via
+                printf "src/%s:%d: %s reaches device/Brevant.h through %s; it reaches the device through panels/PageDevice.h\n", \
+                    file, edgeLine[file, list[i]], sealed[substr(file, 1, slash - 1)], via
                 bad = 1
             }
         }
@@ -200,12 +231,14 @@ END {
 }
 '
 
-headers=$(mktemp)
-trap 'rm -f "$headers"' EXIT
-find src -type f \( -name '*.h' -o -name '*.hpp' \) >"$headers"
+files=$(mktemp)
+trap 'rm -f "$files"' EXIT
+# Headers of every spelling, and what a unit may include besides (.inl, .ipp).
+find src -type f \( -name '*.h' -o -name '*.hh' -o -name '*.hpp' -o -name '*.hxx' -o -name '*.h++' \
+    -o -name '*.inl' -o -name '*.ipp' -o -name '*.cpp' -o -name '*.cc' -o -name '*.cxx' -o -name '*.c++' \) |
+    LC_ALL=C sort >"$files"
 status=0
-find src -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.cc' \) -print0 | sort -z |
-    xargs -0 -r awk -v headers="$headers" "$program" || status=$?
+awk -v files="$files" "$program" || status=$?
 if [ "$status" -ne 0 ]; then
     echo "check-layers: includes against the layer order (see above)" >&2
     exit 1

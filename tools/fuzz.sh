@@ -15,7 +15,7 @@ export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
 export CCACHE_BASEDIR=$root
 if [ ! -f "$build/build.ninja" ]; then
     CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DBREVANT_FUZZ=ON -DBREVANT_TESTS=OFF -DBREVANT_SANITIZE=OFF
+        -DBREVANT_FUZZ=ON -DBREVANT_TESTS=OFF -DBREVANT_SANITIZE=OFF -DBREVANT_UNITY=OFF
 fi
 # The list of targets comes from the configure step: refresh it for a tree that gained one.
 cmake "$build" > /dev/null

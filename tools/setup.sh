@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only those that are missing.
-# "setup.sh fuzz" adds clang and libFuzzer's runtime, which only tools/fuzz.sh uses.
+# clang checks that each unit compiles on its own (tools/check-units.sh). "setup.sh fuzz" adds
+# libFuzzer's runtime, which only tools/fuzz.sh uses.
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ lld ccache pkg-config git
+    cmake ninja-build g++ lld ccache pkg-config git clang
     qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libcurl4-openssl-dev libconfig-dev
@@ -18,7 +19,7 @@ packages=(
 command -v npm >/dev/null 2>&1 || packages+=(npm)
 if [ "${1:-}" = fuzz ]; then
     # libclang-rt-dev is the runtime (libFuzzer included) of Debian's default clang.
-    packages+=(clang libclang-rt-dev)
+    packages+=(libclang-rt-dev)
 fi
 
 missing=()

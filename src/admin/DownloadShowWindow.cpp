@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProgressBar>
+#include <QTemporaryDir>
 #include <filesystem>
 #include <system_error>
 
@@ -78,13 +79,21 @@ private:
 } // namespace
 
 DownloadShowWindow::DownloadShowWindow(std::shared_ptr<Brevant> device, const QString &showPath,
-                                       const QString &destination, QWidget *parent)
+                                       const QString &destination, QWidget *parent, bool replaces)
     : ShowTransferWindow(QStringLiteral("Download Show"), "Downloading " + StringExtensions::PathLeaf(showPath),
                          QStringLiteral("Downloading…"), parent),
       mBrevant(std::move(device)), mShowPath(StringExtensions::PathForceTrailingSlash(showPath)),
-      mShowName(StringExtensions::PathLeaf(showPath)), mDstFolder(destination)
+      mShowName(StringExtensions::PathLeaf(showPath)), mDstFolder(destination), mReplaces(replaces)
 {
-    mLocalRoot = QDir(destination).filePath(mShowName);
+    mTarget = QDir(destination).filePath(mShowName);
+    mLocalRoot = mTarget;
+    if (mReplaces) {
+        // Beside the old folder, so that taking its place is a rename on the same disk.
+        const QString pattern = QLatin1Char('.') + mShowName + QStringLiteral(".download-XXXXXX");
+        QTemporaryDir beside(QDir(destination).filePath(pattern));
+        beside.setAutoRemove(false);
+        mLocalRoot = beside.isValid() ? beside.path() : QString();
+    }
 }
 
 DownloadShowWindow::~DownloadShowWindow()
@@ -94,6 +103,10 @@ DownloadShowWindow::~DownloadShowWindow()
         mWriterCancelled->store(true);
     if (mWriter.joinable())
         mWriter.join();
+    // A replacing download that did not take the old folder's place leaves nothing of itself.
+    if (mReplaces && !mLocalRoot.isEmpty() && mLocalRoot != mTarget && !mKeepDownload &&
+        !QDir(mLocalRoot).removeRecursively())
+        qCWarning(lcUi).noquote() << "download: could not remove" << mLocalRoot;
 }
 
 void DownloadShowWindow::Start()
@@ -103,8 +116,13 @@ void DownloadShowWindow::Start()
     mRun->done = [this] { Downloaded(); };
     mRun->failed = [this](const StepSequence::Failure &failure) {
         mStopped = true;
-        AddProgress(failure.text);
+        AddFailure(failure.text);
     };
+    if (mLocalRoot.isEmpty()) {
+        mStopped = true;
+        AddProgress("Error creating a folder in '" + QDir::toNativeSeparators(mDstFolder) + "'");
+        return;
+    }
     mRun->Append(mShowPath, DownloadStep(mShowPath, true));
     mRun->Start();
 }
@@ -202,11 +220,50 @@ void DownloadShowWindow::UpdateProgressBar(const QString &path)
 void DownloadShowWindow::Downloaded()
 {
     mCurrent.clear();
+    if (mReplaces && !TakeThePlace()) {
+        mStopped = true;
+        AddProgress("Error replacing '" + QDir::toNativeSeparators(mTarget) + "'" +
+                    (mKeepDownload ? "; the show is in '" + QDir::toNativeSeparators(mLocalRoot) + "'" : QString()));
+        return;
+    }
     mDone = true;
     ProgressIndicator()->setValue(ProgressIndicator()->maximum());
     AddProgress(QStringLiteral("Done"));
     CancelButton()->setEnabled(false);
-    StartCloseTimer(closeDelayMs, [this] { emit NotifyDownloadFinished(this, mLocalRoot); });
+    StartCloseTimer(closeDelayMs, [this] { emit NotifyDownloadFinished(this, mTarget); });
+}
+
+bool DownloadShowWindow::TakeThePlace()
+{
+    const QFileInfo old(mTarget);
+    if (old.exists() || old.isSymLink()) {
+        QString trashed;
+        if (QFile::moveToTrash(mTarget, &trashed)) {
+            mReplaced = trashed;
+        } else {
+            // No trash here: the user chose to replace it.
+            qCInfo(lcUi).noquote() << "download: no trash for" << mTarget << "- removing it";
+            const bool removed = old.isDir() && !old.isSymLink() ? QDir(mTarget).removeRecursively()
+                                                                 : QFile::remove(mTarget);
+            if (!removed) {
+                // Part of the old folder may be gone: the download is all there is of the show now.
+                mKeepDownload = true;
+                return false;
+            }
+        }
+    }
+    if (QDir().rename(mLocalRoot, mTarget)) {
+        mLocalRoot = mTarget;
+        return true;
+    }
+    qCWarning(lcUi).noquote() << "download: could not rename" << mLocalRoot << "to" << mTarget;
+    if (!mReplaced.isEmpty() && QDir().rename(mReplaced, mTarget)) {
+        mReplaced.clear();
+        return false;
+    }
+    // The old folder neither replaced nor back in its place: the download is what is left of the show.
+    mKeepDownload = !QFileInfo::exists(mTarget);
+    return false;
 }
 
 // The window's requests answer through their own handlers; nothing else is asked for it.
@@ -279,7 +336,7 @@ void DownloadShowWindow::RequestFailed(const RequestOutcome &outcome, const QStr
         if (ScheduleRetry([this] { Request(); }))
             return;
     }
-    Fail("Error " + QString::number(outcome.code()) + " occurred for '" + path + "'");
+    Fail("Error: \"" + path + "\" could not be downloaded. " + outcome.message());
 }
 
 void DownloadShowWindow::FileArrived(const QVariant &data)
@@ -329,7 +386,7 @@ void DownloadShowWindow::FileWritten(bool ok)
 void DownloadShowWindow::reject()
 {
     // What came is kept, and may hide that the rest did not: the user hears where it lies.
-    if (mDiskChanged && !mDone && !mTerminate)
+    if (mDiskChanged && !mDone && !mTerminate && !mReplaces)
         DeferredNotice::Tell(parentWidget(), "The show \"" + mShowName + "\" was only partly downloaded.",
                              "What arrived before the download ended is in \"" + QDir::toNativeSeparators(mLocalRoot)
                                  + "\"; the rest of the show is not there.");

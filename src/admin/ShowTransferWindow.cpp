@@ -58,6 +58,22 @@ void ShowTransferWindow::AddPassingProgress(const QString &text)
     mProgressLineTimer.start(kProgressLineMs);
 }
 
+void ShowTransferWindow::AddFailure(const QString &text)
+{
+    mPassingProgress = QString();
+    mProgressLineTimer.stop();
+    // The bottom margin takes the second line.
+    mProgressLabel->setGeometry(mProgressLabel->x(), mProgressLabel->y(), mProgressLabel->width(),
+                                height() - mProgressLabel->y() - 4);
+    mProgressLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    mProgressLabel->setWordWrap(true);
+    QPalette palette = mProgressLabel->palette();
+    palette.setColor(QPalette::WindowText, QColor(170, 0, 0));
+    mProgressLabel->setPalette(palette);
+    mProgressLabel->setToolTip(QString());
+    mProgressLabel->setText(text);
+}
+
 void ShowTransferWindow::ShowProgressLine(const QString &text)
 {
     const QString shown = mProgressLabel->fontMetrics().elidedText(text, Qt::ElideMiddle, mProgressLabel->width());

@@ -31,6 +31,9 @@ public:
     // Replaces the progress line now, or when kProgressLineMs have passed since the last change:
     // drawing a line for each of a thousand small files costs more than fetching them.
     void AddPassingProgress(const QString &text);
+    // Why the transfer stopped, in place of the progress line for good: whole, over two lines where
+    // it needs them, in dark red.
+    void AddFailure(const QString &text);
 
     int closeDelayMs = kCloseDelayMs;
     int retryDelayMs = kRetryDelayMs;

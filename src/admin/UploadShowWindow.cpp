@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
 #include <QProgressBar>
 
 #include "base/Text.h"
@@ -16,6 +15,7 @@
 #include "device/DeviceErrorText.h"
 #include "device/TransportCodes.h"
 #include "panels/RequestReply.h"
+#include "platform/Ui.h"
 #include "support/DeferredNotice.h"
 
 namespace {
@@ -26,18 +26,22 @@ bool UploadShowSkips(const QString &name)
     return platform::StartsWithText(name, QStringLiteral("._")) || platform::StartsWithText(name, QStringLiteral(".DS_"));
 }
 
-void UploadShowStatusColour(QLabel *label, const QColor &colour)
+QString UploadShowQuoted(const QString &text)
 {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
+    return u'"' + text + u'"';
+}
+
+// The name the show has on the device: its folder's, as a show made there is named.
+QString UploadShowName(const QString &folder)
+{
+    return CardNames::ShowName(StringExtensions::PathLeaf(folder));
 }
 } // namespace
 
 UploadShowWindow::UploadShowWindow(std::shared_ptr<Brevant> device, const QString &folder, QWidget *parent)
-    : ShowTransferWindow(QStringLiteral("Upload Show"), "Uploading " + StringExtensions::PathLeaf(folder),
+    : ShowTransferWindow(QStringLiteral("Upload Show"), "Uploading " + UploadShowName(folder),
                          QStringLiteral("Uploading…"), parent),
-      mBrevant(std::move(device)), mSrcFolder(folder), mShowName(StringExtensions::PathLeaf(folder))
+      mBrevant(std::move(device)), mSrcFolder(folder), mShowName(UploadShowName(folder))
 {
     mSrcParentPath = StringExtensions::PathDir(StringExtensions::PathStripTrailingSlash(folder));
 }
@@ -61,13 +65,16 @@ void UploadShowWindow::Start()
     // Told in the window, which stays until closed; nothing is sent.
     const auto refuse = [this](const QString &why) {
         mCancelClose = true;
-        UploadShowStatusColour(ProgressLabel(), QColor(170, 0, 0));
-        AddProgress(QStringLiteral("ERROR: ") + why);
+        AddFailure(QStringLiteral("ERROR: ") + why);
     };
     // A name the device's delete command cannot carry would later delete another show: refuse it
     // before anything is sent.
     if (!IsSendableShowName(mShowName)) {
         refuse(QStringLiteral("A show name may not hold a double quote, a backslash or a line break."));
+        return;
+    }
+    if (const QString refusal = CardNames::ShowNameRefusal(mShowName); !refusal.isEmpty()) {
+        refuse(refusal);
         return;
     }
     // A project folder has no show tree: its paths would land at the top of the local disk.
@@ -130,6 +137,9 @@ QString UploadShowWindow::DevicePath(const QString &localPath) const
     QString rest = localPath;
     if (rest.startsWith(mSrcParentPath))
         rest.remove(0, mSrcParentPath.size());
+    // The show's folder goes by the show's name, which may have lost blanks of the folder's own.
+    const qsizetype slash = rest.indexOf(u'/');
+    rest.replace(0, slash < 0 ? rest.size() : slash, mShowName);
     return QStringLiteral("shows/") + rest;
 }
 
@@ -152,11 +162,11 @@ void UploadShowWindow::UploadPath()
     const QString &localPath = mCurrentLocal;
     const QFileInfo info(localPath);
     if (!info.exists()) {
-        Stop("Error: File '" + localPath + "' does not exist.");
+        Stop("The file " + UploadShowQuoted(localPath) + " is no longer on this computer.");
         return;
     }
     if (!mBrevant) {
-        Stop(QStringLiteral("Error: the device is no longer available."));
+        Stop(QStringLiteral("The device is no longer available."));
         return;
     }
     const QString target = DevicePath(localPath);
@@ -169,7 +179,7 @@ void UploadShowWindow::UploadPath()
         if (file.open(QIODevice::ReadOnly))
             data = file.readAll();
         if (!file.isOpen() || file.error() != QFileDevice::NoError || data.size() != file.size()) {
-            Stop("Error: File '" + localPath + "' could not be read.");
+            Stop("The file " + UploadShowQuoted(localPath) + " could not be read.");
             return;
         }
     }
@@ -196,18 +206,20 @@ void UploadShowWindow::Stop(const QString &text)
         qCWarning(lcUi).noquote() << "upload of" << mShowName << "stopped outside a step:" << text;
 }
 
-// The one place a stopped upload is told; a cancel asked before the stop closes instead.
+// The one place a stopped upload is told; a cancel asked before the stop closes instead. The line
+// stays until the user closes the window, which then asks about what arrived.
 void UploadShowWindow::Stopped(const StepSequence::Failure &failure)
 {
     if (failure.outcome && failure.outcome->kind() == RequestOutcome::Kind::Refused
         && failure.outcome->code() == kUploadShowRefused) {
         // A show of this name is on the device already: it stays as it is.
-        UploadShowStatusColour(ProgressLabel(), QColor(170, 0, 0));
-        AddProgress(QStringLiteral("ERROR: Cannot overwrite existing show file."));
+        AddFailure(QStringLiteral("ERROR: Cannot overwrite existing show file."));
         mCancelClose = true;
         return;
     }
-    AddProgress(failure.text);
+    mFailure = failure.text;
+    AddFailure(QStringLiteral("ERROR: ") + mFailure);
+    CancelButton()->setText(QStringLiteral("Close"));
 }
 
 void UploadShowWindow::ItemUploaded(const StepSequence::Step &step, bool showFolder)
@@ -250,7 +262,11 @@ void UploadShowWindow::ItemFailed(const StepSequence::Step &step, const RequestO
         step.Fail(outcome, path);
         return;
     }
-    step.Fail(outcome, path, "Error " + QString::number(outcome.code()) + " occurred for '" + path + "'");
+    const QString device = UploadShowQuoted(mBrevant ? mBrevant->Identity().deviceName : QString());
+    const bool folder = path.endsWith(u'/');
+    const QString item = folder ? "The folder " + UploadShowQuoted(path) : UploadShowQuoted(path);
+    const QString done = folder ? QStringLiteral("made") : QStringLiteral("stored");
+    step.Fail(outcome, path, ItemFailureText(outcome, item + " was not " + done + u'.', {item, done, device}));
 }
 
 // The window's requests answer through their own replies; nothing else is asked for it.
@@ -277,57 +293,106 @@ void UploadShowWindow::FILE_ReceiveError(qint64 errorCode, const QString &path, 
 
 void UploadShowWindow::reject()
 {
-    if (mClosing)
+    if (mClosing || mCancelling)
         return;
     if (mCancelClose || !Started() || !mBrevant) {
         mClosing = true;
         QDialog::reject();
         return;
     }
-    if (mCancelling)
-        return;
     mCancelling = true;
     CancelButton()->setEnabled(false);
-    AddProgress(QStringLiteral("Cancelling"));
     // The request under way finishes first and the run ends as cancelled; after a stop nothing is
-    // under way.
-    if (mSteps && mSteps->Running())
+    // under way, and the line keeps saying why it stopped.
+    if (mSteps && mSteps->Running()) {
+        AddProgress(QStringLiteral("Cancelling"));
         mSteps->Cancel();
-    else
+    } else {
         CancelUpload();
+    }
 }
 
 void UploadShowWindow::CancelUpload()
 {
     if (mClosing)
         return;
-    mClosing = true;
-    // Only a show folder this window made is this window's to delete.
+    // Only a show folder this window made is this window's to remove.
     if (!mShowFolderMade || !mBrevant) {
+        mClosing = true;
+        // A folder whose answer was lost may be there all the same: the list shows what is.
+        if (!mFailure.isEmpty())
+            emit NotifyUploadFinished(this, mSrcFolder, mBrevant.get());
         QDialog::reject();
         return;
     }
-    mBrevant->SendKelscript("DELETE SHOW \"" + mShowName + "\"", this, QVariant(), -1);
+    AskToRemovePart();
+}
+
+void UploadShowWindow::AskToRemovePart()
+{
+    const QString show = UploadShowQuoted(mShowName);
+    const QString device = UploadShowQuoted(mBrevant->Identity().deviceName);
+    platform::MessageDialog dialog;
+    dialog.icon = platform::MessageDialog::Icon::Caution;
+    if (mFailure.isEmpty()) {
+        dialog.message = "Remove the part of the show " + show + " uploaded so far from " + device + "?";
+        dialog.explanation = QStringLiteral("The upload was cancelled before the show was whole. What arrived "
+                                            "stays on the device unless it is removed.");
+    } else {
+        dialog.message = "The show " + show + " was only partly uploaded to " + device + ".";
+        dialog.explanation = mFailure + QStringLiteral(" Remove what arrived from the device, or keep it there?");
+    }
+    dialog.actionText = QStringLiteral("Remove");
+    dialog.cancelText = QStringLiteral("Keep");
+    // Nothing goes from the device on a Return pressed in passing.
+    dialog.cancelIsDefault = true;
+    DeferredNotice::Ask(this, dialog, this, [this](platform::MessageAnswer answer) {
+        if (answer == platform::MessageAnswer::Action)
+            RemovePart();
+        else
+            KeepPart();
+    });
+}
+
+void UploadShowWindow::RemovePart()
+{
+    if (mClosing || !mBrevant)
+        return;
+    mClosing = true;
+    AddProgress("Removing " + UploadShowQuoted(mShowName));
+    mBrevant->SendKelscript("DELETE SHOW " + UploadShowQuoted(mShowName), this, QVariant(), -1);
     // The device's answer, or its failure, closes the window at once; without one the timer does.
     StartCloseTimer(kCancelDelayMs, [this] { emit NotifyUploadFinished(this, mSrcFolder, mBrevant.get()); });
 }
 
-void UploadShowWindow::HTTP_ReceiveResponse(const QByteArray &text, qint64, const QVariant &, qint64 errorCode)
+void UploadShowWindow::KeepPart()
+{
+    if (mClosing)
+        return;
+    mClosing = true;
+    // The show's rows then list the part that stayed.
+    emit NotifyUploadFinished(this, mSrcFolder, mBrevant.get());
+    QDialog::reject();
+}
+
+void UploadShowWindow::HTTP_Complete(const RequestOutcome &outcome, qint64, const QVariant &)
 {
     StopCloseTimer();
     // A device that turns the command down may still answer it with a page that says so.
-    const QString page = QString::fromUtf8(text.left(200)).trimmed();
-    const bool refused = errorCode != 0 || page.startsWith(QLatin1String("Error:"), Qt::CaseInsensitive);
-    if (refused) {
-        qCWarning(lcUi).noquote() << "the removal of the cancelled upload of" << mShowName << "failed:"
-                                  << (errorCode != 0 ? DeviceErrorLogText(errorCode) : page);
-        const QString device = mBrevant ? mBrevant->Identity().deviceName : QString();
-        const QString why = errorCode != 0 ? DeviceErrorText(errorCode) : "It answered: " + page;
+    const QString page = QString::fromUtf8(outcome.page().left(200)).trimmed();
+    const bool refusedInWords = outcome.ok() && page.startsWith(QLatin1String("Error:"), Qt::CaseInsensitive);
+    if (!outcome.ok() || refusedInWords) {
+        qCWarning(lcUi).noquote() << "the removal of the part uploaded of" << mShowName << "failed:"
+                                  << (refusedInWords ? page : DescribeOutcome(outcome));
+        const QString part = "The part of the show " + UploadShowQuoted(mShowName) + " uploaded so far";
+        const QString device = UploadShowQuoted(mBrevant ? mBrevant->Identity().deviceName : QString());
+        const QString message = ChangeFailureText(outcome, part + " is still on " + device + u'.',
+                                                  {part, QStringLiteral("removed"), device});
+        const QString why = refusedInWords ? "The device did not remove it. It answered: " + page
+                            : outcome.unanswered() ? outcome.message()
+                                                   : "The device did not remove it. " + outcome.message();
         // Told over the window that opened this one, which outlives it.
-        DeferredNotice::Tell(parentWidget(),
-                             "The part of the show \"" + mShowName + "\" uploaded so far is still on \"" + device
-                                 + "\".",
-                             "The device did not delete it after the upload was cancelled. " + why);
+        DeferredNotice::Tell(parentWidget(), message, why);
         // The show list then shows what the device holds.
         emit NotifyUploadFinished(this, mSrcFolder, mBrevant.get());
     }

@@ -9,14 +9,16 @@
 
 class Brevant;
 
-// Stores a show folder from disk on a device as "shows/" and the folder's name, one item at a time,
-// the next on each acknowledgement: the folder, its files, then each sub-folder with all it holds.
-// Links are not followed. A show of that name on the device is never overwritten (the device
-// refuses the folder) and then nothing is sent. Cancel asks the device to delete the show only when
-// this window made its folder, and closes once, on the answer or three seconds later. A device that
-// does not delete it is told to the user, naming the show left there, and the finish event has the
-// device's shows listed again.
-class UploadShowWindow : public ShowTransferWindow, public QVHTTPListener {
+// Stores a show folder from disk on a device as "shows/" and the folder's name (without blanks at
+// either end), one item at a time, the next on each acknowledgement: the folder, its files, then each
+// sub-folder with all it holds. Links are not followed. A show of that name on the device is never
+// overwritten (the device refuses the folder) and then nothing is sent. An item that fails stops the
+// upload and is told in words, as one that may have arrived where no answer came. Cancel, or Close
+// after a stop, asks whether to remove what arrived, only when this window made the show's folder;
+// the device is asked to delete the show only when the user says so, and the window closes once, on
+// the answer or three seconds later. A device that does not delete it is told to the user, naming
+// the show left there, and the finish event has the device's shows listed again.
+class UploadShowWindow : public ShowTransferWindow, public RequestOutcomeListener {
     Q_OBJECT
 public:
     static constexpr int kCancelDelayMs = 3000;
@@ -32,8 +34,7 @@ public:
                                    const QVariant &userData) override;
     void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override;
     void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override;
-    void HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &userData,
-                              qint64 errorCode) override;
+    void HTTP_Complete(const RequestOutcome &outcome, qint64 requestType, const QVariant &userData) override;
 
     // Whether a show name can travel in the device's DELETE SHOW command and as a folder name.
     static bool IsSendableShowName(const QString &name);
@@ -56,6 +57,10 @@ private:
     void ItemUploaded(const StepSequence::Step &step, bool showFolder);
     void ItemFailed(const StepSequence::Step &step, const RequestOutcome &outcome, const QString &path);
     void CancelUpload();
+    // Asks whether the part of the show on the device goes; the answer removes or keeps it.
+    void AskToRemovePart();
+    void RemovePart();
+    void KeepPart();
     void Stop(const QString &text);
     QString DevicePath(const QString &localPath) const;
 
@@ -71,6 +76,7 @@ private:
     // The step whose request is under way, until its outcome is taken.
     std::optional<StepSequence::Step> mStep;
     bool mShowFolderMade = false; // the device acknowledged this window's show folder
+    QString mFailure;             // why the upload stopped, in words; empty while it has not
     bool mCancelClose = false;
     bool mCancelling = false;
     bool mClosing = false;

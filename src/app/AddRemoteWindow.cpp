@@ -4,22 +4,17 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QRegularExpression>
 
 #include "app/NavigatorWindow.h"
 #include "controls/SuperPushButton.h"
 #include "controls/SuperTextField.h"
+#include "core/TypedValues.h"
 #include "device/Brevant.h"
 #include "support/TypedFields.h"
 
 namespace {
 QPointer<AddRemoteWindow> gAddRemoteWindow;
 
-const QRegularExpression kHostName(QStringLiteral(
-    "^(([a-zA-Z]{1})|([a-zA-Z]{1}[a-zA-Z]{1})|([a-zA-Z]{1}[0-9]{1})|([0-9]{1}[a-zA-Z]{1})|([a-zA-Z0-9][-_\\.a-zA-Z0-9]"
-    "{1,61}[a-zA-Z0-9]))\\.([a-zA-Z]{2,13}|[a-zA-Z0-9-]{2,30}\\.[a-zA-Z]{2,3})$"));
-const QRegularExpression kIPv4(QStringLiteral(
-    "^(([0-9]|[1-9][0-9]|1[0-9]{2}|2[0-4][0-9]|25[0-5])\\.){3}([0-9]|[1-9][0-9]|1[0-9]{2}|2[0-4][0-9]|25[0-5])$"));
 } // namespace
 
 AddRemoteWindow::AddRemoteWindow(QWidget *parent)
@@ -86,6 +81,11 @@ AddRemoteWindow::AddRemoteWindow(QWidget *parent)
     connect(mIPField, &QLineEdit::textChanged, this, &AddRemoteWindow::IPField_TextChange);
     connect(mOKButton, &SuperPushButton::Action, this, &AddRemoteWindow::OKButton_Action);
     connect(mCancelButton, &SuperPushButton::Action, this, &AddRemoteWindow::CancelButton_Action);
+    // A closed dialog is gone for the accessor at once, though its deletion waits for the loop.
+    connect(this, &QDialog::finished, this, [this] {
+        if (gAddRemoteWindow == this)
+            gAddRemoteWindow = nullptr;
+    });
 }
 
 AddRemoteWindow *AddRemoteWindow::Instance()
@@ -102,29 +102,32 @@ bool AddRemoteWindow::Exists()
 
 bool AddRemoteWindow::IsValidAddress(const QString &text)
 {
-    return kHostName.match(text).hasMatch() || kIPv4.match(text).hasMatch();
+    return TypedValues::Read(TypedValues::Kind::Host, text.trimmed()).ok;
 }
 
 void AddRemoteWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    mOKButton->setEnabled(IsValidAddress(mIPField->text()));
+    IPField_TextChange();
     mIPField->setFocus();
 }
 
+// Add waits for something to add; what cannot be an address is told when Add is pressed.
 void AddRemoteWindow::IPField_TextChange()
 {
-    mOKButton->setEnabled(IsValidAddress(mIPField->text()));
+    mOKButton->setEnabled(!mIPField->text().trimmed().isEmpty());
 }
 
 void AddRemoteWindow::OKButton_Action()
 {
-    QString address = mIPField->text();
+    // Blanks pasted or typed around the address are no part of it.
+    QString address = mIPField->text().trimmed();
     if (address.isEmpty())
         return;
     uint32_t port = 0;
     if (!ReadTypedFields(this, QStringLiteral("The remote Brevant was not added."),
-                         {{TypedValues::Kind::Port, QStringLiteral("Port"), mPortField, mPortField->text(), &port}}))
+                         {{TypedValues::Kind::Host, QStringLiteral("Address"), mIPField, address, nullptr},
+                          {TypedValues::Kind::Port, QStringLiteral("Port"), mPortField, mPortField->text(), &port}}))
         return;
     if (port != 0 && port != 80)
         address += QLatin1Char(':') + QString::number(port);

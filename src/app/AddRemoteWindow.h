@@ -8,7 +8,9 @@ class SuperPushButton;
 class SuperTextField;
 
 // Adds a device that discovery cannot find to the device list, by host name or IPv4 address and an
-// optional port. A sheet of the navigator; one at a time. A port above 65535 is told and adds nothing.
+// optional port. A sheet of the navigator; one at a time. Blanks around the address are dropped; an
+// address or port that cannot be one (a port of 0 or above 65535) is told, naming the field and why,
+// and adds nothing.
 class AddRemoteWindow : public QDialog {
     Q_OBJECT
 public:
@@ -16,7 +18,7 @@ public:
     static AddRemoteWindow *Instance();
     static bool Exists();
 
-    // Whether text is a host name or IPv4 address the dialog accepts.
+    // Whether text, less blanks at either end, is a host name or IPv4 address the dialog accepts.
     static bool IsValidAddress(const QString &text);
 
     QLabel *Label1() const { return mLabel1; }

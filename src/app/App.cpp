@@ -1,12 +1,15 @@
 #include "app/App.h"
 
 #include <QFileInfo>
+#include <QTimer>
 #include <QUrl>
+#include <algorithm>
 
 #include "admin/FirmwareUpdateWindow.h"
 #include "app/EditorWindow.h"
 #include "app/LegalWindow.h"
 #include "app/MainMenuBar.h"
+#include "app/MonitorWindows.h"
 #include "app/NavigatorWindow.h"
 #include "app/PasswordWindow.h"
 #include "app/PreferencesWindow.h"
@@ -25,7 +28,6 @@
 #include "device/TransportCodes.h"
 #include "live/MerrowMonitorWindow.h"
 #include "live/MonitorDeviceNames.h"
-#include "live/MonitorWindows.h"
 #include "live/SACNMonitorWindow.h"
 #include "panels/DeviceCommand.h"
 #include "platform/Dialogs.h"
@@ -55,6 +57,7 @@ App::App(int &argc, char **argv) : platform::Application(argc, argv)
     setApplicationVersion(QString::fromLatin1(kShortVersion));
     setOrganizationName(QStringLiteral("Brevant"));
     UnhandledError = [this](std::exception_ptr error) { Event_UnhandledException(error); };
+    CancelQuit = [this] { return Event_CancelQuit(); };
     connect(this, &QCoreApplication::aboutToQuit, this, &App::Event_Close);
     MonitorWindows::Install([](Brevant *device) -> PageHost * { return EditorWindow::RunningShowWindowOf(device); });
 }
@@ -523,6 +526,52 @@ void App::HandleEditorWindowClosed(const EditorWindow *window)
         if (mEditorWindowList[i].editorWindow.data() == window || !mEditorWindowList[i].editorWindow)
             mEditorWindowList.removeAt(i);
     }
+    // The last window a quit waited for has closed: the quit goes on, from the event loop.
+    if (mQuitWaiting && !mQuitAsking && !AnyEditorWindowOpen()) {
+        mQuitWaiting = false;
+        QTimer::singleShot(0, this, &platform::Application::QuitApplication);
+    }
+}
+
+bool App::AnyEditorWindowOpen() const
+{
+    return std::any_of(mEditorWindowList.cbegin(), mEditorWindowList.cend(),
+                       [](const NavigatorEditorWindowListItem &item) {
+                           return item.editorWindow && !item.editorWindow->isClosed();
+                       });
+}
+
+bool App::Event_CancelQuit()
+{
+    QList<QPointer<EditorWindow>> open;
+    for (const NavigatorEditorWindowListItem &item : mEditorWindowList)
+        if (item.editorWindow && !item.editorWindow->isClosed() && !open.contains(item.editorWindow))
+            open << item.editorWindow;
+    if (open.isEmpty())
+        return false;
+    // Set first: a window that must wait says that the program quits once it has closed.
+    mQuitWaiting = true;
+    mQuitAsking = true;
+    for (const QPointer<EditorWindow> &window : open) {
+        if (!window)
+            continue;
+        connect(window, &EditorWindow::CloseCancelled, this, &App::EditorWindow_CloseCancelled, Qt::UniqueConnection);
+        window->close();
+    }
+    mQuitAsking = false;
+    if (!mQuitWaiting || !AnyEditorWindowOpen()) {
+        // Every window closed at once, or the user kept one open while they were asked.
+        const bool quit = mQuitWaiting;
+        mQuitWaiting = false;
+        return !quit;
+    }
+    return true;
+}
+
+void App::EditorWindow_CloseCancelled()
+{
+    // A window the user kept open keeps the program running; the others close as they were asked.
+    mQuitWaiting = false;
 }
 
 int App::EditorWindowsOf(const Brevant *device) const

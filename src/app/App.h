@@ -109,6 +109,11 @@ public:
     EditorWindow *EditorWindowForShow(const Brevant *device, const QString &showPath, const QString &newShowPath);
     // Removes every entry of that very window.
     void HandleEditorWindowClosed(const EditorWindow *window);
+    // The quit asks every editor window to close first: each stores its pages' edits and waits for
+    // its stores. True, holding the quit back, while one still waits; the quit goes on once the last
+    // has closed, and is given up when the user keeps one open.
+    bool Event_CancelQuit();
+    bool QuitWaiting() const { return mQuitWaiting; }
     // How many registered editor windows work on that very device object.
     int EditorWindowsOf(const Brevant *device) const;
     // Whether show.cfg of device's showPath is being loaded now.
@@ -126,7 +131,13 @@ private:
     void StartInternetCheck();
     void InternetCheck_Answered(bool reachable);
 
+    void EditorWindow_CloseCancelled();
+    bool AnyEditorWindowOpen() const;
+
     QList<Attempt> mAttempts;
+    bool mQuitWaiting = false;
+    // Set while the quit asks the windows to close, when those that close at once need no follow-up.
+    bool mQuitAsking = false;
     QPointer<InternetCheck> mInternetCheck;
     QList<std::function<void()>> mAfterInternetCheck;
     bool mStartupFinished = false;

@@ -9,7 +9,9 @@
 #include <QMenuBar>
 
 #include "app/App.h"
+#include "app/NavigatorWindow.h"
 #include "app/QVCommandField.h"
+#include "app/QVDeviceListBox.h"
 #include "base/Text.h"
 #include "controls/NQSourceList.h"
 #include "controls/WindowShield.h"
@@ -195,6 +197,8 @@ void EditorWindow::Event_Open()
     }
     mPanelCache.clear();
     mCommandField->setFocus();
+    // This window's device may share its name with that of a window already open.
+    UpdateAllWindowTitles();
 }
 
 void EditorWindow::isShowActive(bool value)
@@ -235,7 +239,11 @@ void EditorWindow::setShowPath(const QString &showPath)
 void EditorWindow::UpdateWindowTitle()
 {
     if (mBrevant && mBrevant->Identity().online) {
-        QString title = StringExtensions::PathLeaf(mShowPath) + " (" + mBrevant->Identity().deviceName + ")";
+        QString device = mBrevant->Identity().deviceName;
+        // Two windows titled alike would not say which device each edits.
+        if (DeviceNameShared())
+            device += QStringLiteral(" at ") + mBrevant->Identity().ipAddress;
+        QString title = StringExtensions::PathLeaf(mShowPath) + " (" + device + ")";
         if (mIsShowActive)
             title += QStringLiteral(" [ACTIVE]");
         if (!mBrevant->IsAnswering())
@@ -244,6 +252,37 @@ void EditorWindow::UpdateWindowTitle()
     } else {
         setWindowTitle(StringExtensions::PathStripTrailingSlash(StringExtensions::PlatformPath(mShowPath)));
     }
+}
+
+void EditorWindow::UpdateAllWindowTitles()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *window = qobject_cast<EditorWindow *>(widget); window && !window->mClosed)
+            window->UpdateWindowTitle();
+    }
+}
+
+bool EditorWindow::DeviceNameShared() const
+{
+    const QString &name = mBrevant->Identity().deviceName;
+    if (name.isEmpty())
+        return false;
+    const auto namesake = [&](const Brevant *other) {
+        return other && other != mBrevant.get() && platform::SameText(other->Identity().deviceName, name);
+    };
+    if (NavigatorWindow::Exists()) {
+        QVDeviceListBox *list = NavigatorWindow::Instance()->DeviceList();
+        for (int row = 0; row < list->ListCount(); ++row) {
+            const QVDeviceListRowDataPtr data = list->rowData(row);
+            if (data && !data->isShow && namesake(data->brevant.get()))
+                return true;
+        }
+    }
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *window = qobject_cast<EditorWindow *>(widget); window && !window->mClosed && namesake(window->brevant()))
+            return true;
+    }
+    return false;
 }
 
 void EditorWindow::resizeEvent(QResizeEvent *event)
@@ -325,11 +364,16 @@ void EditorWindow::ShowFolderGone(const QString &showPath)
     mFolderGone = true;
     platform::MessageDialog dialog;
     dialog.message = QStringLiteral("This window must close because the show file is no longer available.");
-    DeferredNotice::Ask(this, dialog, nullptr, [this](platform::MessageAnswer) { CloseWindow(); });
+    // The pages' edits are stored as at any close: what the folder can no longer take is asked about.
+    DeferredNotice::Ask(this, dialog, nullptr, [this](platform::MessageAnswer) { close(); });
 }
 
 void EditorWindow::closeEvent(QCloseEvent *event)
 {
+    if (!ReadyToClose()) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
     if (event->isAccepted())
         CloseWindow();

@@ -18,6 +18,7 @@
 #include "panels/PageHost.h"
 #include "panels/WarningsChangedObserver.h"
 
+class ClosingSheet;
 class ConfigChangedObserver;
 class EditorPanelView;
 class IdentifyWindow;
@@ -38,7 +39,8 @@ class Config;
 // device runs, the command line below. Every file request of the show's panels and lists goes
 // through it, with the show's path put in front. Pages and views see it only as their PageHost.
 //
-// Split by concern: EditorWindow.cpp (window, layout, active show, closing), EditorWindowFiles.cpp
+// Split by concern: EditorWindow.cpp (window, layout, active show, closing), EditorWindowClosing.cpp
+// (storing the pages' edits and waiting for the stores before the window closes), EditorWindowFiles.cpp
 // (file requests, configuration observers), EditorWindowNavigation.cpp (navigation list),
 // EditorWindowPanels.cpp (panel table and hosting), EditorWindowStacks.cpp (cue-stack and zone
 // items), EditorWindowWarnings.cpp, EditorWindowStatus.cpp (status records, identify) and
@@ -84,7 +86,11 @@ public:
     // Whether this window edits the show the device runs; setting it rearranges the window.
     bool isShowActive() const { return mIsShowActive; }
     void isShowActive(bool value);
+    // The show, the device's name (with its address while another device known here goes by the same
+    // name) and the show's state.
     void UpdateWindowTitle();
+    // The same for every open editor window, after device names may have changed.
+    static void UpdateAllWindowTitles();
 
     // Controls.
     EditorPanelView *EditorPanel() const { return mEditorPanel; }
@@ -103,6 +109,11 @@ public:
 
     // Releases the window's registrations and closes it; harmless when repeated.
     void CloseWindow();
+    // Every close first stores what the pages hold unapplied and waits for the window's stores
+    // (EditorWindowClosing.cpp); until they end, and after one failed until the user chooses, the
+    // window stays open under its closing sheet.
+    bool isClosing() const { return mClosing != Closing::No; }
+    ClosingSheet *closingSheet() const;
     // Called by the navigator and the device list. The window follows its device's own status polls,
     // which answer every second, rather than the list's slower and less certain view.
     void HandleOnlineStatus(bool online);
@@ -199,12 +210,20 @@ public:
     bool BrevantIdentify_Action();
     bool BrevantUpdateFirmware_Action();
 
+signals:
+    // The user kept the window open while it was closing.
+    void CloseCancelled();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void childEvent(QChildEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Whether another device listed in the navigator or open in an editor window goes by the name of
+    // this window's device, letter case aside.
+    bool DeviceNameShared() const;
     // An observer with a guard: one that is a QObject and has been destroyed is skipped and pruned.
     template <typename T> struct Observer {
         T *observer = nullptr;
@@ -234,6 +253,22 @@ private:
     void CommandField_CommandSubmitted(const QString &command);
     void ShowFolderGone(const QString &showPath);
 
+    // Closing (EditorWindowClosing.cpp). No: open; Waiting: the sheet is up, for stores or for the
+    // user's answer; Allowed: the next close event closes the window.
+    enum class Closing { No, Waiting, Allowed };
+    // From the close event: true when the window may close now; otherwise its closing has begun.
+    bool ReadyToClose();
+    // The panels that may hold edits: the one shown and every kept one.
+    QList<QVEditorPanel *> OpenPanels() const;
+    bool HasPendingEdits() const;
+    // The stores still under way, in words; other is set for work under way that has none.
+    QStringList StoresUnderWay(bool *other) const;
+    void ScheduleClosingCheck();
+    void ClosingCheck();
+    void ClosingSheet_Finished(int result);
+    // Where the show is, as the sheet says it: on "Rack", in "Demo".
+    QString ShowPlace() const;
+
     void BuildSourceList();
     // Selects again, after a rebuild of the list, the item that stands for the page chosen, without
     // showing the page again. listed: a parent whose listing has just ended, so that a stack or zone
@@ -255,6 +290,9 @@ private:
     QString mShowPath;
     std::shared_ptr<QVShowConfig> mConfig;
     bool mClosed = false;
+    Closing mClosing = Closing::No;
+    QPointer<ClosingSheet> mClosingSheet;
+    bool mClosingCheckScheduled = false;
     bool mFolderGone = false;
     bool mIsShowActive = true;
     bool mIsLiveViewShowing = false;

@@ -114,7 +114,7 @@ void EditorWindow::SourceList_SelectedItem(const NQSourceListItem::Ptr &item)
     try {
         DisplayPanelForSourceListItem(item);
     } catch (const BrevantExceptions::ShowNoLongerAvailable &) {
-        CloseWindow();
+        close();
     }
 }
 

@@ -130,8 +130,11 @@ void EditorWindowRequests::Started(WindowFileRequest *request)
     if (request->underWay)
         return;
     request->underWay = true;
-    if (request->kind == Kind::Change && ++mChangesUnderWay == 1)
+    if (request->kind != Kind::Change)
+        return;
+    if (++mChangesUnderWay == 1)
         mWaitingTimer.start();
+    emit ChangesPendingChanged();
 }
 
 void EditorWindowRequests::Stopped(WindowFileRequest *request)
@@ -139,13 +142,16 @@ void EditorWindowRequests::Stopped(WindowFileRequest *request)
     if (!request->underWay)
         return;
     request->underWay = false;
-    if (request->kind != Kind::Change || --mChangesUnderWay > 0)
+    if (request->kind != Kind::Change)
         return;
-    mWaitingTimer.stop();
-    if (mChangeWaiting) {
-        mChangeWaiting = false;
-        emit ChangeWaitingChanged();
+    if (--mChangesUnderWay == 0) {
+        mWaitingTimer.stop();
+        if (mChangeWaiting) {
+            mChangeWaiting = false;
+            emit ChangeWaitingChanged();
+        }
     }
+    emit ChangesPendingChanged();
 }
 
 void EditorWindowRequests::Refused(WindowFileRequest *request)
@@ -157,8 +163,10 @@ void EditorWindowRequests::Refused(WindowFileRequest *request)
             request, [request, credential] { request->Go(credential); }, Qt::QueuedConnection);
         return;
     }
-    if (request->resendable)
+    if (request->resendable) {
         mHeld.append(request);
+        emit ChangesPendingChanged();
+    }
     if (mAskPending || (mPrompt && mPrompt->isVisible()))
         return;
     // The device counts this refusal once the listener has heard of it: the count as it stands now
@@ -195,11 +203,13 @@ void EditorWindowRequests::PasswordTaken()
         else
             request->Go(credential);
     }
+    emit ChangesPendingChanged();
 }
 
 void EditorWindowRequests::PasswordDeclined()
 {
     const QList<QPointer<WindowFileRequest>> held = std::exchange(mHeld, {});
+    emit ChangesPendingChanged();
     QStringList paths;
     for (const QPointer<WindowFileRequest> &request : held) {
         if (request && !paths.contains(request->path))

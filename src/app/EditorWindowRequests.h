@@ -40,9 +40,13 @@ public:
 
     // A change has been under way for kWaitingMs or more and has not ended.
     bool ChangeWaiting() const { return mChangeWaiting; }
+    // A change is under way, or refused for want of a password and held to go again.
+    bool ChangesPending() const { return mChangesUnderWay > 0 || !mHeld.isEmpty(); }
 
 signals:
     void ChangeWaitingChanged();
+    // ChangesPending may have changed.
+    void ChangesPendingChanged();
 
 private:
     friend class WindowFileRequest;

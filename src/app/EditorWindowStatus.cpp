@@ -45,7 +45,7 @@ void EditorWindow::SystemStatusChanged(Brevant::SystemStatus status, bool isActi
                     "You can help us track down this problem by sending us a copy of any messages that appear in "
                     "the system log after this problem occurs."));
             }
-            CloseWindow();
+            close();
         });
         return;
     }
@@ -94,6 +94,11 @@ void EditorWindow::HandleIdentify()
 {
     if (!mBrevant || !mBrevant->Identity().online)
         return;
+    // The datagram stays on the local networks, where a device added by address is not.
+    if (mBrevant->Identity().isRemote) {
+        IdentifyWindow::TellNotReachable(this, {IdentifyWindow::Called(mBrevant->Identity())});
+        return;
+    }
     Brevant::SendKelscriptUDPMulticast("#IDEN|" + mBrevant->Identity().serialNumber + "|1", App::Discovery());
     auto *dialog = new IdentifyWindow(this);
     connect(dialog, &IdentifyWindow::IdentifyStop, this, [this, dialog] { HandleIdentifyStop(dialog); });

@@ -1,5 +1,6 @@
 // Acting on the selected devices without a show: commands, identify, and their settings windows.
 #include <QSet>
+#include <optional>
 
 #include "admin/ChangePasswordWindow.h"
 #include "admin/FirmwareUpdateWindow.h"
@@ -10,9 +11,12 @@
 #include "app/IdentifyWindow.h"
 #include "app/NavigatorWindow.h"
 #include "app/QVDeviceListBox.h"
+#include "core/CardNames.h"
+#include "core/Logging.h"
 #include "device/Brevant.h"
 #include "panels/DeviceCommand.h"
 #include "platform/Dialogs.h"
+#include "platform/Ui.h"
 
 void NavigatorWindow::HandleSendCommand()
 {
@@ -24,8 +28,35 @@ void NavigatorWindow::SendCommandHandler(QObject *, const QString &command)
     DoSendCommand(command);
 }
 
+QString NavigatorWindow::CommandRefusal(const QString &command)
+{
+    const std::optional<char32_t> code = CardNames::BeyondLatin1(command);
+    if (!code)
+        return {};
+    return "It holds " + CardNames::Described(*code)
+           + QStringLiteral(": a Brevant reads the letters of a command up to \"\u00ff\" (U+00FF) only.");
+}
+
+void NavigatorWindow::TellCommandRefusal(const QString &why, QWidget *over)
+{
+    platform::MessageDialog dialog;
+    dialog.icon = platform::MessageDialog::Icon::Stop;
+    dialog.message = QStringLiteral("The command was not sent.");
+    dialog.explanation = why;
+    platform::Ui::Current().ShowMessage(dialog, over ? over : this);
+}
+
 void NavigatorWindow::DoSendCommand(const QString &command)
 {
+    // An empty command line would reach each device as a command of its own.
+    if (command.trimmed().isEmpty()) {
+        qCInfo(lcUi) << "no command to send";
+        return;
+    }
+    if (const QString refusal = CommandRefusal(command); !refusal.isEmpty()) {
+        TellCommandRefusal(refusal, nullptr);
+        return;
+    }
     QSet<const Brevant *> served;
     for (int row = 0; row < mDeviceList->ListCount(); ++row) {
         if (!mDeviceList->Selected(row))
@@ -46,28 +77,47 @@ void NavigatorWindow::HandleIdentify()
     // The serial numbers started here are stopped too: a row that a reply rebuilt while the sheet
     // was up has lost its selection, and its device would flash on.
     QStringList started;
+    QStringList startedNames;
+    QStringList unreachable;
     for (int row = 0; row < mDeviceList->ListCount(); ++row) {
         if (!mDeviceList->Selected(row))
             continue;
-        if (Brevant *device = mDeviceList->FindParentBrevantForRow(row)) {
-            Brevant::SendKelscriptUDPMulticast("#IDEN|" + device->Identity().serialNumber + "|1", App::Discovery());
-            started.append(device->Identity().serialNumber);
+        const Brevant *device = mDeviceList->FindParentBrevantForRow(row);
+        if (!device || started.contains(device->Identity().serialNumber))
+            continue;
+        // The datagram stays on the local networks, where a device added by address is not.
+        if (device->Identity().isRemote) {
+            if (const QString called = IdentifyWindow::Called(device->Identity()); !unreachable.contains(called))
+                unreachable.append(called);
+            continue;
         }
+        started.append(device->Identity().serialNumber);
+        startedNames.append(IdentifyWindow::Called(device->Identity()));
     }
-    // Nothing selected, nothing started: no window may say otherwise.
-    if (started.isEmpty())
-        return;
-    auto *window = new IdentifyWindow(this);
-    connect(window, &IdentifyWindow::IdentifyStop, this, [this, window, started] {
-        DelegateIdentifyStop(window);
-        for (const QString &serial : started) {
-            if (!mIdentifyStopped.contains(serial)) {
-                Brevant::SendKelscriptUDPMulticast("#IDEN|" + serial + "|0", App::Discovery());
-                mIdentifyStopped.append(serial);
+    const auto identify = [this, started, startedNames, leftOut = !unreachable.isEmpty()] {
+        // Nothing selected, nothing started: no window may say otherwise.
+        if (started.isEmpty())
+            return;
+        for (const QString &serial : started)
+            Brevant::SendKelscriptUDPMulticast("#IDEN|" + serial + "|1", App::Discovery());
+        auto *window = new IdentifyWindow(this);
+        if (leftOut)
+            window->NameDevices(startedNames);
+        connect(window, &IdentifyWindow::IdentifyStop, this, [this, window, started] {
+            DelegateIdentifyStop(window);
+            for (const QString &serial : started) {
+                if (!mIdentifyStopped.contains(serial)) {
+                    Brevant::SendKelscriptUDPMulticast("#IDEN|" + serial + "|0", App::Discovery());
+                    mIdentifyStopped.append(serial);
+                }
             }
-        }
-    });
-    platform::Dialogs::Open(window);
+        });
+        platform::Dialogs::Open(window);
+    };
+    if (unreachable.isEmpty())
+        identify();
+    else
+        IdentifyWindow::TellNotReachable(this, unreachable, identify);
 }
 
 void NavigatorWindow::DelegateIdentifyStop(IdentifyWindow *)

@@ -10,6 +10,7 @@
 #include "app/NavigatorWindow.h"
 #include "app/QVDeviceListBox.h"
 #include "app/QVProjectListBox.h"
+#include "core/CardNames.h"
 #include "core/FileExtensions.h"
 #include "core/PreferencesModule.h"
 #include "core/StringExtensions.h"
@@ -49,7 +50,19 @@ void NavigatorWindow::AddFolderItemToProjectList(const QString &item, bool openE
 
 void NavigatorWindow::DoCreateNewOfflineShow(const QString &folder)
 {
-    const QFileInfo target(folder);
+    // The folder's name is the show's name, which goes onto a device with it: the same rules as a
+    // show made there.
+    const QFileInfo chosen(folder);
+    const QString name = CardNames::ShowName(chosen.fileName());
+    if (name.isEmpty()) {
+        platform::Ui::Current().Beep();
+        return;
+    }
+    if (const QString refusal = CardNames::ShowNameRefusal(name); !refusal.isEmpty()) {
+        TellShowNameRefusal(refusal, nullptr);
+        return;
+    }
+    const QFileInfo target(chosen.dir().filePath(name));
     if (target.exists() || target.isSymLink()) {
         platform::Ui::Current().Message("A " + QString(target.isDir() ? "directory" : "file") + " already exists at "
                                         + QDir::toNativeSeparators(target.absoluteFilePath())

@@ -3,7 +3,6 @@
 #include "app/NewShowWindow.h"
 #include "app/RenameShowWindow.h"
 #include "app/SendCommandWindow.h"
-#include "core/CardNames.h"
 
 void NavigatorWindow::OpenNewShowSheet(const std::shared_ptr<Brevant> &device)
 {
@@ -15,8 +14,8 @@ void NavigatorWindow::OpenNewShowSheet(const std::shared_ptr<Brevant> &device)
                 DelegateCreateNewShow(sender, brevant, name);
             });
     sheet->brevant = device;
-    sheet->refusal = [this, sheet](const QString &name) {
-        const QString refusal = CardNames::Refusal(name);
+    sheet->refusal = [this, sheet, device](const QString &name) {
+        const QString refusal = NewShowRefusal(*device, name);
         if (!refusal.isEmpty())
             TellShowNameRefusal(refusal, sheet);
         return !refusal.isEmpty();
@@ -46,5 +45,12 @@ void NavigatorWindow::OpenSendCommandSheet()
     disconnect(sheet, &SendCommandWindow::SendCommand, this, nullptr);
     connect(sheet, &SendCommandWindow::SendCommand, this,
             [this](SendCommandWindow *sender, const QString &text) { SendCommandHandler(sender, text); });
+    // Told over the sheet, which stays up with what was typed.
+    sheet->refusal = [this, sheet](const QString &command) {
+        const QString refusal = CommandRefusal(command);
+        if (!refusal.isEmpty())
+            TellCommandRefusal(refusal, sheet);
+        return !refusal.isEmpty();
+    };
     sheet->ShowWithin(this);
 }

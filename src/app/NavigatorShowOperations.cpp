@@ -114,14 +114,15 @@ void NavigatorWindow::DelegateCreateNewShow(QObject *, const std::shared_ptr<Bre
         DoCreateNewDeviceShow(device.get(), name);
 }
 
-void NavigatorWindow::DoCreateNewDeviceShow(Brevant *device, const QString &name)
+void NavigatorWindow::DoCreateNewDeviceShow(Brevant *device, const QString &typed)
 {
+    const QString name = CardNames::ShowName(typed);
     // A quotation mark would end the name inside the command; a slash would leave the shows folder.
-    if (!IsUsableShowName(name)) {
+    if (!device || !IsUsableShowName(name)) {
         platform::Ui::Current().Beep();
         return;
     }
-    if (const QString refusal = CardNames::Refusal(name); !refusal.isEmpty()) {
+    if (const QString refusal = NewShowRefusal(*device, name); !refusal.isEmpty()) {
         TellShowNameRefusal(refusal, nullptr);
         return;
     }
@@ -214,9 +215,17 @@ void NavigatorWindow::ShowRenameShowDialog(platform::ListBox *list)
         OpenRenameShowSheet(device, name);
 }
 
+QString NavigatorWindow::NewShowRefusal(Brevant &device, const QString &name)
+{
+    if (const QString refusal = CardNames::ShowNameRefusal(name); !refusal.isEmpty())
+        return refusal;
+    // The device would refuse it too, but only after the sheet has gone with what was typed.
+    return mDeviceList->FindShowForDevice(&device, name) >= 0 ? kShowNameTaken : QString();
+}
+
 QString NavigatorWindow::RenameRefusal(Brevant &device, const QString &oldName, const QString &newName)
 {
-    if (const QString refusal = CardNames::Refusal(newName); !refusal.isEmpty())
+    if (const QString refusal = CardNames::ShowNameRefusal(newName); !refusal.isEmpty())
         return refusal;
     // The device's card, like the lists, ignores letter case: a change of case alone is the same show.
     if (platform::SameText(oldName, newName))
@@ -244,10 +253,11 @@ void NavigatorWindow::DelegateRenameShow(QObject *, const std::shared_ptr<Brevan
 }
 
 void NavigatorWindow::DoRenameShow(const std::shared_ptr<Brevant> &device, const QString &oldName,
-                                   const QString &newName)
+                                   const QString &typedName)
 {
     if (!device)
         return;
+    const QString newName = CardNames::ShowName(typedName);
     // The new name becomes one folder: nothing that reaches outside it or into a command.
     if (!IsUsableShowName(newName)) {
         platform::Ui::Current().Beep();
@@ -317,6 +327,9 @@ void NavigatorWindow::ShowCommandAnswered(const NavigatorWindowHTTPInfoPtr &info
     case kStateCreate:
         if (QString::fromUtf8(text.left(7)).compare(QLatin1String("Error: "), Qt::CaseInsensitive) == 0) {
             DeferredNotice::Ask(this, RefusalMessage(kShowNameTaken), this);
+            // A show the list did not know of: another client made it meanwhile.
+            if (const int row = mDeviceList->RowForDevice(device); row >= 0 && mDeviceList->Expanded(row))
+                mDeviceList->UpdateShowListForBrevant(device);
             return;
         }
         info->state = kStateActivate;
@@ -385,8 +398,8 @@ void NavigatorWindow::ShowMoveFailed(const NavigatorRenameInfoPtr &info, const R
         return;
     const QString name = info->offline ? StringExtensions::PathLeaf(info->from) : info->from;
     DeferredNotice::TellFailure(this, "The show " + Quoted(name) + " could not be renamed.", outcome);
-    // The show that kept its name is one the list did not know of yet: it is listed now.
-    if (outcome.kind() == RequestOutcome::Kind::Refused && outcome.code() == DeviceCodes::PreconditionFailed
-        && !info->offline && info->brevant)
+    // A refusal means the card is not as the list has it (another client made the show that kept
+    // its name, or took away the one renamed): the list shows the card again.
+    if (outcome.kind() == RequestOutcome::Kind::Refused && !info->offline && info->brevant)
         mDeviceList->UpdateShowListForBrevant(info->brevant);
 }

@@ -45,9 +45,10 @@ void NavigatorWindow::DoDownloadShow(const std::shared_ptr<Brevant> &device, con
         return;
     }
     const QFileInfo target(QDir(destination).filePath(name));
-    if ((target.exists() || target.isSymLink()) && !AskToReplace(this, {name}))
+    const bool replaces = target.exists() || target.isSymLink();
+    if (replaces && !AskToReplace(this, {name}))
         return;
-    auto *window = new DownloadShowWindow(device, showPath, destination, this);
+    auto *window = new DownloadShowWindow(device, showPath, destination, this, replaces);
     window->setWindowModality(Qt::ApplicationModal);
     if (addToProjects)
         connect(window, &DownloadShowWindow::NotifyDownloadFinished, this, &NavigatorWindow::DelegateDownloadFinished);

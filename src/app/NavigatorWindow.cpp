@@ -10,6 +10,7 @@
 
 #include "app/App.h"
 #include "app/AppPictures.h"
+#include "app/EditorWindow.h"
 #include "app/NavigatorDropTypes.h"
 #include "app/NavigatorToolbar.h"
 #include "app/QVDeviceListBox.h"
@@ -209,6 +210,7 @@ void NavigatorWindow::BindEvents()
     connect(mDeviceList, &platform::ListBox::LostFocus, this, &NavigatorWindow::DeviceList_LostFocus);
     connect(mDeviceList, &QVDeviceListBox::ToolbarItemsMayNeedUpdating, this, &NavigatorWindow::EnableToolbarItems);
     connect(mDeviceList, &QVDeviceListBox::DeleteShow, this, &NavigatorWindow::DeviceList_DeleteShow);
+    connect(mDeviceList, &QVDeviceListBox::DeviceNamesChanged, this, [] { EditorWindow::UpdateAllWindowTitles(); });
 
     connect(mToolbar, &platform::Toolbar::Action, this, &NavigatorWindow::WindowToolbar_Action);
     connect(mToolbar, &platform::Toolbar::Open, this, &NavigatorWindow::EnableToolbarItems);

@@ -143,8 +143,11 @@ public:
     void DelegateRenameShow(QObject *sender, const std::shared_ptr<Brevant> &device, const QString &oldName,
                             const QString &newName);
     void DoRenameShow(const std::shared_ptr<Brevant> &device, const QString &oldName, const QString &newName);
-    // Why oldName may not become newName (a character the card cannot name, or another show of the
-    // device or project folder with that name); empty when it may.
+    // Why name may not be given to a new show of device (a character the card cannot name, a name too
+    // long, or a show of that name the list holds); empty when it may.
+    QString NewShowRefusal(Brevant &device, const QString &name);
+    // Why oldName may not become newName (a character the card cannot name, a name too long, or
+    // another show of the device or project folder with that name); empty when it may.
     QString RenameRefusal(Brevant &device, const QString &oldName, const QString &newName);
 
     // The outcomes of a show command (create, activate, delete) and of a show's move.
@@ -155,7 +158,12 @@ public:
     // Device commands (NavigatorDeviceCommands.cpp).
     void HandleSendCommand();
     void SendCommandHandler(QObject *sender, const QString &command);
+    // Sends command to each selected device; a command of blanks, or one the device cannot read,
+    // goes nowhere.
     void DoSendCommand(const QString &command);
+    // Why command cannot go to a device (a character beyond U+00FF, which the device's escapes cannot
+    // carry); empty when it can.
+    static QString CommandRefusal(const QString &command);
     void HandleIdentify();
     void DelegateIdentifyStop(IdentifyWindow *window);
     void HandleNetworkSettings();
@@ -219,6 +227,7 @@ private:
     void OpenRenameShowSheet(const std::shared_ptr<Brevant> &device, const QString &name);
     void TellShowNameRefusal(const QString &text, QWidget *over);
     void OpenSendCommandSheet();
+    void TellCommandRefusal(const QString &why, QWidget *over);
     // The device of the device list's first selected row, shared; null when none.
     std::shared_ptr<Brevant> SelectedDevice();
     // Rows whose device is that very object, device and show rows alike.

@@ -6,6 +6,7 @@
 
 #include "app/ShowNameValidator.h"
 #include "controls/SuperPushButton.h"
+#include "core/CardNames.h"
 #include "device/Brevant.h"
 #include "platform/TextField.h"
 #include "platform/Ui.h"
@@ -46,8 +47,9 @@ NewShowWindow::NewShowWindow()
     mNameField->KeyDown = [this](const QString &key) { return NameField_KeyDown(key); };
     // Create waits for a name a show can have; Return then does nothing.
     mOKButton->setEnabled(false);
-    connect(mNameField, &QLineEdit::textChanged, this,
-            [this](const QString &name) { mOKButton->setEnabled(ShowNameValidator::IsUsableName(name)); });
+    connect(mNameField, &QLineEdit::textChanged, this, [this](const QString &typed) {
+        mOKButton->setEnabled(ShowNameValidator::IsUsableName(CardNames::ShowName(typed)));
+    });
     connect(mCancelButton, &SuperPushButton::Action, this, &NewShowWindow::CancelButton_Action);
     connect(mOKButton, &SuperPushButton::Action, this, &NewShowWindow::OKButton_Action);
     // A closed dialog is gone for the accessor at once, though its deletion waits for the loop.
@@ -104,15 +106,16 @@ bool NewShowWindow::NameField_KeyDown(const QString &key)
 
 void NewShowWindow::OKButton_Action()
 {
-    if (!ShowNameValidator::IsUsableName(mNameField->text()))
+    const QString name = CardNames::ShowName(mNameField->text());
+    if (!ShowNameValidator::IsUsableName(name))
         return;
-    if (refusal && refusal(mNameField->text())) {
+    if (refusal && refusal(name)) {
         mNameField->selectAll();
         mNameField->setFocus();
         return;
     }
     // Raised before closing: a handler that fails leaves the dialog up.
-    emit CreateNewShow(this, brevant, mNameField->text());
+    emit CreateNewShow(this, brevant, name);
     accept();
 }
 

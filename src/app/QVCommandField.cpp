@@ -10,6 +10,7 @@
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
 #include "device/DeviceErrorText.h"
+#include "device/TransportCodes.h"
 #include "platform/Keys.h"
 #include "platform/MenuDispatcher.h"
 #include "platform/MenuModel.h"
@@ -312,11 +313,12 @@ void QVCommandField::SubmitCommandLine()
     mHistoryLine = 0;
 }
 
-void QVCommandField::HTTP_ReceiveResponse(const QByteArray &text, qint64, const QVariant &userData, qint64 errorCode)
+void QVCommandField::HTTP_Complete(const RequestOutcome &outcome, qint64, const QVariant &userData)
 {
-    if (errorCode != 0) {
-        DebugExtensions::Log(QStringLiteral("Received error %1 in QVCommandField HTTP_ReceiveResponse").arg(errorCode));
-        qCInfo(lcUi) << "Command reply error" << errorCode;
+    if (!outcome.ok()) {
+        DebugExtensions::Log(
+            QStringLiteral("Received error %1 in QVCommandField HTTP_ReceiveResponse").arg(outcome.code()));
+        qCInfo(lcUi).noquote() << "Command reply" << DescribeOutcome(outcome);
     }
     const qint64 tag = userData.toLongLong();
     // Tags start at 1: a reply without one would land in the line being edited.
@@ -325,10 +327,37 @@ void QVCommandField::HTTP_ReceiveResponse(const QByteArray &text, qint64, const 
     for (CommandLine &line : mCommandLine) {
         if (line.sequence != tag)
             continue;
-        line.setResponse(errorCode == 0 ? QString::fromUtf8(text) : QStringLiteral("Error: %1").arg(errorCode));
+        line.setResponse(ResponseText(outcome));
+        line.failed = !outcome.ok();
         return;
     }
     // The line has scrolled out of the display: the reply has nowhere to go.
+}
+
+QString QVCommandField::ResponseText(const RequestOutcome &outcome)
+{
+    switch (outcome.kind()) {
+    case RequestOutcome::Kind::Answered:
+        return QString::fromUtf8(outcome.page());
+    case RequestOutcome::Kind::Refused:
+        // The device's own error reply.
+        return QStringLiteral("Error: %1").arg(outcome.code());
+    case RequestOutcome::Kind::NotSent:
+        switch (outcome.code()) {
+        case DeviceCodes::NoConnectionInTime:
+            return QStringLiteral("Not sent: the device was busy with earlier requests until its time was up.");
+        case TransportCodes::TimedOut:
+            return QStringLiteral("Not sent: the device is on no network of this computer.");
+        default:
+            return QStringLiteral("Not sent. ") + DeviceErrorText(outcome.code());
+        }
+    case RequestOutcome::Kind::TransportFailed:
+        // Gone out and left without an answer, it may still be carried out once the device runs again.
+        if (outcome.unanswered())
+            return ChangeFailureText(outcome, QString());
+        return DeviceErrorText(outcome.code());
+    }
+    return {};
 }
 
 bool QVCommandField::EditClear_Action()

@@ -6,12 +6,15 @@
 
 #include "device/Brevant.h"
 #include "device/QVHTTPListener.h"
+#include "device/RequestOutcome.h"
 #include "panels/QVCanvas.h"
 
 // The command line at the bottom of an editor window: the user types one line of the device's
 // command language, Return sends it, and the lines already sent scroll up with the device's reply
-// under each. The device's command context is shown above the lines, the parsed line below them.
-class QVCommandField : public QVCanvas, public QVHTTPListener {
+// under each: its page, its error status as "Error: " and the number, or in words a command that was
+// not sent or got no answer. The device's command context is shown above the lines, the parsed line
+// below them.
+class QVCommandField : public QVCanvas, public RequestOutcomeListener {
     Q_OBJECT
 public:
     // One display line. Texts are cut to the record's byte widths (UTF-8) when stored.
@@ -22,6 +25,8 @@ public:
         QString response;
         // The request tag the line was sent with; 0 when it went nowhere or is still being edited.
         qint64 sequence = 0;
+        // The response tells of a command the device did not take, or may not have.
+        bool failed = false;
 
         void setCommand(const QString &text);
         void setResponse(const QString &text);
@@ -49,8 +54,9 @@ public:
     // Restarts the caret's blink with the caret shown and redraws the whole field.
     void Invalidate(bool eraseBackground = false);
 
-    void HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &userData,
-                              qint64 errorCode) override;
+    void HTTP_Complete(const RequestOutcome &outcome, qint64 requestType, const QVariant &userData) override;
+    // What a line's response reads for the outcome of its command.
+    static QString ResponseText(const RequestOutcome &outcome);
 
     // The Edit menu items "EditClear", "EditCopy", "EditCut" and "EditPaste" while the field has the focus.
     bool EditClear_Action();

@@ -88,7 +88,7 @@ void QVCommandField::Event_Paint(platform::Graphics &g)
                 l.DrawText(line.command, 8, double(y));
             }
             if (!line.response.isEmpty()) {
-                l.SetDrawingColor(IsErrorResponse(line.response) ? QColor(0xFF0000) : QColor(0x666666));
+                l.SetDrawingColor(line.failed || IsErrorResponse(line.response) ? QColor(0xFF0000) : QColor(0x666666));
                 l.DrawText(line.response, double(e + 4), double(y));
             }
             y -= step;

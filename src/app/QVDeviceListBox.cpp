@@ -119,6 +119,13 @@ void QVDeviceListBox::RefreshRow(int row)
     const QVDeviceListRowDataPtr data = rowData(row);
     for (int column = 0; column < ColumnCount(); ++column)
         SetCell(row, column, GetCellText(*data, column));
+    if (const Brevant *device = data->brevant.get(); device && !data->isShow) {
+        const auto known = mListedNames.constFind(device);
+        if (known == mListedNames.constEnd() || *known != device->Identity().deviceName) {
+            mListedNames.insert(device, device->Identity().deviceName);
+            emit DeviceNamesChanged();
+        }
+    }
 }
 
 QVDeviceListRowDataPtr QVDeviceListBox::rowData(int row)

@@ -77,6 +77,8 @@ signals:
     void DeleteShow();
     void ListBecameEmpty(bool isEmpty);
     void ToolbarItemsMayNeedUpdating();
+    // A listed device has a new name, or a device came into the list or left it.
+    void DeviceNamesChanged();
 
 protected:
     void Event_Open() override;
@@ -101,7 +103,8 @@ private:
     bool HandleCellTextPaint(platform::Graphics &g, int row, int column, int x, int y);
     bool HandleKeyDown(const QString &key);
     void ListShowsOfExpansion(quint64 id);
-    // The .activeshow check of an expansion failed: it is written once, else the row stays without shows.
+    // The .activeshow check of an expansion failed: a file the device says is missing is written once;
+    // any other failure is told and the row stays without shows.
     void ActiveShowFailed(quint64 id, const RequestOutcome &outcome);
     void ShowsListingFailed(Brevant *device, const RequestOutcome &outcome, const QString &path);
     int ShowRunEnd(int deviceRow) const;
@@ -113,6 +116,8 @@ private:
     quint64 mNextExpansion = 1;
     QList<Ping> mPings;
     QNetworkAccessManager *mNetwork;
+    // The name each listed device had when its row was last refreshed.
+    QHash<const Brevant *, QString> mListedNames;
     // Where RowForDevice last found a device; checked before the list is walked.
     mutable int mLastDeviceRow = -1;
 };

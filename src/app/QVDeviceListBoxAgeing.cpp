@@ -218,6 +218,10 @@ void QVDeviceListBox::HandleRemoveRow(int row)
     if (Expanded(row))
         SetExpanded(row, false);
     RemoveRow(row);
+    if (data->brevant) {
+        mListedNames.remove(data->brevant.get());
+        emit DeviceNamesChanged();
+    }
     if (data->isRemote && data->brevant) {
         const QString address = data->brevant->Identity().ipAddress;
         EndPings(address);

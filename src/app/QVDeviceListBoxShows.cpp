@@ -7,6 +7,7 @@
 #include "core/StringExtensions.h"
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
+#include "device/RequestOutcome.h"
 #include "panels/RequestReply.h"
 #include "support/DeferredNotice.h"
 
@@ -78,9 +79,13 @@ void QVDeviceListBox::ActiveShowFailed(quint64 id, const RequestOutcome &outcome
     auto it = mExpansions.find(id);
     if (it == mExpansions.end() || !it->device)
         return;
-    if (it->wroteActiveShow) {
-        // Written once for this expansion and refused again: the row stays without shows.
-        qCWarning(lcUi).noquote() << "The device refused to write .activeshow:" << DescribeOutcome(outcome);
+    // Only a device that says the file is not there gets an empty one: a slow reply or an error page
+    // says nothing of what the file holds, and writing over it would blank the active show. A write
+    // refused in turn ends the expansion as well; the row stays without shows.
+    const bool missing = outcome.kind() == RequestOutcome::Kind::Refused && outcome.code() == DeviceCodes::NotFound;
+    if (!missing || it->wroteActiveShow) {
+        qCWarning(lcUi).noquote() << (it->wroteActiveShow ? "the write of" : "the read of") << kShows + kActiveShow
+                                  << "failed:" << DescribeOutcome(outcome);
         DeferredNotice::TellFailure(this, ShowsNotListed(*it->device), outcome);
         mExpansions.erase(it);
         return;

@@ -6,6 +6,7 @@
 #include "app/ShowNameValidator.h"
 #include "base/Text.h"
 #include "controls/SuperPushButton.h"
+#include "core/CardNames.h"
 #include "device/Brevant.h"
 #include "platform/TextField.h"
 #include "platform/Ui.h"
@@ -77,8 +78,8 @@ void RenameShowWindow::Event_Activate()
 
 void RenameShowWindow::NameField_TextChange()
 {
-    const QString text = mNameField->text();
-    mOKButton->setEnabled(!text.isEmpty() && !platform::SameText(text, mOriginalName));
+    const QString name = CardNames::ShowName(mNameField->text());
+    mOKButton->setEnabled(!name.isEmpty() && !platform::SameText(name, mOriginalName));
 }
 
 bool RenameShowWindow::NameField_KeyDown(const QString &key)
@@ -91,12 +92,16 @@ bool RenameShowWindow::NameField_KeyDown(const QString &key)
 
 void RenameShowWindow::OKButton_Action()
 {
-    if (refusal && refusal(mNameField->text())) {
+    const QString name = CardNames::ShowName(mNameField->text());
+    // Return reaches here with the button greyed as well.
+    if (name.isEmpty() || platform::SameText(name, mOriginalName))
+        return;
+    if (refusal && refusal(name)) {
         Event_Activate();
         return;
     }
     // Raised before closing: a handler that fails leaves the dialog up.
-    emit RenameShow(this, mBrevant, mOriginalName, mNameField->text());
+    emit RenameShow(this, mBrevant, mOriginalName, name);
     accept();
 }
 

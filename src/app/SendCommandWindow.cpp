@@ -1,6 +1,7 @@
 #include "app/SendCommandWindow.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 
 #include "controls/SuperPushButton.h"
@@ -35,6 +36,10 @@ SendCommandWindow::SendCommandWindow()
     setTabOrder(mCmdField, mSendButton);
     setTabOrder(mSendButton, mCancelButton);
 
+    // An empty command line would reach the device as an empty command.
+    mSendButton->setEnabled(false);
+    connect(mCmdField, &QLineEdit::textChanged, this,
+            [this](const QString &text) { mSendButton->setEnabled(!text.trimmed().isEmpty()); });
     connect(mSendButton, &SuperPushButton::Action, this, &SendCommandWindow::SendButton_Action);
     connect(mCancelButton, &SuperPushButton::Action, this, &SendCommandWindow::CancelButton_Action);
     // A closed dialog is gone for the accessor at once, though its deletion waits for the loop.
@@ -71,8 +76,15 @@ void SendCommandWindow::showEvent(QShowEvent *event)
 
 void SendCommandWindow::SendButton_Action()
 {
+    const QString command = mCmdField->text();
+    if (command.trimmed().isEmpty())
+        return;
+    if (refusal && refusal(command)) {
+        mCmdField->setFocus();
+        return;
+    }
     // Raised before closing: a handler that fails leaves the dialog up.
-    emit SendCommand(this, mCmdField->text());
+    emit SendCommand(this, command);
     accept();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <functional>
 
 class QLabel;
 class SuperPushButton;
@@ -7,8 +8,9 @@ namespace platform {
 class TextField;
 }
 
-// Asks for one command line for the selected devices and hands it back through SendCommand; it
-// neither checks the text nor knows the devices. A sheet; one at a time, made afresh after each close.
+// Asks for one command line for the selected devices and hands it back through SendCommand; it knows
+// no device. Send waits for a command: a field of blanks has nothing to send. A sheet; one at a time,
+// made afresh after each close.
 class SendCommandWindow : public QDialog {
     Q_OBJECT
 public:
@@ -24,8 +26,12 @@ public:
     SuperPushButton *SendButton() const { return mSendButton; }
     SuperPushButton *CancelButton() const { return mCancelButton; }
 
+    // Asked with the command before it is handed on: true when it was refused and told, and the
+    // sheet stays up with what was typed.
+    std::function<bool(const QString &command)> refusal;
+
 signals:
-    // The text exactly as typed, empty or not.
+    // The text exactly as typed; never blanks only.
     void SendCommand(SendCommandWindow *sender, const QString &text);
 
 protected:

@@ -2,15 +2,44 @@
 
 namespace CardNames {
 
+std::optional<char32_t> BeyondLatin1(const QString &text)
+{
+    for (const char32_t code : text.toUcs4()) {
+        if (code > 0xFF)
+            return code;
+    }
+    return std::nullopt;
+}
+
+QString Described(char32_t code)
+{
+    return QStringLiteral("\"%1\" (U+%2)")
+        .arg(QString::fromUcs4(&code, 1), QStringLiteral("%1").arg(uint(code), 4, 16, QLatin1Char('0')).toUpper());
+}
+
 QString Refusal(const QString &name)
 {
-    for (const char32_t code : name.toUcs4()) {
-        if (code <= 0xFF)
-            continue;
-        const QString character = QString::fromUcs4(&code, 1);
-        return QStringLiteral("\"%1\" holds \"%2\" (U+%3): names on a Brevant hold letters up to \"\u00ff\" (U+00FF).")
-            .arg(name, character, QStringLiteral("%1").arg(uint(code), 4, 16, QLatin1Char('0')).toUpper());
-    }
+    const std::optional<char32_t> code = BeyondLatin1(name);
+    if (!code)
+        return {};
+    return QStringLiteral("\"%1\" holds %2: names on a Brevant hold letters up to \"\u00ff\" (U+00FF).")
+        .arg(name, Described(*code));
+}
+
+QString ShowName(const QString &typed)
+{
+    return typed.trimmed();
+}
+
+QString ShowNameRefusal(const QString &name)
+{
+    if (QString refusal = Refusal(name); !refusal.isEmpty())
+        return refusal;
+    // Every character left is one of the card's, so the count is the card's too.
+    if (name.size() > kShowNameMaxLength)
+        return QStringLiteral("A show's name holds at most %1 characters; this one has %2.")
+            .arg(kShowNameMaxLength)
+            .arg(name.size());
     return {};
 }
 

@@ -1,6 +1,7 @@
 #include "core/PreferencesModule.h"
 
 #include "base/Numbers.h"
+#include "core/Logging.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,6 +36,27 @@ PreferenceNotFoundException::PreferenceNotFoundException(const QString &key)
 
 Prefs::Prefs(const QString &appName) : mAppName(appName)
 {
+    mWrite.setSingleShot(true);
+    mWrite.setInterval(0);
+    mWrite.callOnTimeout([this] { WriteChanges(); });
+}
+
+void Prefs::Put(const QString &key, const QJsonValue &value)
+{
+    const auto found = mPreferences.constFind(key);
+    if (found != mPreferences.constEnd() && *found == value)
+        return;
+    mPreferences.insert(key, value);
+    // Before Load there is no file to keep them in.
+    if (!mPreferencesFile.isEmpty())
+        mWrite.start();
+}
+
+void Prefs::WriteChanges()
+{
+    // The save at quit tells the user when it fails too; a change meanwhile tries again.
+    if (!Save())
+        qCWarning(lcCore).noquote() << "The preferences could not be written to" << mPreferencesFile;
 }
 
 bool Prefs::Load()
@@ -63,6 +85,7 @@ bool Prefs::Save()
 {
     if (mPreferencesFile.isEmpty())
         return false;
+    mWrite.stop();
     QSaveFile file(mPreferencesFile);
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -94,7 +117,7 @@ int64_t Prefs::IntegerValue(const QString &key, int64_t defaultValue) const
 
 void Prefs::SetIntegerValue(const QString &key, int64_t value)
 {
-    mPreferences.insert(key, QJsonValue(qint64(value)));
+    Put(key, QJsonValue(qint64(value)));
 }
 
 QString Prefs::StringValue(const QString &key, const QString &defaultValue) const
@@ -117,7 +140,7 @@ QString Prefs::StringValue(const QString &key, const QString &defaultValue) cons
 
 void Prefs::SetStringValue(const QString &key, const QString &value)
 {
-    mPreferences.insert(key, value);
+    Put(key, value);
 }
 
 QStringList Prefs::StringArrayValue(const QString &key) const
@@ -137,11 +160,7 @@ QStringList Prefs::StringArrayValue(const QString &key) const
 
 void Prefs::StringArrayValue(const QString &key, const QStringList &values)
 {
-    if (values.isEmpty()) {
-        mPreferences.insert(key, QJsonObject());
-        return;
-    }
-    mPreferences.insert(key, QJsonArray::fromStringList(values));
+    Put(key, values.isEmpty() ? QJsonValue(QJsonObject()) : QJsonValue(QJsonArray::fromStringList(values)));
 }
 
 void Prefs::StringArrayAppend(const QString &key, const QString &value)
@@ -166,13 +185,13 @@ QList<QJsonObject> Prefs::JSONArrayValue(const QString &key) const
 void Prefs::JSONArrayValue(const QString &key, const QList<QJsonObject> &items)
 {
     if (items.isEmpty()) {
-        mPreferences.insert(key, QJsonObject());
+        Put(key, QJsonObject());
         return;
     }
     QJsonArray array;
     for (const QJsonObject &item : items)
         array.append(item);
-    mPreferences.insert(key, array);
+    Put(key, array);
 }
 
 void Prefs::JSONArrayAppend(const QString &key, const QJsonObject &item)
@@ -192,7 +211,7 @@ QJsonValue Prefs::Get(const QString &key) const
 
 void Prefs::Set(const QString &key, const QJsonValue &value)
 {
-    mPreferences.insert(key, value);
+    Put(key, value);
 }
 
 } // namespace PreferencesModule

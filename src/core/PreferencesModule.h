@@ -6,13 +6,16 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <cstdint>
 #include <memory>
 
 #include "base/RuntimeException.h"
 
 // The user's preferences: one JSON object in memory, kept in
-// <generic data location>/<app name>/<app name>.pref. Nothing reaches the disk until Save.
+// <generic data location>/<app name>/<app name>.pref. Once the file is loaded, every change reaches it
+// from the event loop, in the turn it was made (one write however many values changed), so a crash or
+// a kill loses none.
 namespace PreferencesModule {
 
 class PreferenceNotFoundException : public platform::RuntimeException {
@@ -29,6 +32,8 @@ public:
     bool Load();
     // Replaces the file as a whole (never half-written). False before the first Load or on a write error.
     bool Save();
+    // True while a change waits for its write.
+    bool ChangeWaiting() const { return mWrite.isActive(); }
 
     int64_t IntegerValue(const QString &key, int64_t defaultValue) const;
     void SetIntegerValue(const QString &key, int64_t value);
@@ -55,9 +60,14 @@ public:
     QString FilePath() const { return mPreferencesFile; }
 
 private:
+    // Stores value under key; a value equal to the stored one changes nothing and writes nothing.
+    void Put(const QString &key, const QJsonValue &value);
+    void WriteChanges();
+
     QString mAppName;
     QJsonObject mPreferences;
     QString mPreferencesFile;
+    QTimer mWrite;
 };
 
 // The application's one store; null until Initialize.

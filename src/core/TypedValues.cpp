@@ -42,7 +42,8 @@ Reading ReadAddress(const QString &text)
             return Refused("it holds " + Shown(c) + ", which is neither a digit nor a dot");
     const QStringList parts = text.split(u'.');
     if (parts.size() != 4)
-        return Refused(QStringLiteral("it has %1 numbers, not 4").arg(parts.size()));
+        return Refused(parts.size() == 1 ? QStringLiteral("it has 1 number, not 4")
+                                         : QStringLiteral("it has %1 numbers, not 4").arg(parts.size()));
     uint32_t address = 0;
     for (const QString &part : parts) {
         if (part.isEmpty())
@@ -91,6 +92,41 @@ Reading ReadServer(const QString &text)
     return {true, 0, {}};
 }
 
+// A name that leads a program to a computer: parts between dots, none empty, each of letters,
+// digits, hyphens and underscores that neither starts nor ends with a hyphen. An address is read as
+// one, and written without leading zeros, which some programs read as octal.
+Reading ReadHost(const QString &text)
+{
+    constexpr qsizetype kLongestName = 253;
+    constexpr qsizetype kLongestPart = 63;
+    bool addressLike = true;
+    for (const QChar c : text) {
+        const bool digit = c >= u'0' && c <= u'9';
+        const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+        if (!digit && !letter && c != u'.' && c != u'-' && c != u'_')
+            return Refused("it holds " + Shown(c) + ", which cannot be part of a host name");
+        addressLike = addressLike && (digit || c == u'.');
+    }
+    const QStringList parts = text.split(u'.');
+    if (addressLike) {
+        for (const QString &part : parts)
+            if (part.size() > 1 && part.startsWith(u'0'))
+                return Refused(part + QStringLiteral(" starts with a 0"));
+        return ReadAddress(text);
+    }
+    if (text.size() > kLongestName)
+        return Refused(QStringLiteral("it is longer than %1 characters").arg(kLongestName));
+    for (const QString &part : parts) {
+        if (part.isEmpty())
+            return Refused(QStringLiteral("a part between its dots is empty"));
+        if (part.size() > kLongestPart)
+            return Refused(QStringLiteral("a part between its dots is longer than %1 characters").arg(kLongestPart));
+        if (part.startsWith(u'-') || part.endsWith(u'-'))
+            return Refused("\"" + part + QStringLiteral("\" starts or ends with a hyphen"));
+    }
+    return {true, 0, {}};
+}
+
 QString WhatItIs(Kind kind)
 {
     switch (kind) {
@@ -98,6 +134,7 @@ QString WhatItIs(Kind kind)
     case Kind::Mask: return QStringLiteral("a subnet mask");
     case Kind::Port: return QStringLiteral("a port number");
     case Kind::Server: return QStringLiteral("a server's name or address");
+    case Kind::Host: return QStringLiteral("a host name or address");
     case Kind::Number: return QStringLiteral("a whole number");
     }
     return {};
@@ -112,10 +149,13 @@ QString WhatItTakes(Kind kind)
         return QStringLiteral("A subnet mask is four numbers from 0 to 255 whose bits are all ones, then all "
                               "zeros, as in 255.255.255.0.");
     case Kind::Port:
-        return QStringLiteral("A port is a whole number up to 65535; leave it empty for the usual port, 80.");
+        return QStringLiteral("A port is a whole number from 1 to 65535; leave it empty for the usual port, 80.");
     case Kind::Server:
         return QStringLiteral("A server is given by a name of letters, digits, dots, hyphens and underscores, as "
                               "in pool.ntp.org, or by an address, as in 192.168.1.10.");
+    case Kind::Host:
+        return QStringLiteral("A host is given by a name of letters, digits, hyphens and dots, as in localhost or "
+                              "stage.example.com, or by an address, as in 192.168.1.10.");
     case Kind::Number: return QStringLiteral("It takes digits only, as in 7.");
     }
     return {};
@@ -130,8 +170,13 @@ Reading Read(Kind kind, const QString &text)
     switch (kind) {
     case Kind::Address: return ReadAddress(text);
     case Kind::Mask: return ReadMask(text);
-    case Kind::Port: return ReadWhole(text, 65535);
+    case Kind::Port: {
+        const Reading port = ReadWhole(text, 65535);
+        // Port 0 reaches nothing; an empty field is the way to ask for the usual port.
+        return port.ok && port.value == 0 ? Refused(QStringLiteral("there is no port 0")) : port;
+    }
     case Kind::Server: return ReadServer(text);
+    case Kind::Host: return ReadHost(text);
     case Kind::Number: return ReadWhole(text, INT32_MAX);
     }
     return Refused({});

@@ -10,8 +10,9 @@ namespace TypedValues {
 enum class Kind {
     Address, // four numbers from 0 to 255 with dots between them
     Mask,    // an address whose bits are ones, then zeros
-    Port,    // a whole number up to 65535; empty: none
+    Port,    // a whole number from 1 to 65535; empty: none
     Server,  // a host name, or an address when it holds only digits and dots
+    Host,    // a host name whose parts between dots are whole, or an address written without leading zeros
     Number,  // a whole number
 };
 

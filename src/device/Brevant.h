@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "core/RepeatingFailureLog.h"
+#include "device/CPUInfo.h"
 #include "device/CmdContext.h"
 #include "device/ConnectionPool.h"
 #include "device/DeviceCommands.h"
@@ -58,7 +59,8 @@ class Brevant : public QObject,
                 public DeviceRequestQueue {
     Q_OBJECT
 public:
-    // The most connections each transport keeps to the device at a time.
+    // The most connections each transport keeps to the device at a time (HTTP keeps fewer, see
+    // HTTPRequests::kConnections); requests beyond them wait, and count as busy.
     static constexpr int kPoolSize = kConnectionPoolSize;
     // A firmware upload ends when the device has said nothing for this long.
     static constexpr int kDefaultUploadInactivityMs = 120000;
@@ -95,45 +97,9 @@ public:
         void EndianSwap();
     };
 
-    // The CPU information reply (64 bytes); bytes 0 to 55 are a 32-bit Linux sysinfo record.
-    class CPUInfo {
-    public:
-        static constexpr qsizetype kSize = 64;
-        static constexpr qsizetype kUptime = 0, kLoads = 4, kTotalMemory = 16, kFreeMemory = 20, kSharedMemory = 24,
-                                   kBufferMemory = 28, kTotalSwap = 32, kFreeSwap = 36, kProcessCount = 40,
-                                   kPadding = 42, kTotalHighMemory = 44, kFreeHighMemory = 48, kMemoryUnit = 52,
-                                   kUnread = 56, kAvailableMemory = 60;
+    using CPUInfo = ::CPUInfo;
 
-        CPUInfo() : mBytes(kSize, '\0') {}
-        // A shorter reply reads as zeros where it ends; a longer one is cut.
-        explicit CPUInfo(const QByteArray &bytes, bool littleEndian = true);
-
-        uint32_t uptime() const { return U32(kUptime); }
-        // The 1-, 5- and 15-minute load averages in units of 1/65536.
-        uint32_t loads(int index) const;
-        uint32_t totalMemory() const { return U32(kTotalMemory); }
-        uint32_t freeMemory() const { return U32(kFreeMemory); }
-        uint32_t sharedMemory() const { return U32(kSharedMemory); }
-        uint32_t bufferMemory() const { return U32(kBufferMemory); }
-        uint32_t totalSwap() const { return U32(kTotalSwap); }
-        uint32_t freeSwap() const { return U32(kFreeSwap); }
-        uint16_t processCount() const;
-        uint32_t totalHighMemory() const { return U32(kTotalHighMemory); }
-        uint32_t freeHighMemory() const { return U32(kFreeHighMemory); }
-        uint32_t memoryUnit() const { return U32(kMemoryUnit); }
-        uint32_t availableMemory() const { return U32(kAvailableMemory); }
-
-        QByteArray StringValue(bool littleEndian = true) const;
-        void setStringValue(const QByteArray &bytes, bool littleEndian = true);
-        void EndianSwap();
-
-    private:
-        uint32_t U32(qsizetype offset) const;
-        QByteArray mBytes;
-    };
-
-    // The live windows a device opens at most once each.
-    enum class MonitorWindow { CPUInfo, FrontPanel, Playbacks, Stage, SystemClock, SystemLog, Timecode, Variables, Zones };
+    using MonitorWindow = ::MonitorWindow;
     // Makes the monitor windows and puts them in front of the user or away. The window classes live
     // above the device layer, which installs one at start; a window is brought forward and closed by
     // the factory that made it.
@@ -320,6 +286,7 @@ public:
                              QVWebDAVListener *listener, const QVariant &userData);
 
     // Monitor windows.
+    void ShowMonitorWindow(MonitorWindow kind) override;
     void ShowCPUInfoWindow() { ShowMonitorWindow(MonitorWindow::CPUInfo); }
     void ShowFrontPanelWindow() { ShowMonitorWindow(MonitorWindow::FrontPanel); }
     void ShowPlaybacksWindow() { ShowMonitorWindow(MonitorWindow::Playbacks); }
@@ -397,7 +364,6 @@ private:
     // Hands each status observer to tell, with whether its window is the active one.
     void TellStatusObservers(const std::function<void(SystemStatusObserver &, bool isActive)> &tell);
     void RemoveStatusObserverPair(qsizetype index);
-    void ShowMonitorWindow(MonitorWindow kind);
     void CloseMonitorWindows();
 
     DeviceIdentity mIdentity;

@@ -1,4 +1,4 @@
-// The device's fixed-layout records: status (both layouts), CPU information and command mContext.
+// The device's fixed-layout records: status (both layouts) and command context.
 #include "device/Brevant.h"
 
 #include <QtEndian>
@@ -165,58 +165,6 @@ Brevant::SystemStatus Brevant::SystemStatusV1::ToCurrent() const
     status.PutAt(SystemStatus::kModelID, mBytes.mid(kModelID, 2));
     status.PutAt(SystemStatus::kDmxInputOff, mBytes.mid(kDmxInputOff, 1));
     return status;
-}
-
-// ---- CPU information
-
-namespace {
-// Every field of the record is 32 bits wide but the process count and its padding.
-constexpr std::pair<qsizetype, int> kCPUInfoFields[] = {
-    {0, 4},  {4, 4},  {8, 4},  {12, 4}, {16, 4}, {20, 4}, {24, 4}, {28, 4}, {32, 4},
-    {36, 4}, {40, 2}, {42, 2}, {44, 4}, {48, 4}, {52, 4}, {56, 4}, {60, 4}};
-} // namespace
-
-Brevant::CPUInfo::CPUInfo(const QByteArray &bytes, bool littleEndian)
-{
-    setStringValue(bytes, littleEndian);
-}
-
-uint32_t Brevant::CPUInfo::U32(qsizetype offset) const
-{
-    return platform::ByteReader(mBytes).At<uint32_t>(offset);
-}
-
-uint32_t Brevant::CPUInfo::loads(int index) const
-{
-    if (index < 0 || index > 2)
-        throw std::out_of_range("loads index");
-    return U32(kLoads + 4 * index);
-}
-
-uint16_t Brevant::CPUInfo::processCount() const
-{
-    return platform::ByteReader(mBytes).At<uint16_t>(kProcessCount);
-}
-
-void Brevant::CPUInfo::EndianSwap()
-{
-    for (auto [offset, width] : kCPUInfoFields)
-        Swap(mBytes, offset, width);
-}
-
-QByteArray Brevant::CPUInfo::StringValue(bool littleEndian) const
-{
-    CPUInfo copy = *this;
-    if (!littleEndian)
-        copy.EndianSwap();
-    return copy.mBytes;
-}
-
-void Brevant::CPUInfo::setStringValue(const QByteArray &bytes, bool littleEndian)
-{
-    mBytes = platform::FixedField(bytes, kSize);
-    if (!littleEndian)
-        EndianSwap();
 }
 
 // ---- Command context

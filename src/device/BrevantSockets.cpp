@@ -1,6 +1,5 @@
 // The device's two pools of connections belong to its transports: HTTP requests and WebDAV file
-// requests, each at most kPoolSize at a time. A request that finds its pool full is dropped, and the
-// log says so.
+// requests. A request that finds its pool full waits for a connection, and counts as busy meanwhile.
 #include "device/Brevant.h"
 
 #include "device/HTTPRequests.h"

@@ -7,14 +7,18 @@
 // The most connections one transport keeps to a device at a time.
 inline constexpr int kConnectionPoolSize = 8;
 
-// The connections one transport keeps to a device, at most kSize at a time. A connection holds its
-// slot until it gives it back; freed then hears that a request waiting for one can go now.
+// The connections one transport keeps to a device, at most limit (kSize unless fewer are given) at a
+// time. A connection holds its slot until it gives it back; freed then hears that a request waiting
+// for one can go now.
 template <class Connection>
 class ConnectionPool {
 public:
     static constexpr int kSize = kConnectionPoolSize;
 
-    explicit ConnectionPool(std::function<void()> freed) : mFreed(std::move(freed)) {}
+    explicit ConnectionPool(std::function<void()> freed, int limit = kSize)
+        : mFreed(std::move(freed)), mLimit(std::clamp(limit, 1, kSize))
+    {
+    }
     ConnectionPool(const ConnectionPool &) = delete;
     ConnectionPool &operator=(const ConnectionPool &) = delete;
 
@@ -22,7 +26,7 @@ public:
     template <class Make>
     Connection *Take(Make make)
     {
-        for (int i = 0; i < kSize; ++i) {
+        for (int i = 0; i < mLimit; ++i) {
             if (!mSlots[i]) {
                 mSlots[i] = make(i);
                 return mSlots[i];
@@ -84,6 +88,7 @@ public:
 private:
     std::array<Connection *, kSize> mSlots{};
     std::function<void()> mFreed;
+    int mLimit = kSize;
     // Outlives the pool only in the connections' weak copies: they can tell it has gone.
     std::shared_ptr<const int> mAlive = std::make_shared<const int>(0);
 };

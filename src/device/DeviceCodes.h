@@ -76,9 +76,12 @@ inline constexpr qint64 DeviceGone = 2007;
 // The device refused the request for want of a password, and the user declined to give one: the
 // window that asked has told the user once, so its listeners need not.
 inline constexpr qint64 PasswordNotGiven = 2008;
+// A command waited for a free connection to the device until its time was up, and was not sent: it
+// would have reached the device later than the user can expect of it.
+inline constexpr qint64 NoConnectionInTime = 2009;
 // A record new to the device found a file under its number, one its page did not list (another
 // client stored it since the list was read): that file was kept, and the record was not stored.
-inline constexpr qint64 NumberTaken = 2009;
+inline constexpr qint64 NumberTaken = 2010;
 // The largest file of this computer a queued copy takes: far more than any picture or page a
 // station shows, and little enough to keep in memory where a file must be read whole.
 inline constexpr qint64 kLocalFileMaxBytes = qint64(256) * 1024 * 1024;

@@ -52,6 +52,8 @@ QString DeviceErrorText(qint64 errorCode)
         return QStringLiteral("The show's folder has been renamed, moved or deleted.");
     case DeviceCodes::PasswordNotGiven:
         return QStringLiteral("The device asked for a password and none was given.");
+    case DeviceCodes::NoConnectionInTime:
+        return QStringLiteral("The device was busy with earlier requests until its time was up, so it was not sent.");
     case DeviceCodes::NumberTaken:
         return QStringLiteral("A file of that name is there already, one the list did not show: it was kept, "
                               "and nothing was stored.");
@@ -114,4 +116,11 @@ QString ChangeFailureText(const RequestOutcome &outcome, const QString &notDone,
         return notDone;
     return QStringLiteral("%1 may or may not have been %2: no answer came from %3.")
         .arg(unsure.what, unsure.done, unsure.from);
+}
+
+QString ItemFailureText(const RequestOutcome &outcome, const QString &notDone, const UnsureChange &unsure)
+{
+    const QString why = outcome.message();
+    const QString sentence = ChangeFailureText(outcome, notDone, unsure);
+    return why.isEmpty() ? sentence : sentence + u' ' + why;
 }

@@ -25,3 +25,6 @@ struct UnsureChange {
 // request went out and no whole answer came, the device may have made the change, and the sentence
 // says so instead: "<what> may or may not have been <done>: no answer came from <from>."
 QString ChangeFailureText(const RequestOutcome &outcome, const QString &notDone, const UnsureChange &unsure = {});
+// One line for an item of a transfer that failed: the sentence ChangeFailureText makes, then why, in
+// words.
+QString ItemFailureText(const RequestOutcome &outcome, const QString &notDone, const UnsureChange &unsure);

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
+#include <algorithm>
+#include <vector>
 
 #include "core/Logging.h"
 #include "device/Brevant.h"
@@ -13,11 +15,22 @@
 #include "device/QVHTTPSocket.h"
 #include "device/TransportCodes.h"
 
+namespace {
+// A command or a setting: the device acts on it, so it must not reach the device late.
+bool ChangesDevice(const QString &path)
+{
+    return path.startsWith(QLatin1String("/exe.cgi")) || path.startsWith(QLatin1String("/set.cgi"));
+}
+} // namespace
+
 HTTPRequests::HTTPRequests(Brevant &device)
-    : mDevice(device), mNetwork(new QNetworkAccessManager(&device)), mPool([this] { ConnectionFreed(); })
+    : mDevice(device), mNetwork(new QNetworkAccessManager(&device)), mPool([this] { ConnectionFreed(); }, kConnections)
 {
     // Devices are on the local network: no proxy stands between.
     mNetwork->setProxy(QNetworkProxy::NoProxy);
+    mExpiry.setSingleShot(true);
+    mExpiry.setTimerType(Qt::PreciseTimer);
+    connect(&mExpiry, &QTimer::timeout, this, &HTTPRequests::ExpireWaiting);
 }
 
 HTTPRequests::~HTTPRequests()
@@ -28,6 +41,7 @@ HTTPRequests::~HTTPRequests()
 void HTTPRequests::ReleaseAll()
 {
     mWaiting.clear();
+    mExpiry.stop();
     mPool.ReleaseWhere([](QVHTTPSocket *socket) {
         socket->joined.clear();
         return true;
@@ -55,6 +69,7 @@ void HTTPRequests::DequeueRequestsForListener(QVHTTPListener *listener)
         }
         return true;
     });
+    ScheduleExpiry();
     for (QVHTTPSocket *socket : mPool.Slots()) {
         if (!socket)
             continue;
@@ -86,7 +101,8 @@ bool HTTPRequests::Join(const QString &url, qint64 requestType, QVHTTPListener *
 {
     JoinedRequest request{ListenerPointer<QVHTTPListener>(listener), requestType, userData};
     for (QVHTTPSocket *socket : mPool.Slots()) {
-        if (socket && !socket->IsReleased() && socket->mURL == url) {
+        // Only a twin whose answer has not begun: an older answer is no answer to this request.
+        if (socket && !socket->IsReleased() && !socket->AnswerBegun() && socket->mURL == url) {
             if (listener)
                 socket->joined.push_back(std::move(request));
             return true;
@@ -126,6 +142,9 @@ void HTTPRequests::Send(const QString &path, qint64 requestType, QVHTTPListener 
     request.listener = ListenerPointer<QVHTTPListener>(listener);
     request.userData = userData;
     request.once = once;
+    // Its time runs from now, not from when a connection frees.
+    if (ChangesDevice(path) && mDevice.HTTPTimeoutMs() > 0)
+        request.deadline = QDeadlineTimer(mDevice.HTTPTimeoutMs(), Qt::PreciseTimer);
     Wait(std::move(request));
 }
 
@@ -166,11 +185,15 @@ void HTTPRequests::Wait(Waiting request)
     qCDebug(lcDevice).noquote() << "Request" << DeviceHelpers::URLForLog(request.url)
                                 << "waits for a free connection to" << mDevice.Address();
     mWaiting.push_back(std::move(request));
+    ScheduleExpiry();
 }
 
 void HTTPRequests::Start(QVHTTPSocket *socket, Waiting &request)
 {
     socket->joined = std::move(request.joined);
+    // What is left of its time; at least a moment, as it was not up when the connection was taken.
+    if (request.deadline)
+        socket->SetTimeout(int(std::max<qint64>(1, request.deadline->remainingTime())));
     if (!request.upload) {
         socket->SendGETRequest(request.url, request.requestType, request.listener.get(), request.userData);
         return;
@@ -195,6 +218,8 @@ void HTTPRequests::ConnectionFreed()
 void HTTPRequests::ServeWaiting()
 {
     mServePosted = false;
+    // A freed connection goes to no request whose time is up.
+    ExpireWaiting();
     while (!mWaiting.empty()) {
         QVHTTPSocket *socket = NextAvailableSocket();
         if (!socket)
@@ -203,4 +228,48 @@ void HTTPRequests::ServeWaiting()
         mWaiting.pop_front();
         Start(socket, next);
     }
+    ScheduleExpiry();
+}
+
+void HTTPRequests::ExpireWaiting()
+{
+    std::vector<Waiting> expired;
+    for (auto it = mWaiting.begin(); it != mWaiting.end();) {
+        if (it->deadline && it->deadline->hasExpired()) {
+            expired.push_back(std::move(*it));
+            it = mWaiting.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    const RequestOutcome outcome = RequestOutcome::NotSent(DeviceCodes::NoConnectionInTime);
+    for (Waiting &request : expired) {
+        const QString url = DeviceHelpers::URLForLog(request.url);
+        if (request.listener || !request.joined.empty())
+            qCInfo(lcDevice).noquote() << "Request" << url << "not sent: every connection to" << mDevice.Address()
+                                       << "was busy until its time was up";
+        else
+            qCWarning(lcDevice).noquote() << "Request" << url << "not sent: every connection to" << mDevice.Address()
+                                          << "was busy until its time was up";
+        mDeclined.Answer(request.listener.get(), request.requestType, request.userData, outcome);
+        for (JoinedRequest &joined : request.joined)
+            mDeclined.Answer(joined.listener.get(), joined.requestType, joined.userData, outcome);
+    }
+    ScheduleExpiry();
+}
+
+void HTTPRequests::ScheduleExpiry()
+{
+    std::optional<qint64> next;
+    for (const Waiting &request : mWaiting) {
+        if (!request.deadline)
+            continue;
+        const qint64 left = request.deadline->remainingTime();
+        next = next ? std::min(*next, left) : left;
+    }
+    if (!next) {
+        mExpiry.stop();
+        return;
+    }
+    mExpiry.start(int(std::max<qint64>(0, *next)));
 }

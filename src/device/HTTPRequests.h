@@ -1,7 +1,10 @@
 #pragma once
+#include <QDeadlineTimer>
 #include <QObject>
+#include <QTimer>
 #include <QVariant>
 #include <deque>
+#include <optional>
 
 #include "device/ConnectionPool.h"
 #include "device/DeclinedRequests.h"
@@ -14,10 +17,18 @@ class QNetworkAccessManager;
 
 // The requests of a controller: HTTP through this transport's pool of connections. A request made
 // while every connection is busy waits for one, in the order made; one made while its twin is under
-// way (a poll asked again) joins it and hears the same outcome. A device on no network of this
-// computer declines them: a listener hears a time-out from the event loop.
+// way (a poll asked again) joins it and hears the same outcome. A request that changes the device (a
+// command, a setting) has the device's time-out from the moment it was made: one still waiting when
+// that time is up is never sent, and its listener hears so (DeviceCodes::NoConnectionInTime); one
+// that goes has what is left of it to be answered. A device on no network of this computer declines
+// them: a listener hears a time-out from the event loop.
 class HTTPRequests : public QObject, public RequestTransport {
 public:
+    // The network layer carries at most this many requests to one host at a time and queues the rest
+    // where no time-out can take them back unsent: the pool holds no more, so every request that waits
+    // waits here.
+    static constexpr int kConnections = 6;
+
     explicit HTTPRequests(Brevant &device);
     // Requests still under way or waiting hear nothing more.
     ~HTTPRequests() override;
@@ -42,6 +53,8 @@ private:
         ListenerPointer<QVHTTPListener> listener;
         QVariant userData;
         bool once = false;
+        // Set for a request that changes the device: past it, the request is not sent.
+        std::optional<QDeadlineTimer> deadline;
         bool upload = false;
         QString fileName;
         QByteArray image;
@@ -52,16 +65,20 @@ private:
     // A free connection, or none when every one is busy.
     QVHTTPSocket *NextAvailableSocket();
     void Start(QVHTTPSocket *socket, Waiting &request);
-    // Joins a twin under way or waiting; false when there is none.
+    // Joins a twin waiting, or under way with no answer begun; false when there is none.
     bool Join(const QString &url, qint64 requestType, QVHTTPListener *listener, const QVariant &userData);
     void Wait(Waiting request);
     void ConnectionFreed();
     void ServeWaiting();
+    // Those waiting whose time is up leave unsent; the expiry timer is set for the next.
+    void ExpireWaiting();
+    void ScheduleExpiry();
 
     Brevant &mDevice;
     QNetworkAccessManager *mNetwork;
     ConnectionPool<QVHTTPSocket> mPool;
     DeclinedRequests mDeclined;
     std::deque<Waiting> mWaiting;
+    QTimer mExpiry;
     bool mServePosted = false;
 };

@@ -20,6 +20,7 @@
 #include "core/Logging.h"
 #include "core/StringExtensions.h"
 #include "device/DeviceCodes.h"
+#include "device/DeviceHelpers.h"
 #include "device/TransportCodes.h"
 #include "model/Resource.h"
 
@@ -169,6 +170,23 @@ public:
 private:
     int mFd;
 };
+
+// The folder of its kind for a new show object at path (DeviceHelpers::KindFolder), made inside the
+// show's folder and nowhere else; 0 once it is there, or what a controller answers: 409 where no
+// store makes a folder (a deeper one, or a show folder that is gone), 403 when it could not be made.
+qint64 MakeKindFolder(const QString &showPath, const QString &path)
+{
+    const QString folder = DeviceHelpers::KindFolder(path);
+    const QString show = Full(showPath, QString());
+    if (folder.isEmpty() || !QFileInfo(show).isDir())
+        return DeviceCodes::Conflict;
+    const QString made = Full(showPath, folder);
+    if (QDir(show).mkdir(folder.chopped(1)) || QFileInfo(made).isDir()) {
+        qCInfo(lcOffline) << "made the folder" << made;
+        return 0;
+    }
+    return Exists(QFileInfo(made)) ? DeviceCodes::Conflict : DeviceCodes::Forbidden;
+}
 
 bool RenameOver(const QString &from, const QString &to)
 {
@@ -479,13 +497,15 @@ void OfflineProject::StoreResource(const QString &showPath, const std::shared_pt
     const std::optional<::Range> range = resource->Range();
     const QByteArray record = resource->StringValue();
 
-    // A store into a missing folder is refused, as a controller refuses it: a page that stores into a
-    // folder of its own makes it first, on either transport.
+    // A new object whose kind's folder the show lacks (a new show has none) makes it; any other
+    // missing folder refuses the store, as a controller refuses it.
     qint64 failure = 0;
+    if (!QFileInfo(newFile).absoluteDir().exists())
+        failure = renumbered ? DeviceCodes::Conflict : MakeKindFolder(showPath, newPath);
     // A file under the new number is kept, as a controller keeps it, unless the user agreed to replace it.
     const bool moves = range && renumbered && oldFile != newFile && QFileInfo::exists(oldFile);
-    if (!QFileInfo(newFile).absoluteDir().exists()) {
-        failure = DeviceCodes::Conflict;
+    if (failure) {
+        // the folder is missing: told below
     } else if (((renumbered && oldFile != newFile && !replaces) || (!renumbered && keepsExisting)) &&
                Exists(QFileInfo(newFile))) {
         failure = DeviceCodes::PreconditionFailed;
@@ -509,8 +529,8 @@ void OfflineProject::StoreResource(const QString &showPath, const std::shared_pt
             resource->resID = oldID;
             resource->newResIDReplaces = replaces;
         }
-        // A refused renumbering is told at the path the object still has.
-        Answer(listener, failure, failure == DeviceCodes::PreconditionFailed ? oldPath : newPath, 0, userData);
+        // A refused renumbering is told at the path the object still has, as a controller tells it.
+        Answer(listener, failure, oldPath, 0, userData);
         return;
     }
     // The old file goes only once the new one is whole; one that stays is part of the same answer.

@@ -118,6 +118,13 @@ bool QVHTTPSocket::UploadFormData(const QString &url, const QString &fieldName, 
     return true;
 }
 
+bool QVHTTPSocket::AnswerBegun() const
+{
+    if (mDelivering || !mBody.isEmpty())
+        return true;
+    return mReply && (mReply->isFinished() || mReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid());
+}
+
 int QVHTTPSocket::HttpStatus() const
 {
     return mReply ? mReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() : 0;

@@ -60,6 +60,9 @@ public:
     // or when the outcome is being handed out already (the rest hear it all the same).
     bool HandOverToJoined();
     bool Delivering() const { return mDelivering; }
+    // The device has begun to answer, or its answer is being handed out: a request made now must not
+    // share it, as it would hear what the device held before it was asked.
+    bool AnswerBegun() const;
     // Called once when the socket is released, to give its slot back; none for a socket of no pool.
     void GiveBackTo(std::function<void(QVHTTPSocket *)> giveBack) { mGiveBack = std::move(giveBack); }
 

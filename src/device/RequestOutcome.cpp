@@ -36,6 +36,7 @@ RequestOutcome RequestOutcome::FromCode(QByteArray text, qint64 errorCode)
     case DeviceCodes::LocalFileTooLarge:
     case DeviceCodes::DeviceGone:
     case DeviceCodes::PasswordNotGiven:
+    case DeviceCodes::NoConnectionInTime:
     case DeviceCodes::NumberTaken:
         return NotSent(errorCode);
     default:

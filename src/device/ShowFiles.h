@@ -50,7 +50,9 @@ public:
     // only once the new one is stored, all in one reply: acknowledged at the new path, or
     // FILE_ReceiveStoredOldFileKept when the old file could not be removed. A ranged one (a cue)
     // writes and reads its range only; a read gives what the file holds of the range, nothing where
-    // it starts at or after the file's end.
+    // it starts at or after the file's end. A new object whose folder lies directly in the show
+    // ("macros/") makes that folder when it is missing, as a show made afresh lacks them all; a store
+    // into any other missing folder is refused (409).
     virtual void StoreResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
                                QVWebDAVListener *listener, const QVariant &userData) = 0;
     virtual void LoadResource(const QString &showPath, const std::shared_ptr<Resource> &resource,

@@ -2,11 +2,13 @@
 
 #include <QBuffer>
 #include <QIODevice>
+#include <QPointer>
 #include <utility>
 
 #include "core/Logging.h"
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
+#include "device/DeviceHelpers.h"
 #include "device/QVWebDAVSocket.h"
 #include "device/StepSequence.h"
 #include "device/TransportCodes.h"
@@ -168,10 +170,16 @@ void WebDAVShowFiles::StoreResource(const QString &showPath, const std::shared_p
     if (resource->newResID == -1) {
         // What is stored is what the object holds when the request goes; so is its guard, which a
         // store sent again (after the password prompt) carries as the first did.
-        Send(showPath, [resource, listener = Held(listener), userData](QVWebDAVSocket &socket) {
-            socket.PutDataAtPath(resource->Path(), resource->StringValue(), listener.get(), userData,
-                                 resource->Range(),
-                                 resource->storeKeepsExisting ? OnExisting::Refuse : OnExisting::Replace);
+        Send(showPath, [this, showPath, resource, listener = Held(listener), userData](QVWebDAVSocket &socket) {
+            const OnExisting onExisting = resource->storeKeepsExisting ? OnExisting::Refuse : OnExisting::Replace;
+            const QString path = resource->Path();
+            const QByteArray data = resource->StringValue();
+            const std::optional<Range> range = resource->Range();
+            QVWebDAVListener *reply = listener.get();
+            if (const QString folder = DeviceHelpers::KindFolder(path); !folder.isEmpty())
+                reply = MakingKindFolder(showPath, folder, path, data, range, onExisting, reply, userData);
+            socket.PutDataAtPath(path, data, reply, reply == listener.get() ? userData : QVariant(), range,
+                                 onExisting);
         });
         return;
     }
@@ -284,6 +292,112 @@ private:
     std::function<void()> mDone;
 };
 } // namespace
+
+namespace {
+// The answer to the store of a new show object whose kind's folder may be missing: the caller hears
+// it as it comes, unless the card refused it for want of a folder (409). Then the folder is made and
+// the same bytes stored again, once; the caller hears how that ends, or why the folder could not be
+// made. A folder that was there (405) was not what the card wanted: its refusal stands.
+class KindFolderStore : public QObject, public QVWebDAVListener {
+public:
+    using Sender = std::function<void(std::function<void(QVWebDAVSocket &)>)>;
+    struct Store {
+        QString folder;
+        QString path;
+        QByteArray data;
+        std::optional<Range> range;
+        OnExisting onExisting = OnExisting::Replace;
+    };
+    KindFolderStore(Store store, Sender send, QVWebDAVListener *caller, QVariant userData, QObject *parent)
+        : QObject(parent), mStore(std::move(store)), mSend(std::move(send)), mCaller(caller),
+          mUserData(std::move(userData))
+    {
+    }
+
+    void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &) override
+    {
+        if (mStage == Stage::MakingFolder && ackType == DeviceCodes::Ack::FolderCreated) {
+            StoreAgain();
+            return;
+        }
+        End();
+        if (QVWebDAVListener *caller = mCaller.get())
+            caller->FILE_ReceiveACK(path, ackType, mUserData);
+    }
+    void FILE_Failed(const RequestOutcome &outcome, const QString &path, const QVariant &) override
+    {
+        const bool refused = outcome.kind() == RequestOutcome::Kind::Refused;
+        const Stage stage = mStage;
+        if (stage == Stage::Storing && refused && outcome.code() == DeviceCodes::Conflict) {
+            qCInfo(lcDevice) << "making the folder" << mStore.folder << "for" << mStore.path;
+            mStage = Stage::MakingFolder;
+            mRefusal = {outcome, path};
+            mSend([self = QPointer<KindFolderStore>(this)](QVWebDAVSocket &socket) {
+                if (self)
+                    socket.CreateDirectory(self->mStore.folder, self, {});
+                else
+                    socket.Release();
+            });
+            return;
+        }
+        End();
+        QVWebDAVListener *caller = mCaller.get();
+        if (!caller)
+            return;
+        if (stage != Stage::MakingFolder)
+            caller->FILE_Failed(outcome, path, mUserData);
+        else if (refused && outcome.code() == DeviceCodes::MethodNotAllowed)
+            caller->FILE_Failed(mRefusal->first, mRefusal->second, mUserData);
+        else
+            // A folder that could not be made fails the store the caller asked for.
+            caller->FILE_Failed(outcome, mStore.path, mUserData);
+    }
+    void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override
+    {
+        FILE_Failed(RequestOutcome::FromCode({}, errorCode), path, userData);
+    }
+    void FILE_ReceiveDirectoryItem(const QString &, const QDateTime &, qint64, bool, const QVariant &) override {}
+    void FILE_ReceiveObjectData(const QVariant &, const QVariant &) override {}
+
+private:
+    enum class Stage { Storing, MakingFolder, StoringAgain, Ended };
+    void StoreAgain()
+    {
+        mStage = Stage::StoringAgain;
+        mSend([self = QPointer<KindFolderStore>(this)](QVWebDAVSocket &socket) {
+            if (!self) {
+                socket.Release();
+                return;
+            }
+            const Store &store = self->mStore;
+            socket.PutDataAtPath(store.path, store.data, self, {}, store.range, store.onExisting);
+        });
+    }
+    void End()
+    {
+        mStage = Stage::Ended;
+        deleteLater();
+    }
+
+    Store mStore;
+    Sender mSend;
+    ListenerPointer<QVWebDAVListener> mCaller;
+    QVariant mUserData;
+    Stage mStage = Stage::Storing;
+    // The store's first refusal, which led to making the folder.
+    std::optional<std::pair<RequestOutcome, QString>> mRefusal;
+};
+} // namespace
+
+QVWebDAVListener *WebDAVShowFiles::MakingKindFolder(const QString &showPath, const QString &folder,
+                                                    const QString &path, const QByteArray &data,
+                                                    std::optional<Range> range, OnExisting onExisting,
+                                                    QVWebDAVListener *caller, const QVariant &userData)
+{
+    // A child of the transport: once it is gone, nothing of the store is heard or sent any more.
+    auto send = [this, showPath](std::function<void(QVWebDAVSocket &)> request) { Send(showPath, std::move(request)); };
+    return new KindFolderStore({folder, path, data, range, onExisting}, std::move(send), caller, userData, this);
+}
 
 QVWebDAVListener *WebDAVShowFiles::StepReply(const StepSequence::Step &step, qint64 expectedAck,
                                              const std::shared_ptr<RenumberedStore> &store, StepSequence *run)

@@ -6,12 +6,14 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "device/ConnectionPool.h"
 #include "device/ListenerPointer.h"
 #include "device/QVWebDAVListener.h"
 #include "device/ShowFiles.h"
 #include "device/StepSequence.h"
+#include "model/Range.h"
 
 class Brevant;
 class QVWebDAVSocket;
@@ -83,6 +85,12 @@ private:
                                        const std::shared_ptr<RenumberedStore> &store, StepSequence *run);
     // Ends a store: the caller hears once.
     void Finish(const std::shared_ptr<RenumberedStore> &store, StepSequence *run, qint64 errorCode);
+
+    // The listener of the store of a new show object into folder, a folder of its kind: it makes the
+    // folder when the card refuses the store for want of it, stores again, and tells caller the end.
+    QVWebDAVListener *MakingKindFolder(const QString &showPath, const QString &folder, const QString &path,
+                                       const QByteArray &data, std::optional<Range> range, OnExisting onExisting,
+                                       QVWebDAVListener *caller, const QVariant &userData);
 
     // A free connection to the show's folder, or none when every one is busy.
     QVWebDAVSocket *NextAvailableSocket(const QString &showPath);

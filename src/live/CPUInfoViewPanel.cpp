@@ -10,7 +10,7 @@
 #include "controls/Labels.h"
 #include "controls/ModifierKeyDetector.h"
 #include "core/StringConversions.h"
-#include "device/Brevant.h"
+#include "device/CPUInfo.h"
 #include "device/DeviceLiveData.h"
 #include "device/DeviceRequestQueue.h"
 #include "device/DeviceStatus.h"
@@ -154,7 +154,7 @@ bool CPUInfoViewPanel::RequestCPUInfo()
 void CPUInfoViewPanel::HTTP_ReceiveResponse(const QByteArray &content, qint64, const QVariant &, qint64 error)
 {
     // A reply shorter than its record cannot be read: it counts as a failure.
-    const bool good = error == 0 && content.size() >= Brevant::CPUInfo::kSize;
+    const bool good = error == 0 && content.size() >= CPUInfo::kSize;
     if (error != 0)
         mPoller.ReplyFailed(error);
     else
@@ -168,7 +168,7 @@ void CPUInfoViewPanel::HTTP_ReceiveResponse(const QByteArray &content, qint64, c
                            [](const QString &line) { qCInfo(lcCPUView).noquote() << line; });
         return;
     }
-    const Brevant::CPUInfo info(content, true);
+    const CPUInfo info(content, true);
     // A device counts its uptime from zero: a negative one is no uptime.
     const int32_t uptime = int32_t(info.uptime());
     UptimeLabel->setText(uptime >= 0 ? StringConversions::SecondsToDuration(uptime, false) : QStringLiteral("-"));

@@ -6,7 +6,6 @@
 #include "controls/BrevantUIDrawing.h"
 #include "controls/QVMenuButton.h"
 #include "core/BrevantUIHelpers.h"
-#include "device/Brevant.h"
 #include "device/QVShowConfig.h"
 #include "live/LiveDrawing.h"
 #include "panels/PageHost.h"

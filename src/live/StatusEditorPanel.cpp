@@ -8,7 +8,7 @@
 
 #include "controls/SuperListBox.h"
 #include "core/Logging.h"
-#include "device/Brevant.h"
+#include "device/DeviceLiveData.h"
 #include "device/DeviceStatus.h"
 #include "device/SystemStatus.h"
 #include "live/CPUInfoViewPanel.h"
@@ -33,7 +33,7 @@ using platform::Anchors;
 struct StatusPageView {
     const char *name;
     QVEditorPanel *(*make)();
-    void (Brevant::*showWindow)();
+    MonitorWindow window;
 };
 
 template <typename View> QVEditorPanel *MakeStatusPageView()
@@ -42,12 +42,12 @@ template <typename View> QVEditorPanel *MakeStatusPageView()
 }
 
 const StatusPageView kStatusPageViews[] = {
-    {"Front Panel", &MakeStatusPageView<StatusViewPanel>, &Brevant::ShowFrontPanelWindow},
-    {"System Clock", &MakeStatusPageView<ClockViewPanel>, &Brevant::ShowSystemClockWindow},
-    {"Timecode", &MakeStatusPageView<TimecodeViewPanel>, &Brevant::ShowTimecodeWindow},
-    {"Variables", &MakeStatusPageView<VariableViewPanel>, &Brevant::ShowVariablesWindow},
-    {"CPU Info", &MakeStatusPageView<CPUInfoViewPanel>, &Brevant::ShowCPUInfoWindow},
-    {"System Log", &MakeStatusPageView<LogViewPanel>, &Brevant::ShowSystemLogWindow},
+    {"Front Panel", &MakeStatusPageView<StatusViewPanel>, MonitorWindow::FrontPanel},
+    {"System Clock", &MakeStatusPageView<ClockViewPanel>, MonitorWindow::SystemClock},
+    {"Timecode", &MakeStatusPageView<TimecodeViewPanel>, MonitorWindow::Timecode},
+    {"Variables", &MakeStatusPageView<VariableViewPanel>, MonitorWindow::Variables},
+    {"CPU Info", &MakeStatusPageView<CPUInfoViewPanel>, MonitorWindow::CPUInfo},
+    {"System Log", &MakeStatusPageView<LogViewPanel>, MonitorWindow::SystemLog},
 };
 
 const StatusPageView *StatusPageViewNamed(const QString &name)
@@ -254,9 +254,9 @@ bool StatusEditorPanel::SourceListBox_MouseDown(int x, int y)
 void StatusEditorPanel::SourceListBox_ButtonAction(int row)
 {
     const StatusPageView *view = StatusPageViewNamed(SourceListBox->Cell(row, 0).trimmed());
-    Brevant *device = deviceLink().data();
+    DeviceLiveData *device = deviceLiveData();
     if (view && device)
-        (device->*view->showWindow)();
+        device->ShowMonitorWindow(view->window);
 }
 
 void StatusEditorPanel::SystemStatusChanged(SystemStatus status, bool)

@@ -1,6 +1,7 @@
 #include "panels/DeviceCommand.h"
 
 #include <QCoreApplication>
+#include <utility>
 
 #include "core/Logging.h"
 #include "device/DeviceCommands.h"
@@ -9,8 +10,9 @@
 #include "platform/Ui.h"
 #include "support/DeferredNotice.h"
 
-DeviceCommand::DeviceCommand(DeviceCommands &device, const Failure &failure)
-    : mDevice(&device), mWindow(failure.window), mMessage(failure.message), mUnsure(failure.unsure)
+DeviceCommand::DeviceCommand(DeviceCommands &device, const Failure &failure, Ended ended)
+    : mDevice(&device), mWindow(failure.window), mMessage(failure.message), mUnsure(failure.unsure),
+      mEnded(std::move(ended))
 {
     // Owned by the device: a command waiting for a connection outlives the page that asked for it.
     setParent(mDevice.Object() ? mDevice.Object() : QCoreApplication::instance());
@@ -26,6 +28,14 @@ bool DeviceCommand::Send(DeviceCommands *device, const QString &command, const F
         failure);
 }
 
+bool DeviceCommand::Send(DeviceCommands *device, const QString &command, const Failure &failure, Ended ended)
+{
+    return Request(
+        device,
+        [command](DeviceCommands &to, QVHTTPListener *listener) { to.SendKelscript(command, listener, {}, -1); },
+        failure, std::move(ended));
+}
+
 bool DeviceCommand::ShowStationColor(DeviceCommands *device, qint64 station, qint64 button, const QString &key,
                                      uint32_t colour, const Failure &failure)
 {
@@ -37,7 +47,7 @@ bool DeviceCommand::ShowStationColor(DeviceCommands *device, qint64 station, qin
         failure);
 }
 
-bool DeviceCommand::Request(DeviceCommands *device, Issue issue, const Failure &failure)
+bool DeviceCommand::Request(DeviceCommands *device, Issue issue, const Failure &failure, Ended ended)
 {
     if (!device)
         return false;
@@ -45,7 +55,7 @@ bool DeviceCommand::Request(DeviceCommands *device, Issue issue, const Failure &
         qCInfo(lcUi).noquote() << "not sent, an offline project has no device:" << failure.message;
         return false;
     }
-    issue(*device, new DeviceCommand(*device, failure));
+    issue(*device, new DeviceCommand(*device, failure, std::move(ended)));
     return true;
 }
 
@@ -58,6 +68,8 @@ void DeviceCommand::HTTP_Complete(const RequestOutcome &outcome, qint64, const Q
         DeferredNotice::TellFailure(mWindow, ChangeFailureText(outcome, mMessage, mUnsure), outcome);
     }
     deleteLater();
+    if (mEnded)
+        std::exchange(mEnded, {})(outcome);
 }
 
 bool DeviceCommand::TestScript(DeviceCommands &device, const QString &script)

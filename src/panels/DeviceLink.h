@@ -14,8 +14,6 @@ public:
     DeviceLink(Brevant *device = nullptr);
     DeviceLink &operator=(Brevant *device);
 
-    // The whole device, for the layers that may see it (a page may not).
-    Brevant *data() const;
     explicit operator bool() const { return !mDevice.isNull(); }
 
     DeviceStatus *deviceStatus() const override;
@@ -26,5 +24,8 @@ public:
     DeviceLiveData *deviceLiveData() const override;
 
 private:
+    // The whole device, only to hand out its faces.
+    Brevant *data() const;
+
     QPointer<QObject> mDevice;
 };

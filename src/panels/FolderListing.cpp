@@ -149,8 +149,21 @@ void FolderListing::FILE_ReceiveError(qint64 errorCode, const QString &path, con
         return;
     case Step::Loading:
         if (pending.forwardTo) {
+            const quint64 asks = mAsks;
             if (pending.forwardOwner)
                 pending.forwardTo->FILE_ReceiveError(errorCode, path, QVariant());
+            if (mAsks != asks || !pending.forwardOwner)
+                return;
+            // The listener left the chain where it was: it goes on past the row that failed, unless
+            // nothing could be sent at all.
+            if (RequestOutcome::FromCode({}, errorCode).kind() == RequestOutcome::Kind::NotSent) {
+                if (loading)
+                    loading(false);
+                return;
+            }
+            if (const QVResourceListRowDataPtr record = pending.read.Row(); record && record->dirty)
+                FailLoad(record, errorCode, false);
+            GoOnAfter(pending);
             return;
         }
         if (const QVResourceListRowDataPtr record = pending.read.Row()) {
@@ -170,39 +183,72 @@ void FolderListing::FILE_ReceiveError(qint64 errorCode, const QString &path, con
 
 // ---------------------------------------------------------------- loading
 
+bool FolderListing::Loadable(const QVResourceListRowDataPtr &record) const
+{
+    return record && record->dirty && record->res && !record->unstored && !(isUnsaved && isUnsaved(record->res));
+}
+
 QVResourceListRowDataPtr FolderListing::NextDirtyRow() const
 {
-    const int count = rowCount ? rowCount() : 0;
+    const int count = rowCount && rowAt ? rowCount() : 0;
+    // The row the user chose goes first while it is still one of the rows.
+    const QVResourceListRowDataPtr first = mFirst.lock();
+    if (Loadable(first)) {
+        for (int row = 0; row < count; ++row) {
+            if (rowAt(row) == first)
+                return first;
+        }
+    }
     for (int row = 0; row < count; ++row) {
-        QVResourceListRowDataPtr record = rowAt ? rowAt(row) : nullptr;
-        if (!record || !record->dirty || !record->res || record->unstored || (isUnsaved && isUnsaved(record->res)))
-            continue;
-        return record;
+        QVResourceListRowDataPtr record = rowAt(row);
+        if (Loadable(record))
+            return record;
+    }
+    return nullptr;
+}
+
+bool FolderListing::LoadUnderWay() const
+{
+    for (const Pending &pending : mPending) {
+        if (pending.step == Step::Loading)
+            return true;
+    }
+    return false;
+}
+
+QVResourceListRowDataPtr FolderListing::RowBeingRead() const
+{
+    for (const Pending &pending : mPending) {
+        if (pending.step == Step::Loading)
+            return pending.read.Row();
     }
     return nullptr;
 }
 
 bool FolderListing::LoadNextDirtyRow(QVWebDAVListener *listener)
 {
-    // Loads that come back here run one after another: a chain under way takes up new dirty rows.
-    if (!listener) {
-        for (const Pending &pending : std::as_const(mPending)) {
-            if (pending.step == Step::Loading && !pending.forwardTo)
-                return true;
-        }
-    }
-    const QVResourceListRowDataPtr record = NextDirtyRow();
+    ++mAsks;
+    mChainAsked = true;
+    mChainListener = listener;
+    mChainOwner = dynamic_cast<QObject *>(listener);
+    // One chain: a read on its way goes on with the rest when it comes back.
+    if (LoadUnderWay())
+        return true;
+    const QVResourceListRowDataPtr record = mStopped ? nullptr : NextDirtyRow();
     if (!record) {
         if (loading)
             loading(false);
         return false;
     }
+    if (record == mFirst.lock())
+        mFirst.reset();
     if (loading)
         loading(true);
     ShowFileRequests *requests = Requests();
     Pending pending;
     pending.step = Step::Loading;
     pending.read = RowRead(record);
+    pending.asked = record->res;
     pending.forwardTo = listener;
     pending.forwardOwner = dynamic_cast<QObject *>(listener);
     const qint64 ticket = Remember(pending);
@@ -222,6 +268,41 @@ bool FolderListing::LoadNextDirtyRow(QVWebDAVListener *listener)
     else
         FailFileRequestLater(this, RequestOutcome::NotSent(DeviceCodes::DeviceGone), copy->Path(), ticket);
     return true;
+}
+
+bool FolderListing::ReadFirst(const QVResourceListRowDataPtr &record, QVWebDAVListener *listener)
+{
+    if (RowBeingRead() == record && record)
+        return true;
+    if (!Loadable(record))
+        return false;
+    mFirst = record;
+    if (LoadUnderWay() || mStopped)
+        return true;
+    return LoadNextDirtyRow(listener);
+}
+
+void FolderListing::StopLoading()
+{
+    mStopped = true;
+}
+
+void FolderListing::GoOnLoading()
+{
+    if (!mStopped)
+        return;
+    mStopped = false;
+    // Nothing was ever asked for, or the one who asked has gone: nobody waits for these rows.
+    if (!mChainAsked || LoadUnderWay() || (mChainListener && !mChainOwner))
+        return;
+    if (NextDirtyRow())
+        LoadNextDirtyRow(mChainListener);
+}
+
+void FolderListing::GoOnAfter(const Pending &pending)
+{
+    if (!mStopped && !LoadUnderWay())
+        LoadNextDirtyRow(pending.forwardTo);
 }
 
 void FolderListing::FailLoad(const QVResourceListRowDataPtr &record, qint64 errorCode, bool tell)
@@ -250,8 +331,15 @@ void FolderListing::FILE_ReceiveObjectData(const QVariant &data, const QVariant 
     const std::shared_ptr<Resource> fresh = data.value<std::shared_ptr<Resource>>();
     const QVResourceListRowDataPtr record = TakeLoad(pending, fresh);
     if (pending.forwardTo) {
-        if (pending.forwardOwner)
-            pending.forwardTo->FILE_ReceiveObjectData(QVariant::fromValue(record ? record->res : fresh), QVariant());
+        if (!pending.forwardOwner)
+            return;
+        // Read for this listing, whatever the listener makes of it.
+        if (record)
+            record->dirty = false;
+        const quint64 asks = mAsks;
+        pending.forwardTo->FILE_ReceiveObjectData(QVariant::fromValue(record ? record->res : fresh), QVariant());
+        if (mAsks == asks)
+            GoOnAfter(pending);
         return;
     }
     if (record) {
@@ -266,5 +354,37 @@ void FolderListing::FILE_ReceiveObjectData(const QVariant &data, const QVariant 
 
 QVResourceListRowDataPtr FolderListing::TakeLoad(const Pending &pending, const std::shared_ptr<Resource> &fresh) const
 {
-    return pending.read.Take(fresh, isUnsaved) == RowRead::Outcome::Taken ? pending.read.Row() : nullptr;
+    switch (pending.read.Take(fresh, isUnsaved)) {
+    case RowRead::Outcome::Taken:
+        return pending.read.Row();
+    case RowRead::Outcome::Edited:
+        KeepEditsOver(pending, fresh);
+        return nullptr;
+    case RowRead::Outcome::Gone:
+    case RowRead::Outcome::Replaced:
+        break;
+    }
+    return nullptr;
+}
+
+bool FolderListing::KeepEditsOver(const Pending &pending, const std::shared_ptr<Resource> &fresh) const
+{
+    const QVResourceListRowDataPtr record = pending.read.Row();
+    const std::shared_ptr<Resource> res = record ? record->res : nullptr;
+    // Only edits the owner holds unsaved on a row it had read: a store on its way, a new record or
+    // an object put in by someone else says nothing of what the device holds.
+    if (!res || !fresh || !fresh->valid || res != pending.asked.lock() || record->unstored || record->storing ||
+        !record->resCopy || !(isUnsaved && isUnsaved(res)))
+        return false;
+    std::shared_ptr<Resource> copy = fresh->Clone();
+    if (!copy)
+        return false;
+    copy->resType = res->resType;
+    copy->directory = res->directory;
+    copy->resID = res->resID;
+    copy->newResID = -1;
+    record->resCopy = copy;
+    record->dirty = false;
+    record->loading = false;
+    return true;
 }

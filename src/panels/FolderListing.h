@@ -78,8 +78,22 @@ public:
     // The file is read into a copy. It replaces the row's record only if the row still holds the same
     // object, unchanged, with nothing unsaved or unstored: an edit or a store made while the read was
     // on its way is newer than what it brings. A listener is then handed the copy, which no row holds,
-    // and the row stays dirty to be read again.
+    // and the row stays dirty to be read again; unless what overtook the read is the owner's own
+    // unsaved edits of a row read before: they stay, and what came is the saved copy Revert goes to.
+    // One read at a time: while one is on its way nothing more is asked for, and the answer goes on
+    // with the rest. A listener that does not ask for the next itself is asked for it.
     bool LoadNextDirtyRow(QVWebDAVListener *listener = nullptr);
+    // A row the user chose is read before the other rows still to be read: at once when nothing is
+    // on its way, else next. A row read already, or being read, is not asked for again. True when the
+    // row's read is under way or next.
+    bool ReadFirst(const QVResourceListRowDataPtr &record, QVWebDAVListener *listener = nullptr);
+    // The owner is out of sight: no further read is asked for, and the one on its way still lands in
+    // its row. Going on again reads what is left where it stopped.
+    void StopLoading();
+    void GoOnLoading();
+    bool LoadingStopped() const { return mStopped; }
+    // The row whose read is on its way, if any.
+    QVResourceListRowDataPtr RowBeingRead() const;
 
     // QVWebDAVListener: the replies to the helper's own requests.
     void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
@@ -96,6 +110,7 @@ private:
         QString folder;
         QVariant userData;
         RowRead read; // the row of a load, and what it held when the load was asked for
+        std::weak_ptr<Resource> asked; // the row's object when the load was asked for
         QVWebDAVListener *forwardTo = nullptr; // the listener the load was asked for, if any
         QPointer<QObject> forwardOwner;
         bool createdFolder = false;
@@ -107,11 +122,28 @@ private:
     void FailLoad(const QVResourceListRowDataPtr &record, qint64 errorCode, bool tell);
     // The row of a load that has arrived, its record filled from fresh; null when the row has moved on.
     QVResourceListRowDataPtr TakeLoad(const Pending &pending, const std::shared_ptr<Resource> &fresh) const;
+    // Renews the saved copy of a row whose unsaved edits overtook its read; false when that is not
+    // what happened.
+    bool KeepEditsOver(const Pending &pending, const std::shared_ptr<Resource> &fresh) const;
     QVResourceListRowDataPtr NextDirtyRow() const;
+    bool Loadable(const QVResourceListRowDataPtr &record) const;
+    bool LoadUnderWay() const;
+    // The load's answer has been handled: the chain goes on unless the owner has already seen to it.
+    void GoOnAfter(const Pending &pending);
     qint64 Remember(const Pending &pending);
 
     ShowFileRequests *Requests() const;
 
     QHash<qint64, Pending> mPending;
     qint64 mLastTicket = 0;
+    // The row the user chose, read next.
+    std::weak_ptr<QVResourceListRowData> mFirst;
+    bool mStopped = false;
+    // The listener of the chain, for going on without being asked: none while the helper files the
+    // objects itself.
+    bool mChainAsked = false;
+    // Counts the asks for a next row, to tell whether a listener asked while it was handed an answer.
+    quint64 mAsks = 0;
+    QVWebDAVListener *mChainListener = nullptr;
+    QPointer<QObject> mChainOwner;
 };

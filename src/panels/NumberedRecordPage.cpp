@@ -174,7 +174,6 @@ void NumberedRecordPage::ConnectControls()
     Records = new RecordListController(this, ObjectList,
                                        {.touched = [this] { return touched(); },
                                         .apply = [this](int row) { DoApply(row); },
-                                        .files = [this]() -> ShowFileRequests * { return host(); },
                                         .device = [this] { return deviceCommands(); }});
     Records->SetButtons(ApplyButton, RevertButton, mKind.applyAlwaysDefault);
     Records->KeepSplitterPlace(Splitter, mKind.splitterKey);
@@ -291,10 +290,15 @@ bool NumberedRecordPage::Event_PanelWillBeSuspended()
     return true;
 }
 
-void NumberedRecordPage::Event_PanelWillBecomeInactive()
+void NumberedRecordPage::StorePendingEdits()
 {
     if (touched())
         DoApply(ObjectList->selectedRow());
+}
+
+void NumberedRecordPage::Event_PanelWillBecomeInactive()
+{
+    StorePendingEdits();
     if (DeviceStatus *device = deviceStatus())
         device->SystemStatusObserverRemove(this);
     mRegistered = false;
@@ -463,15 +467,10 @@ void NumberedRecordPage::ObjectList_UserChanged()
     else
         PageClearFields();
     touched(false);
-    // Read again, so that the pane shows the file as it is now; a record that exists only here is not.
-    const bool onlyHere = record->res && record->res->resID == mNewResource;
-    // Read into a copy: edits typed before the answer comes must not be read over.
-    if (record->res && !onlyHere && host() && !record->unstored &&
-        !Records->ReadSelected(
-            record, [this](const std::shared_ptr<Resource> &fresh) { TakeSelectedRead(fresh); },
-            [this](const RequestOutcome &outcome, const QString &) { SelectedReadFailed(outcome.code()); })) {
-        qCWarning(lcUi) << "the record of row" << row << "could not be asked for:" << record->res->Path();
-    }
+    // A row not read yet for this listing is read before the others; one read already is not asked
+    // for again, and a record that exists only here never is.
+    if (host())
+        ObjectList->ReadFirst(record, this);
     DeleteButton->setEnabled(true);
 }
 
@@ -560,20 +559,13 @@ bool NumberedRecordPage::ObjectList_CellTextPaint(platform::Graphics &g, int row
 
 void NumberedRecordPage::LoadNextRecord()
 {
-    if (mLoadingRecord.lock())
-        return;
-    const QVResourceListRowDataPtr next = ObjectList->NextRowToRead();
-    if (ObjectList->RequestNextDirtyRow(this))
-        mLoadingRecord = next;
-    else
-        mLoadingRecord.reset();
+    ObjectList->RequestNextDirtyRow(this);
 }
 
 void NumberedRecordPage::FILE_ReceiveObjectData(const QVariant &data, const QVariant &)
 {
     const std::shared_ptr<Resource> res = data.value<std::shared_ptr<Resource>>();
-    const QVResourceListRowDataPtr chainRecord = mLoadingRecord.lock();
-    mLoadingRecord.reset();
+    // A read an edit overtook belongs to no row: the edit stays.
     const int row = res ? ObjectList->RowWithResource(res) : -1;
     if (row >= 0) {
         const QVResourceListRowDataPtr record = ObjectList->rowData(row);
@@ -587,54 +579,20 @@ void NumberedRecordPage::FILE_ReceiveObjectData(const QVariant &data, const QVar
         }
         ObjectList->RefreshRowWithResource(res, false);
         ObjectList->SortWithNoUpdates();
-    } else if (chainRecord && !chainRecord->dirty) {
-        qCWarning(lcUi) << "a record arrived for a row that has gone:" << mKind.folder;
     }
     LoadNextRecord();
-}
-
-void NumberedRecordPage::TakeSelectedRead(const std::shared_ptr<Resource> &fresh)
-{
-    const QVResourceListRowDataPtr record = Records->SelectedReadRow();
-    std::shared_ptr<Resource> old;
-    const auto shownEdited = [this](const QVResourceListRowDataPtr &row) {
-        return ObjectList->IsSelectedRecord(row) && touched();
-    };
-    switch (Records->TakeSelectedRead(fresh, shownEdited, &old)) {
-    case RecordListController::ReadTaken::Dropped:
-        return;
-    case RecordListController::ReadTaken::EditsKept:
-        if (ObjectList->IsSelectedRecord(record))
-            touched(!record->res->IsEqualTo(record->resCopy.get()));
-        return;
-    case RecordListController::ReadTaken::Replaced:
-        break;
-    }
-    ObjectList->InvalidateCell(-1, -1);
-    // The pane follows when it shows the row's record, or nothing while the row was being read.
-    const std::shared_ptr<Resource> shown = ShownRecord();
-    if (ObjectList->IsSelectedRecord(record) && (shown == old || !shown)) {
-        PageCopyToFields(QVariant::fromValue(fresh), false);
-        touched(false);
-    }
-    ObjectList->RefreshRowWithResource(fresh, false);
-    ObjectList->SortWithNoUpdates();
-}
-
-void NumberedRecordPage::SelectedReadFailed(qint64 errorCode)
-{
-    // A row never read is marked as the chain would mark it.
-    const QVResourceListRowDataPtr record = ObjectList->rowData(ObjectList->selectedRow());
-    if (record && record->loading && record != mLoadingRecord.lock())
-        ObjectList->MarkUnreadable(record, this, errorCode);
 }
 
 // What reaches this is the chained reads of the list's rows; the page's own requests have their own
 // handlers.
 void NumberedRecordPage::FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &)
 {
-    const QVResourceListRowDataPtr record = mLoadingRecord.lock();
-    mLoadingRecord.reset();
+    QVResourceListRowDataPtr record;
+    for (int row = 0; row < ObjectList->ListCount() && !record; ++row) {
+        const QVResourceListRowDataPtr candidate = ObjectList->rowData(row);
+        if (candidate && candidate->dirty && candidate->res && candidate->res->Path() == path)
+            record = candidate;
+    }
     if (record)
         ObjectList->MarkUnreadable(record, this, errorCode);
     else
@@ -711,8 +669,6 @@ void NumberedRecordPage::DoApply(int row)
 void NumberedRecordPage::StoreRecord(const QVResourceListRowDataPtr &record, const std::shared_ptr<Resource> &res,
                                      const QString &oldPath, int64_t oldID, int64_t target)
 {
-    // A read asked for before this store answers with the file as it was: what is stored now is newer.
-    Records->ForgetSelectedRead(record);
     const bool wasPending = oldPath.isEmpty();
     // The row whose number changed with the record, when no other row took the record over.
     QVResourceListRowDataPtr renumberedRow;

@@ -106,6 +106,8 @@ public:
     bool TestScriptHandler(const QString &script);
     void ApplyButton_Action();
     void RevertButton_Action();
+    // The record shown, when edited or new, is stored as Apply stores it.
+    void StorePendingEdits() override;
 
     // The page's own field operations, apart from the base's ClearFields, CopyFromFields and
     // CopyToFields: the host calls those as it shows any panel, and they must change nothing here.
@@ -196,8 +198,6 @@ private:
     void FollowWithReload(ObjectStore *store) const;
     // One read at a time: each answer asks for the next.
     void LoadNextRecord();
-    void TakeSelectedRead(const std::shared_ptr<Resource> &fresh);
-    void SelectedReadFailed(qint64 errorCode);
     // A record's file deleted at the page's request: the one shown, or the old file of a renumbered one.
     void RecordFileDeleted(const QString &path);
     void StoreRecord(const QVResourceListRowDataPtr &record, const std::shared_ptr<Resource> &res,
@@ -211,7 +211,6 @@ private:
     void FinishRenumbering(const QVResourceListRowDataPtr &record, const std::shared_ptr<Resource> &res,
                            const QString &oldPath);
 
-    std::weak_ptr<QVResourceListRowData> mLoadingRecord;
     bool mRegistered = false;
     QList<ResourceViewDelegate *> mPanes;
 };

@@ -27,6 +27,9 @@ public:
     {
     }
 
+    const QString &command() const { return mCommand; }
+    bool answered() const { return mAnswered; }
+
     QString Failure() const
     {
         return QStringLiteral("The device could not be told to take up the change (\"%1\").").arg(mCommand);
@@ -68,6 +71,17 @@ void SendReload(DeviceCommands *device, const QString &command, QObject *context
     if (!device || device->Status().IsOffline())
         return;
     device->SendKelscript(command, new ReloadCommand(command, context), {}, -1);
+}
+
+QStringList ReloadsUnderWay(const QObject *context)
+{
+    QStringList commands;
+    if (!context)
+        return commands;
+    for (QObject *child : context->children())
+        if (const auto *reload = dynamic_cast<const ReloadCommand *>(child); reload && !reload->answered())
+            commands << reload->command();
+    return commands;
 }
 
 ObjectStore::ObjectStore(ShowFileRequests *requests, const QString &what, QObject *panel)

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -23,6 +24,8 @@ class Resource;
 // command could not be sent, failed or was refused: a change told as stored never hides that the show
 // did not reload. context lives as long as the show is open (the editor window); null: the application.
 void SendReload(DeviceCommands *device, const QString &command, QObject *context);
+// The reload commands sent for context that the device has not answered yet.
+QStringList ReloadsUnderWay(const QObject *context);
 
 // One store of an edited show object or file, from the request to its outcome. It belongs to the
 // owner of the show's file requests (the editor window), not to the panel that asked: what must
@@ -84,6 +87,8 @@ public:
 
     // True once the store has its outcome, stored or not.
     bool HasEnded() const { return mDone; }
+    // What is stored, as the user is told of it.
+    const QString &what() const { return mWhat; }
 
     void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
     void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size, bool isFolder,

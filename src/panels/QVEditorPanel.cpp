@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include "core/DebugExtensions.h"
+#include "panels/FolderListing.h"
 #include "panels/PageHost.h"
 #include "panels/QVCanvas.h"
 #include "panels/QVController.h"
@@ -158,21 +159,44 @@ void QVEditorPanel::Refresh(bool)
 void QVEditorPanel::NotifyPanelDidBecomeActive()
 {
     Event_PanelDidBecomeActive();
+    LoadRows(true);
 }
 
 void QVEditorPanel::NotifyPanelDidResume()
 {
     Event_PanelDidResume();
+    LoadRows(true);
 }
 
 void QVEditorPanel::NotifyPanelWillBecomeInactive()
 {
     Event_PanelWillBecomeInactive();
+    LoadRows(false);
 }
 
 bool QVEditorPanel::NotifyPanelWillBeSuspended()
 {
-    return Event_PanelWillBeSuspended();
+    const bool kept = Event_PanelWillBeSuspended();
+    LoadRows(false);
+    return kept;
+}
+
+void QVEditorPanel::LoadRows(bool on)
+{
+    // A page out of sight asks the device for none of its rows; shown again, it reads what is left.
+    const QList<FolderListing *> listings = findChildren<FolderListing *>();
+    for (FolderListing *listing : listings) {
+        if (on)
+            listing->GoOnLoading();
+        else
+            listing->StopLoading();
+    }
+}
+
+void QVEditorPanel::StorePendingEdits()
+{
+    if (touched())
+        ApplyChanges();
 }
 
 void QVEditorPanel::RunOpen()

@@ -1,5 +1,6 @@
 #pragma once
 #include <QPointer>
+#include <QStringList>
 #include <QVariant>
 #include <QWidget>
 
@@ -65,6 +66,15 @@ public:
     // False when the panel does not answer: it is then deactivated and closed.
     virtual bool NotifyPanelWillBeSuspended();
 
+    // Closing the window: the edits not yet applied are stored as Apply stores them, and the window
+    // waits for those stores. A page whose edits live elsewhere than in touched() says so here.
+    virtual void StorePendingEdits();
+    // Edits that are not on the device: none applied, or an Apply that failed.
+    virtual bool HasPendingEdits() const { return touched(); }
+    // Stores the page runs by itself, not through an ObjectStore of the window, in the words of the
+    // window's closing sheet ("the files of station 1"); empty once none is under way.
+    virtual QStringList StoresUnderWay() const { return {}; }
+
     // Written by the hosts just before activation.
     QVariant data;
     // Only the editor window reads and writes it.
@@ -98,6 +108,8 @@ protected:
 
 private:
     void NotifyChildren(bool visible);
+    // Stops or goes on with the row loads of the lists the panel holds.
+    void LoadRows(bool on);
     QList<QWidget *> OwnControls();
 
     DeviceLink mDevice;

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "base/Text.h"
+#include "core/CardNames.h"
 #include "core/Logging.h"
 #include "core/StringConversions.h"
 #include "core/StringExtensions.h"
@@ -381,6 +382,11 @@ void QVFileBrowserListBox::DoNew()
         return;
     QFile file(chosen);
     const QString name = QFileInfo(chosen).fileName();
+    // Refused before the file is read: the name would reach the card in two encodings at once.
+    if (const QString refusal = CardNames::Refusal(name); !refusal.isEmpty()) {
+        platform::Ui::Current().Message(QStringLiteral("The file \"%1\" was not added.").arg(name), refusal);
+        return;
+    }
     QByteArray data;
     if (file.open(QIODevice::ReadOnly))
         data = file.readAll();

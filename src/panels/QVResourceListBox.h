@@ -45,7 +45,7 @@ public:
     // The show folder the list mirrors, relative to the show and ending with "/".
     QString path;
     // Whether listing path makes the folder when the show does not have it (the default): not for a
-    // folder whose absence means its owner was deleted.
+    // folder whose absence means its owner was deleted, which FolderGone then tells.
     void createMissingFolder(bool on);
     QString className;
     int64_t columnToSort = 0;
@@ -99,8 +99,6 @@ public:
     bool IsSelectedRecord(const QVResourceListRowDataPtr &record);
     // The row of that record, or -1 once a listing has dropped it.
     int RowOfRecord(const QVResourceListRowDataPtr &record);
-    // The row read next: the first still to be read that holds nothing unsaved.
-    QVResourceListRowDataPtr NextRowToRead();
     // A row whose file could not be read is not asked for again until a listing finds the file
     // changed, so the rows after it still read; the user is told once, in context's name.
     void MarkUnreadable(const QVResourceListRowDataPtr &record, QObject *context, qint64 errorCode);
@@ -113,6 +111,10 @@ public:
     // to listener; without one the list files each object itself and goes on until none is left.
     // False when none is left; a read that fails or is not sent is told to the user.
     bool RequestNextDirtyRow(QVWebDAVListener *listener);
+    // The row the user chose is read before the other dirty rows, its object going to listener as
+    // theirs do; a row read already for this listing, or being read, is not asked for again. True
+    // when its read is under way or next.
+    bool ReadFirst(const QVResourceListRowDataPtr &record, QVWebDAVListener *listener);
 
     // The overwrite questions of a duplicate and a renumbering; true to go ahead. A renumbering keeps
     // in res->newResIDReplaces whether the user agreed to replace another record's file.
@@ -134,6 +136,8 @@ signals:
     void DeleteSelectedItems();
     // Rows came by Paste, outside a listing; the pasted row is selected and reported as UserChanged.
     void RowsPasted();
+    // The listing found no folder at path, which it was not to make: its owner has gone.
+    void FolderGone();
 
 protected:
     void Event_EnableMenuItems();

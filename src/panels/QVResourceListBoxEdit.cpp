@@ -235,16 +235,6 @@ int QVResourceListBox::RowOfRecord(const QVResourceListRowDataPtr &record)
     return -1;
 }
 
-QVResourceListRowDataPtr QVResourceListBox::NextRowToRead()
-{
-    for (int row = 0; row < ListCount(); ++row) {
-        QVResourceListRowDataPtr record = rowData(row);
-        if (record->dirty && record->res && !record->unstored && !(IsResourceUnsaved && IsResourceUnsaved(record->res)))
-            return record;
-    }
-    return nullptr;
-}
-
 void QVResourceListBox::MarkUnreadable(const QVResourceListRowDataPtr &record, QObject *context, qint64 errorCode)
 {
     record->dirty = false;

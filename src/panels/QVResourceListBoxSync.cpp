@@ -61,7 +61,11 @@ void QVResourceListBox::SetUpListing()
     mListing->createMissingFolder = true;
     mListing->fileRequests = [this] { return fileRequests(); };
     mListing->ForwardEntriesTo(this);
-    mListing->listingFailed = [this](qint64, const QString &, const QVariant &) { ListingFailed(); };
+    mListing->listingFailed = [this](qint64 errorCode, const QString &, const QVariant &) {
+        ListingFailed();
+        if (errorCode == DeviceCodes::NotFound && !mListing->createMissingFolder)
+            emit FolderGone();
+    };
     mListing->rowCount = [this] { return ListCount(); };
     mListing->rowAt = [this](int row) { return rowData(row); };
     mListing->isUnsaved = [this](const std::shared_ptr<Resource> &res) {
@@ -78,6 +82,8 @@ void QVResourceListBox::SetUpListing()
 void QVResourceListBox::createMissingFolder(bool on)
 {
     mListing->createMissingFolder = on;
+    // A folder not made is news to the page, not a failure to tell.
+    mListing->tellMissingFolder = on;
 }
 
 bool QVResourceListBox::CanList() const
@@ -361,6 +367,11 @@ void QVResourceListBox::RemoveNilRows()
 bool QVResourceListBox::RequestNextDirtyRow(QVWebDAVListener *listener)
 {
     return mListing->LoadNextDirtyRow(listener);
+}
+
+bool QVResourceListBox::ReadFirst(const QVResourceListRowDataPtr &record, QVWebDAVListener *listener)
+{
+    return mListing->ReadFirst(record, listener);
 }
 
 // The list's own requests (the delete of a cut object) answer through their own handlers; only the

@@ -9,12 +9,10 @@
 #include "controls/SuperSpriteButton.h"
 #include "core/PreferencesModule.h"
 #include "device/DeviceCommands.h"
-#include "device/ShowFileRequests.h"
 #include "model/Resource.h"
 #include "panels/DeviceCommand.h"
 #include "panels/DuplicateWindow.h"
 #include "panels/QVResourceListBox.h"
-#include "panels/RequestReply.h"
 #include "platform/Anchors.h"
 #include "platform/Canvas.h"
 #include "platform/MenuDispatcher.h"
@@ -41,14 +39,6 @@ SuperSpriteButton *ListButton(QWidget *page, const char *name, const QString &sp
     auto *button = Place(new SuperSpriteButton(page), name, left, top, 26, 21, locks);
     button->sprite = platform::Pictures::Named(sprite);
     return button;
-}
-
-// A copy that keeps what Clone leaves out: the kind of record, which its path depends on.
-std::shared_ptr<Resource> CopyOf(const std::shared_ptr<Resource> &res)
-{
-    std::shared_ptr<Resource> copy = res->Clone();
-    copy->resType = res->resType;
-    return copy;
 }
 
 } // namespace
@@ -215,64 +205,6 @@ void RecordListController::FollowResize(int viewBottom) const
     mSplitter->setMaxLimit(viewBottom - 100);
     if (mSplitter->IsOpened())
         mSplitter->behave();
-}
-
-// ---------------------------------------------------------------- the selected row's read
-
-bool RecordListController::ReadSelected(const QVResourceListRowDataPtr &record,
-                                        const std::function<void(const std::shared_ptr<Resource> &fresh)> &arrived,
-                                        const std::function<void(const RequestOutcome &outcome, const QString &path)> &failed)
-{
-    ShowFileRequests *files = mHooks.files ? mHooks.files() : nullptr;
-    if (!files || !record || !record->res)
-        return false;
-    mSelectRecord = record;
-    mSelectObject = CopyOf(record->res);
-    auto *reply = RequestReply::For(this, QStringLiteral("the read of ") + mSelectObject->Path());
-    reply->objectArrived = [arrived](const QVariant &data) { arrived(data.value<std::shared_ptr<Resource>>()); };
-    reply->failed = failed;
-    files->RequestLoadResource(mSelectObject, reply, {});
-    return true;
-}
-
-QString RecordListController::SelectedReadPath() const
-{
-    return mSelectObject ? mSelectObject->Path() : QString();
-}
-
-void RecordListController::ForgetSelectedRead(const QVResourceListRowDataPtr &record)
-{
-    if (mSelectRecord.lock() == record)
-        mSelectObject.reset();
-}
-
-RecordListController::ReadTaken RecordListController::TakeSelectedRead(
-    const std::shared_ptr<Resource> &fresh,
-    const std::function<bool(const QVResourceListRowDataPtr &record)> &shownEdited, std::shared_ptr<Resource> *old)
-{
-    const QVResourceListRowDataPtr record = mSelectRecord.lock();
-    // Only the last row selected, and only while it still stands for a stored file.
-    if (!fresh || fresh != mSelectObject || !record || !record->res || record->unstored)
-        return ReadTaken::Dropped;
-    mSelectObject.reset();
-    const bool edited =
-        record->resCopy ? !record->res->IsEqualTo(record->resCopy.get()) : shownEdited && shownEdited(record);
-    fresh->directory = record->res->directory;
-    fresh->resType = record->res->resType;
-    record->dirty = false;
-    record->loading = false;
-    if (edited) {
-        // The edits stay as typed; Revert goes back to the file as it is now.
-        record->resCopy = CopyOf(fresh);
-        record->resCopy->resID = record->res->resID;
-        record->resCopy->newResID = -1;
-        return ReadTaken::EditsKept;
-    }
-    if (old)
-        *old = record->res;
-    record->res = fresh;
-    record->resCopy = CopyOf(fresh);
-    return ReadTaken::Replaced;
 }
 
 // ---------------------------------------------------------------- Duplicate

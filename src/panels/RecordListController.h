@@ -11,8 +11,6 @@
 class DeviceCommands;
 class ListControlFillerBar;
 class QVWebDAVListener;
-class RequestOutcome;
-class ShowFileRequests;
 class QLabel;
 class QVResourceListBox;
 class Resource;
@@ -26,10 +24,9 @@ class ProgressWheel;
 } // namespace platform
 
 // What the pages with a list of records above and the selected record below share: leaving a row with
-// edits stores them, the selected row is read again into a copy, Apply and Revert show what they
-// would do, Duplicate asks for the number of the copy, a script is tested on the device, and the
-// splitter between list and record keeps its place. A page makes one and fills in its hooks; the
-// list, the buttons and the splitter stay the page's.
+// edits stores them, Apply and Revert show what they would do, Duplicate asks for the number of the
+// copy, a script is tested on the device, and the splitter between list and record keeps its place.
+// A page makes one and fills in its hooks; the list, the buttons and the splitter stay the page's.
 class RecordListController : public QObject {
     Q_OBJECT
 public:
@@ -38,8 +35,6 @@ public:
         std::function<bool()> touched;
         // Stores the record of that row; none where the page stores elsewhere.
         std::function<void(int row)> apply;
-        // Where the records are read from; none while the page has no window.
-        std::function<ShowFileRequests *()> files;
         std::function<DeviceCommands *()> device;
     };
 
@@ -93,30 +88,6 @@ public:
     // The bar may come no closer than 100 pixels to that bottom.
     void FollowResize(int viewBottom) const;
 
-    // Reads the row's record again into a copy, so that edits typed before the answer are not read
-    // over; the answer goes to arrived, a failure to failed. False when nothing was asked: no record,
-    // or no window to read it through.
-    bool ReadSelected(const QVResourceListRowDataPtr &record,
-                      const std::function<void(const std::shared_ptr<Resource> &fresh)> &arrived,
-                      const std::function<void(const RequestOutcome &outcome, const QString &path)> &failed);
-    // What a store sends is newer than what a read asked for before it brings.
-    void ForgetSelectedRead(const QVResourceListRowDataPtr &record);
-    bool ReadingSelected() const { return mSelectObject != nullptr; }
-    QString SelectedReadPath() const;
-    QVResourceListRowDataPtr SelectedReadRow() const { return mSelectRecord.lock(); }
-    bool IsSelectedRead(const std::shared_ptr<Resource> &fresh) const { return fresh && fresh == mSelectObject; }
-
-    enum class ReadTaken {
-        Dropped,   // not the last read asked for, or the row holds a record the device has not taken
-        EditsKept, // the row keeps its edits; what came is the saved copy that Revert goes back to
-        Replaced,  // the row holds what came, as its record and its saved copy
-    };
-    // Takes the answer to ReadSelected into its row. shownEdited says, for a row never read, whether
-    // what the page shows of it is edited; old is set to the record the row held when Replaced.
-    ReadTaken TakeSelectedRead(const std::shared_ptr<Resource> &fresh,
-                               const std::function<bool(const QVResourceListRowDataPtr &record)> &shownEdited,
-                               std::shared_ptr<Resource> *old = nullptr);
-
     // A copy made from the row's record needs the record: one not read yet (or unreadable) is blank.
     // Beeps and answers false for such a row.
     static bool Duplicable(const QVResourceListRowDataPtr &record);
@@ -139,7 +110,4 @@ private:
     bool mApplyAlwaysDefault = false;
     SmartSplitter *mSplitter = nullptr;
     QString mSplitterKey;
-    // The last selected row's read, into a copy of its record.
-    std::weak_ptr<QVResourceListRowData> mSelectRecord;
-    std::shared_ptr<Resource> mSelectObject;
 };

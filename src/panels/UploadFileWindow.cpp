@@ -11,6 +11,7 @@
 #include "core/CardNames.h"
 #include "core/Logging.h"
 #include "core/StringExtensions.h"
+#include "device/DeviceErrorText.h"
 #include "device/DeviceFiles.h"
 #include "device/DeviceStatus.h"
 #include "device/RequestOutcome.h"
@@ -208,7 +209,12 @@ void UploadFileWindow::FILE_ReceiveError(qint64 errorCode, const QString &path, 
     }
     if (RequestOutcome::FromCode({}, errorCode).unanswered())
         mUnanswered = true;
-    const QString line = QStringLiteral("Could not upload %1 (error %2).").arg(step.devicePath).arg(errorCode);
+    const DeviceFiles *device = mDevice.Get();
+    const QString from = u'"' + (device ? device->Status().Name() : QString()) + u'"';
+    const QString item = (step.folder ? QStringLiteral("The folder \"") : QStringLiteral("\"")) + step.devicePath + u'"';
+    const QString done = step.folder ? QStringLiteral("made") : QStringLiteral("stored");
+    const QString line =
+        ItemFailureText(RequestOutcome::FromCode({}, errorCode), item + " was not " + done + u'.', {item, done, from});
     qCWarning(lcUi).noquote() << "upload:" << line;
     mStatus->setText(line);
     if (mErrors++ == 0)

@@ -11,6 +11,7 @@
 
 #include "base/Logging.h"
 #include "base/Polling.h"
+#include "platform/BlockingCalls.h"
 #include "platform/TextFit.h"
 #include "platform/Ui.h"
 
@@ -70,6 +71,8 @@ int Application::timerSemaphore() const
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {
+    if (BlockingCalls::HoldDeletion(receiver, event))
+        return true;
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
@@ -144,6 +147,8 @@ QString Application::Describe(std::exception_ptr error)
 
 void Application::QuitApplication()
 {
+    if (!mQuitting && CancelQuit && CancelQuit())
+        return;
     mQuitting = true;
     closeAllWindows();
     quit();

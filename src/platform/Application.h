@@ -51,6 +51,9 @@ public:
 
     // Quits the event loop cleanly on SIGTERM and SIGINT (closing windows, saving what is saved at quit).
     void QuitOnTerminationSignals();
+    // Asked first by QuitApplication: true holds the quit back, and whoever held it quits again
+    // once ready (the windows' stores have ended) or lets it go (the user kept a window open).
+    std::function<bool()> CancelQuit;
     // The program's quit: windows are asked to close knowing that the application is quitting.
     void QuitApplication();
     bool IsQuitting() const { return mQuitting; }

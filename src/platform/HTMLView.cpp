@@ -1,5 +1,7 @@
 #include "platform/HTMLView.h"
 
+#include "platform/BlockingCalls.h"
+
 namespace platform {
 
 HTMLPage::HTMLPage(HTMLView *view) : QWebEnginePage(view), mView(view) {}
@@ -31,6 +33,32 @@ QWebEnginePage *HTMLPage::createWindow(WebWindowType type)
 {
     Q_UNUSED(type);
     return NewWindowPage();
+}
+
+void HTMLPage::javaScriptAlert(const QUrl &securityOrigin, const QString &msg)
+{
+    const BlockingCalls::Scope running;
+    QWebEnginePage::javaScriptAlert(securityOrigin, msg);
+}
+
+bool HTMLPage::javaScriptConfirm(const QUrl &securityOrigin, const QString &msg)
+{
+    const BlockingCalls::Scope running;
+    return QWebEnginePage::javaScriptConfirm(securityOrigin, msg);
+}
+
+bool HTMLPage::javaScriptPrompt(const QUrl &securityOrigin, const QString &msg, const QString &defaultValue,
+                                QString *result)
+{
+    const BlockingCalls::Scope running;
+    return QWebEnginePage::javaScriptPrompt(securityOrigin, msg, defaultValue, result);
+}
+
+QStringList HTMLPage::chooseFiles(FileSelectionMode mode, const QStringList &oldFiles,
+                                  const QStringList &acceptedMimeTypes)
+{
+    const BlockingCalls::Scope running;
+    return QWebEnginePage::chooseFiles(mode, oldFiles, acceptedMimeTypes);
 }
 
 HTMLPage::HTMLPage(HTMLView *view, QWebEngineProfile *profile) : QWebEnginePage(profile, view), mView(view) {}

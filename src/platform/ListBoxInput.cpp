@@ -11,6 +11,7 @@
 #include <QToolTip>
 #include <algorithm>
 
+#include "platform/BlockingCalls.h"
 #include "platform/Keys.h"
 
 namespace platform {
@@ -255,6 +256,7 @@ void ListBox::BeginDrag(DragItem &drag)
         qdrag->setHotSpot(QPoint(mPressPoint.x(), (mPressPoint.y() - HeadingHeight()) % mRowHeight));
     }
     qdrag->setMimeData(drag.TakeData());
+    const BlockingCalls::Scope running;
     qdrag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
 }
 

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "platform/BlockingCalls.h"
+
 namespace platform {
 
 namespace {
@@ -86,6 +88,7 @@ void Ui::OpenUrl(const QUrl &url)
 
 MessageAnswer QtUi::ShowMessage(const MessageDialog &dialog, QWidget *parent)
 {
+    const BlockingCalls::Scope running;
     QMessageBox box(parent);
     if (!dialog.title.isEmpty())
         box.setWindowTitle(dialog.title);
@@ -119,6 +122,7 @@ void QtUi::Beep()
 QString QtUi::ChooseOpenFile(const QString &title, const QString &filter, const QString &startFolder,
                             const QString &actionCaption)
 {
+    const BlockingCalls::Scope running;
     if (actionCaption.isEmpty())
         return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, startFolder, filter);
     QFileDialog dialog(QApplication::activeWindow(), title, startFolder, filter);
@@ -132,6 +136,7 @@ QString QtUi::ChooseOpenFile(const QString &title, const QString &filter, const 
 QString QtUi::ChooseSaveFile(const QString &title, const QString &suggestedName, const QString &startFolder,
                              const QString &prompt)
 {
+    const BlockingCalls::Scope running;
     QString start = startFolder.isEmpty() ? suggestedName : startFolder + QLatin1Char('/') + suggestedName;
     if (prompt.isEmpty())
         return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, start);
@@ -149,6 +154,7 @@ QString QtUi::ChooseSaveFile(const QString &title, const QString &suggestedName,
 
 QString QtUi::ChooseSaveFileOfType(const QString &title, const QString &suggestedName, const FileType &type)
 {
+    const BlockingCalls::Scope running;
     QFileDialog dialog(QApplication::activeWindow(), title);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.selectFile(suggestedName);
@@ -163,11 +169,13 @@ QString QtUi::ChooseSaveFileOfType(const QString &title, const QString &suggeste
 
 QString QtUi::ChooseFolder(const QString &title, const QString &startFolder)
 {
+    const BlockingCalls::Scope running;
     return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, startFolder);
 }
 
 std::optional<QColor> QtUi::ChooseColor(const QColor &initial, const QString &title)
 {
+    const BlockingCalls::Scope running;
     QColor chosen = QColorDialog::getColor(initial, QApplication::activeWindow(), title);
     if (!chosen.isValid())
         return std::nullopt;
@@ -176,6 +184,7 @@ std::optional<QColor> QtUi::ChooseColor(const QColor &initial, const QString &ti
 
 int QtUi::PopupMenu(const QStringList &items, const QPoint &globalPosition)
 {
+    const BlockingCalls::Scope running;
     QMenu menu;
     QList<QAction *> actions;
     for (const QString &text : items)
@@ -186,6 +195,7 @@ int QtUi::PopupMenu(const QStringList &items, const QPoint &globalPosition)
 
 int QtUi::PopupMenuEntries(const QList<PopupEntry> &entries, const QPoint &globalPosition)
 {
+    const BlockingCalls::Scope running;
     QMenu menu;
     QList<QAction *> actions;
     for (const PopupEntry &entry : entries) {

@@ -8,6 +8,7 @@
 #include "device/DeviceCodes.h"
 #include "device/DeviceErrorText.h"
 #include "device/RequestOutcome.h"
+#include "platform/BlockingCalls.h"
 #include "platform/Ui.h"
 
 namespace {
@@ -61,6 +62,12 @@ void DeferredNotice::Ask(QObject *context, const platform::MessageDialog &dialog
 
 void DeferredNotice::Show()
 {
+    // Its window closed while a message was up and waits there to be deleted: it goes as the window's
+    // deletion would have taken it.
+    if (platform::BlockingCalls::Holds(this)) {
+        deleteLater();
+        return;
+    }
     if (mDialog) {
         const platform::MessageDialog dialog = *mDialog;
         const Then then = std::move(mThen);

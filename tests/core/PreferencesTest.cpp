@@ -1,9 +1,13 @@
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUuid>
 #include <gtest/gtest.h>
 
+#include "LogCapture.h"
+#include "WaitUntil.h"
 #include "core/PreferencesModule.h"
 
 using PreferencesModule::Prefs;
@@ -33,6 +37,17 @@ protected:
     {
         QFile file(filePath);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QJsonObject OnDisk() { return QJsonDocument::fromJson(ReadFile()).object(); }
+
+    // Runs what the event loop has posted so far, zero-time timers among them.
+    static bool LoopTurned()
+    {
+        bool reached = false;
+        QObject context;
+        QTimer::singleShot(0, &context, [&] { QTimer::singleShot(0, &context, [&] { reached = true; }); });
+        return waitUntil([&] { return reached; });
     }
 
     const QString appName;
@@ -296,4 +311,65 @@ TEST_F(PreferencesTest, InitializeMakesAFreshApplicationStore)
     PreferencesModule::Initialize(appName);
     EXPECT_EQ(PreferencesModule::Preferences->IntegerValue("LayoutScale", 100), 100);
     PreferencesModule::Preferences.reset();
+}
+
+// A crash or a kill after a change loses nothing: the file holds every change once the event loop has
+// turned, whichever setter made it.
+TEST_F(PreferencesTest, EveryChangeReachesTheFileWithoutASave)
+{
+    Prefs prefs(appName);
+    prefs.SetIntegerValue("LayoutScale", 75);
+    ASSERT_TRUE(LoopTurned());
+    EXPECT_FALSE(QFile::exists(filePath)) << "nothing is written before the file is loaded";
+
+    prefs.Load();
+    prefs.SetIntegerValue("LayoutScale", 50);
+    prefs.SetStringValue("UpdateServer", "http://127.0.0.1:1");
+    prefs.StringArrayValue("InternetTestHosts", {"127.0.0.1"});
+    QJsonObject remote;
+    remote.insert("Address", "127.0.0.1:8080");
+    prefs.JSONArrayAppend("RemoteDevices", remote);
+    prefs.Set("NavigatorColumnWidths", "30,*");
+    ASSERT_TRUE(waitUntil([&] { return !prefs.ChangeWaiting(); }));
+    const QJsonObject saved = OnDisk();
+    EXPECT_EQ(saved["LayoutScale"].toInt(), 50);
+    EXPECT_EQ(saved["UpdateServer"].toString(), "http://127.0.0.1:1");
+    EXPECT_EQ(saved["InternetTestHosts"].toArray(), QJsonArray({"127.0.0.1"}));
+    EXPECT_EQ(saved["RemoteDevices"].toArray(), QJsonArray({remote}));
+    EXPECT_EQ(saved["NavigatorColumnWidths"].toString(), "30,*");
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({appName + ".pref"}));
+}
+
+// What is set again as it was (a remote device that answers each second) writes nothing.
+TEST_F(PreferencesTest, AValueSetAsItWasWritesNothing)
+{
+    Prefs prefs(appName);
+    prefs.Load();
+    QJsonObject remote;
+    remote.insert("Address", "127.0.0.1:8080");
+    remote.insert("Name", "Upstairs");
+    prefs.JSONArrayValue("RemoteDevices", {remote});
+    prefs.SetIntegerValue("LayoutScale", 50);
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(filePath); }));
+    ASSERT_TRUE(QFile::remove(filePath));
+    prefs.JSONArrayValue("RemoteDevices", {remote});
+    prefs.SetIntegerValue("LayoutScale", 50);
+    EXPECT_FALSE(prefs.ChangeWaiting());
+    ASSERT_TRUE(LoopTurned());
+    EXPECT_FALSE(QFile::exists(filePath));
+}
+
+TEST_F(PreferencesTest, AChangeThatCannotBeWrittenIsLogged)
+{
+    Prefs prefs(appName);
+    prefs.Load();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    QDir().mkpath(filePath); // a folder where the file should be
+    LogCapture log;
+    prefs.SetIntegerValue("LayoutScale", 50);
+    ASSERT_TRUE(waitUntil([&] { return !prefs.ChangeWaiting(); }));
+    const QList<LogCapture::Line> lines = log.In("brevant.core");
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].type, QtWarningMsg);
+    EXPECT_EQ(lines[0].text, "The preferences could not be written to " + filePath);
 }

@@ -1,6 +1,7 @@
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
+#include "IdentitySetup.h"
 #include "base/Bytes.h"
 #include "device/Brevant.h"
 #include "device/RunLengthEncoding.h"

@@ -267,6 +267,26 @@ TEST_F(DeviceRequests, APollAskedAgainWhileUnderWayJoinsItAndEachHearsTheOneAnsw
     EXPECT_EQ(other.calls.size(), 1);
 }
 
+// A handler that asks again for what it has just heard asks the device anew: the answer being handed
+// out began before the twin was asked, so it is no answer to it.
+TEST_F(DeviceRequests, APollAskedAgainFromTheHandlerOfItsAnswerGoesAgainAndHearsTheNewAnswer)
+{
+    fake.Script("/get.cgi?req=ecc", QByteArray("before"));
+    device->SetHTTPTimeout(60000);
+    RecordingListener again;
+    listener.onCall = [&](const RecordingListener::Call &) {
+        fake.Script("/get.cgi?req=ecc", QByteArray("after"));
+        device->RequestCommandContext(&again, 2);
+    };
+    device->RequestCommandContext(&listener, 1);
+    ASSERT_TRUE(waitUntil([&] { return again.calls.size() == 1 && device->BusyHTTPSockets() == 0; }));
+    ASSERT_EQ(listener.calls.size(), 1);
+    EXPECT_EQ(listener.calls[0].outcome, RequestOutcome::Answer("before"));
+    EXPECT_EQ(again.calls[0].outcome, RequestOutcome::Answer("after"));
+    EXPECT_EQ(again.calls[0].userData, QVariant(qint64(2)));
+    EXPECT_EQ(fake.Targets().count("/get.cgi?req=ecc"), 2);
+}
+
 TEST_F(DeviceRequests, AJoinedPollOutlivesTheListenerThatAskedFirst)
 {
     fake.Script("/get.cgi?req=ss", QByteArray("status"));

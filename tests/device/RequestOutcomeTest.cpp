@@ -65,7 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
         CodeCase{"password_not_given", DeviceCodes::PasswordNotGiven, OutcomeKind::NotSent,
                  "The device asked for a password and none was given."},
         CodeCase{"local_file_missing", DeviceCodes::LocalFileMissing, OutcomeKind::NotSent,
-                 "The file on this computer was not found."}),
+                 "The file on this computer was not found."},
+        CodeCase{"no_connection_in_time", DeviceCodes::NoConnectionInTime, OutcomeKind::NotSent,
+                 "The device was busy with earlier requests until its time was up, so it was not sent."}),
     [](const testing::TestParamInfo<CodeCase> &info) { return std::string(info.param.name); });
 
 TEST(RequestOutcome, MadeDirectlyMatchesTheSameOutcomeFromItsCode)
@@ -99,6 +101,7 @@ TEST(RequestOutcome, OnlyAChangeLeftUnansweredIsToldAsPerhapsMade)
         {"unreachable, never sent", RequestOutcome::NotSent(TransportCodes::TimedOut), notDone},
         {"refused connection, never sent", RequestOutcome::NotSent(TransportCodes::LostConnection), notDone},
         {"no free connection", RequestOutcome::NotSent(), notDone},
+        {"no free connection in its time", RequestOutcome::NotSent(DeviceCodes::NoConnectionInTime), notDone},
         {"local file unreadable", RequestOutcome::TransportFailure(TransportCodes::LocalFileUnreadable), notDone},
     };
     for (const auto &c : cases) {

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <optional>
 #include <type_traits>
 #include <gtest/gtest.h>
 
@@ -375,11 +376,20 @@ TYPED_TEST(ShowFilesContract, FailuresEndInOneErrorWithTheDevicesCode)
              f.StoreFile(s, "nothing/x.cfg", "x", l, 1);
          },
          DeviceCodes::Conflict, "nothing/x.cfg"},
-        {"a show object stored into a missing folder",
+        {"a show object stored into a missing folder below the show's own",
+         [](ShowFiles &f, const QString &s, QVWebDAVListener *l) {
+             auto object = std::make_shared<TestObject>(7);
+             object->directory = QStringLiteral("nothing/deeper/");
+             object->record = "seven";
+             f.StoreResource(s, object, l, 1);
+         },
+         DeviceCodes::Conflict, "nothing/deeper/7.mac"},
+        {"a renumbered show object stored into a missing folder",
          [](ShowFiles &f, const QString &s, QVWebDAVListener *l) {
              auto object = std::make_shared<TestObject>(7);
              object->directory = QStringLiteral("nothing/");
-             object->record = "seven";
+             object->newResID = 8;
+             object->record = "eight";
              f.StoreResource(s, object, l, 1);
          },
          DeviceCodes::Conflict, "nothing/7.mac"},
@@ -422,6 +432,65 @@ TYPED_TEST(ShowFilesContract, FailuresEndInOneErrorWithTheDevicesCode)
     EXPECT_FALSE(this->Exists("macros/3.mac"));
     EXPECT_FALSE(this->Exists("macros/4.mac"));
     EXPECT_EQ(this->OnDisk("macros/1.mac"), "one");
+    EXPECT_FALSE(this->Exists("nothing")) << "a failed request made a folder";
+}
+
+// A show made afresh holds none of the folders of its objects: the first object of a kind stored
+// makes its folder, on a controller by making it once the card refused the store for want of it. Only
+// that folder, directly in the show: never a deeper one, nor the show's own folder once it is gone.
+TYPED_TEST(ShowFilesContract, ANewShowObjectMakesTheFolderOfItsKind)
+{
+    struct Case {
+        const char *what;
+        QString folder;
+        std::optional<::Range> range;
+        bool keepsExisting;
+        QByteArray stored; // what the file holds afterwards
+    };
+    const QList<Case> cases = {
+        {"whole", "timers/", std::nullopt, false, "seven"},
+        {"new to the device", "groups/", std::nullopt, true, "seven"},
+        {"ranged", "cues/", ::Range(0, 5), false, "seven"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(this->Exists(c.folder));
+        auto object = std::make_shared<TestObject>(7, c.range);
+        object->directory = c.folder;
+        object->record = "seven";
+        object->storeKeepsExisting = c.keepsExisting;
+        this->Run([&](ShowFiles &files, QVWebDAVListener *l) {
+            files.StoreResource(this->backend.ShowPath(), object, l, 3);
+        });
+        const RecordingListener::Call outcome = this->Outcome();
+        EXPECT_EQ(outcome.kind, "ack");
+        EXPECT_EQ(outcome.code, DeviceCodes::Ack::Stored);
+        EXPECT_EQ(outcome.path, c.folder + "7.mac");
+        EXPECT_EQ(outcome.userData, QVariant(3));
+        EXPECT_EQ(this->OnDisk(c.folder + "7.mac"), c.stored);
+    }
+
+    // A store that keeps what is there still keeps it in a folder it did not have to make.
+    this->Put("macros/4.mac", "theirs");
+    auto kept = std::make_shared<TestObject>(4);
+    kept->record = "mine";
+    kept->storeKeepsExisting = true;
+    this->Run([&](ShowFiles &files, QVWebDAVListener *l) { files.StoreResource(this->backend.ShowPath(), kept, l, 4); });
+    EXPECT_EQ(this->Outcome().code, DeviceCodes::PreconditionFailed);
+    EXPECT_EQ(this->OnDisk("macros/4.mac"), "theirs");
+
+    // With the show's folder gone nothing is made, the show's folder least of all.
+    ASSERT_TRUE(QDir(this->backend.Local(QString())).removeRecursively());
+    auto orphan = std::make_shared<TestObject>(9);
+    orphan->directory = QStringLiteral("rules/");
+    orphan->record = "nine";
+    this->Run([&](ShowFiles &files, QVWebDAVListener *l) { files.StoreResource(this->backend.ShowPath(), orphan, l, 5); });
+    const RecordingListener::Call outcome = this->Outcome();
+    EXPECT_EQ(outcome.kind, "error");
+    EXPECT_EQ(outcome.code, DeviceCodes::Conflict);
+    EXPECT_EQ(outcome.path, "rules/9.mac");
+    EXPECT_EQ(outcome.userData, QVariant(5));
+    EXPECT_FALSE(this->Exists(QString())) << "the show's folder came back";
 }
 
 TYPED_TEST(ShowFilesContract, FoldersAreMadeAndFilesCopiedMovedAndDeleted)

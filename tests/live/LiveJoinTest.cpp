@@ -59,6 +59,13 @@ protected:
         cmd = cmd.mid(cmd.indexOf("cmd=") + 4).replace('+', ' ');
         return QString::fromUtf8(QByteArray::fromPercentEncoding(cmd));
     }
+    // Commands go out in the order given, so once the marker the test gave last has been answered,
+    // whatever the view sent before it has arrived too. The view's own zone polls are not asked about.
+    bool CommandsAnswered() const
+    {
+        const QList<FakeDevice::Request> commands = Commands();
+        return !commands.isEmpty() && fake.inFlight.value(commands.last().target) == 0;
+    }
     QList<FakeDevice::Request> Commands() const
     {
         QList<FakeDevice::Request> commands;
@@ -107,11 +114,10 @@ TEST_F(LiveJoinTest, DismissingTheMenuSendsNothing)
     ui.answer = -1;
     ClickJoin(0);
     EXPECT_EQ(ui.shown.size(), 1);
-    EXPECT_EQ(device->BusyHTTPSockets(), 0);
     // A join chosen next is the marker: it arrives alone.
     ui.answer = 0;
     ClickJoin(0);
-    ASSERT_TRUE(waitUntil([&] { return !Commands().isEmpty() && device->BusyHTTPSockets() == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return CommandsAnswered(); }));
     EXPECT_EQ(Commands().size(), 1);
     EXPECT_EQ(CommandText(0), "ZONE \"Stage\" JOIN 0");
 }
@@ -142,10 +148,9 @@ TEST_F(LiveJoinTest, ANameThatWouldBreakOutOfItsQuotesIsNotSent)
         ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == told + 1; })) << "told once";
         EXPECT_EQ(ui.LastMessage(), "The zone was not joined.");
     }
-    EXPECT_EQ(device->BusyHTTPSockets(), 0);
     // A plain name's join is the marker: it arrives alone.
     ClickJoin(104);
-    ASSERT_TRUE(waitUntil([&] { return !Commands().isEmpty() && device->BusyHTTPSockets() == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return CommandsAnswered(); }));
     EXPECT_EQ(Commands().size(), 1);
     EXPECT_EQ(CommandText(0), "ZONE \"C\" JOIN 4");
 }

@@ -4,8 +4,8 @@
 #include <QImage>
 #include <QScrollBar>
 
+#include "app/MonitorWindows.h"
 #include "panels/ScrollContainer.h"
-#include "live/MonitorWindows.h"
 #include "live/PlaybacksEditorPanel.h"
 #include "live/PlaybacksWindow.h"
 #include "live/StageEditorPanel.h"
@@ -43,7 +43,7 @@ TEST_F(LivePagesTest, PlaybacksPageFollowsItsViewsHeightBothWays)
     EXPECT_TRUE(page.ScrollView()->scrollBarVisible());
     QVPlaybackView *view = page.Panel()->PlaybackView();
     EXPECT_TRUE(view->isVisible());
-    EXPECT_EQ(view->device.data(), device.get());
+    EXPECT_EQ(view->device.deviceStatus(), static_cast<DeviceStatus *>(device.get()));
     EXPECT_EQ(view->width(), page.ScrollView()->ScrollCanvas()->width());
 
     Playback tall;
@@ -173,13 +173,13 @@ TEST_F(LivePagesTest, TheViewGetsTheDeviceOnlyWhenTheContainerOpens)
     Silence();
     PlaybackContainer container;
     container.device(DeviceLink(device.get()));
-    EXPECT_EQ(container.PlaybackView()->device.data(), nullptr);
+    EXPECT_EQ(container.PlaybackView()->device.deviceStatus(), nullptr);
     container.show();
     container.Open();
-    EXPECT_EQ(container.PlaybackView()->device.data(), device.get());
+    EXPECT_EQ(container.PlaybackView()->device.deviceStatus(), static_cast<DeviceStatus *>(device.get()));
     Brevant other;
     container.device(DeviceLink(&other));
-    EXPECT_EQ(container.PlaybackView()->device.data(), device.get());
+    EXPECT_EQ(container.PlaybackView()->device.deviceStatus(), static_cast<DeviceStatus *>(device.get()));
 }
 
 TEST_F(LivePagesTest, InsideAnEditorWindowTheCommandLineKeepsTheFocus)

@@ -1,6 +1,7 @@
 #include <functional>
 #include <memory>
 
+#include "IdentitySetup.h"
 #include "LiveTesting.h"
 #include "Pixels.h"
 #include "controls/BrevantUIDrawing.h"

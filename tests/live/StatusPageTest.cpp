@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -6,10 +7,10 @@
 #include "LiveTesting.h"
 #include "Pixels.h"
 #include "WaitUntil.h"
+#include "app/MonitorWindows.h"
 #include "controls/SuperListBox.h"
 #include "live/ClockViewPanel.h"
 #include "live/LeastSize.h"
-#include "live/MonitorWindows.h"
 #include "live/StatusEditorPanel.h"
 #include "live/StatusViewPanel.h"
 #include "live/TimecodeViewPanel.h"

@@ -31,7 +31,7 @@ TEST(KelscriptToken, AWarningOnceRaisedStaysRaised)
 
 TEST(KelscriptToken, ACopyCarriesTheWarningButRaisesItsOwn)
 {
-    KelscriptToken source(uint32_t(Kelscript::Cue));
+    KelscriptToken source{uint32_t(Kelscript::Cue)};
     source.line = 3;
     KelscriptToken copy(source);
     copy.setValueWarning(true);

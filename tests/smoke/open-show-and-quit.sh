@@ -24,6 +24,10 @@ fi
 program=$1
 fake=$2
 here=$(cd "$(dirname "$0")" && pwd)
+if [ ! -x "$program" ]; then
+    echo "FAIL: no program at $program (tools/run.sh --build-only builds the optimised one)"
+    exit 1
+fi
 navigator="Brevant Navigator"
 show="Demo"
 # A second show on the device, with no stations: the device runs it when the test asks.

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/BlockingCalls.h"
+
 QStringList ScriptedUi::UnusedAnswers() const
 {
     static const char *const kMessageAnswers[] = {"Action", "Cancel", "Alternate"};
@@ -64,6 +66,8 @@ QString ScriptedUi::LastMessage() const
 
 platform::MessageAnswer ScriptedUi::ShowMessage(const platform::MessageDialog &dialog, QWidget *parent)
 {
+    // A real message holds deletions back while it is up; the hook runs where its loop would.
+    const platform::BlockingCalls::Scope running;
     calls.append({QStringLiteral("message"), dialog.message, dialog.explanation});
     messages.append(dialog);
     messageWindows.append(parent);
@@ -107,6 +111,7 @@ QString ScriptedUi::ChooseFolder(const QString &title, const QString &)
 
 std::optional<QColor> ScriptedUi::ChooseColor(const QColor &, const QString &title)
 {
+    const platform::BlockingCalls::Scope running;
     calls.append({QStringLiteral("color"), title, {}});
     if (whileColorOpen) {
         auto run = whileColorOpen;

@@ -1,4 +1,5 @@
 // Messages told from inside a callback: shown from the event loop, with what was asked of them.
+#include <QPointer>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -6,6 +7,7 @@
 
 #include "PostedCalls.h"
 #include "ScriptedUi.h"
+#include "WaitUntil.h"
 #include "support/DeferredNotice.h"
 
 namespace {
@@ -100,6 +102,33 @@ TEST(DeferredNotice, AContextGoneWhileTheMessageIsUpGetsNoAnswer)
     };
     ASSERT_TRUE(PostedCallsDone());
     EXPECT_EQ(ui.CountOf("message"), 1);
+    EXPECT_FALSE(followed);
+}
+
+// A window closed while another message is up stays until that message is answered; what is told to
+// it meanwhile (a reply to its request that failed) goes with it, as its deletion would have taken it.
+TEST(DeferredNotice, WhatAWindowClosedUnderAMessageWasToldGoesWithIt)
+{
+    ScriptedUi &ui = ScriptedUi::Instance();
+    QPointer<QWidget> window = new QWidget;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    bool followed = false;
+    ui.whileMessageOpen = [&] {
+        ui.whileMessageOpen = nullptr;
+        window->close();
+        EXPECT_TRUE(PostedCallsDone());
+        EXPECT_TRUE(window) << "deleted under the message";
+        DeferredNotice::Tell(window, "Macro 2 could not be stored.", "The device did not answer.");
+        DeferredNotice::Ask(window, SDCardDialog(), window, [&](MessageAnswer) { followed = true; });
+        EXPECT_TRUE(PostedCallsDone());
+    };
+    DeferredNotice::Tell(nullptr, "Macro 1 could not be stored.", "The device did not answer.");
+    ASSERT_TRUE(PostedCallsDone());
+    ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
+    ASSERT_TRUE(PostedCallsDone());
+    EXPECT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.LastMessage(), "Macro 1 could not be stored.");
     EXPECT_FALSE(followed);
 }
 

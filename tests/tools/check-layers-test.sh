@@ -16,6 +16,13 @@ cases=(
     "src/editors/cues/Cues.h|device/Brevant.h|fail"
     "src/editors/stations/layout/Layout.cpp|device/Brevant.h|fail"
     "src/editors/cues/Cues.cpp|device/DeviceStatus.h|pass"
+    "src/live/StatusView.cpp|device/Brevant.h|fail"
+    "src/live/MonitorWindows.h|device/Brevant.h|fail"
+    "src/live/StatusView.cpp|device/DeviceStatus.h|pass"
+    "src/admin/FirmwareWindow.cpp|device/Brevant.h|pass"
+    "src/core/Text.hxx|app/App.h|fail"
+    "src/core/Text.hh|app/App.h|fail"
+    "src/core/Text.inl|app/App.h|fail"
     "src/editors/timers/TimersEditorRows.cpp|device/Brevant.h|fail"
     "src/editors/cues/Cues.cpp|device/./Brevant.h|fail"
     "src/editors/cues/Cues.cpp|device//Brevant.h|fail"
@@ -161,6 +168,90 @@ for entry in "panels/Link.h|fail" "panels/Outer.h|fail" "panels/Faces.h|pass" "p
         failures=$((failures + 1))
     fi
 done
+
+# Chains a page or a live view may not follow to the whole device, however they are spelt: a header
+# two deep, a device header that names it without its folder, a header of another spelling, and a
+# header that sits beside the file and so stands in for the one the include seems to name.
+chain_case() {
+    local name=$1 viewer=$2 include=$3 expected=$4
+    shift 4
+    tree="$work/spelt"
+    rm -rf "$tree"
+    mkdir -p "$tree/src/device" "$tree/src/panels" "$tree/src/editors/cues" "$tree/src/live"
+    printf '#pragma once\n' >"$tree/src/device/Brevant.h"
+    printf '#pragma once\n' >"$tree/src/device/DeviceStatus.h"
+    local entry
+    for entry in "$@"; do
+        mkdir -p "$tree/src/$(dirname "${entry%%|*}")"
+        printf '#pragma once\n#include "%s"\n' "${entry#*|}" >"$tree/src/${entry%%|*}"
+    done
+    printf '#include <QString>\n#include "panels/PageHost.h"\n#include "%s"\n' "$include" >"$tree/src/$viewer"
+    output=$("$check" "$tree" 2>&1)
+    status=$?
+    if [ "$expected" = pass ] && [ "$status" -ne 0 ]; then
+        echo "FAILED: $name: refused"
+        echo "$output"
+        failures=$((failures + 1))
+    elif [ "$expected" = fail ] && { [ "$status" -eq 0 ] || ! grep -q "^src/$viewer:3: .*device/Brevant.h" <<<"$output"; }; then
+        echo "FAILED: $name: not reported at src/$viewer:3"
+        echo "$output"
+        failures=$((failures + 1))
+    fi
+}
+chain_case "a live view two headers deep" live/View.cpp panels/Outer.h fail \
+    "panels/Outer.h|panels/Link.h" "panels/Link.h|device/Brevant.h"
+chain_case "a page through a device header naming it without its folder" editors/cues/Cues.cpp device/Wide.h fail \
+    "device/Wide.h|Brevant.h"
+chain_case "a live view through a device header naming it without its folder" live/View.cpp device/Wide.h fail \
+    "device/Wide.h|Brevant.h"
+chain_case "a page through a .hxx header" editors/cues/Cues.cpp panels/Link.hxx fail \
+    "panels/Link.hxx|device/Brevant.h"
+chain_case "a page through a header beside a panels header" editors/cues/Cues.cpp panels/Link.h fail \
+    "panels/Link.h|Inner.h" "panels/Inner.h|device/Brevant.h"
+chain_case "a slashless name that the tree has beside it only in device" live/View.cpp panels/Link.h pass \
+    "panels/Link.h|DeviceStatus.h" "panels/DeviceStatus.h|device/DeviceStatus.h"
+chain_case "a device header naming a sibling without its folder" live/View.cpp device/Wide.h pass \
+    "device/Wide.h|DeviceStatus.h"
+
+# A folder inside a layer named like a layer would stand in for that layer's headers to the files
+# beside it, whatever it holds: the folder itself is refused.
+for entry in "src/panels/device/Brevant.h|fail" "src/editors/cues/live/View.h|fail" \
+    "src/editors/stations/layout/Layout.h|pass" "src/controls/svg/Draw.h|pass"; do
+    IFS='|' read -r file expected <<<"$entry"
+    tree="$work/shadow"
+    rm -rf "$tree"
+    mkdir -p "$tree/src/$(dirname "${file#src/}")"
+    printf '#pragma once\n#include <QString>\n' >"$tree/$file"
+    output=$("$check" "$tree" 2>&1)
+    status=$?
+    if [ "$expected" = pass ] && [ "$status" -ne 0 ]; then
+        echo "FAILED: $file was refused"
+        echo "$output"
+        failures=$((failures + 1))
+    elif [ "$expected" = fail ] && { [ "$status" -eq 0 ] || ! grep -q "^$file: .*stand in" <<<"$output"; }; then
+        echo "FAILED: $file, in a folder named like a layer, was not refused by name"
+        echo "$output"
+        failures=$((failures + 1))
+    fi
+done
+
+# A chain across more files than one command line holds is still followed to its end: the page sorts
+# first, the header that leads to the device last, thousands of long-named files between.
+tree="$work/wide"
+mkdir -p "$tree/src/device" "$tree/src/editors/aaa" "$tree/src/panels"
+printf '#pragma once\n' >"$tree/src/device/Brevant.h"
+long=$(printf 'L%.0s' $(seq 1 120))
+for i in $(seq 1 2500); do
+    : >"$tree/src/panels/M${long}$i.h"
+done
+printf '#pragma once\n#include "device/Brevant.h"\n' >"$tree/src/panels/ZZLink.h"
+printf '#include <QString>\n#include "panels/PageHost.h"\n#include "panels/ZZLink.h"\n' >"$tree/src/editors/aaa/Page.cpp"
+output=$("$check" "$tree" 2>&1)
+if [ $? -eq 0 ] || ! grep -q '^src/editors/aaa/Page.cpp:3: .*device/Brevant.h' <<<"$output"; then
+    echo "FAILED: a chain across 2500 files was not followed to device/Brevant.h"
+    echo "$output" | head -n 5
+    failures=$((failures + 1))
+fi
 
 # Core, model and device never name the editor window, in code or in a comment; the layers above may.
 for entry in "src/device/Queue.h|fail" "src/model/Cue.cpp|fail" "src/core/Text.h|fail" "src/panels/Page.h|pass"; do

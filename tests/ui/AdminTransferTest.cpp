@@ -26,9 +26,14 @@
 #include "admin/UploadShowWindow.h"
 #include "controls/SuperPushButton.h"
 #include "device/Brevant.h"
+#include "device/DeviceErrorText.h"
+#include "device/TransportCodes.h"
 #include "platform/Dialogs.h"
+#include "platform/Ui.h"
 
 namespace {
+
+using platform::MessageAnswer;
 
 // One multi-status listing: each entry a path below the card and whether it is a folder.
 QByteArray TransferListing(const QList<std::pair<QByteArray, bool>> &entries)
@@ -195,7 +200,7 @@ TEST_F(TransferWindowTest, AMissingShowStopsWithItsErrorAndCancelCloses)
     fake.Script("/sdcard/shows/Gala/", FakeDevice::Reply(QByteArray("none"), 404));
     QPointer<DownloadShowWindow> w = Download(local.path());
     ASSERT_TRUE(waitUntil([&] { return w->ProgressLabel()->text().startsWith("Error"); }));
-    EXPECT_EQ(w->ProgressLabel()->text(), "Error 404 occurred for 'shows/Gala/'");
+    EXPECT_EQ(w->ProgressLabel()->text(), "Error: \"shows/Gala/\" could not be downloaded. It was not found (error 404).");
     EXPECT_FALSE(QFileInfo::exists(local.filePath("Gala")));
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(w->CancelButton()->isEnabled());
@@ -236,7 +241,8 @@ TEST_F(TransferWindowTest, ALostConnectionTriesAgainALittleLaterAndAFewTimesOnly
     drops = -1000;
     w = Download(local.path());
     ASSERT_TRUE(waitUntil([&] { return w->ProgressLabel()->text().startsWith("Error"); }, 10000));
-    EXPECT_EQ(w->ProgressLabel()->text(), "Error 102 occurred for 'shows/Gala/show.cfg'");
+    EXPECT_EQ(w->ProgressLabel()->text(),
+              "Error: \"shows/Gala/show.cfg\" could not be downloaded. The connection to the device was lost.");
     EXPECT_EQ(SdCardRequests().count("GET shows/Gala/show.cfg"), 1 + ShowTransferWindow::kMaxRetries);
     w->CancelButton()->click();
 }
@@ -452,13 +458,15 @@ TEST_F(TransferWindowTest, CancelWhileALargeFileIsWrittenLeavesNoHalfFile)
     EXPECT_FALSE(QFileInfo::exists(a));
     EXPECT_FALSE(QFileInfo::exists(a + ".part"));
 
-    // The second, replacing an old copy, is cancelled halfway: the old copy stays as it was.
+    // The second, replacing an old copy, is cancelled halfway: the old copy stays as it was, and the
+    // user hears that the first file came.
     fake.Script("/sdcard/shows/Gala/a.bin", QByteArray("small"));
     w = Download(local.path());
     cancelled = false;
     cancelAfterOnePiece(w, "b.bin.part", cancelled);
-    ASSERT_TRUE(waitUntil([&] { return w.isNull(); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return w.isNull() && ScriptedUi::Instance().CountOf("message") == 1; }, 15000));
     EXPECT_TRUE(cancelled);
+    EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "The show \"Gala\" was only partly downloaded.");
     EXPECT_EQ(TransferRead(a), "small");
     EXPECT_FALSE(QFileInfo::exists(b + ".part"));
     EXPECT_EQ(TransferRead(b), "the old copy");
@@ -526,7 +534,7 @@ TEST_F(TransferWindowTest, ADownloadThatEndsEarlySaysWhereItsPartLies)
         if (held)
             ASSERT_TRUE(waitUntil([&] { return held->Waiting() == 1; }));
         else
-            ASSERT_TRUE(waitUntil([&] { return w->ProgressLabel()->text().startsWith("Error 404"); }));
+            ASSERT_TRUE(waitUntil([&] { return w->ProgressLabel()->text().startsWith("Error: \"shows/Gala/cues/1.cue\""); }));
         w->CancelButton()->click();
         ASSERT_TRUE(waitUntil([&] { return w.isNull(); }));
         if (held)
@@ -604,13 +612,15 @@ TEST_F(UploadShowTest, TheShowGoesFolderFirstAndKeepsAnExistingShow)
     EXPECT_EQ(finishes, 1);
 }
 
-TEST_F(UploadShowTest, CancelDeletesTheShowOnceAndClosesOnce)
+TEST_F(UploadShowTest, CancelAsksAndDeletesTheShowOnceAndClosesOnce)
 {
     fake.Script("/sdcard/shows/Gala/", FakeDevice::Reply(QByteArray(), 201));
     fake.Script("/sdcard/shows/Gala/.hidden", QByteArray());
     std::optional<FakeDevice::Held> put = fake.Hold("/sdcard/shows/Gala/.hidden");
     // The answer in time closes the window, without the finish event.
     fake.Script("/exe.cgi", QByteArray("OK"));
+    ScriptedUi &ui = ScriptedUi::Instance();
+    ui.messageAnswers.enqueue(MessageAnswer::Action);
     QPointer<UploadShowWindow> w = Upload();
     ASSERT_TRUE(waitUntil([&] { return put->Waiting() == 1; }));
     w->CancelButton()->click();
@@ -618,14 +628,21 @@ TEST_F(UploadShowTest, CancelDeletesTheShowOnceAndClosesOnce)
     EXPECT_FALSE(w->CancelButton()->isEnabled());
     put->Release();
     ASSERT_TRUE(waitUntil([&] { return w.isNull(); }, 10000));
+    ASSERT_EQ(ui.messages.size(), 1) << "asked first";
+    EXPECT_EQ(ui.messages[0].message, "Remove the part of the show \"Gala\" uploaded so far from \"Rack\"?");
+    EXPECT_EQ(ui.messages[0].actionText, "Remove");
+    EXPECT_EQ(ui.messages[0].cancelText, "Keep");
+    EXPECT_TRUE(ui.messages[0].cancelIsDefault);
     EXPECT_EQ(Commands(), QList<QByteArray>({"/exe.cgi?usr=-1&cmd=DELETE+SHOW+%22Gala%22"}));
     EXPECT_EQ(SdCardRequests().size(), 2) << "nothing after the item under way";
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(finishes, 0);
     ASSERT_TRUE(PostedCallsDone());
-    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << "the show went: nothing to tell";
+    EXPECT_EQ(ui.CountOf("message"), 1) << "the show went: nothing to tell";
 
     // A device that answers late: the window closes after its three seconds, once, with the event.
+    ui.Reset();
+    ui.messageAnswers.enqueue(MessageAnswer::Action);
     fake.requests.clear();
     closes = 0;
     device->SetHTTPTimeout(10000);
@@ -644,6 +661,23 @@ TEST_F(UploadShowTest, CancelDeletesTheShowOnceAndClosesOnce)
     EXPECT_EQ(closes, 1) << "the late answer closes nothing more";
     EXPECT_EQ(finishes, 1);
     EXPECT_EQ(Commands().size(), 1);
+
+    // Kept: nothing goes from the device, and the device's shows are listed with the part that stayed.
+    ui.Reset();
+    fake.requests.clear();
+    closes = 0;
+    finishes = 0;
+    put = fake.Hold("/sdcard/shows/Gala/.hidden");
+    w = Upload();
+    ASSERT_TRUE(waitUntil([&] { return put->Waiting() == 1; }));
+    w->CancelButton()->click();
+    put->Release();
+    ASSERT_TRUE(waitUntil([&] { return w.isNull(); }, 10000));
+    EXPECT_EQ(ui.CountOf("message"), 1);
+    ASSERT_TRUE(PostedCallsDone());
+    EXPECT_TRUE(Commands().isEmpty()) << "the removal would have gone before the window closed";
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(finishes, 1);
 }
 
 TEST_F(UploadShowTest, ADeleteRefusedAfterCancelIsToldNamingTheShowLeftAndTheShowsAreListedAgain)
@@ -653,14 +687,16 @@ TEST_F(UploadShowTest, ADeleteRefusedAfterCancelIsToldNamingTheShowLeftAndTheSho
         FakeDevice::Reply reply;
         QString why;
     } cases[] = {
-        {"an error page", FakeDevice::Reply(QByteArray("busy"), 500), "An internal error occurred on the device."},
+        {"an error page", FakeDevice::Reply(QByteArray("busy"), 500),
+         "The device did not remove it. An internal error occurred on the device."},
         {"a refusal in words", FakeDevice::Reply(QByteArray("Error: the show is in use")),
-         "It answered: Error: the show is in use"},
+         "The device did not remove it. It answered: Error: the show is in use"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         ScriptedUi &ui = ScriptedUi::Instance();
         ui.Reset();
+        ui.messageAnswers.enqueue(MessageAnswer::Action);
         fake.requests.clear();
         finishes = 0;
         closes = 0;
@@ -674,9 +710,9 @@ TEST_F(UploadShowTest, ADeleteRefusedAfterCancelIsToldNamingTheShowLeftAndTheSho
         put.Release();
         ASSERT_TRUE(waitUntil([&] { return w.isNull(); }, 10000));
         EXPECT_EQ(Commands(), QList<QByteArray>({"/exe.cgi?usr=-1&cmd=DELETE+SHOW+%22Gala%22"}));
-        ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1; }));
+        ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 2; }));
         EXPECT_EQ(ui.LastMessage(), "The part of the show \"Gala\" uploaded so far is still on \"Rack\".");
-        EXPECT_EQ(ui.messages.last().explanation, "The device did not delete it after the upload was cancelled. " + c.why);
+        EXPECT_EQ(ui.messages.last().explanation, c.why);
         EXPECT_EQ(finishes, 1) << "the Navigator lists the device's shows again";
         EXPECT_EQ(closes, 1);
     }
@@ -689,6 +725,7 @@ TEST_F(UploadShowTest, CancelWhileALostConnectionWaitsToBeTriedAgainEndsAtOnceAn
     fake.Script("/exe.cgi", QByteArray("OK"));
     LogCapture log;
     log.SetRules("brevant.ui.info=true");
+    ScriptedUi::Instance().messageAnswers.enqueue(MessageAnswer::Action);
     QPointer<UploadShowWindow> w = Upload();
     // Far off: only Cancel can end the wait.
     w->retryDelayMs = 600000;
@@ -706,13 +743,21 @@ TEST_F(UploadShowTest, AStopThenCancelAndNamesThatCannotTravel)
     fake.Script("/sdcard/shows/Gala/", FakeDevice::Reply(QByteArray(), 201));
     fake.Script("/sdcard/shows/Gala/.hidden", FakeDevice::Reply(QByteArray("full"), 507));
     fake.Script("/exe.cgi", QByteArray("OK"));
+    ScriptedUi &ui = ScriptedUi::Instance();
+    ui.messageAnswers.enqueue(MessageAnswer::Action);
     QPointer<UploadShowWindow> w = Upload();
-    ASSERT_TRUE(waitUntil([&] { return w->ProgressLabel()->text().startsWith("Error 507"); }));
+    const QString failure = "\"shows/Gala/.hidden\" was not stored. The device's card is full.";
+    ASSERT_TRUE(waitUntil([&] { return w->ProgressLabel()->text().startsWith("ERROR"); }));
+    EXPECT_EQ(w->ProgressLabel()->text(), "ERROR: " + failure) << "in words, not by its number";
     EXPECT_TRUE(w->CancelButton()->isEnabled());
+    EXPECT_EQ(w->CancelButton()->text(), "Close");
     w->CancelButton()->click();
     ASSERT_TRUE(waitUntil([&] { return w.isNull(); }, 10000));
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].message, "The show \"Gala\" was only partly uploaded to \"Rack\".");
+    EXPECT_EQ(ui.messages[0].explanation, failure + " Remove what arrived from the device, or keep it there?");
     EXPECT_EQ(Commands(), QList<QByteArray>({"/exe.cgi?usr=-1&cmd=DELETE+SHOW+%22Gala%22"}))
-        << "the folder this window made goes";
+        << "the folder this window made goes, as the user said";
     EXPECT_EQ(closes, 1);
 
     const QString quoteOrBreak = QStringLiteral("ERROR: A show name may not hold a double quote, a backslash or a line break.");
@@ -747,6 +792,61 @@ TEST_F(UploadShowTest, AStopThenCancelAndNamesThatCannotTravel)
         ASSERT_TRUE(waitUntil([&] { return w.isNull(); }));
         EXPECT_TRUE(fake.requests.isEmpty()) << "nothing sent for such a name";
     }
+}
+
+// A device that froze while a file went may have taken the file whole: the window says so in words,
+// removes nothing on its own, and Close asks first. A removal that goes unanswered as well is told as
+// one that may or may not have happened.
+TEST_F(UploadShowTest, AnUnansweredItemIsToldAsMayOrMayNotAndNothingGoesWithoutAsking)
+{
+    fake.Script("/sdcard/shows/Gala/", FakeDevice::Reply(QByteArray(), 201));
+    fake.Script("/sdcard/shows/Gala/.hidden", FakeDevice::Reply::Silent());
+    fake.Script("/exe.cgi", FakeDevice::Reply::Silent());
+    device->SetWebDAVTimeoutOfNewRequests(1000);
+    device->SetHTTPTimeout(1000);
+    ScriptedUi &ui = ScriptedUi::Instance();
+    ui.messageAnswers.enqueue(MessageAnswer::Action);
+    QPointer<UploadShowWindow> w = Upload();
+    const QString failure = "\"shows/Gala/.hidden\" may or may not have been stored: no answer came from \"Rack\". "
+                            + DeviceErrorText(TransportCodes::TimedOut);
+    ASSERT_TRUE(waitUntil([&] { return w->ProgressLabel()->text().startsWith("ERROR"); }, 10000));
+    EXPECT_EQ(w->ProgressLabel()->text(), "ERROR: " + failure);
+    EXPECT_TRUE(w->ProgressLabel()->toolTip().isEmpty()) << "shown whole, not cut short";
+    ASSERT_TRUE(PostedCallsDone());
+    EXPECT_TRUE(Commands().isEmpty()) << "nothing is removed without a word";
+    EXPECT_EQ(ui.CountOf("message"), 0);
+
+    w->CancelButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 2; }, 10000));
+    EXPECT_EQ(ui.messages[0].message, "The show \"Gala\" was only partly uploaded to \"Rack\".");
+    EXPECT_EQ(ui.messages[0].explanation, failure + " Remove what arrived from the device, or keep it there?");
+    EXPECT_EQ(Commands(), QList<QByteArray>({"/exe.cgi?usr=-1&cmd=DELETE+SHOW+%22Gala%22"}));
+    EXPECT_EQ(ui.messages[1].message, "The part of the show \"Gala\" uploaded so far may or may not have been "
+                                      "removed: no answer came from \"Rack\".");
+    EXPECT_EQ(ui.messages[1].explanation, DeviceErrorText(TransportCodes::TimedOut));
+    ASSERT_TRUE(waitUntil([&] { return w.isNull(); }));
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(finishes, 1) << "the device's shows are listed again";
+}
+
+// A folder whose name ends in a blank goes up as the show without it, as a show made on the device
+// would be named.
+TEST_F(UploadShowTest, BlanksAroundTheFoldersNameAreNoPartOfTheShowsName)
+{
+    WebDAVServer server;
+    ASSERT_TRUE(server.Start()) << server.ErrorText().toStdString();
+    server.MakeFolder("shows");
+    fake.PassSdCardTo(server);
+    show = local.filePath("Tour ");
+    TransferWrite(show + "/show.cfg", "name = \"Tour\";\n");
+    TransferWrite(show + "/cues/1.cue", "C1");
+    QPointer<UploadShowWindow> w = Upload();
+    EXPECT_EQ(w->TitleLabel()->text(), "Uploading Tour");
+    ASSERT_TRUE(waitUntil([&] { return w.isNull(); }, 15000));
+    EXPECT_EQ(SdCardRequests(), QList<QByteArray>({"MKCOL shows/Tour/", "PUT shows/Tour/show.cfg",
+                                                   "MKCOL shows/Tour/cues/", "PUT shows/Tour/cues/1.cue"}));
+    EXPECT_EQ(server.ReadFile("shows/Tour/cues/1.cue"), "C1");
+    EXPECT_EQ(finishes, 1);
 }
 
 TEST_F(UploadShowTest, AProjectFolderTakesNoShowUpload)

@@ -2,6 +2,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -181,28 +182,53 @@ TEST_F(CommandFieldTest, AReplyAfterFifteenMoreLinesIsDropped)
     EXPECT_EQ(field->Line(15).sequence, 2);
 }
 
-TEST_F(CommandFieldTest, AnUnreachableDeviceAnswersError110InRed)
+// The device's own error page keeps the line's "Error: " and its status; a command that never went,
+// or whose answer was lost, reads in words. Each in red.
+TEST_F(CommandFieldTest, AFailedCommandReadsInRedAndInWordsUnlessTheDeviceAnsweredAnError)
 {
-    device = Brevant::MakeShared();
-    // Found by discovery (not added by address) and on no subnet here: never sent, and answered
-    // after the call.
-    DeviceIdentity &identity = SetUpIdentity(device);
-    identity.ipAddress = QStringLiteral("192.0.2.77");
-    identity.isRemote = false;
-    identity.model = -1;
-    field->device = device.get();
-    Submit("GO 1");
-    EXPECT_EQ(field->Line(1).response, "");
-    ASSERT_TRUE(waitUntil([&] { return field->Line(1).response == "Error: 110"; }));
+    const struct {
+        const char *what;
+        std::function<void()> arrange;
+        QString response;
+    } cases[] = {
+        {"an error page", [this] { fake.Script("/exe.cgi", FakeDevice::Reply("busy", 503)); }, "Error: 503"},
+        {"the connection closed before the answer was whole",
+         [this] { fake.Script("/exe.cgi", FakeDevice::Reply::HalfBody("OK, done")); },
+         "The command may or may not have been carried out: no answer came from the device."},
+        // Found by discovery (not added by address) and on no subnet here: never sent, and answered
+        // after the call.
+        {"a device on no network of this computer",
+         [this] {
+             DeviceIdentity &identity = SetUpIdentity(device);
+             identity.ipAddress = QStringLiteral("192.0.2.77");
+             identity.isRemote = false;
+         },
+         "Not sent: the device is on no network of this computer."},
+    };
+    Connect();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        // A field of its own: no red of the line before.
+        delete field;
+        field = new QVCommandField(&window);
+        field->setGeometry(0, 120, 900, 200);
+        field->show();
+        field->device = device.get();
+        c.arrange();
+        Submit("GO 1");
+        EXPECT_EQ(field->Line(1).response, "");
+        ASSERT_TRUE(waitUntil([&] { return !field->Line(1).response.isEmpty(); }));
+        EXPECT_EQ(field->Line(1).response, c.response);
 
-    const QImage image = field->Render();
-    int red = 0;
-    for (int y = 25; y < image.height() - 3; ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb c = image.pixel(x, y);
-            red += qRed(c) > 150 && qGreen(c) < 80 && qBlue(c) < 80;
-        }
-    EXPECT_GT(red, 20);
+        const QImage image = field->Render();
+        int red = 0;
+        for (int y = 25; y < image.height() - 3; ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb c = image.pixel(x, y);
+                red += qRed(c) > 150 && qGreen(c) < 80 && qBlue(c) < 80;
+            }
+        EXPECT_GT(red, 20);
+    }
 }
 
 TEST_F(CommandFieldTest, WithoutADeviceALineScrollsUpUnsentAndEntersTheHistory)

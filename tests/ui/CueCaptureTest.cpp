@@ -18,6 +18,7 @@
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
 #include "device/DeviceErrorText.h"
+#include "device/RequestOutcome.h"
 #include "editors/cues/CueCapturePanel.h"
 #include "editors/cues/CueCapturePictures.h"
 #include "platform/BevelButton.h"
@@ -377,9 +378,12 @@ TEST_F(CueCaptureTest, AFailedCaptureStopsTheWheelAndSaysSo)
     EXPECT_TRUE(ScriptedUi::Instance().LastMessage().contains("could not be captured"));
     EXPECT_TRUE(ScriptedUi::Instance().messages.last().explanation.contains("does not exist"));
 
-    // An error code from the transport.
-    p.CaptureAnswered({}, 110);
+    // No answer came: the device may have captured it all the same.
+    p.CaptureAnswered(RequestOutcome::TransportFailure(110));
     ASSERT_TRUE(waitUntil([&] { return ScriptedUi::Instance().messages.size() == 2; }));
+    EXPECT_EQ(ScriptedUi::Instance().LastMessage(),
+              "The snapshot may or may not have been captured into the cue: no answer came from the device.");
+    EXPECT_EQ(ScriptedUi::Instance().messages.last().explanation, "The device did not answer in time.");
     EXPECT_FALSE(Shown(p.SnapshotProgress()));
     EXPECT_FALSE(Shown(p.SnapshotSuccessLabel()));
 
@@ -387,6 +391,7 @@ TEST_F(CueCaptureTest, AFailedCaptureStopsTheWheelAndSaysSo)
     SetUpIdentity(device).ipAddress = "127.0.0.1:9";
     p.SnapshotButton()->click();
     ASSERT_TRUE(waitUntil([&] { return ScriptedUi::Instance().messages.size() == 3; }));
+    EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "The snapshot could not be captured into the cue.");
     EXPECT_FALSE(Shown(p.SnapshotProgress()));
     EXPECT_FALSE(Shown(p.SnapshotSuccessLabel()));
 }

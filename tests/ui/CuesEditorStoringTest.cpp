@@ -17,6 +17,7 @@
 #include "TestShow.h"
 #include "UserChoices.h"
 #include "WebDAVServer.h"
+#include "app/EditorWindow.h"
 #include "controls/SuperPushButton.h"
 #include "controls/SuperSpriteButton.h"
 #include "controls/SuperTextField.h"
@@ -192,6 +193,8 @@ protected:
         file.close();
         row = list->RowWithID(100, {}, 0);
         ASSERT_GE(row, 0);
+        // To be read again, as a listing that found its file changed leaves it.
+        list->rowData(row)->dirty = true;
         Select(row);
         ASSERT_FALSE(Settled()) << "the new read is on its way";
         asked = list->rowData(row)->res;
@@ -281,8 +284,8 @@ TEST_P(CuesEditorStoringTest, ApplyStoresWhatIsShownAndRevertGoesBackToIt)
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
 }
 
-// Choosing a row reads its record again; what is typed, or applied, before that read comes back is
-// newer than what the read brings, and stays.
+// Choosing a row still to be read reads it first; what is typed, or applied, before that read comes
+// back is newer than what the read brings, and stays.
 TEST_P(CuesEditorStoringTest, EditsMadeBeforeTheRowsNewReadComesBackStay)
 {
     for (const bool applied : {false, true}) {
@@ -293,6 +296,7 @@ TEST_P(CuesEditorStoringTest, EditsMadeBeforeTheRowsNewReadComesBackStay)
         Choose(applied ? 250 : 100);
         const int row = list->RowWithID(id, {}, 0);
         ASSERT_GE(row, 0);
+        list->rowData(row)->dirty = true;
         Select(row);
         ASSERT_TRUE(page->shownCue() && page->shownCue()->resID == id);
         ASSERT_FALSE(Settled()) << "the new read is on its way";
@@ -505,6 +509,25 @@ TEST_P(CuesEditorStoringTest, ANewCueIsSavedOrCancelledAndNeverLoaded)
     ASSERT_TRUE(ReadCue("cues/Main/3.00.cue"));
     EXPECT_EQ(ReadCue("cues/Main/3.00.cue")->name, "Finale");
     EXPECT_EQ(list->rowData(list->selectedRow())->resID, 300);
+}
+
+TEST_P(CuesEditorStoringTest, CtrlWStoresANewCueNeverSavedBeforeTheWindowCloses)
+{
+    QTest::mouseClick(page->NewButton(), Qt::LeftButton, {}, QPoint(8, 8));
+    Edit({.name = "Finale"});
+    ASSERT_FALSE(Exists("cues/Main/3.00.cue"));
+    QPointer<EditorWindow> closing = window;
+    closing->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == closing; }));
+    QWidget *keys = QApplication::focusWidget();
+    QTest::keyClick(keys && keys->window() == closing ? keys : closing.data(), Qt::Key_W, Qt::ControlModifier);
+
+    ASSERT_TRUE(waitUntil([&] { return closing.isNull() && EditorWindows().isEmpty(); }, 10000));
+    QFile stored(FilePath("cues/Main/3.00.cue"));
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly)) << "the new cue reached the show before the window went";
+    EXPECT_TRUE(stored.readAll().contains(QByteArray("Finale\0", 7)));
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
+    window = nullptr;
 }
 
 TEST_P(CuesEditorStoringTest, ANewCueOnATakenNumberAsksFirst)

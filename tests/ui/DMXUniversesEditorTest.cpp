@@ -297,6 +297,22 @@ TEST_F(DMXUniversesTest, AnAppliedDetailsWindowRepaintsAndTouchesThePage)
     EXPECT_EQ(StoredValue("dmx.universes.[0].name"), "s:" + QByteArray("Renamed").toHex());
 }
 
+// Closing the editor window stores the page's pending edits: the open details window's come first.
+TEST_F(DMXUniversesTest, StoringPendingEditsAtCloseAppliesTheOpenDetailsWindowFirst)
+{
+    auto *patch = OpenPatch(DMXPatchOf(1));
+    ASSERT_TRUE(patch);
+    UserChoices::DoubleClickListRow(patch->UniverseList, 0);
+    QPointer<DMXUniverseDetailsWindow> window = patch->DetailsWindow();
+    ASSERT_TRUE(window);
+    window->NameField->SetTextQuietly("Renamed");
+    page->StorePendingEdits();
+    Settle();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(StoredValue("dmx.universes.[0].name"), "s:" + QByteArray("Renamed").toHex());
+}
+
 // Rows.
 
 class DMXUniverseRowsTest : public DMXPageFixture {

@@ -1,7 +1,9 @@
 #include <QDropEvent>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMimeData>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -321,6 +323,79 @@ TEST_F(DeviceFilesPagesTest, AFileOfAListedNameIsReplacedOnlyWhenTheUserSaysSo)
     QTest::mouseClick(sounds->NewButton, Qt::LeftButton, {}, QPoint(5, 5));
     ASSERT_TRUE(Listed(sounds, 2));
     EXPECT_EQ(ui.CountOf("message"), 0);
+}
+
+// A file named with a letter beyond U+00FF is refused on both pages, through "+" and by a drop alike,
+// naming the letter, before anything is stored: its name would reach the card in two encodings.
+TEST_F(DeviceFilesPagesTest, AFileNamedBeyondLatin1IsRefusedOnEveryPageAndEveryWayIn)
+{
+    const QString name = QString::fromUtf8("n\u00e9\u20ac.html");
+    const QString refusal = QString::fromUtf8("\"n\u00e9\u20ac.html\" holds \"\u20ac\" (U+20AC): names on a Brevant "
+                                              "hold letters up to \"\u00ff\" (U+00FF).");
+    const struct {
+        const char *page;
+        std::function<DeviceFilesPanel *()> open;
+        QString folder;
+        QString listed; // the one file the page's folder holds
+    } pages[] = {
+        {"Sounds", [this] { return Open<SoundsEditorPanel>({"audio/bell.wav"}); }, "audio/", "bell.wav"},
+        {"Web Pages", [this] { return Open<WebEditorPanel>({"web/index.html"}); }, "web/", "index.html"},
+    };
+    ScriptedUi &ui = ScriptedUi::Instance();
+    for (const auto &p : pages) {
+        for (const bool drop : {false, true}) {
+            SCOPED_TRACE(std::string(p.page) + (drop ? " drop" : " +"));
+            ui.Reset();
+            DeviceFilesPanel *files = p.open();
+            ASSERT_TRUE(Listed(files, 1));
+            QPointer<UploadFileWindow> upload;
+            files->ObjectList->UploadWindowMade = [&](UploadFileWindow *made) { upload = made; };
+            QTemporaryDir local;
+            const QString chosen = local.filePath(name);
+            {
+                QFile file(chosen);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write("page");
+            }
+            if (drop) {
+                QMimeData data;
+                data.setUrls({QUrl::fromLocalFile(chosen)});
+                QWidget *viewport = files->ObjectList->viewport();
+                const QPoint below(40, viewport->height() - 5);
+                QDragEnterEvent enter(below, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(viewport, &enter);
+                QDragMoveEvent over(below, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(viewport, &over);
+                QDropEvent dropped(below, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(viewport, &dropped);
+                // The upload window says why, and stays until it is closed.
+                ASSERT_TRUE(waitUntil([&] { return upload && upload->isVisible(); }));
+                EXPECT_EQ(upload->ProgressLabel()->text(), refusal);
+                upload->reject();
+            } else {
+                ui.fileAnswers.enqueue(chosen);
+                QTest::mouseClick(files->NewButton, Qt::LeftButton, {}, QPoint(5, 5));
+                ASSERT_EQ(ui.CountOf("message"), 1);
+                EXPECT_EQ(ui.LastMessage(), "The file \"" + name + "\" was not added.");
+                EXPECT_EQ(ui.messages.last().explanation, refusal);
+                EXPECT_FALSE(upload);
+            }
+            EXPECT_TRUE(PostedCallsDone());
+            EXPECT_TRUE(window->stores.isEmpty());
+            EXPECT_EQ(QDir(project->dir.filePath(p.folder)).entryList(QDir::Files), QStringList{p.listed});
+            delete page.data();
+            delete window.data();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+}
+
+// The browser asks the device for a web file by the escapes the card's own requests use: one for
+// each letter up to U+00FF, never a second encoding beside the first.
+TEST(DeviceFilesUrls, ALatin1NameIsEscapedAsTheCardsRequestsEscapeIt)
+{
+    EXPECT_EQ(WebEditorPanel::BrowserUrl("10.0.0.7", QString::fromUtf8("web/caf\u00e9/n\u00e9.html")),
+              "http://10.0.0.7/caf%E9/n%E9.html");
 }
 
 } // namespace

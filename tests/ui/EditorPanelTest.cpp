@@ -105,13 +105,13 @@ TEST_F(EditorPanelTest, LinksReachCanvasesThenControllersButNotInsideEmbeddedCon
 
     panel->SetDevice(&device);
     EXPECT_EQ(log, QStringList({"both: controller device, field was set"}));
-    EXPECT_EQ(canvas->device.data(), &device);
-    EXPECT_EQ(grouped->device.data(), &device);
+    EXPECT_EQ(canvas->device.deviceStatus(), &device);
+    EXPECT_EQ(grouped->device.deviceStatus(), &device);
     EXPECT_EQ(list->deviceStatus(), &device);
-    EXPECT_EQ(contained->device.data(), nullptr);
+    EXPECT_EQ(contained->device.deviceStatus(), nullptr);
     EXPECT_EQ(containedList->deviceStatus(), nullptr);
-    EXPECT_EQ(nested->deviceLink().data(), nullptr);
-    EXPECT_EQ(nestedCanvas->device.data(), nullptr);
+    EXPECT_EQ(nested->deviceLink().deviceStatus(), nullptr);
+    EXPECT_EQ(nestedCanvas->device.deviceStatus(), nullptr);
 
     panel->host(&editor);
     EXPECT_EQ(canvas->editorWindow.data(), &editor);
@@ -123,7 +123,7 @@ TEST_F(EditorPanelTest, LinksReachCanvasesThenControllersButNotInsideEmbeddedCon
     panel->SetDevice(&device);
     EXPECT_EQ(log, QStringList({"both: controller device, field was set"})) << "the same value runs both passes again";
     panel->SetDevice(nullptr);
-    EXPECT_EQ(canvas->device.data(), nullptr);
+    EXPECT_EQ(canvas->device.deviceStatus(), nullptr);
     EXPECT_EQ(list->deviceStatus(), nullptr);
     EXPECT_EQ(both->deviceStatus(), nullptr);
 }

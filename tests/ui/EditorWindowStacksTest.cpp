@@ -163,11 +163,12 @@ TEST_F(EditorWindowStacksTest, ARenamedStackOrZoneIsSelectedUnderItsNewName)
             else
                 ASSERT_TRUE(QDir().rename(server.SdCard() + "/shows/Demo/" + from,
                                           server.SdCard() + "/shows/Demo/" + to));
-            window->selectStackAfterRefresh = QString(to).section('/', 1);
+            const QString newName = QString(to).section('/', 1);
+            window->selectStackAfterRefresh = newName;
             window->RefreshCueStacks();
             ASSERT_TRUE(waitUntil([&] {
                 auto selected = window->SelectedSourceListItem();
-                return selected && selected->Name == QString(to).section('/', 1);
+                return selected && selected->Name == newName;
             }));
             EXPECT_EQ(window->SelectedSourceListItem()->Parent.lock()->Name, parent);
             EXPECT_TRUE(window->selectStackAfterRefresh.isEmpty());

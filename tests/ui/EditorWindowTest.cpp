@@ -9,6 +9,7 @@
 #include "EditorWindowTesting.h"
 #include "FakeDevice.h"
 #include "IdentitySetup.h"
+#include "ScriptedUi.h"
 #include "UiTesting.h"
 #include "WaitUntil.h"
 #include "app/App.h"
@@ -21,6 +22,7 @@
 #include "controls/WindowShield.h"
 #include "core/PreferencesModule.h"
 #include "platform/Clock.h"
+#include "platform/MenuDispatcher.h"
 #include <QMenuBar>
 
 namespace {
@@ -163,6 +165,28 @@ TEST_F(IdentifyTest, AnOfflineDeviceGetsNoDialogAndNoMessage)
     Brevant::SendKelscriptUDPMulticast("#MARK", App::Discovery());
     ASSERT_TRUE(waitUntil([&] { return !fake.datagrams.isEmpty(); }));
     EXPECT_EQ(fake.datagrams.first(), "#MARK");
+}
+
+// Identify goes out only as a datagram to the local networks: a device added by address is told to
+// be out of its reach, and nothing claims it flashes.
+TEST_F(IdentifyTest, ADeviceAddedByAddressIsToldItCannotBeReachedAndNothingIsSent)
+{
+    ScriptedUi &ui = ScriptedUi::Instance();
+    ui.Reset();
+    SetUpIdentity(device).online = true;
+    SetUpIdentity(device).isRemote = true;
+    EditorWindow *window = OpenWindow(device, "shows/One/");
+    ASSERT_TRUE(platform::MenuDispatcher::Choose("BrevantIdentify", window));
+    ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1; }));
+    EXPECT_EQ(ui.LastMessage(), "\"Stage Left\" cannot be identified.");
+    EXPECT_EQ(ui.messages.last().explanation, "Identify reaches a Brevant through a message on this computer's local "
+                                              "network, which a Brevant added by address does not receive.");
+    EXPECT_EQ(window->findChild<IdentifyWindow *>(), nullptr);
+    // A marker sent after it arrives after anything it sent.
+    Brevant::SendKelscriptUDPMulticast("#MARK", App::Discovery());
+    ASSERT_TRUE(waitUntil([&] { return !fake.datagrams.isEmpty(); }));
+    EXPECT_EQ(fake.datagrams.first(), "#MARK");
+    ui.Reset();
 }
 
 } // namespace

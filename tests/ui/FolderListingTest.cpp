@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -222,13 +223,13 @@ TEST_P(FolderListingLoads, AReadOvertakenByAStoredEditLeavesTheEditAndReadsAgain
         static_cast<MacroResource *>(object.get())->name = edit;
         ASSERT_NO_FATAL_FAILURE(Write("1.macro", FolderListingMacro(edit)));
         if (withListener) {
-            ASSERT_TRUE(waitUntil([&] { return listener.arrived.size() == 1; }));
+            // The listener never asks for the next row: the row is read again all the same.
+            ASSERT_TRUE(waitUntil([&] { return listener.arrived.size() == 2 && host->loading.endsWith("F"); }));
             EXPECT_NE(listener.arrived[0], object) << "handed a copy no row holds";
             EXPECT_TRUE(listener.errors.isEmpty());
-            EXPECT_TRUE(row->dirty);
-            ASSERT_TRUE(listing.LoadNextDirtyRow(&listener));
-            ASSERT_TRUE(waitUntil([&] { return listener.arrived.size() == 2; }));
             EXPECT_EQ(listener.arrived[1], object) << "read again into the row's own object";
+            EXPECT_EQ(owner->Count("load "), loads + 2);
+            EXPECT_FALSE(row->dirty);
         } else {
             ASSERT_TRUE(waitUntil([&] { return host->loaded.size() == 1 && host->loading.endsWith("F"); }));
             EXPECT_EQ(owner->Count("load "), loads + 2) << "read again";
@@ -239,6 +240,87 @@ TEST_P(FolderListingLoads, AReadOvertakenByAStoredEditLeavesTheEditAndReadsAgain
         EXPECT_EQ(row->res, object) << "the row keeps the object panes hold";
         EXPECT_EQ(name(), edit) << "was " << before.toStdString();
     }
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
+}
+
+// One read at a time for a listener too, however often it asks; a chosen row goes next unless it is
+// read or being read; while stopped nothing is asked for, and going on reads the rest, each once.
+TEST_P(FolderListingLoads, OneReadAtATimeAChosenRowNextAndNothingWhileStopped)
+{
+    for (int n = 1; n <= 5; ++n)
+        ASSERT_NO_FATAL_FAILURE(Write(QString::number(n) + ".macro", FolderListingMacro(QString::number(n))));
+    host->loadAtEnd = false;
+    listing.List("macros/");
+    ASSERT_TRUE(waitUntil([&] { return host->ended == 1 && host->rows.size() == 5; }));
+    std::sort(host->rows.begin(), host->rows.end(), [](const auto &a, const auto &b) { return a->resID < b->resID; });
+    // A listener that never asks for the next row itself.
+    ChainListener listener;
+    ASSERT_TRUE(listing.LoadNextDirtyRow(&listener));
+    ASSERT_TRUE(listing.LoadNextDirtyRow(&listener));
+    ASSERT_TRUE(listing.LoadNextDirtyRow(nullptr));
+    EXPECT_EQ(owner->requests.filter("load "), QStringList{"load macros/1.macro"});
+    EXPECT_TRUE(listing.ReadFirst(host->rows[0], &listener)) << "being read";
+    EXPECT_TRUE(listing.ReadFirst(host->rows[3], &listener));
+    EXPECT_EQ(owner->Count("load "), 1);
+
+    // The chosen row goes next; the page is left while its read is on its way.
+    owner->heard = [&](const QString &request) {
+        if (request == "load macros/4.macro")
+            listing.StopLoading();
+    };
+    ASSERT_TRUE(waitUntil([&] { return listener.arrived.size() == 2; }));
+    EXPECT_EQ(owner->requests.filter("load "), QStringList({"load macros/1.macro", "load macros/4.macro"}));
+    EXPECT_FALSE(listing.ReadFirst(host->rows[0], &listener)) << "read already";
+    EXPECT_FALSE(listing.LoadNextDirtyRow(&listener)) << "stopped";
+    EXPECT_TRUE(listing.ReadFirst(host->rows[4], &listener));
+    EXPECT_EQ(owner->Count("load "), 2);
+
+    listing.GoOnLoading();
+    EXPECT_EQ(owner->requests.last(), "load macros/5.macro");
+    ASSERT_TRUE(waitUntil([&] { return listener.arrived.size() == 5 && host->loading.endsWith("F"); }));
+    EXPECT_EQ(owner->requests.filter("load "),
+              QStringList({"load macros/1.macro", "load macros/4.macro", "load macros/5.macro", "load macros/2.macro",
+                           "load macros/3.macro"}));
+    for (const QVResourceListRowDataPtr &row : host->rows)
+        EXPECT_FALSE(row->dirty);
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
+}
+
+// A read that comes back after the owner began editing the row, read before, leaves the edits and
+// becomes what Revert goes back to; a row the owner holds edits of is not read at all.
+TEST_P(FolderListingLoads, AReadOvertakenByUnsavedEditsKeepsThemAndRenewsTheSavedCopy)
+{
+    ASSERT_NO_FATAL_FAILURE(Write("1.macro", FolderListingMacro("One")));
+    ASSERT_NO_FATAL_FAILURE(Write("2.macro", FolderListingMacro("Two")));
+    listing.List("macros/");
+    ASSERT_TRUE(waitUntil([&] { return host->loaded.size() == 2 && host->loading.endsWith("F"); }));
+    const QVResourceListRowDataPtr row = host->rows[0];
+    const std::shared_ptr<Resource> object = row->res;
+    std::shared_ptr<Resource> edited;
+    listing.isUnsaved = [&](const std::shared_ptr<Resource> &res) { return res == edited; };
+
+    // Changed on the card; the row is to be read again, and the user types while it is on its way.
+    ASSERT_NO_FATAL_FAILURE(Write("1.macro", FolderListingMacro("Outside")));
+    row->dirty = true;
+    ChainListener listener;
+    ASSERT_TRUE(listing.LoadNextDirtyRow(&listener));
+    static_cast<MacroResource *>(object.get())->name = "Typed";
+    edited = object;
+    ASSERT_TRUE(waitUntil([&] { return listener.arrived.size() == 1 && host->loading.endsWith("F"); }));
+    EXPECT_NE(listener.arrived[0], object) << "handed what came, which no row holds";
+    EXPECT_EQ(row->res, object);
+    EXPECT_EQ(static_cast<MacroResource *>(object.get())->name, "Typed");
+    EXPECT_FALSE(row->dirty) << "read for this listing";
+    ASSERT_TRUE(row->resCopy);
+    EXPECT_EQ(static_cast<MacroResource *>(row->resCopy.get())->name, "Outside");
+    EXPECT_EQ(row->resCopy->resID, 1);
+    EXPECT_EQ(owner->Count("load macros/1.macro"), 2);
+
+    // Edits held before the read would be asked for: the row waits until they are applied or dropped.
+    host->rows[1]->dirty = true;
+    edited = host->rows[1]->res;
+    EXPECT_FALSE(listing.LoadNextDirtyRow(&listener));
+    EXPECT_EQ(owner->Count("load macros/2.macro"), 1);
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
 }
 

@@ -360,7 +360,9 @@ TEST_F(MacrosEditorTest, AReadAskedForBeforeAStoreDoesNotUndoIt)
     ASSERT_TRUE(Select(page, 5));
     MacroPropertiesPanel *pane = page->propertiesPanel;
 
-    // The project answers the read of 4 a moment later, with the file as it is now.
+    // The project answers the read of 4 a moment later, with the file as it is now; to be read again,
+    // as a listing that found its file changed leaves it.
+    page->ObjectList->rowData(Row(page, 4))->dirty = true;
     QTest::mouseClick(page->ObjectList->viewport(), Qt::LeftButton, {}, CellCentre(page, Row(page, 4), 2));
     ASSERT_EQ(pane->NumberField->Text(), "4");
     ASSERT_GT(project.device->PendingOfflineReplies(), 0);
@@ -491,9 +493,10 @@ TEST_F(MacrosEditorTest, DeletingAsksUnlessOptionIsHeldAndEmptiesThePaneOfTheMac
     });
 }
 
-// The card's answer to one row's read held back while another row is chosen and read: each answer
+// The card's answer to one row's read held back while another row, read already, is chosen: the answer
 // reaches its own row, the pane shows the row chosen, and nothing is read twice or told. Held is the
-// list's own read of macro 2 as the page opens, or the read of macro 2 chosen once every row is read.
+// list's own read of macro 2 as the page opens, or the read of macro 2 chosen once every row is read
+// and its file found changed.
 class MacrosHeldReadTest : public MacrosEditorTest, public testing::WithParamInterface<bool> {
 protected:
     int Reads(const QByteArray &target) const
@@ -527,16 +530,18 @@ TEST_P(MacrosHeldReadTest, AHeldReadAndAReadMadeMeanwhileEachReachTheirOwnRow)
     } else {
         ASSERT_TRUE(waitUntil([&] { return AllRead(page, 2) && DeviceQuiet(); }, 15000));
         held = fake.Hold(two, "GET");
+        // To be read again, as a listing that found its file changed leaves it.
+        page->ObjectList->rowData(Row(page, 2))->dirty = true;
         ASSERT_TRUE(Select(page, 2));
         ASSERT_TRUE(waitUntil([&] { return held->Ready() == 1; }, 15000));
     }
     const int readsOfTwo = Reads(two);
 
-    // Macro 1 chosen meanwhile, and its read answered.
+    // Macro 1 chosen meanwhile: shown as read for this listing, without a new read.
     const int readsOfOne = Reads(one);
     ASSERT_TRUE(Select(page, 1));
-    ASSERT_TRUE(waitUntil([&] { return Reads(one) > readsOfOne && fake.inFlight.value(one) == 0; }, 15000));
-    EXPECT_EQ(pane->NameField->Text(), "House");
+    ASSERT_TRUE(waitUntil([&] { return pane->NameField->Text() == "House"; }, 15000));
+    EXPECT_EQ(Reads(one), readsOfOne);
 
     held->Release();
     ASSERT_TRUE(waitUntil([&] { return AllRead(page, 2) && DeviceQuiet(); }, 15000));

@@ -8,10 +8,10 @@
 #include "IdentitySetup.h"
 #include "QVLiveViewPanel.h"
 #include "WaitUntil.h"
+#include "app/MonitorWindows.h"
 #include "device/Brevant.h"
 #include "live/CPUInfoWindow.h"
 #include "live/LiveMonitorPanel.h"
-#include "live/MonitorWindows.h"
 #include "live/QVMonitorWindow.h"
 #include "live/StatusViewPanel.h"
 #include "live/SystemClockWindow.h"
@@ -109,7 +109,7 @@ TEST_F(MonitorWindowsTest, EachKindOpensOnceAndIsForgottenWhenClosed)
         EXPECT_EQ(window->windowTitle(), QString(c.title) + "Stage Left)");
         QVEditorPanel *panel = PanelOf(window);
         ASSERT_TRUE(panel);
-        EXPECT_EQ(panel->deviceLink().data(), device.get());
+        EXPECT_EQ(panel->deviceLink().deviceStatus(), static_cast<DeviceStatus *>(device.get()));
         EXPECT_TRUE(panel->isVisible());
         EXPECT_TRUE(Active(panel));
 
@@ -233,7 +233,7 @@ TEST_F(MonitorWindowsTest, TwoDevicesKeepWindowsOfTheirOwn)
     EXPECT_NE(mine, theirs);
     EXPECT_EQ(mine->windowTitle(), "Zones (Stage Left)");
     EXPECT_EQ(theirs->windowTitle(), "Zones (Stage Right)");
-    EXPECT_EQ(PanelOf(theirs)->deviceLink().data(), &other);
+    EXPECT_EQ(PanelOf(theirs)->deviceLink().deviceStatus(), &other);
     theirs->close();
     EXPECT_EQ(WindowOf(*device, Kind::Zones), mine) << "closing one device's window leaves the other's";
 }

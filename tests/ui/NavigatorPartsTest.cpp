@@ -2,6 +2,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -44,30 +45,90 @@ using UserChoices::ChooseMenuBarItem;
 
 namespace {
 
-TEST(AddRemote, AddressPatterns)
+// What the list of remote devices holds, as the address each row's device is asked at.
+QStringList RemoteAddresses(QVDeviceListBox *list)
 {
+    QStringList addresses;
+    for (int row = 0; row < list->ListCount(); ++row)
+        if (const QVDeviceListRowDataPtr data = list->rowData(row); data && data->brevant)
+            addresses << data->brevant->Identity().ipAddress;
+    return addresses;
+}
+
+// Add takes what was meant (blanks around the address dropped, a name of one part such as
+// localhost) and says why for anything else, naming the field; only an empty field greys it.
+TEST(AddRemote, AnAddressIsTakenAsMeantOrRefusedSayingWhy)
+{
+    const QString host = QStringLiteral("A host is given by a name of letters, digits, hyphens and dots, as in "
+                                        "localhost or stage.example.com, or by an address, as in 192.168.1.10.");
+    const QString port = QStringLiteral("A port is a whole number from 1 to 65535; leave it empty for the usual "
+                                        "port, 80.");
     struct Case {
-        const char *text;
-        bool accepted;
+        const char *address;
+        const char *port;
+        QString added; // empty: nothing is added
+        QString told;  // the explanation under "The remote Brevant was not added."
     };
     const Case cases[] = {
-        {"studio", false},           {"12.com", false},         {"123.com", true},
-        {"1a.com", true},            {"a.com", true},           {"ab.com", true},
-        {"a1.com", true},            {"host.abcdefghijklm", true}, {"host.abcdefghijklmn", false},
-        {"a.b.c.example.com", true}, {"stage-1.example.co.uk", true}, {"example.com:80", false},
-        {" example.com", false},     {"example.com ", false},   {"example.com.", false},
-        {"0.0.0.0", true},           {"255.255.255.255", true}, {"256.1.1.1", false},
-        {"01.2.3.4", false},         {"1.2.3.4.5", false},      {"", false},
+        // Only loopback is ever asked: a device added here is pinged at once.
+        {"127.0.0.1 ", "", "127.0.0.1", {}},
+        {"  localhost", "8080", "localhost:8080", {}},
+        {"localhost", "", "localhost", {}},
+        {"256.1.1.1", "", {}, "The Address \"256.1.1.1\" is not a host name or address: 256 is above 255. " + host},
+        {"1.2.3.4.5", "", {}, "The Address \"1.2.3.4.5\" is not a host name or address: it has 5 numbers, not 4. " + host},
+        {"010.1.1.1", "", {}, "The Address \"010.1.1.1\" is not a host name or address: 010 starts with a 0. " + host},
+        {"example.com:80", "", {},
+         "The Address \"example.com:80\" is not a host name or address: it holds \":\", which cannot be part of a "
+         "host name. " + host},
+        {"my stage", "", {},
+         "The Address \"my stage\" is not a host name or address: it holds a space, which cannot be part of a host "
+         "name. " + host},
+        {"a..b", "", {}, "The Address \"a..b\" is not a host name or address: a part between its dots is empty. " + host},
+        {"-stage.com", "", {},
+         "The Address \"-stage.com\" is not a host name or address: \"-stage\" starts or ends with a hyphen. " + host},
+        {"10.0.0.7", "0", {}, "The Port \"0\" is not a port number: there is no port 0. " + port},
     };
-    AddRemoteWindow *dialog = AddRemoteWindow::Instance();
-    dialog->show();
+    ScriptedUi &ui = ScriptedUi::Instance();
+    NavigatorWindow *navigator = NavigatorWindow::Instance();
+    QVDeviceListBox *list = navigator->DeviceList();
     for (const Case &c : cases) {
-        dialog->IPField()->clear();
-        QTest::keyClicks(dialog->IPField(), c.text);
-        EXPECT_EQ(dialog->OKButton()->isEnabled(), c.accepted) << c.text;
+        SCOPED_TRACE(c.address);
+        ui.Reset();
+        list->DeleteAllRows();
+        // The dialog of the case before is gone once its deletion has run.
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QPointer<AddRemoteWindow> dialog = AddRemoteWindow::Instance();
+        dialog->open();
+        QTest::keyClicks(dialog->IPField(), c.address);
+        QTest::keyClicks(dialog->PortField(), c.port);
+        ASSERT_TRUE(dialog->OKButton()->isEnabled()) << "Add is there to be pressed";
+        QTest::keyClick(dialog->IPField(), Qt::Key_Return);
+        if (!c.added.isEmpty()) {
+            EXPECT_EQ(RemoteAddresses(list), QStringList{c.added});
+            EXPECT_TRUE(PostedCallsDone());
+            EXPECT_EQ(ui.CountOf("message"), 0);
+            continue;
+        }
+        ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1; }));
+        EXPECT_EQ(ui.LastMessage(), "The remote Brevant was not added.");
+        EXPECT_EQ(ui.messages.last().explanation, c.told);
+        EXPECT_TRUE(RemoteAddresses(list).isEmpty());
+        ASSERT_TRUE(dialog && dialog->isVisible()) << "the dialog stays with what was typed";
+        EXPECT_EQ(dialog->IPField()->text(), c.address);
+        dialog->close();
     }
+    // Only a field with nothing in it leaves Add nothing to do.
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    AddRemoteWindow *dialog = AddRemoteWindow::Instance();
+    dialog->open();
+    EXPECT_FALSE(dialog->OKButton()->isEnabled());
+    QTest::keyClicks(dialog->IPField(), "   ");
+    EXPECT_FALSE(dialog->OKButton()->isEnabled());
     dialog->close();
+    list->DeleteAllRows();
     UiTesting::CloseAllWindows();
+    // The devices added here are remembered: later navigators start without them.
+    UiTesting::FreshPreferences();
 }
 
 TEST(AddRemote, ThePortJoinsTheAddressUnlessItIsTheDefault)
@@ -76,9 +137,8 @@ TEST(AddRemote, ThePortJoinsTheAddressUnlessItIsTheDefault)
         const char *port;
         const char *address;
     };
-    const Case cases[] = {{"", "127.0.0.1"},          {"0", "127.0.0.1"},        {"80", "127.0.0.1"},
-                          {"080", "127.0.0.1"},        {"8080", "127.0.0.1:8080"}, {"65535", "127.0.0.1:65535"},
-                          {"8a0", "127.0.0.1"}};
+    const Case cases[] = {{"", "127.0.0.1"},          {"80", "127.0.0.1"},       {"080", "127.0.0.1"},
+                          {"8080", "127.0.0.1:8080"}, {"65535", "127.0.0.1:65535"}, {"8a0", "127.0.0.1"}};
     for (const Case &c : cases) {
         NavigatorWindow *navigator = NavigatorWindow::Instance();
         QVDeviceListBox *list = navigator->DeviceList();

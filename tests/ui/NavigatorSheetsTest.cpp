@@ -149,7 +149,7 @@ TEST_F(NavigatorSheets, APastedNameReachesTheNewShowHandlerFiltered)
     EXPECT_EQ(names, QStringList{"ab"});
 }
 
-TEST_F(NavigatorSheets, NewShowIsASheetThatHandsBackTheDeviceAndTheNameAsTyped)
+TEST_F(NavigatorSheets, NewShowIsASheetThatHandsBackTheDeviceAndTheNameWithoutBlanksAround)
 {
     QPointer<QDialog> window = NewShowWindow::Instance();
     EXPECT_EQ(NewShowWindow::Instance(), window.data()) << "one at a time";
@@ -181,7 +181,7 @@ TEST_F(NavigatorSheets, NewShowIsASheetThatHandsBackTheDeviceAndTheNameAsTyped)
     ASSERT_EQ(raised.size(), 1);
     EXPECT_EQ(raised[0].sender, newShow);
     EXPECT_EQ(raised[0].device, device);
-    EXPECT_EQ(raised[0].name, "  New Show ") << "not trimmed";
+    EXPECT_EQ(raised[0].name, "New Show") << "the blanks around it are no part of it";
     EXPECT_FALSE(NewShowWindow::Exists());
     raised.clear();
     EXPECT_TRUE(Destroyed(window)) << "closing releases the device";
@@ -196,7 +196,7 @@ TEST_F(NavigatorSheets, CreateWaitsForANameAShowCanHave)
     const struct {
         const char *typed;
         bool enabled;
-    } names[] = {{".", false}, {"..", false}, {"...", true}, {"G", true}, {"Gala 2", true}};
+    } names[] = {{".", false}, {"..", false}, {"...", true}, {"G", true}, {"Gala 2", true}, {"   ", false}, {" .. ", false}};
     for (const auto &n : names) {
         newShow->NameField()->selectAll();
         QTest::keyClick(newShow->NameField(), Qt::Key_Backspace);
@@ -292,7 +292,7 @@ TEST_F(NavigatorSheets, RenameIsOnOnlyForANonEmptyNameThatDiffersInMoreThanLette
     };
     const Case cases[] = {
         {"Gala", true},  {"DEMO", false}, {"demo", false}, {"Demo", false},
-        {" ", true},     {"Demo ", true}, {"Démo", true},
+        {" ", false},    {"Demo ", false}, {" Gala", true}, {"Démo", true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
@@ -328,7 +328,7 @@ TEST_F(NavigatorSheets, RenameHandsBackTheDeviceBothNamesAndCloses)
     window->ShowWithin(&owner);
     QTest::keyClicks(window->NameField(), "Gala ");
     QTest::keyClick(window->NameField(), Qt::Key_Return);
-    EXPECT_EQ(raised, (QStringList{"Demo", "Gala "}));
+    EXPECT_EQ(raised, (QStringList{"Demo", "Gala"})) << "the name meant, without the blank";
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
     EXPECT_EQ(device.use_count(), 1);
@@ -361,7 +361,7 @@ TEST_F(NavigatorSheets, RenameSelectsTheWholeNameAgainWhenItIsActivatedAgain)
     window->close();
 }
 
-TEST_F(NavigatorSheets, SendCommandHandsOnAnyTextUnchanged)
+TEST_F(NavigatorSheets, SendCommandHandsOnAnyCommandUnchangedAndNoEmptyOne)
 {
     struct Case {
         const char *name;
@@ -372,7 +372,9 @@ TEST_F(NavigatorSheets, SendCommandHandsOnAnyTextUnchanged)
     const Case cases[] = {
         {"Return", " RECALL \"a/b\\c\" ", [](SendCommandWindow *w) { QTest::keyClick(w->CmdField(), Qt::Key_Return); },
          {" RECALL \"a/b\\c\" "}},
-        {"Return, empty", "", [](SendCommandWindow *w) { QTest::keyClick(w->CmdField(), Qt::Key_Return); }, {""}},
+        // Nothing to send: the sheet stays, and Escape closes it.
+        {"Return, empty", "", [](SendCommandWindow *w) { QTest::keyClick(w->CmdField(), Qt::Key_Return); }, {}},
+        {"Return, blanks", "  ", [](SendCommandWindow *w) { QTest::keyClick(w->CmdField(), Qt::Key_Return); }, {}},
         {"Send clicked", "GO 1", [](SendCommandWindow *w) { QTest::mouseClick(w->SendButton(), Qt::LeftButton); },
          {"GO 1"}},
         {"Escape", "GO 1", [](SendCommandWindow *w) { QTest::keyClick(w->CmdField(), Qt::Key_Escape); }, {}},
@@ -396,6 +398,12 @@ TEST_F(NavigatorSheets, SendCommandHandsOnAnyTextUnchanged)
         c.close(send);
         EXPECT_EQ(raised, c.raised);
         EXPECT_EQ(ScriptedUi::Instance().beeps, 0) << "every character may be typed";
+        if (c.typed.trimmed().isEmpty()) {
+            EXPECT_FALSE(send->SendButton()->isEnabled());
+            ASSERT_FALSE(Destroyed(window)) << "nothing was sent";
+            EXPECT_TRUE(send->isVisible());
+            QTest::keyClick(send->CmdField(), Qt::Key_Escape);
+        }
         EXPECT_TRUE(Destroyed(window));
     }
 }

@@ -1,16 +1,21 @@
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMimeData>
 #include <QNetworkInterface>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUdpSocket>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
@@ -774,15 +779,34 @@ TEST_F(ShowOperationsTest, ACreateIsFollowedByOneActivationUnlessTheDeviceRefuse
     EXPECT_EQ(Commands(), QList<QByteArray>({"/exe.cgi?usr=-1&cmd=NEW+SHOW+%22Demo+2%22",
                                              "/exe.cgi?usr=-1&cmd=LOAD+SHOW+%22Demo+2%22"}));
 
-    for (const char *refusal : {"Error: exists", "error: name taken"}) {
+    // A show the list does not know of yet, made on the card by another client: the device refuses
+    // it, and the list then shows it.
+    // The activation's answer opens the device's row and lists the card.
+    QVDeviceListBox *list = navigator->DeviceList();
+    ASSERT_TRUE(waitUntil([&] {
+        return list->Expanded(list->RowForDevice(device.get())) && list->FindShowForDevice(device.get(), "Demo") >= 0;
+    }));
+    ASSERT_TRUE(DeviceSettled(*device));
+    const struct {
+        const char *refusal;
+        QString name;
+        QByteArray command;
+    } cases[] = {{"Error: exists", "Gala", "/exe.cgi?usr=-1&cmd=NEW+SHOW+%22Gala%22"},
+                 {"error: name taken", "Gala 2", "/exe.cgi?usr=-1&cmd=NEW+SHOW+%22Gala+2%22"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.refusal);
+        card.WriteFile("shows/" + c.name + "/show.cfg", "name = \"" + c.name.toUtf8() + "\";\n");
         fake.requests.clear();
         ScriptedUi::Instance().Reset();
-        fake.Script("/exe.cgi?usr=-1&cmd=NEW", QByteArray(refusal));
-        ASSERT_NO_FATAL_FAILURE(NewShowFromTheMenu(navigator, "Demo"));
-        ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; })) << refusal;
+        fake.Script("/exe.cgi?usr=-1&cmd=NEW", QByteArray(c.refusal));
+        ASSERT_NO_FATAL_FAILURE(NewShowFromTheMenu(navigator, c.name));
+        ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
         EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "A show with that name already exists.");
         ASSERT_TRUE(DeviceSettled(*device));
-        EXPECT_EQ(Commands(), QList<QByteArray>({"/exe.cgi?usr=-1&cmd=NEW+SHOW+%22Demo%22"})) << refusal;
+        EXPECT_EQ(Commands(), QList<QByteArray>({c.command}));
+        // The listing reads the active show first: the card's show appears once it is done.
+        EXPECT_TRUE(waitUntil([&] { return list->FindShowForDevice(device.get(), c.name) >= 0; }))
+            << "the card's show is listed";
     }
 }
 
@@ -1042,6 +1066,17 @@ TEST_F(NavigatorTest, ANewOfflineShowIsMadeFromTheTemplateWhereNothingIsYet)
     ASSERT_EQ(navigator->ProjectList()->ListCount(), 1);
     EXPECT_EQ(navigator->ProjectList()->selectedRow(), 0);
     EXPECT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }));
+
+    // The folder's name is the show's, which goes onto a device with it: blanks around it go, and a
+    // name longer than a device's card holds is refused, saying the limit.
+    ASSERT_NO_FATAL_FAILURE(newShowAt(root.path() + "/Spare "));
+    EXPECT_TRUE(QFileInfo::exists(root.path() + "/Spare/show.cfg"));
+    EXPECT_TRUE(waitUntil([] { return EditorWindows().size() == 2; }));
+    ASSERT_NO_FATAL_FAILURE(newShowAt(root.path() + "/" + QString(256, u'x')));
+    EXPECT_EQ(ui.LastMessage(), "A show's name holds at most 255 characters; this one has 256.");
+    EXPECT_EQ(QDir(root.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+              QStringList({"Fresh", "Spare", "Taken"}));
+    EXPECT_EQ(navigator->ProjectList()->ListCount(), 2);
 }
 
 // A show made with New Show from the template the program ships opens with no DMX warning: one
@@ -1185,7 +1220,10 @@ TEST_F(NavigatorTest, ThePasswordWindowHoldsThePollsBackUntilItIsGoneHoweverItEn
     }
 }
 
-TEST_F(ShowOperationsTest, ACommandGoesOnceToEachSelectedDevice)
+// Send Command sends what was typed to the selected row's device, once, each letter in the one escape
+// the device reads; an empty command line has nothing to send, and a letter the device cannot read
+// is refused in words over the sheet, which keeps what was typed.
+TEST_F(ShowOperationsTest, ACommandGoesOnceToEachSelectedDeviceInOneEncodingAndNeverEmpty)
 {
     NavigatorWindow *navigator = Navigator();
     QVDeviceListBox *list = navigator->DeviceList();
@@ -1194,22 +1232,58 @@ TEST_F(ShowOperationsTest, ACommandGoesOnceToEachSelectedDevice)
     const int show = AddShowRow(list, device.get(), "Demo");
     Focus(list);
     UserChoices::ClickListRow(list, show);
-    // Device > Send Command…, the command typed into its sheet and sent with Return.
-    const auto send = [&](const QString &typed) {
-        Choose(navigator, "Device", "Send Command…");
-        if (testing::Test::HasFatalFailure())
-            return;
-        SendCommandWindow *sheet = SheetUp<SendCommandWindow>(navigator);
+    const struct {
+        const char *what;
+        QString typed;
+        QByteArray sent; // empty: nothing goes
+        QString told;    // the explanation under "The command was not sent."
+    } cases[] = {
+        {"a command", "GO 1", "/exe.cgi?usr=-1&cmd=GO+1", {}},
+        {"nothing", "", {}, {}},
+        {"blanks", "   ", {}, {}},
+        {"a letter of Latin-1", QString::fromUtf8("LOG \"caf\u00e9\""), "/exe.cgi?usr=-1&cmd=LOG+%22caf%E9%22", {}},
+        {"a letter beyond", QString::fromUtf8("LOG \"A\u20ac\u00e9\""), {},
+         QString::fromUtf8("It holds \"\u20ac\" (U+20AC): a Brevant reads the letters of a command up to \"\u00ff\" "
+                           "(U+00FF) only.")},
+    };
+    ScriptedUi &ui = ScriptedUi::Instance();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.Reset();
+        fake.requests.clear();
+        // Device > Send Command…, the command typed into its sheet and sent with Return.
+        ASSERT_NO_FATAL_FAILURE(Choose(navigator, "Device", "Send Command…"));
+        QPointer<SendCommandWindow> sheet = SheetUp<SendCommandWindow>(navigator);
         ASSERT_TRUE(sheet);
         ASSERT_EQ(sheet->CmdField()->text(), "");
-        QTest::keyClicks(sheet->CmdField(), typed);
+        UserChoices::Type(sheet->CmdField(), c.typed);
+        EXPECT_EQ(sheet->SendButton()->isEnabled(), !c.typed.trimmed().isEmpty());
         QTest::keyClick(sheet->CmdField(), Qt::Key_Return);
-    };
-    ASSERT_NO_FATAL_FAILURE(send("GO 1"));
-    ASSERT_TRUE(waitUntil([&] { return Commands().size() == 1; }));
-    ASSERT_NO_FATAL_FAILURE(send(""));
-    ASSERT_TRUE(waitUntil([&] { return Commands().size() == 2; }));
-    EXPECT_EQ(Commands(), QList<QByteArray>({"/exe.cgi?usr=-1&cmd=GO+1", "/exe.cgi?usr=-1&cmd="}));
+        if (!c.sent.isEmpty()) {
+            ASSERT_TRUE(waitUntil([&] { return Commands().size() == 1; }));
+            ASSERT_TRUE(DeviceSettled(*device));
+            EXPECT_EQ(Commands(), QList<QByteArray>({c.sent}));
+            EXPECT_TRUE(!sheet || !sheet->isVisible());
+            continue;
+        }
+        ASSERT_TRUE(sheet && sheet->isVisible()) << "the sheet stays up with what was typed";
+        EXPECT_EQ(sheet->CmdField()->text(), c.typed);
+        if (c.told.isEmpty()) {
+            EXPECT_EQ(ui.CountOf("message"), 0);
+        } else {
+            EXPECT_EQ(ui.CountOf("message"), 1);
+            EXPECT_EQ(ui.LastMessage(), "The command was not sent.");
+            EXPECT_EQ(ui.messages.last().explanation, c.told);
+        }
+        ASSERT_TRUE(DeviceSettled(*device));
+        EXPECT_TRUE(Commands().isEmpty());
+        QTest::keyClick(sheet->CmdField(), Qt::Key_Escape);
+        ASSERT_TRUE(waitUntil([&] { return !sheet || !sheet->isVisible(); }));
+    }
+    // Nor does a command line of blanks go by any other way.
+    navigator->DoSendCommand(QStringLiteral("  "));
+    ASSERT_TRUE(DeviceSettled(*device));
+    EXPECT_TRUE(Commands().isEmpty());
 }
 
 TEST_F(ShowOperationsTest, TheTimeWindowIsUpWhileTheDeviceAnswersIt)
@@ -1340,6 +1414,37 @@ TEST_F(NavigatorTest, ADeviceAddedByAddressIsAskedAndRememberedAtOnceAndItsRowSa
     EXPECT_EQ(PreferencesModule::Preferences->JSONArrayValue("RemoteDevices").value(0)["Name"].toString(), "Upstairs");
 }
 
+// Remembered on the disk as soon as it is added, and renamed there when it answers: a crash or a kill
+// before the program quits loses neither.
+TEST_F(NavigatorTest, ADeviceAddedByAddressReachesThePreferencesFileBeforeTheProgramQuits)
+{
+    FakeDevice fake;
+    ASSERT_TRUE(fake.Start());
+    fake.Script("/get.cgi?req=ping", Datagram(Reply("QV2-8", 200, "", "Upstairs")));
+    const QString address = fake.Address();
+    NavigatorWindow *navigator = Navigator();
+    navigator->Timer()->stop();
+    QVDeviceListBox *list = navigator->DeviceList();
+    list->DeleteAllRows();
+    NavigatorToolbar *bar = navigator->WindowToolbar();
+    QTest::mouseClick(bar->widgetForAction(bar->AddRemoteItem->action()), Qt::LeftButton);
+    ASSERT_TRUE(AddRemoteWindow::Exists());
+    AddRemoteWindow *dialog = AddRemoteWindow::Instance();
+    QTest::keyClicks(dialog->IPField(), address.section(':', 0, 0));
+    QTest::keyClicks(dialog->PortField(), address.section(':', 1));
+    QTest::keyClick(dialog->IPField(), Qt::Key_Return);
+    ASSERT_EQ(list->ListCount(), 1);
+    const auto remembered = [] { return UiTesting::PreferencesOnDisk().value("RemoteDevices").toArray(); };
+    ASSERT_TRUE(waitUntil([&] { return remembered().size() == 1; }));
+    EXPECT_EQ(remembered()[0].toObject()["Address"].toString(), address);
+
+    // It answers: its name replaces the words in the row, and on the disk.
+    ASSERT_TRUE(waitUntil([&] { return list->Cell(0, 1) == "Upstairs"; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return remembered().size() == 1 && remembered()[0].toObject()["Name"].toString() == "Upstairs";
+    }));
+}
+
 // ---- identify ----
 
 TEST_F(NavigatorTest, IdentifyStopReachesEveryDeviceStartedEvenIfItsRowWasRebuilt)
@@ -1371,6 +1476,78 @@ TEST_F(NavigatorTest, IdentifyStopReachesEveryDeviceStartedEvenIfItsRowWasRebuil
     // The window returns at once; the stop follows when its button is pressed.
     ASSERT_TRUE(waitUntil([&] { return identify().size() >= 2; }));
     EXPECT_EQ(identify(), QList<QByteArray>({"#IDEN|QV2-9|1", "#IDEN|QV2-9|0"}));
+}
+
+// Identify goes out only as a datagram to the local networks: a device added by address is told to
+// be out of its reach, and no window claims it flashes.
+TEST_F(NavigatorTest, IdentifyOfADeviceAddedByAddressSaysItCannotReachItAndClaimsNothing)
+{
+    FakeDevice listener;
+    TheApp().discovery.port = FreeUdpPort();
+    ASSERT_TRUE(listener.StartDiscoveryResponder(TheApp().discovery.group, TheApp().discovery.port, QByteArray()));
+    NavigatorWindow *navigator = Navigator();
+    navigator->Timer()->stop();
+    QVDeviceListBox *list = navigator->DeviceList();
+    // A device that has answered says its name; one that has not yet is known by its address.
+    const struct {
+        const char *name;
+        QString told;
+    } cases[] = {{"Upstairs", "\"Upstairs\" cannot be identified."},
+                 {"", "The Brevant at 127.0.0.1:9 cannot be identified."}};
+    ScriptedUi &ui = ScriptedUi::Instance();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.told.toStdString());
+        ui.Reset();
+        listener.datagrams.clear();
+        list->DeleteAllRows();
+        DeviceIdentity identity = DeviceIdentity::AddedByAddress("127.0.0.1:9");
+        identity.deviceName = c.name;
+        identity.serialNumber = "QV2-8";
+        identity.model = 160;
+        navigator->AddBrevantToList(Brevant::MakeShared(identity), false);
+        list->setSelectedRow(0);
+        ASSERT_NO_FATAL_FAILURE(Choose(navigator, "Device", "Identify…"));
+        ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1; }));
+        EXPECT_EQ(ui.LastMessage(), c.told);
+        EXPECT_EQ(ui.messages.last().explanation, "Identify reaches a Brevant through a message on this computer's "
+                                                  "local network, which a Brevant added by address does not receive.");
+        ASSERT_TRUE(PostedCallsDone());
+        EXPECT_EQ(WindowUp<IdentifyWindow>(navigator), nullptr);
+        ASSERT_TRUE(DiscoveryDatagramsArrived(listener));
+        for (const QByteArray &datagram : std::as_const(listener.datagrams))
+            EXPECT_FALSE(datagram.startsWith("#IDEN")) << datagram.constData();
+    }
+}
+
+// Editor windows of devices that go by one name say which device each is on; once the names differ
+// they say the name alone again.
+TEST_F(NavigatorTest, EditorWindowsOfDevicesOfOneNameSayWhichDeviceEach)
+{
+    NavigatorWindow *navigator = Navigator();
+    navigator->Timer()->stop();
+    QVDeviceListBox *list = navigator->DeviceList();
+    list->DeleteAllRows();
+    const auto found = [&](const QString &serial, const QString &address, const QString &name) {
+        QStringList fields = Reply(serial, 160, {}, name);
+        fields[1] = address;
+        navigator->HandleUDPPingResponse(fields, 0);
+    };
+    // The title up to the device, without the marks of the show's and the device's state.
+    const auto named = [](const EditorWindow *window) { return window->windowTitle().section(u')', 0, 0) + u')'; };
+    found("QV2-1", "127.0.0.11", "Rack");
+    EditorWindow *first = EditorWindowTesting::OpenWindow(list->SharedDevice(list->FindBrevantBySerial("QV2-1")),
+                                                          "shows/Demo/");
+    EXPECT_EQ(named(first), "Demo (Rack)");
+
+    found("QV2-2", "127.0.0.12", "rack");
+    EXPECT_EQ(named(first), "Demo (Rack at 127.0.0.11)");
+    EditorWindow *second = EditorWindowTesting::OpenWindow(list->SharedDevice(list->FindBrevantBySerial("QV2-2")),
+                                                           "shows/Demo/");
+    EXPECT_EQ(named(second), "Demo (rack at 127.0.0.12)");
+
+    found("QV2-2", "127.0.0.12", "Bay");
+    EXPECT_EQ(named(first), "Demo (Rack)");
+    EXPECT_EQ(named(second), "Demo (Bay)");
 }
 
 // ---- transfer and drops ----
@@ -1438,10 +1615,15 @@ TEST_F(TransferTest, AShowRowDroppedOnTheProjectsIsDownloadedListedAndSelectedNo
     QPointer<DownloadShowWindow> window = WindowUp<DownloadShowWindow>(navigator);
     ASSERT_TRUE(window);
     EXPECT_EQ(navigator->ProjectList()->ListCount(), 0);
+    QString replaced;
+    QObject::connect(window, &DownloadShowWindow::NotifyDownloadFinished,
+                     [&](DownloadShowWindow *finished, const QString &) { replaced = finished->ReplacedFolder(); });
     ASSERT_TRUE(waitUntil([&] { return window.isNull(); }, 10000));
     EXPECT_EQ(QFile(desktop.path() + "/Demo/cues/c1.cue").exists(), true);
     EXPECT_TRUE(QFileInfo::exists(desktop.path() + "/Demo/show.cfg"));
-    EXPECT_TRUE(QFileInfo::exists(desktop.path() + "/Demo/mine.txt"));
+    EXPECT_FALSE(QFileInfo::exists(desktop.path() + "/Demo/mine.txt")) << "replaced, not merged";
+    ASSERT_TRUE(QFileInfo::exists(replaced + "/mine.txt")) << replaced.toStdString();
+    QDir(replaced).removeRecursively();
     ASSERT_EQ(navigator->ProjectList()->ListCount(), 1);
     EXPECT_EQ(navigator->ProjectList()->selectedRow(), 0);
     EXPECT_EQ(navigator->ProjectList()->Cell(0, 0), "Demo");
@@ -1454,6 +1636,108 @@ TEST_F(TransferTest, AShowRowDroppedOnTheProjectsIsDownloadedListedAndSelectedNo
     navigator->ProjectList_DropObject(strayDrag);
     delete stray;
     EXPECT_EQ(ui.beeps, 1);
+}
+
+// The files of folder, each as its path below it and its bytes; folders by their paths, ending in "/".
+QMap<QString, QByteArray> DownloadedTree(const QString &folder)
+{
+    QMap<QString, QByteArray> tree;
+    const QDir root(folder);
+    for (QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString path = it.next();
+        QFile file(path);
+        if (QFileInfo(path).isDir())
+            tree.insert(root.relativeFilePath(path) + "/", {});
+        else if (file.open(QIODevice::ReadOnly))
+            tree.insert(root.relativeFilePath(path), file.readAll());
+    }
+    return tree;
+}
+
+// Device > Download Show… onto a folder of the show's name, Replace: the folder then holds the show
+// alone, and the old one is in the trash. The old one goes only once the download is whole: one that
+// fails, or is cancelled, leaves it exactly as it was, and nothing of the download beside it.
+TEST_F(TransferTest, DownloadShowReplaceLeavesTheShowAloneAndTheOldFolderOnlyOnceComplete)
+{
+    NavigatorWindow *navigator = Navigator();
+    QVDeviceListBox *list = navigator->DeviceList();
+    FakeDevice fake;
+    server.WriteFile("shows/Second/show.cfg", "name = \"Second\";\n");
+    ASSERT_NO_FATAL_FAILURE(ListTheDevicesShows(fake, navigator));
+    QTemporaryDir destination;
+    QDir(destination.path()).mkpath("Demo/cues");
+    const auto write = [&](const QString &path, const QByteArray &bytes) {
+        QFile file(destination.filePath(path));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    write("Demo/mine.txt", "mine");
+    write("Demo/cues/c1.cue", "my cue");
+    const QMap<QString, QByteArray> old = DownloadedTree(destination.path());
+    ScriptedUi &ui = ScriptedUi::Instance();
+    // The show's row chosen, Device > Download Show…, the destination given, and Replace.
+    const auto download = [&]() -> QPointer<DownloadShowWindow> {
+        Focus(list);
+        UserChoices::ClickListRow(list, list->FindShowForDevice(device.get(), "Demo"));
+        ui.fileAnswers.enqueue(destination.path());
+        ui.messageAnswers.enqueue(MessageAnswer::Action);
+        Choose(navigator, "Device", "Download Show…");
+        EXPECT_EQ(ui.LastMessage(), "A file with the name 'Demo' already exists in this location.  Do you want to "
+                                    "replace it?");
+        QPointer<DownloadShowWindow> window = WindowUp<DownloadShowWindow>(navigator);
+        if (window)
+            window->closeDelayMs = 0;
+        return window;
+    };
+
+    // A file the card refuses: the download stops, and the old folder is as it was, the show's
+    // file that came before kept apart from it.
+    const QByteArray cue = "/sdcard/shows/Demo/cues/c1.cue";
+    fake.ScriptFile("GET", cue, FakeDevice::Reply("<html>Forbidden</html>", 403));
+    QPointer<DownloadShowWindow> window = download();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(waitUntil([&] { return window->ProgressLabel()->text().startsWith("Error"); }, 15000));
+    EXPECT_EQ(window->ProgressLabel()->text(), "Error 403 occurred for 'shows/Demo/cues/c1.cue'");
+    QMap<QString, QByteArray> during = DownloadedTree(destination.path());
+    for (auto it = old.cbegin(); it != old.cend(); ++it)
+        EXPECT_EQ(during.take(it.key()), it.value()) << it.key().toStdString();
+    EXPECT_EQ(during.size(), 3) << "the show's folder beside it, its show.cfg and its cues folder: "
+                                << during.keys().join(' ').toStdString();
+    EXPECT_TRUE(std::any_of(during.cbegin(), during.cend(), [](const QByteArray &bytes) {
+        return bytes == "name = \"Demo\";\n";
+    }));
+    window->CancelButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
+    EXPECT_EQ(DownloadedTree(destination.path()), old);
+
+    // Cancelled part way: the same.
+    fake.ScriptFile("GET", cue, FakeDevice::Reply::Silent());
+    window = download();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains(cue); }, 15000));
+    window->CancelButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
+    EXPECT_EQ(DownloadedTree(destination.path()), old);
+    EXPECT_EQ(ui.CountOf("message"), 2) << "the two questions, nothing more: " << ui.LastMessage().toStdString();
+
+    // Complete: the show alone, and what was there in the trash.
+    fake.UnscriptPuts();
+    window = download();
+    ASSERT_TRUE(window);
+    QString replaced;
+    QObject::connect(window, &DownloadShowWindow::NotifyDownloadFinished,
+                     [&](DownloadShowWindow *finished, const QString &folder) {
+                         replaced = finished->ReplacedFolder();
+                         EXPECT_EQ(folder, destination.filePath("Demo"));
+                     });
+    ASSERT_TRUE(waitUntil([&] { return window.isNull(); }, 15000));
+    EXPECT_EQ(DownloadedTree(destination.path()),
+              (QMap<QString, QByteArray>{{"Demo/", {}}, {"Demo/show.cfg", "name = \"Demo\";\n"}, {"Demo/cues/", {}},
+                                         {"Demo/cues/c1.cue", "C1"}}));
+    ASSERT_FALSE(replaced.isEmpty());
+    const AtScopeExit emptyTrash([&] { QDir(replaced).removeRecursively(); });
+    EXPECT_EQ(DownloadedTree(replaced), (QMap<QString, QByteArray>{{"mine.txt", "mine"}, {"cues/", {}}, {"cues/c1.cue", "my cue"}}));
 }
 
 TEST_F(TransferTest, ProjectsDroppedOnADeviceAreUploadedAndFoldersWithoutAShowAreSkipped)
@@ -1639,6 +1923,40 @@ TEST_F(TransferTest, ARenameOntoAnotherShowIsRefusedAndTold)
     EXPECT_GE(list->FindShowForDevice(device.get(), "Third"), 0) << "the show that kept its name is listed";
 }
 
+// Device > Rename Show… of a show another client took off the card: the user is told that it was
+// not found, nothing on the card changes, and the list no longer shows it.
+TEST_F(TransferTest, ARenameOfAShowTakenOffTheCardIsToldAndLeavesTheList)
+{
+    server.WriteFile("shows/Second/show.cfg", "name = \"Second\";\n");
+    NavigatorWindow *navigator = Navigator();
+    // The device stays listed while the test runs, whatever its polls: only a new listing of the
+    // card may take its show rows away.
+    navigator->Timer()->stop();
+    QVDeviceListBox *list = navigator->DeviceList();
+    FakeDevice fake;
+    ASSERT_NO_FATAL_FAILURE(ListTheDevicesShows(fake, navigator));
+    ASSERT_TRUE(QDir(server.SdCard() + "/shows/Second").removeRecursively());
+    ScriptedUi &ui = ScriptedUi::Instance();
+    ui.Reset();
+    Focus(list);
+    UserChoices::ClickListRow(list, list->FindShowForDevice(device.get(), "Second"));
+    ASSERT_NO_FATAL_FAILURE(Choose(navigator, "Device", "Rename Show…"));
+    RenameShowWindow *sheet = SheetUp<RenameShowWindow>(navigator);
+    ASSERT_TRUE(sheet);
+    QTest::keyClick(sheet->NameField(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(sheet->NameField(), "Fourth");
+    QTest::keyClick(sheet->NameField(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") > 0; }));
+    EXPECT_EQ(ui.LastMessage(), "The show \"Second\" could not be renamed.");
+    EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(DeviceCodes::NotFound));
+    ASSERT_TRUE(waitUntil([&] { return list->FindShowForDevice(device.get(), "Second") < 0; }))
+        << "the list still shows a show the card no longer holds";
+    ASSERT_TRUE(DeviceSettled(*device));
+    EXPECT_EQ(ui.CountOf("message"), 1) << "told once";
+    EXPECT_GE(list->FindShowForDevice(device.get(), "Demo"), 0);
+    EXPECT_FALSE(server.Exists("shows/Fourth"));
+}
+
 // Where a show is named on a device, a character beyond U+00FF is refused, named, over the sheet,
 // which keeps what was typed; nothing goes to the device. A name of Latin-1 letters goes as one
 // escape a letter.
@@ -1689,6 +2007,99 @@ TEST_F(TransferTest, AShowNameBeyondLatin1IsRefusedNamingTheCharacter)
     for (const QByteArray &target : fake.Targets())
         EXPECT_FALSE(target.contains("Gala")) << target.constData();
     EXPECT_TRUE(server.Exists("shows/Second/show.cfg"));
+}
+
+// Wherever a show is named on a device, blanks at either end are no part of the name, which is then
+// compared as the list and the device compare names; a name longer than the card holds is refused,
+// saying the limit, over the sheet, which keeps what was typed. What goes is the name meant.
+TEST_F(TransferTest, ShowNamesLoseTheirBlanksAndKeepToTheLengthTheCardHolds)
+{
+    server.WriteFile("shows/Second/show.cfg", "second");
+    NavigatorWindow *navigator = Navigator();
+    QVDeviceListBox *list = navigator->DeviceList();
+    FakeDevice fake;
+    ASSERT_NO_FATAL_FAILURE(ListTheDevicesShows(fake, navigator));
+    // Moves the device takes without touching the card: each case starts from the same shows.
+    fake.ScriptFile("MOVE", "/sdcard/shows/", FakeDevice::Reply(QByteArray(), 201));
+    const QString longest(255, u'x');
+    const struct {
+        const char *what;
+        QString typed;
+        QString sent; // the name the device is given; empty: nothing goes
+        QString told;
+    } cases[] = {
+        {"a blank after", "Gala ", "Gala", {}},
+        {"blanks around a listed show", "  demo ", {}, "A show with that name already exists."},
+        {"the longest name", longest, longest, {}},
+        {"one letter more", longest + "y", {}, "A show's name holds at most 255 characters; this one has 256."},
+    };
+    const auto moves = [&fake] {
+        QList<FakeDevice::Request> found;
+        for (const FakeDevice::Request &r : std::as_const(fake.requests))
+            if (r.method == "MOVE")
+                found << r;
+        return found;
+    };
+    const auto commands = [&fake] {
+        QList<QByteArray> found;
+        for (const QByteArray &target : fake.Targets())
+            if (target.startsWith("/exe.cgi"))
+                found << target;
+        return found;
+    };
+    ScriptedUi &ui = ScriptedUi::Instance();
+    for (const auto &c : cases) {
+        for (const bool rename : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (rename ? ", Rename Show" : ", New Show"));
+            ui.Reset();
+            fake.requests.clear();
+            QPointer<QDialog> sheet;
+            platform::TextField *field = nullptr;
+            Focus(list);
+            if (rename) {
+                list->setSelectedRow(list->FindShowForDevice(device.get(), "Second"));
+                ASSERT_NO_FATAL_FAILURE(Choose(navigator, "Device", "Rename Show…"));
+                RenameShowWindow *up = SheetUp<RenameShowWindow>(navigator);
+                ASSERT_TRUE(up);
+                sheet = up;
+                field = up->NameField();
+            } else {
+                list->setSelectedRow(list->RowForDevice(device.get()));
+                ASSERT_NO_FATAL_FAILURE(Choose(navigator, "File", "New Show…"));
+                NewShowWindow *up = SheetUp<NewShowWindow>(navigator);
+                ASSERT_TRUE(up);
+                sheet = up;
+                field = up->NameField();
+            }
+            field->selectAll();
+            QApplication::clipboard()->setText(c.typed);
+            QTest::keySequence(field, QKeySequence::Paste);
+            QTest::keyClick(field, Qt::Key_Return);
+            if (!c.told.isEmpty()) {
+                EXPECT_EQ(ui.LastMessage(), c.told);
+                EXPECT_EQ(ui.CountOf("message"), 1);
+                ASSERT_TRUE(sheet && sheet->isVisible()) << "the sheet stays up with what was typed";
+                EXPECT_EQ(field->text(), c.typed);
+                ASSERT_TRUE(DeviceSettled(*device));
+                EXPECT_TRUE(commands().isEmpty());
+                EXPECT_TRUE(moves().isEmpty());
+                QTest::keyClick(field, Qt::Key_Escape);
+                continue;
+            }
+            ASSERT_TRUE(waitUntil([&] { return !sheet || !sheet->isVisible(); }));
+            ASSERT_TRUE(DeviceSettled(*device));
+            EXPECT_EQ(ui.CountOf("message"), 0);
+            if (rename) {
+                ASSERT_EQ(moves().size(), 1);
+                EXPECT_EQ(moves()[0].target, "/sdcard/shows/Second/");
+                EXPECT_TRUE(moves()[0].headers.value("destination").endsWith("/sdcard/shows/" + c.sent.toUtf8() + "/"))
+                    << moves()[0].headers.value("destination").constData();
+            } else {
+                ASSERT_FALSE(commands().isEmpty());
+                EXPECT_EQ(commands()[0], "/exe.cgi?usr=-1&cmd=NEW+SHOW+%22" + c.sent.toUtf8() + "%22");
+            }
+        }
+    }
 }
 
 // An offline project renamed to the name of a folder beside it: the folder is kept and the user told.

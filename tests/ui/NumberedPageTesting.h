@@ -342,6 +342,8 @@ protected:
 
         const QVResourceListRowDataPtr record = page->ObjectList->rowData(Row(page, 5));
         const std::shared_ptr<Resource> listedCopy = record->resCopy;
+        // To be read again, as a listing that found its file changed leaves it.
+        record->dirty = true;
         QTest::mouseClick(page->ObjectList->viewport(), Qt::LeftButton, {}, CellCentre(page, Row(page, 5), 2));
         // Typed before the card's answer can have come.
         ASSERT_EQ(pane->NameField->Text(), "Five");

@@ -30,7 +30,7 @@ TEST(PageDeviceTest, APageAndALinkReachTheDeviceThroughItsFacesUntilItGoes)
     EXPECT_EQ(page.deviceCommands()->CaptureSource(), 3);
 
     device.reset();
-    EXPECT_EQ(link.data(), nullptr);
+    EXPECT_FALSE(link);
     for (const PageDevice *holder : holders) {
         EXPECT_EQ(holder->deviceStatus(), nullptr);
         EXPECT_EQ(holder->deviceCommands(), nullptr);

@@ -224,7 +224,9 @@ TEST_F(PageMenuTest, DirtyPagesAreReadOneAtATime)
     EXPECT_TRUE(owner.errors.isEmpty()) << owner.errors.join(',').toStdString();
 }
 
-TEST_F(PageMenuTest, AnUnsavedPageIsSkippedAndAFailedLoadLeavesItsRowDirty)
+// A page that could not be read is not asked for again in the same listing: the owner is told, and
+// the loads go on with the pages after it even though the owner did not ask for them.
+TEST_F(PageMenuTest, AnUnsavedPageIsSkippedAndAFailedLoadIsNotAskedForAgain)
 {
     PageOwner owner(*menu);
     owner.files = files.get();
@@ -234,16 +236,15 @@ TEST_F(PageMenuTest, AnUnsavedPageIsSkippedAndAFailedLoadLeavesItsRowDirty)
     MakePage("p3"); // no record: the load fails, and the failure goes to the owner
     MakePage("p4", "Later");
     ASSERT_TRUE(ListAndWait());
-    ASSERT_TRUE(waitUntil([&] { return !owner.errors.isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !owner.errors.isEmpty() && !menu->rowData(3)->dirty; }));
     EXPECT_EQ(owner.errors, QStringList{"404 stations/1/p3/0.page"});
     EXPECT_FALSE(menu->rowData(1)->dirty);
-    EXPECT_EQ(files->log, QStringList({"list stations/1/", "load stations/1/p2/0.page", "load stations/1/p3/0.page"}));
-    EXPECT_TRUE(menu->rowData(0)->dirty);
-    EXPECT_TRUE(menu->rowData(2)->dirty);
-    EXPECT_TRUE(menu->rowData(3)->dirty);
-    // The next request asks for the same page again.
-    EXPECT_TRUE(menu->RequestNextDirtyRow(&owner));
-    EXPECT_EQ(files->log.last(), "load stations/1/p3/0.page");
+    EXPECT_EQ(files->log, QStringList({"list stations/1/", "load stations/1/p2/0.page", "load stations/1/p3/0.page",
+                                       "load stations/1/p4/0.page"}));
+    EXPECT_TRUE(menu->rowData(0)->dirty) << "its edits wait to be stored";
+    EXPECT_FALSE(menu->rowData(2)->dirty);
+    EXPECT_FALSE(menu->RequestNextDirtyRow(&owner));
+    EXPECT_EQ(files->log.size(), 4);
 }
 
 TEST_F(PageMenuTest, ThePendingPageIsSelectedWhenTheListingEnds)

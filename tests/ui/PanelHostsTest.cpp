@@ -163,7 +163,7 @@ TEST_F(PanelHostsTest, PanelsLieOverTheViewAndOnlyMissingLinksAreFilled)
     p1->SetDevice(&other);
     view->ShowPanel(p1, {});
     EXPECT_EQ(p1->geometry(), QRect(100, 50, 400, 300));
-    EXPECT_EQ(p1->deviceLink().data(), &other) << "a link the panel has stays";
+    EXPECT_EQ(p1->deviceLink().deviceStatus(), &other) << "a link the panel has stays";
     EXPECT_EQ(p1->host(), &editor);
     EXPECT_EQ(p1->parentPanel.data(), &owner);
 
@@ -172,7 +172,7 @@ TEST_F(PanelHostsTest, PanelsLieOverTheViewAndOnlyMissingLinksAreFilled)
     view->parentPanel = nullptr;
     view->ShowPanel(p2, {});
     EXPECT_EQ(p2->geometry(), QRect(101, 51, 398, 298));
-    EXPECT_EQ(p2->deviceLink().data(), &device);
+    EXPECT_EQ(p2->deviceLink().deviceStatus(), &device);
     EXPECT_EQ(p2->parentPanel.data(), nullptr) << "an empty view link passes nothing";
 }
 

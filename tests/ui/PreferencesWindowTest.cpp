@@ -52,14 +52,17 @@ TEST_F(PreferencesWindowTest, OpensOnTheStoredSettings)
     }
 }
 
-TEST_F(PreferencesWindowTest, ChangesGoToThePreferencesAndClosingWritesThem)
+TEST_F(PreferencesWindowTest, ChangesReachThePreferencesFileAtOnce)
 {
     PreferencesWindow *window = PreferencesWindow::Instance();
     EXPECT_EQ(PreferencesWindow::Instance(), window) << "one window";
     QTest::mouseClick(window->UpdatesCheckbox(), Qt::LeftButton, {}, QPoint(8, 10));
     EXPECT_EQ(PreferencesModule::Preferences->IntegerValue("UpdateAuto", 1), 0);
+    // On the disk with the window still open: a crash now would not lose it.
+    ASSERT_TRUE(waitUntil([] { return UiTesting::PreferencesOnDisk().value("UpdateAuto") == 0; }));
     QTest::mouseClick(window->UpdatesCheckbox(), Qt::LeftButton, {}, QPoint(8, 10));
     EXPECT_EQ(PreferencesModule::Preferences->IntegerValue("UpdateAuto", 0), 1);
+    ASSERT_TRUE(waitUntil([] { return UiTesting::PreferencesOnDisk().value("UpdateAuto") == 1; }));
     // The pushed pane button clicked again stays pushed.
     window->ToolbarObject_Action(window->ToolbarObject()->UpdateItem);
     EXPECT_TRUE(window->ToolbarObject()->UpdateItem->pushed());
@@ -72,9 +75,8 @@ TEST_F(PreferencesWindowTest, ChangesGoToThePreferencesAndClosingWritesThem)
     ASSERT_TRUE(waitUntil([&] { return VersionChecker::InFlight() == checks; }));
     ASSERT_TRUE(PostedCallsDone());
     EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "Brevant Studio could not check for updates.");
-    EXPECT_FALSE(QFile::exists(UiTesting::PreferencesFile()));
     window->close();
-    EXPECT_TRUE(QFile::exists(UiTesting::PreferencesFile()));
+    EXPECT_EQ(UiTesting::PreferencesOnDisk().value("UpdateServer"), "http://127.0.0.1:1");
 }
 
 } // namespace

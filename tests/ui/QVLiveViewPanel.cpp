@@ -32,7 +32,7 @@ void QVLiveViewPanel::Event_PanelDidBecomeActive()
     if (mActive)
         return;
     mActive = true;
-    Brevant *device = deviceLink().data();
+    Brevant *device = Device();
     if (!device)
         return;
     if (mObservesStatus) {
@@ -53,17 +53,22 @@ void QVLiveViewPanel::Event_PanelWillBecomeInactive()
     if (mObserved)
         mObserved->SystemStatusObserverRemove(this);
     mObserved = nullptr;
-    if (deviceLink().data())
-        deviceLink().data()->DequeueRequestsForListener(this);
+    if (Device())
+        Device()->DequeueRequestsForListener(this);
+}
+
+Brevant *QVLiveViewPanel::Device() const
+{
+    return static_cast<Brevant *>(deviceStatus());
 }
 
 void QVLiveViewPanel::PollTimerAction()
 {
     // One request on its way at a time: a slow device never gets a pile of them.
-    if (!deviceLink().data() || !mPoll || mOutstanding)
+    if (!Device() || !mPoll || mOutstanding)
         return;
     mOutstanding = true;
-    if (!mPoll(*deviceLink().data(), this))
+    if (!mPoll(*Device(), this))
         mOutstanding = false;
 }
 

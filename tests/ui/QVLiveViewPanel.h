@@ -34,6 +34,8 @@ protected:
 
 private:
     void PollTimerAction();
+    // The whole device behind the panel's faces: a test's view polls it as the test likes.
+    Brevant *Device() const;
 
     bool mObservesStatus;
     bool mActive = false;

@@ -219,25 +219,23 @@ protected:
         return -1;
     }
 
-    // The user chooses the page's record, and its pane shows it once it is read again; held: the card's
-    // requests whose replies the test holds meanwhile.
+    // The user chooses the page's record, and its pane shows it as read for the listing, without a
+    // new read; held: the card's requests whose replies the test holds meanwhile.
     void ChooseRecord(const PageView &view, int held = 0)
     {
         QVResourceListBox *list = view.list;
         const int row = RowOfRecord(view);
         ASSERT_GE(row, 0);
-        // On the card the record is read again; offline the project answers from the event loop.
         const int reads = Sent("GET", Page().record);
-        const QByteArray target = "/sdcard/shows/Demo/" + Page().record.toUtf8();
         const int column = list->ColumnCount() - 2;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           QPoint(list->ColumnLeft(column) + list->ColumnWidth(column) / 2,
                                  list->HeadingHeight() + row * list->DefaultRowHeight() + list->DefaultRowHeight() / 2));
         ASSERT_TRUE(waitUntil([&] {
             return view.shownPath() == Page().record && view.name->isEnabled() && !view.name->Text().isEmpty() &&
-                   (!OnDevice() || (Sent("GET", Page().record) > reads && fake.inFlight.value(target) == 0)) &&
                    CardRequestsUnderWay() == held;
         }, 15000)) << view.shownPath().toStdString();
+        EXPECT_EQ(Sent("GET", Page().record), reads) << "read once for its listing";
     }
 
     // The card's requests received and not answered yet (offline: the project's replies owed); -1
@@ -525,8 +523,9 @@ TEST_P(OpenOverwriteTest, AnOverwriteAnsweredAfterTheRecordWasReadAgainStoresThe
     ASSERT_FALSE(HasFatalFailure());
     ScriptedUi &ui = ScriptedUi::Instance();
 
-    // The record chosen again: its read is held until the question is up.
+    // The record chosen again, its file found changed: its read is held until the question is up.
     FakeDevice::Held read = fake.Hold("/sdcard/shows/Demo/" + Page().record.toUtf8(), "GET");
+    view.list->rowData(RowOfRecord(view))->dirty = true;
     const int column = view.list->ColumnCount() - 2;
     QTest::mouseClick(view.list->viewport(), Qt::LeftButton, {},
                       QPoint(view.list->ColumnLeft(column) + 4,

@@ -224,8 +224,9 @@ TEST_F(ResourceListEdit, PastingAFreeNumberStoresItWithoutAQuestion)
     EXPECT_EQ(Numbers(), (QList<int64_t>{3, 5}));
     EXPECT_EQ(list->rowData(list->selectedRow())->resID, 5);
     EXPECT_EQ(list->selectIDAfterRefresh, 5);
-    EXPECT_EQ(owner->requests, QStringList({"store timers/5.timer"}));
+    // A number the list did not show is read first: only a file not there lets the store go.
     ASSERT_TRUE(waitUntil([&] { return QFile::exists(show + "timers/5.timer"); }));
+    EXPECT_EQ(owner->requests, QStringList({"read timers/5.timer", "store timers/5.timer"}));
     ASSERT_TRUE(EditorWindowTesting::OfflineSettled());
     auto pasted = list->rowData(list->RowWithID(5, "", 0));
     EXPECT_FALSE(pasted->unstored) << "the project has it";
@@ -274,16 +275,16 @@ TEST_F(ResourceListEdit, ATakenNumberAsksAndEachAnswerDoesItsOwnThing)
     } cases[] = {
         {"timer as new", "TimerResource", "Timer", "timers/", {MakeTimer(3), MakeTimer(7)}, MakeTimer(3),
          platform::MessageAnswer::Alternate, "Timer 3 already exists.",
-         "Do you want to replace it with the one being pasted, or paste as a new timer?", {"store timers/8.timer"}, 8},
+         "Do you want to replace it with the one being pasted, or paste as a new timer?", {"read timers/8.timer", "store timers/8.timer"}, 8},
         {"cue as new from 4.5", "CueResource", "Cue", "cues/", {MakeCue(150), MakeCue(450)}, MakeCue(150),
          platform::MessageAnswer::Alternate, "Cue 1.5 already exists.",
-         "Do you want to replace it with the one being pasted, or paste as a new cue?", {"store cues/5.00.cue"}, 500},
+         "Do you want to replace it with the one being pasted, or paste as a new cue?", {"read cues/5.00.cue", "store cues/5.00.cue"}, 500},
         {"cue as new from 5", "CueResource", "Cue", "cues/", {MakeCue(500)}, MakeCue(500),
          platform::MessageAnswer::Alternate, "Cue 5 already exists.",
-         "Do you want to replace it with the one being pasted, or paste as a new cue?", {"store cues/6.00.cue"}, 600},
+         "Do you want to replace it with the one being pasted, or paste as a new cue?", {"read cues/6.00.cue", "store cues/6.00.cue"}, 600},
         {"preset as new", "CueResource", "Cue", "presets/1/", {MakeCue(7, CueResource::kPreset)},
          MakeCue(7, CueResource::kPreset), platform::MessageAnswer::Alternate, "Cue 7 already exists.",
-         "Do you want to replace it with the one being pasted, or paste as a new cue?", {"store presets/1/8.preset"},
+         "Do you want to replace it with the one being pasted, or paste as a new cue?", {"read presets/1/8.preset", "store presets/1/8.preset"},
          8},
         {"replace", "TimerResource", "Timer", "timers/", {MakeTimer(3), MakeTimer(7)}, MakeTimer(3),
          platform::MessageAnswer::Action, "Timer 3 already exists.",
@@ -316,6 +317,8 @@ TEST_F(ResourceListEdit, ATakenNumberAsksAndEachAnswerDoesItsOwnThing)
         EXPECT_EQ(asked.alternateText, "Paste as New");
         EXPECT_FALSE(asked.cancelText.isEmpty());
         EXPECT_EQ(asked.icon, platform::MessageDialog::Icon::Caution);
+        // A new number is stored once the read of it has found no file.
+        ASSERT_TRUE(waitUntil([&] { return owner->requests.size() >= c.stores.size(); }));
         EXPECT_EQ(owner->requests, c.stores);
         const int selected = list->selectedRow();
         EXPECT_EQ(selected < 0 ? -1 : list->rowData(selected)->resID, c.selected);
@@ -360,7 +363,8 @@ TEST_F(ResourceListEdit, PasteStoresOnlyObjectsOfTheListsClass)
 {
     PutOnClipboard({std::make_shared<MacroResource>(4), MakeTimer(6), std::make_shared<MacroResource>(9)});
     Key(Qt::Key_V);
-    EXPECT_EQ(owner->requests, QStringList({"store timers/6.timer"}));
+    ASSERT_TRUE(waitUntil([&] { return owner->requests.size() >= 2; }));
+    EXPECT_EQ(owner->requests, QStringList({"read timers/6.timer", "store timers/6.timer"}));
     EXPECT_EQ(Numbers(), (QList<int64_t>{6}));
 
     // A host that pastes by itself sees every object first.

@@ -2,15 +2,18 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
-#include "AtScopeExit.h"
 #include "FakeDevice.h"
 #include "IdentitySetup.h"
+#include "ScriptedUi.h"
 #include "UiTesting.h"
 #include "WaitUntil.h"
 #include "WebDAVServer.h"
 #include "app/App.h"
 #include "app/QVDeviceListBox.h"
 #include "device/Brevant.h"
+#include "device/DeviceCodes.h"
+#include "device/DeviceErrorText.h"
+#include "device/TransportCodes.h"
 
 using UiTesting::TheApp;
 
@@ -127,27 +130,102 @@ TEST_F(ShowListingTest, EntriesForACollapsedRowAreDropped)
     EXPECT_EQ(list.ListCount(), 1) << "no show rows under a closed row";
 }
 
-// A device that refuses both the read and the write of .activeshow.
-TEST(ShowListingRefusals, ARefusedActiveShowIsWrittenOncePerExpansion)
-{
-    const AtScopeExit restoreReachable([saved = TheApp().internetIsReachable] { TheApp().internetIsReachable = saved; });
-    TheApp().internetIsReachable = true;
+// A device row expanded in a list, against a fake device whose card the test scripts.
+class ShowListingFaults : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ScriptedUi::Instance().Reset();
+        saved = TheApp().internetIsReachable;
+        TheApp().internetIsReachable = true;
+        ASSERT_TRUE(fake.Start());
+        DeviceIdentity identity = PolledController(fake.Address());
+        identity.deviceName = "Rack";
+        device = Brevant::MakeShared(identity);
+        list.show();
+        list.AddDeviceToList(device);
+    }
+    void TearDown() override
+    {
+        TheApp().internetIsReachable = saved;
+        ScriptedUi::Instance().Reset();
+    }
+    QList<QByteArray> ActiveShowRequests() const
+    {
+        QList<QByteArray> found;
+        for (const FakeDevice::Request &r : fake.requests)
+            if (r.target == "/sdcard/shows/.activeshow")
+                found << r.method;
+        return found;
+    }
+    // Any further request would follow at once; a marker request shows the queue has drained.
+    [[nodiscard]] bool Drained()
+    {
+        if (!waitUntil([&] { return device->BusyWebDAVSockets() == 0; }))
+            return false;
+        device->RequestLoadFile("shows/", "marker", nullptr, QVariant());
+        return waitUntil([&] { return fake.Targets().contains("/sdcard/shows/marker"); });
+    }
+
+    bool saved = false;
     FakeDevice fake;
-    ASSERT_TRUE(fake.Start());
-    fake.Script("/sdcard/shows/.activeshow", FakeDevice::Reply("refused", 403));
-    auto device = Brevant::MakeShared(PolledController(fake.Address()));
+    std::shared_ptr<Brevant> device;
     QVDeviceListBox list;
-    list.show();
-    list.AddDeviceToList(device);
-    list.SetExpanded(0, true);
-    auto activeShowRequests = [&] {
-        return fake.Targets().count("/sdcard/shows/.activeshow");
+};
+
+// A read of .activeshow that fails any other way than "not there" says nothing of what the file
+// holds: it is told, and the file, which names the show the device runs, is left alone.
+TEST_F(ShowListingFaults, AFailedReadOfTheActiveShowIsToldAndNothingIsWritten)
+{
+    const struct {
+        const char *what;
+        FakeDevice::Reply reply;
+        qint64 code;
+    } cases[] = {
+        {"no answer in time", FakeDevice::Reply::Silent(), TransportCodes::TimedOut},
+        {"an error page", FakeDevice::Reply("busy", 500), 500},
+        {"a refusal", FakeDevice::Reply("no", 403), DeviceCodes::Forbidden},
+        {"an answer cut short", FakeDevice::Reply::HalfBody("Demo"), TransportCodes::LostConnection},
     };
-    ASSERT_TRUE(waitUntil([&] { return activeShowRequests() >= 2 && device->BusyWebDAVSockets() == 0; }));
-    // Any further write would follow at once; a marker request shows the queue has drained.
-    device->RequestLoadFile("shows/", "marker", nullptr, QVariant());
-    ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains("/sdcard/shows/marker"); }));
-    EXPECT_EQ(activeShowRequests(), 2) << "one read, one write";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedUi &ui = ScriptedUi::Instance();
+        ui.Reset();
+        fake.requests.clear();
+        fake.Script("/sdcard/shows/.activeshow", c.reply);
+        // Only the silent device waits for the time-out; the others answer at once.
+        device->SetWebDAVTimeoutOfNewRequests(c.code == TransportCodes::TimedOut ? 300 : 30000);
+        list.SetExpanded(0, true);
+        ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1; }, 10000));
+        EXPECT_EQ(ui.LastMessage(), "The shows of \"Rack\" could not be listed.");
+        EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(c.code));
+        device->SetWebDAVTimeoutOfNewRequests(30000);
+        ASSERT_TRUE(Drained());
+        EXPECT_EQ(ActiveShowRequests(), QList<QByteArray>({"GET"})) << "read, never written";
+        EXPECT_FALSE(fake.Targets().contains("/sdcard/shows/")) << "no listing either";
+        EXPECT_EQ(list.ListCount(), 1);
+        EXPECT_EQ(ui.CountOf("message"), 1);
+        list.SetExpanded(0, false);
+    }
+}
+
+// A device without the file gets an empty one, once per expansion: a write refused in turn is told
+// and not tried again.
+TEST_F(ShowListingFaults, AMissingActiveShowIsWrittenOnceAndARefusedWriteIsTold)
+{
+    fake.ScriptPut("/sdcard/shows/.activeshow", FakeDevice::Reply("refused", 403));
+    list.SetExpanded(0, true);
+    ScriptedUi &ui = ScriptedUi::Instance();
+    ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1; }));
+    EXPECT_EQ(ui.LastMessage(), "The shows of \"Rack\" could not be listed.");
+    EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(DeviceCodes::Forbidden));
+    ASSERT_TRUE(Drained());
+    EXPECT_EQ(ActiveShowRequests(), QList<QByteArray>({"GET", "PUT"})) << "one read, one write";
+    for (const FakeDevice::Request &r : fake.requests) {
+        if (r.method == "PUT") {
+            EXPECT_EQ(r.body, QByteArray()) << "an empty file";
+        }
+    }
     EXPECT_EQ(list.ListCount(), 1);
 }
 

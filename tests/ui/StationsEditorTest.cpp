@@ -991,9 +991,10 @@ TEST_F(StationsEditorTest, ARowThatCouldNotBeReadAgainIsAppliedOnlyWhenTheUserSa
         stored.StringValue(ReadProjectFile(file));
         return stored.name;
     };
-    // The record cannot be read when its row is chosen; then a newer one appears.
+    // The record, to be read again, cannot be read when its row is chosen; then a newer one appears.
     ASSERT_TRUE(QFile::remove(project.dir.filePath(file)));
     const int row = Row(1, 0);
+    page->NavigationList->rowData(row)->dirty = true;
     Click(row);
     ASSERT_TRUE(page->triggerPanel);
     ASSERT_TRUE(waitUntil([&] { return page->DeviceMayHoldNewer(page->NavigationList->rowData(row)) && Quiet(); }));
@@ -1023,18 +1024,19 @@ TEST_F(StationsEditorTest, ARowThatCouldNotBeReadAgainIsAppliedOnlyWhenTheUserSa
     EXPECT_FALSE(page->DeviceMayHoldNewer(page->NavigationList->rowData(row)));
 }
 
-// The read of a chosen row that comes after the user has typed keeps the edits; what it found on the
-// card becomes what Revert goes back to.
+// The read of a chosen row still to be read that comes after the user has typed keeps the edits; what
+// it found on the card becomes what Revert goes back to.
 TEST_F(StationsEditorTest, AChosenRowReadAfterEditsKeepsThemAndRevertGoesToTheFileAsItIsNow)
 {
     ASSERT_TRUE(Open());
     ASSERT_TRUE(Choose(0));
     const QString file = "stations/0/1.button";
-    // Changed on the card since the list read it.
+    // Changed on the card since the list read it, and to be read again.
     TriggerResource newer(1);
     newer.resType = 0;
     newer.name = "Newer";
     project.Write(file, newer.StringValue());
+    page->NavigationList->rowData(Row(1, 0))->dirty = true;
 
     Click(Row(1, 0));
     ASSERT_TRUE(page->triggerPanel);
@@ -1058,6 +1060,7 @@ TEST_F(StationsEditorTest, AReadAskedForBeforeAStoreDoesNotUndoIt)
     ASSERT_TRUE(Choose(0));
     const QString file = "stations/0/1.button";
     const int row = Row(1, 0);
+    page->NavigationList->rowData(row)->dirty = true;
     Click(row);
     ASSERT_TRUE(page->triggerPanel);
     ASSERT_GT(project.device->PendingOfflineReplies(), 0) << "the read is still to come";

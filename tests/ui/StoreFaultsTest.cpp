@@ -30,6 +30,7 @@
 #include "WebDAVServer.h"
 #include "admin/NetworkSettingsWindow.h"
 #include "admin/TimeSettingsWindow.h"
+#include "app/ClosingSheet.h"
 #include "app/EditorWindow.h"
 #include "device/DeviceCodes.h"
 #include "device/DeviceErrorText.h"
@@ -990,6 +991,10 @@ protected:
         const QList<FakeDevice::Request> after = FromFirstStore();
         ASSERT_FALSE(after.isEmpty()) << "the store reached the device: " << Sent().toStdString();
         for (qsizetype i = 1; i < after.size(); ++i) {
+            // A refusal for want of a folder asks for the page's own folder, which is there: the card
+            // refuses that too, and nothing is written.
+            if (fault == Fault::Conflict && after[i].method == "MKCOL" && Plain(after[i].target) == StorePrefix())
+                continue;
             EXPECT_FALSE(IsWrite(after[i].method)) << after[i].method.constData() << " " << after[i].target.constData();
             EXPECT_FALSE(after[i].target.startsWith("/exe.cgi")) << after[i].target.constData();
         }
@@ -1481,7 +1486,8 @@ TEST_P(UnansweredUploadTest, TheFolderIsListedAgainAndShowsWhatTheCardHolds)
     ASSERT_TRUE(waitUntil([&] { return row(name) >= 0 && Quiet(); }, 15000)) << Sent().toStdString();
     EXPECT_EQ(server.ReadFile("shows/Demo/" + where.storePath + name), bytes);
     ASSERT_TRUE(upload);
-    EXPECT_TRUE(upload->ProgressLabel()->text().startsWith("Could not upload")) << upload->ProgressLabel()->text().toStdString();
+    const QString told = upload->ProgressLabel()->text();
+    EXPECT_TRUE(told.contains(name) && told.contains("may or may not have been stored")) << told.toStdString();
     upload->CancelButton()->click();
     stores.Release();
 }
@@ -1489,12 +1495,19 @@ TEST_P(UnansweredUploadTest, TheFolderIsListedAgainAndShowsWhatTheCardHolds)
 INSTANTIATE_TEST_SUITE_P(Pages, UnansweredUploadTest, testing::Values(0, 1),
                          [](const testing::TestParamInfo<int> &info) { return info.param == 0 ? "Sounds" : "WebPages"; });
 
-// The card itself answers 409 to a store into a folder that has gone.
+// The card itself answers 409 to a store into a zone's folder that has gone: a store never brings a
+// zone back.
 class StoreIntoAMissingFolderTest : public testing::Test, protected StoreFaults {
 protected:
     void SetUp() override { Begin(); }
     void TearDown() override { End(); }
-    const StorePage &page() const override { return AllPages().front(); }
+    const StorePage &page() const override
+    {
+        for (const StorePage &p : AllPages())
+            if (p.name == "Presets")
+                return p;
+        return AllPages().front();
+    }
 };
 
 TEST_F(StoreIntoAMissingFolderTest, TheCardsConflictIsToldAndTheEditKept)
@@ -2414,5 +2427,119 @@ INSTANTIATE_TEST_SUITE_P(Transports, ZoneRecordTakenTest, testing::Bool(),
                          [](const testing::TestParamInfo<bool> &info) {
                              return std::string(info.param ? "Offline" : "Controller");
                          });
+
+// ---------------------------------------------------------------- closing the window
+
+// Every page that stores, its edit left unapplied and the window closed with Ctrl+W: the edit is
+// stored as Apply stores it, the window waits for the store and what follows it, and a store the card
+// refuses is told once and leaves the choice to the user, the edit still pending if the window stays.
+class ClosingWithAnEditTest : public testing::TestWithParam<int>, protected StoreFaults {
+protected:
+    void SetUp() override { Begin(); }
+    void TearDown() override { End(); }
+    const StorePage &page() const override { return AllPages()[size_t(GetParam())]; }
+
+    // The page opened and edited, nothing of the show under way.
+    QWidget *Edited()
+    {
+        QWidget *shown = OpenPage();
+        if (!shown || !page().edit(shown, [this] { return Quiet(); }) || !waitUntil([&] { return Quiet(); }, 15000))
+            return nullptr;
+        return shown;
+    }
+    // Ctrl+W as the user presses it, in the field that has the keys.
+    void PressCtrlW()
+    {
+        window->activateWindow();
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window; }));
+        QWidget *keys = QApplication::focusWidget();
+        QTest::keyClick(keys && keys->window() == window ? keys : window, Qt::Key_W, Qt::ControlModifier);
+    }
+    // The file the page's store went to, under the card.
+    QString StoredFile() const
+    {
+        const QList<FakeDevice::Request> from = FromFirstStore();
+        if (from.isEmpty())
+            return {};
+        return QUrl::fromPercentEncoding(Plain(from.first().target).mid(int(qstrlen("/sdcard/"))));
+    }
+    static bool Closed() { return EditorWindowTesting::EditorWindows().isEmpty(); }
+};
+
+TEST_P(ClosingWithAnEditTest, CtrlWStoresTheUnappliedEditAndClosesOnceTheDeviceHasTakenItUp)
+{
+    ScriptedUi &ui = ScriptedUi::Instance();
+    QWidget *shown = Edited();
+    ASSERT_TRUE(shown);
+    const qsizetype messagesBefore = ui.messages.size();
+
+    PressCtrlW();
+    ASSERT_TRUE(waitUntil([] { return Closed(); }, 15000)) << Sent().toStdString();
+
+    const QString card = StoredFile();
+    ASSERT_FALSE(card.isEmpty()) << "the edit reached the card: " << Sent().toStdString();
+    EXPECT_EQ(server.ReadFile(card), page().stored()) << card.toStdString();
+    if (!page().oldFile.isEmpty()) {
+        EXPECT_FALSE(server.Exists("shows/Demo/" + page().oldFile)) << "the old file went before the window";
+    }
+    // The device was told to take the file up before the window went: nothing of it was left behind.
+    if (!page().reload.isEmpty()) {
+        const QByteArray reload = "/exe.cgi?usr=-1&cmd=" + page().reload.toUtf8().replace(' ', '+');
+        EXPECT_TRUE(fake.Targets().contains(reload)) << Sent().toStdString();
+    }
+    EXPECT_EQ(ui.messages.size(), messagesBefore) << ui.LastMessage().toStdString();
+}
+
+TEST_P(ClosingWithAnEditTest, ARefusedStoreIsToldOnceAndDontCloseKeepsTheWindowWithTheEdit)
+{
+    ScriptedUi &ui = ScriptedUi::Instance();
+    QWidget *shown = Edited();
+    ASSERT_TRUE(shown);
+    const qsizetype messagesBefore = ui.messages.size();
+    ScriptStores(FaultReply(Fault::ServerError));
+
+    PressCtrlW();
+    ASSERT_TRUE(waitUntil([&] { return window->closingSheet() && window->closingSheet()->asking(); }, 15000))
+        << Sent().toStdString();
+    ExpectToldOnce(messagesBefore, page().failure, Explanation(Fault::ServerError));
+    ClosingSheet *sheet = window->closingSheet();
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->MessageLabel()->text(), "Close \"Demo\" without the changes that could not be stored?");
+    EXPECT_EQ(sheet->ExplanationLabel()->text(), "They are lost when the window closes. Don't Close keeps it open, "
+                                                 "with the changes still to apply.");
+    EXPECT_EQ(sheet->CloseButton()->text(), "Close Anyway");
+    EXPECT_EQ(sheet->KeepButton()->text(), "Don't Close");
+
+    QTest::mouseClick(sheet->KeepButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !window->isClosing() && !window->closingSheet(); }));
+    ASSERT_TRUE(Marked());
+    EXPECT_FALSE(Closed());
+    EXPECT_TRUE(page().pending(shown));
+    const QString card = StoredFile();
+    ASSERT_FALSE(card.isEmpty()) << Sent().toStdString();
+    EXPECT_NE(server.ReadFile(card), page().stored());
+
+    // Once the card takes stores again, closing stores the same edit and the window goes.
+    fake.UnscriptPuts();
+    if (page().storePath.endsWith(u'/'))
+        QDir().mkpath(server.SdCard() + "/shows/Demo/" + page().storePath);
+    PressCtrlW();
+    ASSERT_TRUE(waitUntil([] { return Closed(); }, 15000)) << Sent().toStdString();
+    EXPECT_EQ(server.ReadFile(card), page().stored()) << card.toStdString();
+    EXPECT_EQ(ui.messages.size(), messagesBefore + 1) << ui.LastMessage().toStdString();
+}
+
+// The pages the window shows itself; the layout editor's page is reached through the Stations page.
+std::vector<int> WindowPageIndexes()
+{
+    std::vector<int> indexes;
+    for (size_t i = 0; i < AllPages().size(); ++i)
+        if (!AllPages()[i].open)
+            indexes.push_back(int(i));
+    return indexes;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, ClosingWithAnEditTest, testing::ValuesIn(WindowPageIndexes()),
+                         [](const testing::TestParamInfo<int> &info) { return AllPages()[size_t(info.param)].name; });
 
 } // namespace StoreFaultsTesting

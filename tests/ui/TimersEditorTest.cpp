@@ -514,6 +514,7 @@ TEST_F(TimersEditorTest, AReadThatArrivesAfterEditsKeepsThemAndRenewsOnlyTheSave
     ASSERT_TRUE(waitUntil([&] { return AllRead(page, 1); }));
     // The file changed behind the page's back.
     project.Write("timers/4.timer", TimersPageRecord(4, "Four", "GO 4"));
+    page->ObjectList->rowData(Row(page, 4))->dirty = true;
     // The click asks for a read that an offline project answers later; the edit comes first.
     QTest::mouseClick(page->ObjectList->viewport(), Qt::LeftButton, {}, CellCentre(page, Row(page, 4), 2));
     ASSERT_TRUE(page->mTimer);

@@ -2,6 +2,9 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -28,6 +31,15 @@ inline QString PreferencesFile()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
            + QStringLiteral("/Brevant Studio 2/Brevant Studio 2.pref");
+}
+
+// The preferences as the file holds them now; empty when there is none or it does not read.
+inline QJsonObject PreferencesOnDisk()
+{
+    QFile file(PreferencesFile());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
 }
 
 // A fresh, empty, loaded store, as after a first start.

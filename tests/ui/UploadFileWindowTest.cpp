@@ -15,6 +15,8 @@
 #include <QLabel>
 
 #include "device/Brevant.h"
+#include "device/DeviceCodes.h"
+#include "device/DeviceErrorText.h"
 #include "panels/UploadFileWindow.h"
 
 namespace {
@@ -119,7 +121,7 @@ TEST(UploadFileWindowTest, AFailedStoreIsToldAndTheWindowEndsWithoutFinishing)
     QString shown;
     const auto reason = [&] {
         for (const QLabel *label : window->findChildren<QLabel *>())
-            if (label->text().startsWith("Could not upload"))
+            if (label->text().startsWith("\"shows/Missing/web/a.txt\""))
                 shown = label->text();
         return !shown.isEmpty();
     };
@@ -128,7 +130,8 @@ TEST(UploadFileWindowTest, AFailedStoreIsToldAndTheWindowEndsWithoutFinishing)
     window->reject();
     ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
     EXPECT_FALSE(finished);
-    EXPECT_TRUE(shown.startsWith("Could not upload shows/Missing/web/a.txt")) << shown.toStdString();
+    // In words, not by its number.
+    EXPECT_EQ(shown, "\"shows/Missing/web/a.txt\" was not stored. " + DeviceErrorText(DeviceCodes::Conflict));
 }
 
 TEST(UploadFileWindowTest, TenThousandEntriesOfflineRunOneAfterAnotherAndLinksAreNotFollowed)

@@ -1,7 +1,9 @@
 // The zone list on a fake device whose card is a real WebDAV server holding the test show: what it
 // reads of each zone's folder and record, the zones it creates and deletes with their requests on the
 // wire, a missing presets folder, a zone that cannot be read, and the way to a zone's settings.
+#include <QApplication>
 #include <QDir>
+#include <QPointer>
 #include <QTest>
 #include <functional>
 
@@ -10,6 +12,7 @@
 #include "PlainPicture.h"
 #include "UserChoices.h"
 #include "base/Text.h"
+#include "model/CueResource.h"
 #include "controls/ListControlFillerBar.h"
 #include "controls/NewCueStackWindow.h"
 #include "controls/RoundedRectLabel.h"
@@ -190,6 +193,53 @@ TEST_F(ZoneListTest, AnUnreadableZoneHoldsUpNoOther)
     EXPECT_EQ(Zone(page, "Stage")->channels, "1-8");
 }
 
+// The zones are read one request at a time, however often the page is shown again while one is on
+// its way; a page left asks for no more of them, and shown again it reads them all.
+TEST_F(ZoneListTest, ZonesAreReadOneAtATimeAndNotWhileThePageIsLeft)
+{
+    for (const char *name : {"Back", "Wash"})
+        WriteZone(name, CueTabTesting::Mask({4}), 0);
+    ZoneListPanel *page = ShowZones();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(Settled(page, 3));
+    window->SelectItemByName("Macros", "RESOURCES");
+    ASSERT_TRUE(waitUntil([&] { return device->BusyWebDAVSockets() == 0; }, 15000));
+
+    // The listing of Wash's folder waits; the page is shown twice more meanwhile, each time listing
+    // presets/ again.
+    const int washListings = Requests("PROPFIND", "/presets/Wash/");
+    FakeDevice::Held wash = fake.Hold("/sdcard/shows/Demo/presets/Wash/");
+    ASSERT_EQ(ShowZones(), page);
+    ASSERT_TRUE(waitUntil([&] { return wash.Waiting() == 1; }, 15000));
+    for (int again = 0; again < 2; ++again) {
+        const int listings = Requests("PROPFIND", "/Demo/presets/");
+        window->SelectItemByName("Macros", "RESOURCES");
+        ASSERT_EQ(ShowZones(), page);
+        ASSERT_TRUE(waitUntil([&] {
+            return Requests("PROPFIND", "/Demo/presets/") > listings &&
+                   fake.inFlight.value("/sdcard/shows/Demo/presets/") == 0 && device->BusyWebDAVSockets() == 1;
+        }, 15000));
+    }
+    EXPECT_EQ(wash.Waiting(), 1) << "one request at a time";
+    EXPECT_EQ(Requests("PROPFIND", "/presets/Wash/"), washListings + 1);
+
+    // Left while Wash's folder is listed: that listing lands, and nothing more is asked for.
+    window->SelectItemByName("Macros", "RESOURCES");
+    const qsizetype left = fake.requests.size();
+    wash.Release();
+    ASSERT_TRUE(waitUntil([&] { return !Zone(page, "Wash")->dirtyDirectory && device->BusyWebDAVSockets() == 0; },
+                          15000));
+    for (qsizetype i = left; i < fake.requests.size(); ++i)
+        EXPECT_FALSE(fake.requests[i].target.contains("/presets/")) << fake.requests[i].target.toStdString();
+    EXPECT_TRUE(Zone(page, "Wash")->dirtyConfig) << "its record is still to be read";
+
+    // Shown again, every zone is read.
+    ASSERT_EQ(ShowZones(), page);
+    ASSERT_TRUE(Settled(page, 3));
+    EXPECT_EQ(Zone(page, "Wash")->channels, "4");
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
+}
+
 TEST_F(ZoneListTest, AMissingPresetsFolderIsCreatedAndTheListIsEmpty)
 {
     ASSERT_TRUE(QDir(server.SdCard() + "/shows/Demo/presets").removeRecursively());
@@ -291,6 +341,7 @@ TEST_F(ZoneListTest, AZoneRemovedElsewhereDuringAPassIsDroppedAndNotMadeAgain)
     ZoneListPanel *page = ShowZones();
     ASSERT_TRUE(page);
     ASSERT_TRUE(Settled(page, 2));
+    ASSERT_TRUE(waitUntil([&] { return EditorWindowTesting::Children(window, "Presets").contains("Wash"); }, 15000));
     window->SelectItemByName("Macros", "RESOURCES");
     // The listing of presets/ is answered with Wash in it, and held.
     FakeDevice::Held listing = fake.Hold("/sdcard/shows/Demo/presets/", "PROPFIND");
@@ -308,11 +359,14 @@ TEST_F(ZoneListTest, AZoneRemovedElsewhereDuringAPassIsDroppedAndNotMadeAgain)
     EXPECT_EQ(Requests("MKCOL", "/"), 0);
     EXPECT_EQ(Requests("PUT", "/"), 0);
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
+    // The navigation follows the list.
+    EXPECT_EQ(EditorWindowTesting::Children(window, "Presets"), QStringList{"Stage"});
 }
 
 // The Presets page of a zone that another client removed lists its folder again when the device says
-// the presets changed: it makes no folder, and says the zone's folder could not be listed.
-TEST_F(ZoneListTest, ThePresetsPageOfAZoneRemovedElsewhereDoesNotMakeItAgain)
+// the presets changed: it makes no folder, and the zone leaves the navigation with its page and its
+// presets, without a word (nobody here did anything wrong).
+TEST_F(ZoneListTest, ThePresetsPageOfAZoneRemovedElsewhereLeavesWithItsZone)
 {
     const auto status = [](uint8_t presetsSeed) {
         Brevant::SystemStatus s = EditorWindowTesting::Status();
@@ -320,9 +374,13 @@ TEST_F(ZoneListTest, ThePresetsPageOfAZoneRemovedElsewhereDoesNotMakeItAgain)
         return s.StringValue();
     };
     fake.Script("/get.cgi?req=ss", status(1));
-    window->SelectItemByName(TestShow::kZone, "Presets");
-    auto *presets = qobject_cast<CuesEditorPanel *>(EditorWindowTesting::CurrentPage(window));
+    CueResource preset(4);
+    preset.type = 2;
+    server.WriteFile("shows/Demo/presets/" + QString(TestShow::kZone) + "/4.preset", preset.StringValue());
+    ASSERT_TRUE(EditorWindowTesting::ClickItem(window, QString(TestShow::kZone), "Presets"));
+    QPointer<CuesEditorPanel> presets = qobject_cast<CuesEditorPanel *>(EditorWindowTesting::CurrentPage(window));
     ASSERT_TRUE(presets);
+    ASSERT_TRUE(waitUntil([&] { return presets->ObjectList()->ListCount() > 0; }, 15000));
     // A status read with the page shown: its seed is the one the page compares with.
     const qsizetype polls = fake.Targets().count("/get.cgi?req=ss");
     ASSERT_TRUE(waitUntil([&] {
@@ -330,13 +388,15 @@ TEST_F(ZoneListTest, ThePresetsPageOfAZoneRemovedElsewhereDoesNotMakeItAgain)
     }, 15000));
     ASSERT_TRUE(QDir(server.SdCard() + "/shows/Demo/presets/" + TestShow::kZone).removeRecursively());
     fake.Script("/get.cgi?req=ss", status(2));
-    ScriptedUi &ui = ScriptedUi::Instance();
-    ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1; }, 15000));
-    EXPECT_EQ(ui.messages.last().message,
-              "The folder \"presets/" + QString(TestShow::kZone) + "/\" could not be listed.");
+    ASSERT_TRUE(waitUntil([&] { return !EditorWindowTesting::Children(window, "Presets").contains(QString(TestShow::kZone)); },
+                          15000));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(presets.isNull()) << "the page of the zone that has gone";
+    EXPECT_EQ(EditorWindowTesting::CurrentPage(window), nullptr);
     ASSERT_TRUE(waitUntil([&] { return device->BusyWebDAVSockets() == 0; }, 15000));
     EXPECT_FALSE(server.Exists("shows/Demo/presets/" + QString(TestShow::kZone)));
     EXPECT_EQ(Requests("MKCOL", "/"), 0);
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
 }
 
 TEST_F(ZoneListTest, ADoubleClickOpensTheZonesSettingsWhichStoreOnLeaving)
@@ -416,6 +476,7 @@ TEST(ZoneListOffline, AZoneRemovedElsewhereIsDroppedAndNotMadeAgain)
     ASSERT_TRUE(waitUntil([&] { return page->ObjectList()->ListCount() == 1; }));
     ASSERT_TRUE(EditorWindowTesting::OfflineSettled());
     EXPECT_EQ(page->GetRowForZoneName("Wash"), -1);
+    EXPECT_FALSE(EditorWindowTesting::Children(window, "Presets").contains("Wash"));
     EXPECT_FALSE(QFileInfo::exists(project.dir.filePath("presets/Wash")));
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
     EditorWindowTesting::CloseEditorWindows();

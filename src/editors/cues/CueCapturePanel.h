@@ -125,7 +125,7 @@ public:
     void DoCloseWindow();
 
     // The answer to the capture command.
-    void CaptureAnswered(const QByteArray &text, qint64 errorCode);
+    void CaptureAnswered(const RequestOutcome &outcome);
     void HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &userData,
                               qint64 errorCode) override;
 
@@ -180,8 +180,9 @@ private:
     void Construct(const DeviceLink &device, const QString &stackName, PageHost *host);
     void SendRecordStop();
     void SetButtonEnabled(platform::BevelButton *button, bool enabled);
-    // A capture that failed: the wheel stops and the user is told why.
-    void ShowSnapshotFailure(const QString &explanation, qint64 errorCode);
+    // A capture that failed: the wheel stops and the user is told why, from the device's own words
+    // when it answered with them.
+    void ShowSnapshotFailure(const RequestOutcome &outcome, const QString &said = {});
     QString CaptureFailureMessage() const;
     bool HasControls() const { return !mClosed; }
 

@@ -10,6 +10,7 @@
 #include "device/DeviceErrorText.h"
 #include "device/DeviceStatus.h"
 #include "device/QVShowConfig.h"
+#include "device/RequestOutcome.h"
 #include "editors/cues/CueCapturePanel.h"
 #include "editors/cues/CueCapturePictures.h"
 #include "model/CueResource.h"
@@ -109,7 +110,7 @@ void CueCapturePanel::DoCaptureNormalCue()
     mSnapshotSuccessLabel->hide();
     mSnapshotProgress->show();
     auto *reply = RequestReply::For(this, text);
-    reply->answered = [this](const RequestOutcome &outcome) { CaptureAnswered(outcome.page(), outcome.legacyCode()); };
+    reply->answered = [this](const RequestOutcome &outcome) { CaptureAnswered(outcome); };
     mDevice.deviceCommands()->SendKelscript(text, reply, QVariant(), 0);
 }
 
@@ -119,15 +120,18 @@ QString CueCapturePanel::CaptureFailureMessage() const
                      : QStringLiteral("The snapshot could not be captured into the preset.");
 }
 
-void CueCapturePanel::ShowSnapshotFailure(const QString &explanation, qint64 errorCode)
+void CueCapturePanel::ShowSnapshotFailure(const RequestOutcome &outcome, const QString &said)
 {
     mSnapshotProgress->hide();
     mSnapshotSuccessIcon->hide();
     mSnapshotSuccessLabel->hide();
-    if (errorCode != 0)
-        DeferredNotice::TellFailure(this, CaptureFailureMessage(), errorCode);
-    else
-        DeferredNotice::Tell(this, CaptureFailureMessage(), explanation);
+    if (!said.isEmpty()) {
+        DeferredNotice::Tell(this, CaptureFailureMessage(), said);
+        return;
+    }
+    const UnsureChange unsure{QStringLiteral("The snapshot"), mCueIdiom ? QStringLiteral("captured into the cue")
+                                                                        : QStringLiteral("captured into the preset")};
+    DeferredNotice::TellFailure(this, ChangeFailureText(outcome, CaptureFailureMessage(), unsure), outcome);
 }
 
 // The capture command answers through its own handler; what comes here is the recording state.
@@ -154,20 +158,20 @@ void CueCapturePanel::HTTP_ReceiveResponse(const QByteArray &text, qint64 reques
         UpdateStreamRecordingInfo(RecordStreamInfo::FromBytes(text), true);
 }
 
-void CueCapturePanel::CaptureAnswered(const QByteArray &text, qint64 errorCode)
+void CueCapturePanel::CaptureAnswered(const RequestOutcome &outcome)
 {
     if (!HasControls())
         return;
-    if (errorCode != 0) {
-        qCDebug(lcUi) << "Received error" << errorCode << "for the capture command";
-        ShowSnapshotFailure({}, errorCode);
+    if (!outcome.ok()) {
+        qCDebug(lcUi).noquote() << "The capture command" << DescribeOutcome(outcome);
+        ShowSnapshotFailure(outcome);
         return;
     }
     mSnapshotProgress->hide();
     // The device answers a command it refused with its reason; that is no capture.
-    const QString reply = QString::fromUtf8(text).trimmed();
+    const QString reply = QString::fromUtf8(outcome.page()).trimmed();
     if (reply.startsWith(QLatin1String("Error"), Qt::CaseInsensitive))
-        ShowSnapshotFailure(reply, 0);
+        ShowSnapshotFailure(outcome, reply);
     else
         ShowSnapshotSuccess();
 }

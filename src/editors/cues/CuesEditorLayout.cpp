@@ -86,11 +86,11 @@ void CuesEditorPanel::CreateControls()
     mRecords = new RecordListController(this, mObjectList,
                                         {.touched = [this] { return touched(); },
                                          .apply = [this](int row) { DoApply(row); },
-                                         .files = nullptr,
                                          .device = [this] { return deviceCommands(); }});
     mObjectList->SelectionWillChange = [this](int lastRow, int) { return mRecords->SelectionWillChange(lastRow); };
     connect(mObjectList, &SuperListBox::UserChanged, this, &CuesEditorPanel::ObjectList_UserChanged);
     connect(mObjectList, &QVResourceListBox::DirectoryUpdated, this, &CuesEditorPanel::ObjectList_DirectoryUpdated);
+    connect(mObjectList, &QVResourceListBox::FolderGone, this, &CuesEditorPanel::ObjectList_FolderGone);
     connect(mObjectList, &QVResourceListBox::RowsPasted, this, &CuesEditorPanel::UpdateListCaption);
     // Also a row selected by the page itself, as New does.
     connect(mObjectList, &platform::ListBox::Change, this, &CuesEditorPanel::EnableDeleteButton);
@@ -112,7 +112,9 @@ void CuesEditorPanel::CreateControls()
         return ObjectList_ContextualMenuAction(item.tag.isValid() ? item.tag.toInt() : -1);
     };
     mObjectList->IsResourceUnsaved = [this](const std::shared_ptr<Resource> &record) {
-        return ObjectList_IsResourceUnsaved(record);
+        // The record shown with edits not applied is not read over either.
+        return ObjectList_IsResourceUnsaved(record) ||
+               (record && touched() && record == std::static_pointer_cast<Resource>(mCue));
     };
     mObjectList->ForgetNeverStored = [this](const std::shared_ptr<Resource> &record) {
         return ForgetNeverStored(record);

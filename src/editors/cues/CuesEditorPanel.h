@@ -21,7 +21,6 @@
 #include "panels/ObjectStore.h"
 #include "panels/QVEditorPanel.h"
 #include "panels/QVResourceListRowData.h"
-#include "panels/RowRead.h"
 #include "platform/ControlSet.h"
 
 class CueCapturePanel;
@@ -153,6 +152,9 @@ public:
     void ApplyButton_Action();
     void RevertButton_Action();
     void DoApply(int row);
+    // The zone's settings tab keeps its edits apart from the record's: both are stored.
+    void StorePendingEdits() override;
+    bool HasPendingEdits() const override;
     void UpdateTouched(bool touched);
 
     // New and deleted (CuesEditorNewDelete.cpp).
@@ -213,6 +215,9 @@ private:
     // List rows (CuesEditorRows.cpp).
     void ObjectList_UserChanged();
     void ObjectList_DirectoryUpdated();
+    // The zone's folder is gone (another client removed it): the zone leaves the navigation, and
+    // this page with it.
+    void ObjectList_FolderGone();
     // "-" deletes the selected row's file: it is enabled while a row that has one is selected.
     void EnableDeleteButton();
     QString ObjectList_GetCellText(const std::shared_ptr<Resource> &record, int64_t column);
@@ -242,14 +247,6 @@ private:
     QString mStackName;
     QString mViewPath;
     std::shared_ptr<CueResource> mCue;
-    // The re-read of the row chosen last: into a copy, taken only while the read is still wanted.
-    struct SelectRead {
-        RowRead read;
-        std::shared_ptr<Resource> copy;
-        // The row's object the read was asked for.
-        std::weak_ptr<Resource> object;
-    };
-    SelectRead mSelectRead;
     int64_t mNewResource = -1;
     std::shared_ptr<ZoneResource> mZone;
     bool mTouchedCache = false;

@@ -16,6 +16,7 @@
 #include "device/QVShowConfig.h"
 #include "editors/cues/CuesEditorPanel.h"
 #include "model/CueResource.h"
+#include "panels/HostInterfaces.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/RecordListController.h"
 #include "platform/ContextualMenu.h"
@@ -118,6 +119,14 @@ void CuesEditorPanel::ObjectList_DirectoryUpdated()
     mObjectList->RequestNextDirtyRow(this);
     UpdateListCaption();
     EnableDeleteButton();
+}
+
+void CuesEditorPanel::ObjectList_FolderGone()
+{
+    if (mCueIdiom || mStackName.isEmpty())
+        return;
+    if (PageHost *window = host())
+        window->CueStackDeleted(false, mStackName);
 }
 
 // A new record never stored is deleted as any other: its row goes, and nothing reaches the device.
@@ -275,13 +284,10 @@ void CuesEditorPanel::ObjectList_UserChanged()
         return;
     }
     touched(false);
-    PageHost *window = host();
-    const std::shared_ptr<Resource> copy = rowRecord->res ? rowRecord->res->Clone() : nullptr;
-    if (!window || !copy)
-        return;
-    copy->resType = rowRecord->res->resType;
-    mSelectRead = {RowRead(rowRecord), copy, rowRecord->res};
-    window->RequestLoadResource(copy, this, {});
+    // A row not read yet for this listing is read before the others; one read already is not asked
+    // for again.
+    if (host())
+        mObjectList->ReadFirst(rowRecord, this);
 }
 
 void CuesEditorPanel::ObjectList_HoverAction(int row)

@@ -170,6 +170,19 @@ void CuesEditorPanel::ApplyButton_Action()
     DoApply(ObjectList()->selectedRow());
 }
 
+void CuesEditorPanel::StorePendingEdits()
+{
+    if (mZonePanel && mZonePanel->touched())
+        mZonePanel->DoApply();
+    if (touched())
+        DoApply(ObjectList()->selectedRow());
+}
+
+bool CuesEditorPanel::HasPendingEdits() const
+{
+    return touched() || (mZonePanel && mZonePanel->touched());
+}
+
 void CuesEditorPanel::RevertButton_Action()
 {
     if (mTouchedOverride) {
@@ -278,10 +291,6 @@ void CuesEditorPanel::DoApply(int row)
     list->RemoveNilRows();
     list->RefreshRowWithResource(record, false);
     list->selectIDAfterRefresh = target;
-
-    // A read asked for before this store answers with the file as it was: what is stored now is newer.
-    if (const QVResourceListRowDataPtr reading = mSelectRead.read.Row(); reading == data || reading == used)
-        mSelectRead = {};
     auto *store = new ObjectStore(host(), RecordName(target), this);
     store->row(used);
     const std::weak_ptr<QVResourceListRowData> weakRow = used;
@@ -359,44 +368,9 @@ void CuesEditorPanel::FILE_ReceiveObjectData(const QVariant &data, const QVarian
     auto object = data.value<std::shared_ptr<Resource>>();
     if (!object)
         return;
-    if (object == mSelectRead.copy) {
-        const std::shared_ptr<Resource> asked = mSelectRead.object.lock();
-        const RowRead read = std::exchange(mSelectRead, {}).read;
-        const QVResourceListRowDataPtr record = read.Row();
-        // What is typed into the record shown is an edit too, stored or not.
-        const auto unsaved = [this, list, &record](const std::shared_ptr<Resource> &res) {
-            return ObjectList_IsResourceUnsaved(res) || (list->IsSelectedRecord(record) && touched());
-        };
-        switch (read.Take(object, unsaved)) {
-        case RowRead::Outcome::Taken:
-            // The row keeps its object, which the pane and any store hold: only its record was read.
-            object = record->res;
-            break;
-        case RowRead::Outcome::Replaced:
-            // What the row holds now was never read: it is, once the chain comes to it.
-            record->dirty = true;
-            RequestNextRecord();
-            return;
-        case RowRead::Outcome::Edited:
-            // The edits stay as typed; Revert goes back to the file as it is now. A row that holds
-            // another object, or one on its way to the device, keeps its saved copy.
-            if (record && record->res && record->res == asked && !record->unstored && object->valid) {
-                record->resCopy = object->Clone();
-                record->resCopy->resID = record->res->resID;
-                record->resCopy->newResID = -1;
-                record->dirty = false;
-                record->loading = false;
-                if (list->IsSelectedRecord(record) && record->res == std::static_pointer_cast<Resource>(mCue))
-                    touched(!record->res->IsEqualTo(record->resCopy.get()));
-            }
-            return;
-        case RowRead::Outcome::Gone:
-            return;
-        }
-    }
     const int row = list->RowWithResource(object);
     if (row < 0) {
-        // A read an edit overtook: the row is read again once the chain comes to it.
+        // A read an edit overtook belongs to no row: the edit stays, and the chain goes on.
         RequestNextRecord();
         return;
     }

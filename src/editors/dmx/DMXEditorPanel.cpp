@@ -216,10 +216,17 @@ void DMXEditorPanel::PageBecameActive()
     ScrollView->NotifyPanelDidBecomeActive();
 }
 
+void DMXEditorPanel::StorePendingEdits()
+{
+    if (auto *universes = qobject_cast<DMXUniversesEditorPanel *>(ScrollView ? ScrollView->CurrentPanel() : nullptr))
+        universes->KeepDetails();
+    QVConfigEditorPanel::StorePendingEdits();
+}
+
 void DMXEditorPanel::Event_PanelWillBecomeInactive()
 {
-    if (touched())
-        ApplyChanges();
+    // Leaving, the sub-panel hands over its own edits as it becomes inactive.
+    QVConfigEditorPanel::StorePendingEdits();
     ScrollView->NotifyPanelWillBecomeInactive();
     Unregister();
 }

@@ -35,6 +35,8 @@ public:
     uint32_t mWarningFlags = 0;
 
     void ApplyChanges() override;
+    // A universe's open details window hands over its edits before the page stores them.
+    void StorePendingEdits() override;
     void CopyFromFields(const QVariant &data) override;
     void CopyToFields(const QVariant &data, bool refresh) override;
     void WarningsChanged(uint32_t flags) override;

@@ -155,10 +155,14 @@ void DMXUniversesEditorPanel::resizeEvent(QResizeEvent *event)
     LayoutColumns();
 }
 
-void DMXUniversesEditorPanel::Event_PanelWillBecomeInactive()
+void DMXUniversesEditorPanel::KeepDetails()
 {
-    // An open details window keeps its edits, as when the user clicks away from it.
     if (mDetailsWindow)
         mDetailsWindow->Deactivate();
+}
+
+void DMXUniversesEditorPanel::Event_PanelWillBecomeInactive()
+{
+    KeepDetails();
     DMXSubPanel::ApplyPageIfTouched(this);
 }

@@ -76,6 +76,8 @@ public:
 
     // The details window open on one of the rows, if any.
     DMXUniverseDetailsWindow *DetailsWindow() const;
+    // An open details window hands its edits to the page, as when the user clicks away from it.
+    void KeepDetails();
 
 protected:
     void Event_PanelWillBecomeInactive() override;

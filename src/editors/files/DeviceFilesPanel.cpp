@@ -6,6 +6,7 @@
 #include "controls/ListControlFillerBar.h"
 #include "controls/SuperSpriteButton.h"
 #include "core/DebugExtensions.h"
+#include "core/URLEncoding.h"
 #include "device/DeviceStatus.h"
 #include "panels/NamedControls.h"
 #include "panels/QVFileBrowserListBox.h"
@@ -129,10 +130,11 @@ bool WebEditorPanel::MenuEnableOpenInBrowser() const
 
 QString WebEditorPanel::BrowserUrl(const QString &deviceAddress, const QString &rowPath)
 {
-    // The part below "web", with its leading "/".
+    // The part below "web", with its leading "/", each name escaped as the card's requests escape it:
+    // a letter up to U+00FF in one escape of its code, so the browser asks for the file that is there.
     const QStringList segments = rowPath.mid(3).split(QLatin1Char('/'));
     QStringList encoded;
     for (const QString &segment : segments)
-        encoded << QString::fromLatin1(QUrl::toPercentEncoding(segment));
+        encoded << URLEncoding::URLEncodePath(segment);
     return QStringLiteral("http://") + deviceAddress + encoded.join(QLatin1Char('/'));
 }

@@ -189,8 +189,7 @@ void GeneralEditorPanel::Event_PanelDidBecomeActive_General()
 
 void GeneralEditorPanel::Event_PanelWillBecomeInactive()
 {
-    if (touched())
-        ApplyChanges();
+    StorePendingEdits();
     ScrollView->NotifyPanelWillBecomeInactive();
 }
 

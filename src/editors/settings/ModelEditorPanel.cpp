@@ -242,8 +242,7 @@ void ModelEditorPanel::CopyFromFields(const QVariant &)
 
 void ModelEditorPanel::Event_PanelWillBecomeInactive()
 {
-    if (touched())
-        ApplyChanges();
+    StorePendingEdits();
 }
 
 void ModelEditorPanel::Event_TouchedChanged(bool value)

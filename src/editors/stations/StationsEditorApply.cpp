@@ -147,8 +147,6 @@ void StationsEditorPanel::DoApply(const QVResourceListRowDataPtr &rowData, bool 
     // Refused: the edits stay in the row, for an Apply the user confirms later.
     if (!ConfirmApplyOverUnread(rowData))
         return;
-    // A read asked for before this store answers with the file as it was: what is stored now is newer.
-    mRecords->ForgetSelectedRead(rowData);
     // The colours previewed on the device become the ones a later Revert returns to.
     if (stationPanel)
         stationPanel->DoApply();

@@ -209,8 +209,8 @@ void StationsEditorPanel::SelectButtonWithID(int64_t buttonID)
     else
         PageCopyToFields(QVariant::fromValue(record->res), false);
     touched(false);
-    if (host() && !record->unstored)
-        RereadSelectedRecord(record);
+    if (!record->unstored)
+        ReadChosenRowFirst(record);
     mLastRowData = CurrentRowData();
     EnableResourceButtons();
 }

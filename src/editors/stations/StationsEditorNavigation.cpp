@@ -151,9 +151,8 @@ void StationsEditorPanel::NavigationList_UserChanged()
         else
             PageCopyToFields(QVariant::fromValue(record->res), false);
         touched(false);
-        // Read again, into a copy: edits typed before the answer comes are not read over.
-        if (record && record->res && host() && !record->unstored)
-            RereadSelectedRecord(record);
+        if (record && record->res && !record->unstored)
+            ReadChosenRowFirst(record);
     } else {
         const QString text = NavigationList->Cell(NavigationList->selectedRow(), 0);
         if (text == QLatin1String("Station Settings"))

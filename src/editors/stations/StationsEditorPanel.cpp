@@ -161,7 +161,6 @@ void StationsEditorPanel::CreateControls()
     mRecords = new RecordListController(this, NavigationList,
                                         {.touched = [this] { return touched(); },
                                          .apply = nullptr,
-                                         .files = [this]() -> ShowFileRequests * { return host(); },
                                          .device = [this] { return deviceCommands(); }});
     mRecords->SetButtons(ApplyButton, RevertButton);
 }
@@ -281,6 +280,22 @@ void StationsEditorPanel::Event_TouchedChanged(bool value)
 void StationsEditorPanel::ApplyButton_Action()
 {
     DoApply(CurrentRowData(), false);
+}
+
+void StationsEditorPanel::StorePendingEdits()
+{
+    if (touched())
+        ApplyButton_Action();
+}
+
+QStringList StationsEditorPanel::StoresUnderWay() const
+{
+    QStringList stores;
+    if (mFileQueue->Busy())
+        stores << QStringLiteral("the stations' files");
+    if (layoutPanel && layoutPanel->SaveAwaited())
+        stores << QStringLiteral("the layout of page %1.%2").arg(layoutPanel->station()).arg(layoutPanel->page());
+    return stores;
 }
 
 void StationsEditorPanel::RevertButton_Action()

@@ -210,6 +210,11 @@ public:
     // hold a newer one than the row: applying it then asks first.
     bool DeviceMayHoldNewer(const QVResourceListRowDataPtr &row) const { return row && mUnreadRecord.lock() == row; }
 
+    // Leaving the page keeps its edits; closing the window stores them as Save does, and waits for
+    // the page's files and the layout editor's page.
+    void StorePendingEdits() override;
+    QStringList StoresUnderWay() const override;
+
 protected:
     void Event_PanelDidBecomeActive() override;
     void Event_PanelWillBecomeInactive() override;
@@ -255,7 +260,6 @@ private:
     void TellUnreadableRecord(const std::shared_ptr<Resource> &res);
     // The navigation row the chain of loads reads next, marked as loading.
     void MarkNextNavigationRowLoading();
-    void TakeSelectedRead(const std::shared_ptr<Resource> &fresh);
     int InsertNavigationRow(int row, const std::shared_ptr<Resource> &res, const QString &category);
     int NavigationSectionEnd(int64_t section) const;
 
@@ -289,14 +293,12 @@ private:
     void TakeListedButtons();
     // The deletion of a station's folder has been acknowledged.
     void StationFolderDeleted(const QString &path);
-    // The list's part that the pages with a record list share; the selected row's own read goes
-    // into a copy there, so that edits typed meanwhile are not read over.
+    // The list's part that the pages with a record list share.
     RecordListController *mRecords = nullptr;
-    // Reads the record of a row just selected again, into that copy.
-    void RereadSelectedRecord(const QVResourceListRowDataPtr &record);
-    // The row whose read on selection failed: the device may hold a newer record than the one shown,
-    // so applying it asks first.
+    // A row just chosen that is still to be read is read before the others.
+    void ReadChosenRowFirst(const QVResourceListRowDataPtr &record);
+    // The row shown from an earlier read whose new read failed: the device may hold a newer record
+    // than the one shown, so applying it asks first.
     std::weak_ptr<QVResourceListRowData> mUnreadRecord;
-    void SelectedReadFailed(const QVResourceListRowDataPtr &record, qint64 errorCode);
     bool ConfirmApplyOverUnread(const QVResourceListRowDataPtr &rowData);
 };

@@ -320,9 +320,13 @@ void StationsEditorPanel::FILE_ReceiveError(qint64 errorCode, const QString &pat
     for (int row = 0; row < PageMenu->PageCount() && !found; ++row)
         found = unreadable(PageMenu->rowData(row));
     for (int row = 0; row < NavigationList->ListCount() && !found; ++row) {
-        if (unreadable(NavigationList->rowData(row))) {
+        const QVResourceListRowDataPtr record = NavigationList->rowData(row);
+        if (unreadable(record)) {
             found = true;
             NavigationList->InvalidateCell(row, -1);
+            // Shown as read before: the device may hold a newer one than that.
+            if (record->resCopy)
+                mUnreadRecord = record;
         }
     }
     CheckForDirtyRows();
@@ -347,6 +351,9 @@ void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant &data, const QVa
         record->resCopy = SavedCopy(res);
         record->dirty = false;
         record->loading = false;
+        // The device's copy is known again.
+        if (mUnreadRecord.lock() == record)
+            mUnreadRecord.reset();
         StationMenu->RefreshRowWithResource(res, false);
         PageMenu->RefreshRowWithResource(res, false);
         NavigationList->RefreshRowWithResource(res, false);
@@ -389,28 +396,10 @@ void StationsEditorPanel::TellUnreadableRecord(const std::shared_ptr<Resource> &
                          QStringLiteral("Its file %1 is not a %2 record; it is left as it is.").arg(res->Path(), kind));
 }
 
-void StationsEditorPanel::RereadSelectedRecord(const QVResourceListRowDataPtr &record)
+void StationsEditorPanel::ReadChosenRowFirst(const QVResourceListRowDataPtr &record)
 {
-    const auto arrived = [this](const std::shared_ptr<Resource> &fresh) { TakeSelectedRead(fresh); };
-    const auto failed = [this, asked = std::weak_ptr(record)](const RequestOutcome &outcome, const QString &path) {
-        qCWarning(lcUi).noquote() << QStringLiteral("Received error %1 for %2").arg(outcome.code()).arg(path);
-        // Only the read of the row selected last; one left meanwhile has been asked for again since.
-        const QVResourceListRowDataPtr row = asked.lock();
-        if (row && mRecords->ReadingSelected() && mRecords->SelectedReadRow() == row)
-            SelectedReadFailed(row, outcome.code());
-    };
-    if (!mRecords->ReadSelected(record, arrived, failed))
-        SelectedReadFailed(record, DeviceCodes::DeviceGone);
-}
-
-void StationsEditorPanel::SelectedReadFailed(const QVResourceListRowDataPtr &record, qint64 errorCode)
-{
-    mRecords->ForgetSelectedRead(record);
-    if (!record || !record->res)
-        return;
-    qCWarning(lcUi).noquote() << "the record of" << record->res->Path() << "could not be read again:"
-                              << DeviceErrorText(errorCode);
-    mUnreadRecord = record;
+    if (host())
+        NavigationList->ReadFirst(record, this);
 }
 
 bool StationsEditorPanel::ConfirmApplyOverUnread(const QVResourceListRowDataPtr &rowData)
@@ -421,7 +410,7 @@ bool StationsEditorPanel::ConfirmApplyOverUnread(const QVResourceListRowDataPtr 
     dialog.icon = platform::MessageDialog::Icon::Caution;
     dialog.message = QStringLiteral("The device may hold a newer \"%1\" than the one shown.")
                          .arg(StringExtensions::PathLeaf(rowData->res->Path()));
-    dialog.explanation = QStringLiteral("It could not be read again when it was chosen. Applying replaces the "
+    dialog.explanation = QStringLiteral("It could not be read again. Applying replaces the "
                                         "device's copy with the one shown.");
     dialog.actionText = QStringLiteral("Apply");
     dialog.cancelText = QStringLiteral("Cancel");
@@ -450,37 +439,3 @@ void StationsEditorPanel::ButtonListingFailed(const QString &folder, const Reque
                                 outcome);
 }
 
-void StationsEditorPanel::TakeSelectedRead(const std::shared_ptr<Resource> &fresh)
-{
-    const QVResourceListRowDataPtr record = mRecords->SelectedReadRow();
-    StationObjectPanel *panel = ShownObjectPanel();
-    const auto shownEdited = [this, panel](const QVResourceListRowDataPtr &row) {
-        return touched() && panel && panel->record == row->res;
-    };
-    std::shared_ptr<Resource> old;
-    switch (mRecords->TakeSelectedRead(fresh, shownEdited, &old)) {
-    case RecordListController::ReadTaken::Dropped:
-        return;
-    case RecordListController::ReadTaken::EditsKept:
-        // The device's copy is known again: Revert goes back to it.
-        if (mUnreadRecord.lock() == record)
-            mUnreadRecord.reset();
-        if (panel && panel->record == record->res)
-            touched(!record->res->IsEqualTo(record->resCopy.get()));
-        return;
-    case RecordListController::ReadTaken::Replaced:
-        // The device's copy is known again.
-        if (mUnreadRecord.lock() == record)
-            mUnreadRecord.reset();
-        break;
-    }
-    const int row = NavigationList->RowWithResource(fresh);
-    NavigationList->RefreshRow(row, false);
-    NavigationList->InvalidateCell(-1, -1);
-    const bool selected = row >= 0 && row == NavigationList->selectedRow();
-    if ((panel && panel->record == old) || (selected && !panel && !layoutPanel)) {
-        PageCopyToFields(QVariant::fromValue(fresh), false);
-        mLastRowData = record;
-        EnableResourceButtons();
-    }
-}

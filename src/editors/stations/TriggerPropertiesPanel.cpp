@@ -15,6 +15,7 @@
 #include "core/Logging.h"
 #include "device/DeviceCommands.h"
 #include "device/DeviceStatus.h"
+#include "device/RequestOutcome.h"
 #include "editors/stations/StationPanelParts.h"
 #include "editors/stations/StationsEditorPanel.h"
 #include "model/QVRule.h"
@@ -428,13 +429,15 @@ bool TriggerPropertiesPanel::TestButton_MouseDown(int x, int y)
     TestButton->SetValue(true);
     SendRelease();
     DeviceCommands *device = Device();
-    const QString command = TestCommand();
-    if (DeviceCommand::Send(device, command + QStringLiteral(" PRESS"),
+    auto press = std::make_shared<TestPress>();
+    press->device = device;
+    press->command = TestCommand();
+    press->window = window();
+    if (DeviceCommand::Send(device, press->command + QStringLiteral(" PRESS"),
                             {window(), QStringLiteral("The button could not be pressed on the device."),
-                             {QStringLiteral("The button"), QStringLiteral("pressed on the device")}})) {
-        mPressDevice = device;
-        mPressSent = command;
-    }
+                             {QStringLiteral("The button"), QStringLiteral("pressed on the device")}},
+                            [press](const RequestOutcome &outcome) { PressEnded(press, outcome); }))
+        mPress = press;
     return true;
 }
 
@@ -450,13 +453,30 @@ bool TriggerPropertiesPanel::TestButton_MouseUp(int x, int y)
 
 void TriggerPropertiesPanel::SendRelease()
 {
-    if (mPressSent.isEmpty())
+    if (!mPress)
         return;
-    const QString command = std::exchange(mPressSent, QString());
+    const std::shared_ptr<TestPress> press = std::exchange(mPress, nullptr);
     if (TestButton)
         TestButton->SetValue(false);
-    DeviceCommand::Send(mPressDevice.Get(), command + QStringLiteral(" RELEASE"),
-                        {window(), QStringLiteral("The button could not be released on the device."),
+    // A release that overtook a press still waiting for a connection would come to a button the
+    // device never saw pressed, or the press would come after it.
+    if (!press->ended)
+        press->releaseOwed = true;
+    else if (press->sent)
+        Release(*press);
+}
+
+void TriggerPropertiesPanel::PressEnded(const std::shared_ptr<TestPress> &press, const RequestOutcome &outcome)
+{
+    press->ended = true;
+    press->sent = outcome.kind() != RequestOutcome::Kind::NotSent;
+    if (press->sent && std::exchange(press->releaseOwed, false))
+        Release(*press);
+}
+
+void TriggerPropertiesPanel::Release(const TestPress &press)
+{
+    DeviceCommand::Send(press.device.Get(), press.command + QStringLiteral(" RELEASE"),
+                        {press.window, QStringLiteral("The button could not be released on the device."),
                          {QStringLiteral("The button"), QStringLiteral("released on the device")}});
-    mPressDevice = nullptr;
 }

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <functional>
+#include <memory>
 
 #include "controls/SuperSpriteButton.h"
 #include "controls/rules/QVRuleView.h"
@@ -15,6 +16,7 @@
 #include "platform/ControlSet.h"
 
 class CollapseGroup;
+class RequestOutcome;
 class ColorPropertyButton;
 class SuperPushButton;
 namespace platform {
@@ -24,7 +26,8 @@ class BevelButton;
 // One button or contact of a station: number, name, indicator colours, its quick action and, for a
 // rule-list trigger, its rules, a rule editor a rule. Colours are previewed on the device as they are
 // chosen, and the Test button presses and releases the trigger on the device while the window edits
-// the running show. A press sent is always released, also when the button goes away while held.
+// the running show. A press sent is always released, also when the button goes away while held; its
+// release follows the press's outcome, and none follows a press that was never sent.
 class TriggerPropertiesPanel : public StationObjectPanel, public SystemStatusObserver {
     Q_OBJECT
 public:
@@ -80,7 +83,7 @@ public:
     void AddState(int64_t position);
     void DeleteRule(int64_t row);
     // The press the Test button sent and has not released yet; empty when none.
-    QString PendingRelease() const { return mPressSent; }
+    QString PendingRelease() const { return mPress ? mPress->command : QString(); }
 
 signals:
     void SizeChanged();
@@ -96,6 +99,17 @@ private:
     void TakeHostState();
     QString TestCommand() const;
     void SendRelease();
+    // A press the Test button sent, shared with its command so that the release outlives the panel.
+    struct TestPress {
+        FaceLink<DeviceCommands> device;
+        QString command; // without " PRESS"
+        QPointer<QObject> window;
+        bool ended = false;
+        bool sent = true; // false once it ended without going
+        bool releaseOwed = false;
+    };
+    static void PressEnded(const std::shared_ptr<TestPress> &press, const RequestOutcome &outcome);
+    static void Release(const TestPress &press);
     bool AnswerTestScript(const QString &script);
     void InsertRule(int64_t position, const QString &text);
 
@@ -110,7 +124,6 @@ private:
 
     // Registered with this device as a status observer.
     FaceLink<DeviceStatus> mObserved;
-    // The device and command of a press sent, until its release is sent.
-    FaceLink<DeviceCommands> mPressDevice;
-    QString mPressSent;
+    // The press sent, until its release is sent or owed.
+    std::shared_ptr<TestPress> mPress;
 };

@@ -134,6 +134,5 @@ void DescriptionEditorPanel::Event_TouchedChanged(bool value)
 
 void DescriptionEditorPanel::Event_PanelWillBecomeInactive()
 {
-    if (touched())
-        ApplyChanges();
+    StorePendingEdits();
 }

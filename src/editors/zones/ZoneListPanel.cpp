@@ -73,8 +73,12 @@ ZoneListPanel::ZoneListPanel(QWidget *parent) : QVEditorPanel(parent)
     mZoneListing->entryListed = [this](const QString &path, const QDateTime &, qint64, bool, const QVariant &) {
         ReceiveZoneDirectoryItem(path);
     };
-    mZoneListing->listingEnded = [this](const QVariant &) { ReceiveZoneDirectoryItem(QString()); };
+    mZoneListing->listingEnded = [this](const QVariant &) {
+        mStepUnderWay = false;
+        ReceiveZoneDirectoryItem(QString());
+    };
     mZoneListing->listingFailed = [this](qint64 errorCode, const QString &folder, const QVariant &) {
+        mStepUnderWay = false;
         QString zone = folder.mid(kZoneListPresetsFolder.size());
         if (zone.endsWith(QLatin1Char('/')))
             zone.chop(1);
@@ -214,19 +218,25 @@ void ZoneListPanel::VisitZone(const QString &path, const QString &zoneName)
 
 void ZoneListPanel::RemoveUnvisitedZones()
 {
+    QStringList gone;
     for (int row = mObjectList->LastIndex(); row >= 0; --row) {
         const ZoneListRowDataPtr record = RowRecord(row);
-        if (!record || !record->visited)
+        if (!record || !record->visited) {
+            if (record)
+                gone.append(record->name);
             mObjectList->RemoveRow(row);
+        }
     }
+    LeaveNavigation(gone);
     UpdateListCaption();
     EnableControls();
 }
 
 void ZoneListPanel::RefreshDirtyZones()
 {
+    // One request at a time, whatever starts a pass; a page left asks for nothing more.
     PageHost *host = this->host();
-    if (!host)
+    if (!host || mStepUnderWay || mStopped)
         return;
     for (int row = 0; row < mObjectList->ListCount(); ++row) {
         const ZoneListRowDataPtr record = RowRecord(row);
@@ -234,6 +244,7 @@ void ZoneListPanel::RefreshDirtyZones()
             continue;
         if (record->dirtyDirectory) {
             // A listing that fails, sent or not, is reported to listingFailed.
+            mStepUnderWay = true;
             mZoneListing->List(kZoneListPresetsFolder + record->name + QLatin1Char('/'));
             return;
         }
@@ -242,12 +253,17 @@ void ZoneListPanel::RefreshDirtyZones()
             zone->directory = kZoneListPresetsFolder + record->name + QLatin1Char('/');
             // A zone whose record is missing or cannot be asked for is passed over.
             auto *reply = RequestReply::For(this, QStringLiteral("the record of zone ") + record->name);
-            reply->objectArrived = [this, name = record->name](const QVariant &data) { TakeZoneRecord(name, data); };
+            reply->objectArrived = [this, name = record->name](const QVariant &data) {
+                mStepUnderWay = false;
+                TakeZoneRecord(name, data);
+            };
             reply->failed = [this, name = record->name](const RequestOutcome &outcome, const QString &path) {
+                mStepUnderWay = false;
                 // A zone whose record cannot be read holds up no other.
                 qCWarning(lcUi).noquote() << DescribeOutcome(outcome) << "reading" << path;
                 SkipZoneThisPass(name);
             };
+            mStepUnderWay = true;
             host->RequestLoadResource(zone, reply, QVariant());
             return;
         }
@@ -271,8 +287,19 @@ void ZoneListPanel::DropZone(const QString &zoneName)
         mObjectList->RemoveRow(row);
         UpdateListCaption();
         EnableControls();
+        LeaveNavigation({zoneName});
     }
     RefreshDirtyZones();
+}
+
+// Zones the card no longer has leave the window's navigation too, with their pages.
+void ZoneListPanel::LeaveNavigation(const QStringList &zones)
+{
+    PageHost *host = this->host();
+    if (!host)
+        return;
+    for (const QString &zone : zones)
+        host->CueStackDeleted(false, zone);
 }
 
 void ZoneListPanel::ReceiveZoneDirectoryItem(const QString &path)
@@ -303,12 +330,13 @@ void ZoneListPanel::ReceiveZoneDirectoryItem(const QString &path)
 void ZoneListPanel::TakeZoneRecord(const QString &zoneName, const QVariant &data)
 {
     const auto zone = std::dynamic_pointer_cast<ZoneResource>(data.value<std::shared_ptr<Resource>>());
-    if (!zone)
-        return;
     const int row = GetRowForZoneName(zoneName);
     const ZoneListRowDataPtr record = RowRecord(row);
-    if (!record)
+    if (!zone || !record) {
+        // The pass goes on with the others.
+        SkipZoneThisPass(zoneName);
         return;
+    }
     if (!zone->valid) {
         // Not a zone record: the row keeps what it showed, and the other zones are still read.
         qCWarning(lcUi).noquote() << "the record of zone" << record->name << "is not a zone record";
@@ -327,12 +355,14 @@ void ZoneListPanel::TakeZoneRecord(const QString &zoneName, const QVariant &data
 
 void ZoneListPanel::Event_PanelDidBecomeActive()
 {
+    mStopped = false;
     RefreshListing();
     EnableControls();
 }
 
 void ZoneListPanel::Event_PanelDidResume()
 {
+    mStopped = false;
     RefreshListing();
 }
 

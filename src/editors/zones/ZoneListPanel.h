@@ -74,7 +74,12 @@ public:
 protected:
     void Event_PanelDidBecomeActive() override;
     void Event_PanelDidResume() override;
-    bool Event_PanelWillBeSuspended() override { return true; }
+    bool Event_PanelWillBeSuspended() override
+    {
+        mStopped = true;
+        return true;
+    }
+    void Event_PanelWillBecomeInactive() override { mStopped = true; }
 
 private:
     void CreateControls();
@@ -93,6 +98,7 @@ private:
     void SkipZoneThisPass(const QString &zoneName);
     // The zone's folder is gone: its row goes, and the pass goes on.
     void DropZone(const QString &zoneName);
+    void LeaveNavigation(const QStringList &zones);
 
     SuperListBox *mObjectList = nullptr;
     platform::ProgressWheel *mLoadIndicator = nullptr;
@@ -109,4 +115,7 @@ private:
     // Folders of new zones whose record could not be stored: a zone made again under the same name
     // takes its record there, as the folder is already on the device.
     QStringList mFoldersWithoutRecord;
+    // A zone's listing or record read is on its way; the page is out of sight.
+    bool mStepUnderWay = false;
+    bool mStopped = false;
 };

@@ -142,11 +142,14 @@ void LayoutEditorPanel::RebuildLibraryList(const QJsonObject &message)
 void LayoutEditorPanel::DoApply()
 {
     ++applyCount;
+    // A page editor that never drew its page is not there to answer.
+    mSaveAwaited = mFirstFrameShown;
     Send(QJsonObject{{QStringLiteral("command"), QStringLiteral("save")}, {QStringLiteral("type"), QString()}});
 }
 
 void LayoutEditorPanel::StoreLayout(const QString &layout)
 {
+    mSaveAwaited = false;
     const QString path = QString::fromUtf8(mHttpServer ? mHttpServer->rootDir() : QByteArray()) +
                          QString::number(mPage) + QStringLiteral(".layout");
     const QString command = QStringLiteral("Load Page %1.%2").arg(mStation).arg(mPage);

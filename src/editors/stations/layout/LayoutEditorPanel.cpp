@@ -415,6 +415,7 @@ void LayoutEditorPanel::ShowPage(int64_t page, int64_t width, int64_t height)
 void LayoutEditorPanel::DoRevert()
 {
     ++revertCount;
+    mSaveAwaited = false;
     RunScript(EditPageCall());
     emit Touched(false);
     ChangeDisplayMode(Tools);

@@ -42,6 +42,8 @@ public:
     // Asks the page editor for the layout; storing it follows its answer. LayoutSaved and
     // Touched(false) follow once the device has stored it.
     void DoApply();
+    // Asked for the layout by DoApply and not answered yet: the store it owes has not begun.
+    bool SaveAwaited() const { return mSaveAwaited; }
     // Loads the page again, dropping the edits.
     void DoRevert();
     int64_t nextButtonID() const { return mNextButtonID; }
@@ -144,6 +146,7 @@ private:
     std::unique_ptr<LayoutServerLink> mHttpServer;
     int64_t mNextButtonID = 0;
     int64_t mPage = 0;
+    bool mSaveAwaited = false;
     int64_t mPageHeight = 0;
     int64_t mPageWidth = 0;
     int64_t mScale = 0;

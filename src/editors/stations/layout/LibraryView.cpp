@@ -13,6 +13,7 @@
 #include "controls/SuperSeparator.h"
 #include "controls/svg/DrawSVG.h"
 #include "platform/Anchors.h"
+#include "platform/BlockingCalls.h"
 #include "platform/DragItem.h"
 #include "platform/Ui.h"
 
@@ -123,6 +124,7 @@ void LibraryItem::MouseDrag(int x, int y)
     qdrag->setPixmap(drag.DragPixmap(devicePixelRatioF()));
     qdrag->setHotSpot(QPoint(x, y));
     qdrag->setMimeData(drag.TakeData());
+    const platform::BlockingCalls::Scope running;
     qdrag->exec(Qt::CopyAction, Qt::CopyAction);
 }
 

@@ -1,4 +1,4 @@
-#include "live/MonitorWindows.h"
+#include "app/MonitorWindows.h"
 
 #include "live/CPUInfoWindow.h"
 #include "live/FrontPanelWindow.h"

@@ -1,0 +1,213 @@
+// Closing the window: what the pages hold unapplied is stored first, as leaving a page stores it,
+// and the window stays open under its closing sheet until every store of the show it has under way
+// has ended. A store that failed leaves the choice to the user: close without what was not stored,
+// or keep the window open with the edits still to apply.
+#include "app/EditorWindow.h"
+
+#include <QChildEvent>
+#include <QDialog>
+#include <QLabel>
+#include <QTimer>
+#include <algorithm>
+
+#include "app/App.h"
+#include "app/ClosingSheet.h"
+#include "core/StringExtensions.h"
+#include "panels/EditorPanelView.h"
+#include "panels/ObjectStore.h"
+#include "panels/QVEditorPanel.h"
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
+#include "support/DeferredNotice.h"
+
+namespace {
+
+// A store as the middle of a sentence names it: "Macro 2", "the settings file ...".
+QString StoreInSentence(const QString &what)
+{
+    if (what.startsWith(QLatin1String("The ")))
+        return u't' + what.mid(1);
+    return what;
+}
+
+// "a", "a and b", "a, b and c".
+QString ListedStores(const QStringList &items)
+{
+    if (items.size() < 2)
+        return items.value(0);
+    return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + items.last();
+}
+
+bool ClosingForQuit()
+{
+    const App *app = App::Instance();
+    return app && app->QuitWaiting();
+}
+
+} // namespace
+
+bool EditorWindow::ReadyToClose()
+{
+    if (mClosed || mClosing == Closing::Allowed)
+        return true;
+    if (mClosing == Closing::Waiting) {
+        // Asked again, perhaps now as part of quitting: the sheet says so.
+        ScheduleClosingCheck();
+        return false;
+    }
+    // The program's quit waited for its windows before it began: whatever closes now cannot wait.
+    const auto *app = qobject_cast<platform::Application *>(QCoreApplication::instance());
+    if (app && app->IsQuitting())
+        return true;
+    for (QVEditorPanel *panel : OpenPanels())
+        panel->StorePendingEdits();
+    bool other = false;
+    if (StoresUnderWay(&other).isEmpty() && !other && !HasPendingEdits())
+        return true;
+
+    mClosing = Closing::Waiting;
+    if (mRequests)
+        connect(mRequests, &EditorWindowRequests::ChangesPendingChanged, this, &EditorWindow::ScheduleClosingCheck,
+                Qt::UniqueConnection);
+    auto *sheet = new ClosingSheet(this);
+    mClosingSheet = sheet;
+    platform::Dialogs::Open(sheet, [this](int result) { ClosingSheet_Finished(result); });
+    // Something is under way or unstored: this sets the sheet's words and closes nothing yet.
+    ClosingCheck();
+    return false;
+}
+
+ClosingSheet *EditorWindow::closingSheet() const
+{
+    return mClosingSheet;
+}
+
+QList<QVEditorPanel *> EditorWindow::OpenPanels() const
+{
+    QList<QVEditorPanel *> panels;
+    if (QVEditorPanel *shown = mEditorPanel ? mEditorPanel->CurrentPanel() : nullptr)
+        panels << shown;
+    for (const QPointer<QVEditorPanel> &panel : mPanelCache)
+        if (panel && !panels.contains(panel.data()))
+            panels << panel.data();
+    return panels;
+}
+
+bool EditorWindow::HasPendingEdits() const
+{
+    const QList<QVEditorPanel *> panels = OpenPanels();
+    return std::any_of(panels.cbegin(), panels.cend(), [](const QVEditorPanel *panel) {
+        return panel->HasPendingEdits();
+    });
+}
+
+QStringList EditorWindow::StoresUnderWay(bool *other) const
+{
+    QStringList stores;
+    for (QObject *child : children())
+        if (const auto *store = qobject_cast<ObjectStore *>(child); store && !store->HasEnded())
+            stores << StoreInSentence(store->what());
+    for (QVEditorPanel *panel : OpenPanels())
+        stores << panel->StoresUnderWay();
+    stores.removeDuplicates();
+    // A reload after a store, or a move or a deletion: the device has not answered it yet.
+    *other = !ReloadsUnderWay(this).isEmpty() || (mRequests && mRequests->ChangesPending());
+    return stores;
+}
+
+void EditorWindow::childEvent(QChildEvent *event)
+{
+    QMainWindow::childEvent(event);
+    // A store or a reload begins or ends, a failure is about to be told.
+    if (mClosing == Closing::Waiting && !mClosed && (event->added() || event->removed()))
+        ScheduleClosingCheck();
+}
+
+void EditorWindow::ScheduleClosingCheck()
+{
+    if (mClosingCheckScheduled || mClosed)
+        return;
+    mClosingCheckScheduled = true;
+    // From the event loop: what follows a store's end (its reload, the next file) has begun by then.
+    QTimer::singleShot(0, this, &EditorWindow::ClosingCheck);
+}
+
+void EditorWindow::ClosingCheck()
+{
+    mClosingCheckScheduled = false;
+    if (mClosed || mClosing != Closing::Waiting || !mClosingSheet)
+        return;
+    const bool quitting = ClosingForQuit();
+    bool other = false;
+    const QStringList stores = StoresUnderWay(&other);
+    // A failure is told before the question; a message under the window would go with it.
+    const QList<DeferredNotice *> notices = findChildren<DeferredNotice *>();
+    for (DeferredNotice *notice : notices)
+        connect(notice, &QObject::destroyed, this, &EditorWindow::ScheduleClosingCheck, Qt::UniqueConnection);
+
+    if (!stores.isEmpty() || other || !notices.isEmpty()) {
+        // Only a failure being told: the sheet keeps its words until the question follows it.
+        if (stores.isEmpty() && !other && !mClosingSheet->MessageLabel()->text().isEmpty())
+            return;
+        QString message;
+        if (stores.size() == 1)
+            message = QStringLiteral("Storing %1 %2…").arg(stores.first(), ShowPlace());
+        else if (stores.size() > 1)
+            message = QStringLiteral("Storing %1 changes %2…").arg(stores.size()).arg(ShowPlace());
+        else
+            message = QStringLiteral("Finishing the changes %1…").arg(ShowPlace());
+        QString explanation =
+            quitting ? QStringLiteral("The program quits once storing has ended. Quit Anyway quits now: what has not "
+                                      "been stored yet may be lost.")
+                     : QStringLiteral("The window closes once storing has ended. Close Anyway closes it now: what has "
+                                      "not been stored yet may be lost.");
+        if (stores.size() > 1)
+            explanation = ListedStores(stores) + QStringLiteral(".\n") + explanation;
+        mClosingSheet->ShowWaiting(message, explanation, quitting);
+        return;
+    }
+    if (HasPendingEdits()) {
+        const QString show = StringExtensions::PathLeaf(mShowPath);
+        if (quitting) {
+            mClosingSheet->ShowQuestion(
+                QStringLiteral("Quit without the changes to \"%1\" that could not be stored?").arg(show),
+                QStringLiteral("They are lost when the program quits. Don't Quit keeps the program and the "
+                               "window open, with the changes still to apply."),
+                true);
+        } else {
+            mClosingSheet->ShowQuestion(
+                QStringLiteral("Close \"%1\" without the changes that could not be stored?").arg(show),
+                QStringLiteral("They are lost when the window closes. Don't Close keeps it open, with the changes "
+                               "still to apply."),
+                false);
+        }
+        return;
+    }
+    // Everything stored: the sheet goes, and with it the window.
+    mClosing = Closing::Allowed;
+    mClosingSheet->accept();
+}
+
+void EditorWindow::ClosingSheet_Finished(int result)
+{
+    if (mClosed)
+        return;
+    if (result == QDialog::Accepted) {
+        mClosing = Closing::Allowed;
+        close();
+        return;
+    }
+    // Kept open: the stores still under way end as they would have, and are told as ever.
+    mClosing = Closing::No;
+    if (mRequests)
+        disconnect(mRequests, &EditorWindowRequests::ChangesPendingChanged, this,
+                   &EditorWindow::ScheduleClosingCheck);
+    emit CloseCancelled();
+}
+
+QString EditorWindow::ShowPlace() const
+{
+    if (mBrevant && mBrevant->Identity().online)
+        return QStringLiteral("on \"%1\"").arg(mBrevant->Identity().deviceName);
+    return QStringLiteral("in \"%1\"").arg(StringExtensions::PathLeaf(mShowPath));
+}

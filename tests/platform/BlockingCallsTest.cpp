@@ -1,0 +1,204 @@
+// Windows closed while a message, chooser or menu waits for the user: they stay until the call that
+// waits has returned to the event loop, so neither the dialog they parent nor the code that asked is
+// left in freed memory.
+#include <QApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "RealDialogs.h"
+#include "WaitUntil.h"
+#include "platform/BlockingCalls.h"
+#include "platform/Ui.h"
+
+namespace {
+
+using platform::BlockingCalls;
+
+// A top-level window that deletes itself on close, as the program's windows do.
+QPointer<QWidget> SelfDeletingWindow()
+{
+    auto *window = new QWidget;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(QStringLiteral("Rack"));
+    window->resize(300, 200);
+    window->show();
+    return window;
+}
+
+// Runs what the event loop has posted so far, zero-time timers among them, twice over.
+bool LoopTurned()
+{
+    bool reached = false;
+    QObject context;
+    QTimer::singleShot(0, &context, [&] { QTimer::singleShot(0, &context, [&] { reached = true; }); });
+    return waitUntil([&] { return reached; });
+}
+
+TEST(BlockingCalls, AWindowClosedWhileACallRunsStaysHiddenUntilTheCallHasReturned)
+{
+    QPointer<QWidget> window = SelfDeletingWindow();
+    {
+        const BlockingCalls::Scope running;
+        QEventLoop loop; // the call's own loop, as a dialog's exec runs one
+        QTimer::singleShot(0, &loop, [&] {
+            window->close();
+            QTimer::singleShot(0, &loop, [&] { loop.quit(); });
+        });
+        loop.exec();
+        ASSERT_TRUE(window) << "deleted inside the call's own loop";
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(BlockingCalls::Held(), 1);
+    }
+    // The caller goes on with its window after the call returns.
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->windowTitle(), "Rack");
+    ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
+    EXPECT_EQ(BlockingCalls::Held(), 0);
+}
+
+TEST(BlockingCalls, OnlyTheOutermostCallsEndLetsTheDeletionGo)
+{
+    QPointer<QWidget> window = SelfDeletingWindow();
+    auto outer = std::make_unique<BlockingCalls::Scope>();
+    {
+        const BlockingCalls::Scope inner;
+        window->close();
+        ASSERT_TRUE(LoopTurned());
+    }
+    ASSERT_TRUE(LoopTurned());
+    EXPECT_TRUE(window) << "went while the outer call still ran";
+    EXPECT_EQ(BlockingCalls::Running(), 1);
+    outer.reset();
+    EXPECT_TRUE(window);
+    ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
+}
+
+// The deletion's turn comes while another call has begun since: that call's end lets it go.
+TEST(BlockingCalls, ACallBegunBeforeTheDeletionsTurnHoldsItAgain)
+{
+    QPointer<QWidget> window = SelfDeletingWindow();
+    auto first = std::make_unique<BlockingCalls::Scope>();
+    window->close();
+    ASSERT_TRUE(LoopTurned());
+    first.reset();
+    auto second = std::make_unique<BlockingCalls::Scope>();
+    ASSERT_TRUE(LoopTurned());
+    EXPECT_TRUE(window);
+    second.reset();
+    ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
+}
+
+TEST(BlockingCalls, AHeldWidgetDeletedWithItsParentMeanwhileIsLetGo)
+{
+    auto *window = new QWidget;
+    QPointer<QWidget> child = new QWidget(window);
+    {
+        const BlockingCalls::Scope running;
+        child->deleteLater();
+        ASSERT_TRUE(LoopTurned());
+        ASSERT_TRUE(child);
+        EXPECT_TRUE(child->isVisibleTo(window)) << "only a window is hidden";
+        EXPECT_EQ(BlockingCalls::Held(), 1);
+        delete window;
+        EXPECT_TRUE(child.isNull());
+        EXPECT_EQ(BlockingCalls::Held(), 0);
+    }
+    ASSERT_TRUE(LoopTurned());
+}
+
+TEST(BlockingCalls, WhatIsNoWidgetGoesAsBefore)
+{
+    QPointer<QObject> reply = new QObject;
+    const BlockingCalls::Scope running;
+    reply->deleteLater();
+    ASSERT_TRUE(waitUntil([&] { return reply.isNull(); }));
+    EXPECT_EQ(BlockingCalls::Held(), 0);
+}
+
+// What a user answers to each real dialog, and the answer its caller must see.
+struct RealCall {
+    const char *what;
+    // Makes the call over window, as a page of it does; answers what the user chose, in words.
+    std::function<QString(QWidget *window)> call;
+    // Answers the dialog up now as the user does; false when none is up.
+    std::function<bool()> answer;
+    QString expected;
+    // The dialog belongs to the window, so deleting the window would delete it under its own loop.
+    bool parentedByWindow = true;
+};
+
+QString ChooserFile()
+{
+    static QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("cue.txt"));
+    QFile file(path);
+    if (!file.exists() && file.open(QIODevice::WriteOnly))
+        file.write("x");
+    return path;
+}
+
+std::vector<RealCall> RealCalls()
+{
+    return {
+        {"message",
+         [](QWidget *window) {
+             platform::MessageDialog dialog;
+             dialog.message = QStringLiteral("Macro 1 could not be stored.");
+             dialog.cancelText = QStringLiteral("Cancel");
+             const platform::MessageAnswer answer = platform::Ui::Current().ShowMessage(dialog, window);
+             return answer == platform::MessageAnswer::Action ? QStringLiteral("OK") : QStringLiteral("Cancel");
+         },
+         [] { return RealDialogs::ClickMessageButton(QStringLiteral("OK")); }, QStringLiteral("OK")},
+        {"file chooser",
+         [](QWidget *) {
+             return platform::Ui::Current().ChooseOpenFile(QStringLiteral("Import Cue"), QString(),
+                                                           QFileInfo(ChooserFile()).path());
+         },
+         [] { return RealDialogs::TypeIntoFileChooser(QFileInfo(ChooserFile()).fileName()); }, ChooserFile()},
+        {"colour chooser",
+         [](QWidget *) {
+             const std::optional<QColor> colour =
+                 platform::Ui::Current().ChooseColor(QColor(10, 20, 30), QStringLiteral("Indicator"));
+             return colour ? colour->name() : QStringLiteral("none");
+         },
+         [] { return RealDialogs::AcceptColour(); }, QStringLiteral("#0a141e")},
+        {"pop-up menu",
+         [](QWidget *window) {
+             const int chosen = platform::Ui::Current().PopupMenu({QStringLiteral("Copy"), QStringLiteral("Paste")},
+                                                                  window->mapToGlobal(QPoint(20, 20)));
+             return QString::number(chosen);
+         },
+         [] { return RealDialogs::ClickMenuEntry(1); }, QStringLiteral("1"), false},
+    };
+}
+
+// Each real dialog up over a window that closes meanwhile: the user's answer reaches the caller, in a
+// window that still exists, which goes once the caller has returned. Before, the window went inside
+// the dialog's loop, taking the dialog with it.
+TEST(BlockingCalls, AWindowClosedUnderEachRealDialogGoesOnceTheAnswerIsIn)
+{
+    for (const RealCall &c : RealCalls()) {
+        SCOPED_TRACE(c.what);
+        QPointer<QWidget> window = SelfDeletingWindow();
+        window->activateWindow();
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window; }));
+        const RealDialogs::Run run = RealDialogs::CloseUnder(window, c.call, c.answer);
+        EXPECT_TRUE(run.answered);
+        EXPECT_EQ(run.answer, c.expected);
+        EXPECT_EQ(run.dialogOverWindow, c.parentedByWindow);
+        EXPECT_TRUE(run.windowAfterAnswer) << "the caller's window went before the call returned";
+        ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
+        EXPECT_EQ(BlockingCalls::Running(), 0);
+    }
+}
+
+} // namespace

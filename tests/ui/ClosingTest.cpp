@@ -1,0 +1,321 @@
+// Closing an editor window and quitting the program with edits not applied, as the user does it:
+// Ctrl+W and Ctrl+Q over a controller's show (the fake device over a real WebDAV card) and an offline
+// show (a folder), reading the card and the folder afterwards and what the user was told. The store
+// the close makes is held, left unanswered and refused, to see what the closing sheet says and does.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "EditorWindowTesting.h"
+#include "FakeDevice.h"
+#include "ScriptedUi.h"
+#include "ShowOnFakeDevice.h"
+#include "UiTesting.h"
+#include "WaitUntil.h"
+#include "app/ClosingSheet.h"
+#include "app/EditorWindow.h"
+#include "controls/SuperPushButton.h"
+#include "controls/SuperTextArea.h"
+#include "controls/SuperTextField.h"
+#include "editors/macros/MacroPropertiesPanel.h"
+#include "editors/macros/MacrosEditorPanel.h"
+#include "editors/variables/DescriptionEditorPanel.h"
+#include "panels/QVResourceListBox.h"
+#include "platform/ProgressWheel.h"
+
+namespace {
+
+using EditorWindowTesting::EditorWindows;
+using UiTesting::TheApp;
+
+// A macro's record: its letter and version, 14 bytes of nought, then its name and its action, each
+// ended by a nul.
+QByteArray MacroFileBytes(const QByteArray &name, const QByteArray &action)
+{
+    return QByteArray("M1", 2) + QByteArray(14, '\0') + name + '\0' + action + '\0';
+}
+
+class ClosingTest : public testing::Test, protected ShowOnFakeDevice {
+protected:
+    void SetUp() override { ScriptedUi::Instance().Reset(); }
+    void TearDown() override
+    {
+        PutBackApp();
+        // A quit that went on has closed the windows; the next test starts a program that is not quitting.
+        TheApp().SetQuitting(false);
+        ScriptedUi::Instance().CloseWindows([this] {
+            EditorWindowTesting::CloseEditorWindows();
+            UiTesting::CloseAllWindows();
+            device.reset();
+        });
+    }
+
+    // The Demo show of the fake device opened, its Macros page chosen and macro 2 ("Stage") clicked
+    // and renamed "Stage Changed" without Apply.
+    EditorWindow *ControllerWithMacroTwoRenamed()
+    {
+        StartCard();
+        StartDevice();
+        TheApp().InvokeEditorWindow(device, "shows/Demo/");
+        EditorWindow *window = nullptr;
+        if (!waitUntil([&] { return (window = WindowOf(device.get())) != nullptr; }, 15000))
+            return nullptr;
+        window->activateWindow();
+        if (!waitUntil([&] { return EditorWindowTesting::Item(window, "Macros", "RESOURCES") != nullptr; }, 15000) ||
+            !EditorWindowTesting::ClickItem(window, "Macros", "RESOURCES"))
+            return nullptr;
+        auto *macros = qobject_cast<MacrosEditorPanel *>(EditorWindowTesting::CurrentPage(window));
+        if (!macros)
+            return nullptr;
+        QVResourceListBox *list = macros->ObjectList;
+        const auto row = [list] { return list->RowWithID(2, {}, 0); };
+        if (!waitUntil([&] { return row() >= 0 && !list->rowData(row())->loading && !macros->LoadIndicator->isVisible(); },
+                       15000))
+            return nullptr;
+        const int column = list->ColumnCount() - 2;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          QPoint(list->ColumnLeft(column) + list->ColumnWidth(column) / 2,
+                                 list->HeadingHeight() + row() * list->DefaultRowHeight() + list->DefaultRowHeight() / 2));
+        SuperTextField *name = macros->propertiesPanel->NameField;
+        if (!waitUntil([&] { return list->selectedRow() == row() && name->isEnabled() && name->Text() == "Stage" && Quiet(); },
+                       15000))
+            return nullptr;
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClick(name, Qt::Key_Backspace);
+        QTest::keyClicks(name, "Stage Changed");
+        return macros->touched() ? window : nullptr;
+    }
+
+    // An offline show opened, its Notes page chosen and "New notes" typed over what it held.
+    static EditorWindow *ProjectWithNotesTyped(EditorWindowTesting::Project &project)
+    {
+        EditorWindow *window = EditorWindowTesting::OpenWindow(project.device, project.ShowPath());
+        window->activateWindow();
+        if (!EditorWindowTesting::ClickItem(window, "Notes", "SETTINGS"))
+            return nullptr;
+        auto *notes = qobject_cast<DescriptionEditorPanel *>(EditorWindowTesting::CurrentPage(window));
+        if (!notes || !waitUntil([&] { return notes->configBackup && !notes->DescriptionField->isReadOnly(); }))
+            return nullptr;
+        notes->DescriptionField->setFocus();
+        notes->DescriptionField->selectAll();
+        QTest::keyClicks(notes->DescriptionField, "New notes");
+        return notes->touched() ? window : nullptr;
+    }
+
+    static EditorWindow *WindowOf(const Brevant *shown)
+    {
+        for (EditorWindow *window : EditorWindows())
+            if (window->brevant() == shown)
+                return window;
+        return nullptr;
+    }
+
+    // The shortcut pressed as the user presses it: in the field that has the keys, its window in front.
+    static void PressCtrl(EditorWindow *window, Qt::Key key)
+    {
+        window->activateWindow();
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window; }));
+        QWidget *keys = QApplication::focusWidget();
+        QTest::keyClick(keys && keys->window() == window ? keys : window, key, Qt::ControlModifier);
+    }
+
+    // No request of the device on its way.
+    bool Quiet() const
+    {
+        if (device->BusyWebDAVSockets() != 0 || device->BusyHTTPSockets() != 0)
+            return false;
+        for (auto it = fake.inFlight.cbegin(); it != fake.inFlight.cend(); ++it)
+            if (it.value() > 0)
+                return false;
+        return true;
+    }
+
+    static ClosingSheet *Sheet(EditorWindow *window) { return window ? window->closingSheet() : nullptr; }
+
+    QByteArray Card(const QString &path) const { return server.ReadFile("shows/Demo/" + path); }
+    static QByteArray Folder(const EditorWindowTesting::Project &project, const QString &path)
+    {
+        QFile file(project.dir.filePath(path));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+TEST_F(ClosingTest, AHeldStoreIsNamedOverTheWindowWhichClosesOnceTheCardHasIt)
+{
+    ScriptedUi &ui = ScriptedUi::Instance();
+    QPointer<EditorWindow> window = ControllerWithMacroTwoRenamed();
+    ASSERT_TRUE(window);
+    FakeDevice::Held held = fake.Hold("/sdcard/shows/Demo/macros/2.macro", "PUT");
+
+    PressCtrl(window, Qt::Key_W);
+    ASSERT_TRUE(waitUntil([&] { return held.Waiting() == 1 && Sheet(window) && Sheet(window)->isVisible(); }, 15000));
+    ClosingSheet *sheet = Sheet(window);
+    EXPECT_FALSE(sheet->asking());
+    EXPECT_EQ(sheet->MessageLabel()->text(), "Storing Macro 2 on \"Rack\"…");
+    EXPECT_EQ(sheet->ExplanationLabel()->text(), "The window closes once storing has ended. Close Anyway closes it "
+                                                 "now: what has not been stored yet may be lost.");
+    EXPECT_EQ(sheet->CloseButton()->text(), "Close Anyway");
+    EXPECT_EQ(sheet->KeepButton()->text(), "Don't Close");
+    EXPECT_EQ(EditorWindows().size(), 1) << "the window waits for its store";
+
+    held.Release();
+    ASSERT_TRUE(waitUntil([] { return EditorWindows().isEmpty(); }, 15000));
+    EXPECT_EQ(Card("macros/2.macro"), MacroFileBytes("Stage Changed", "GO 2"));
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.LastMessage().toStdString();
+}
+
+TEST_F(ClosingTest, CloseAnywayClosesAtOnceWhileTheDeviceHoldsTheStore)
+{
+    ScriptedUi &ui = ScriptedUi::Instance();
+    QPointer<EditorWindow> window = ControllerWithMacroTwoRenamed();
+    ASSERT_TRUE(window);
+    FakeDevice::Held held = fake.Hold("/sdcard/shows/Demo/macros/2.macro", "PUT");
+
+    PressCtrl(window, Qt::Key_W);
+    ASSERT_TRUE(waitUntil([&] { return held.Waiting() == 1 && Sheet(window) && Sheet(window)->isVisible(); }, 15000));
+    QTest::mouseClick(Sheet(window)->CloseButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return EditorWindows().isEmpty() && window.isNull(); }));
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.LastMessage().toStdString();
+    held.Release();
+}
+
+TEST_F(ClosingTest, AStoreNeverAnsweredEndsByItsTimeOutIsToldAndCloseAnywayThenCloses)
+{
+    ScriptedUi &ui = ScriptedUi::Instance();
+    QPointer<EditorWindow> window = ControllerWithMacroTwoRenamed();
+    ASSERT_TRUE(window);
+    const QByteArray before = Card("macros/2.macro");
+    fake.ScriptPut("/sdcard/shows/Demo/macros/2.macro", FakeDevice::Reply::Silent());
+    // Once the device has the store, its silence is cut short so that the store ends by its time-out.
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = QObject::connect(&fake, &FakeDevice::RequestReceived, device.get(), [this, once] {
+        if (fake.requests.last().method != "PUT")
+            return;
+        QObject::disconnect(*once);
+        device->SetWebDAVTimeout(1);
+        device->SetWebDAVTimeoutOfNewRequests(30000);
+    });
+
+    PressCtrl(window, Qt::Key_W);
+    ASSERT_TRUE(waitUntil([&] { return Sheet(window) && Sheet(window)->asking(); }, 15000));
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages.first().message, "Macro 2 may or may not have been stored: no answer came from the device.");
+    EXPECT_EQ(ui.messages.first().explanation, "The device did not answer in time.");
+    EXPECT_EQ(Sheet(window)->MessageLabel()->text(), "Close \"Demo\" without the changes that could not be stored?");
+
+    QTest::mouseClick(Sheet(window)->CloseButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return EditorWindows().isEmpty() && window.isNull(); }));
+    EXPECT_EQ(Card("macros/2.macro"), before);
+    EXPECT_EQ(ui.messages.size(), 1) << ui.LastMessage().toStdString();
+}
+
+TEST_F(ClosingTest, CtrlWOnAProjectStoresItsNotesInTheFolder)
+{
+    ScriptedUi &ui = ScriptedUi::Instance();
+    EditorWindowTesting::Project project({}, "description = \"Old notes\";\n");
+    QPointer<EditorWindow> window = ProjectWithNotesTyped(project);
+    ASSERT_TRUE(window);
+
+    PressCtrl(window, Qt::Key_W);
+    ASSERT_TRUE(waitUntil([&] { return EditorWindows().isEmpty() && window.isNull(); }));
+    EXPECT_EQ(Folder(project, "show.cfg"), "description = \"New notes\";\n");
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.LastMessage().toStdString();
+}
+
+TEST_F(ClosingTest, AProjectFolderThatRefusesTheNotesIsToldAndCloseAnywayLeavesItAsItWas)
+{
+    ScriptedUi &ui = ScriptedUi::Instance();
+    EditorWindowTesting::Project project({}, "description = \"Old notes\";\n");
+    QPointer<EditorWindow> window = ProjectWithNotesTyped(project);
+    ASSERT_TRUE(window);
+    // A folder where the settings file was: no file can be written in its place.
+    ASSERT_TRUE(QFile::remove(project.dir.filePath("show.cfg")));
+    ASSERT_TRUE(QDir(project.dir.path()).mkdir("show.cfg"));
+
+    PressCtrl(window, Qt::Key_W);
+    ASSERT_TRUE(waitUntil([&] { return Sheet(window) && Sheet(window)->asking(); }));
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages.first().message, "The settings file \"/show.cfg\" could not be stored.");
+    EXPECT_EQ(ui.messages.first().explanation,
+              "It was refused (error 403): the card or folder may be read-only or full.");
+    const QString folderName = QDir(project.dir.path()).dirName();
+    EXPECT_EQ(Sheet(window)->MessageLabel()->text(),
+              "Close \"" + folderName + "\" without the changes that could not be stored?");
+    EXPECT_EQ(EditorWindows().size(), 1);
+
+    QTest::mouseClick(Sheet(window)->CloseButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return EditorWindows().isEmpty() && window.isNull(); }));
+    EXPECT_TRUE(QFileInfo(project.dir.filePath("show.cfg")).isDir());
+    EXPECT_EQ(ui.messages.size(), 1) << ui.LastMessage().toStdString();
+}
+
+TEST_F(ClosingTest, CtrlQStoresTheEditsOfEveryWindowThenQuits)
+{
+    ScriptedUi &ui = ScriptedUi::Instance();
+    QPointer<EditorWindow> controller = ControllerWithMacroTwoRenamed();
+    ASSERT_TRUE(controller);
+    EditorWindowTesting::Project project({}, "description = \"Old notes\";\n");
+    QPointer<EditorWindow> offline = ProjectWithNotesTyped(project);
+    ASSERT_TRUE(offline);
+
+    PressCtrl(offline, Qt::Key_Q);
+    ASSERT_TRUE(waitUntil([&] { return controller.isNull() && offline.isNull() && TheApp().IsQuitting(); }, 15000));
+    EXPECT_EQ(Card("macros/2.macro"), MacroFileBytes("Stage Changed", "GO 2"));
+    EXPECT_EQ(Folder(project, "show.cfg"), "description = \"New notes\";\n");
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.LastMessage().toStdString();
+}
+
+TEST_F(ClosingTest, DontQuitAfterARefusedStoreKeepsTheProgramAndQuitAnywayThenQuits)
+{
+    ScriptedUi &ui = ScriptedUi::Instance();
+    QPointer<EditorWindow> controller = ControllerWithMacroTwoRenamed();
+    ASSERT_TRUE(controller);
+    EditorWindowTesting::Project project({}, "description = \"Old notes\";\n");
+    QPointer<EditorWindow> offline = ProjectWithNotesTyped(project);
+    ASSERT_TRUE(offline);
+    const QByteArray before = Card("macros/2.macro");
+    fake.ScriptPut("/sdcard/shows/Demo/macros/2.macro",
+                   FakeDevice::Reply("<html><body>Internal Server Error</body></html>", 500));
+
+    PressCtrl(controller, Qt::Key_Q);
+    ASSERT_TRUE(waitUntil([&] { return Sheet(controller) && Sheet(controller)->asking(); }, 15000));
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages.first().message, "Macro 2 could not be stored.");
+    EXPECT_EQ(ui.messages.first().explanation, "An internal error occurred on the device.");
+    ClosingSheet *sheet = Sheet(controller);
+    EXPECT_EQ(sheet->MessageLabel()->text(), "Quit without the changes to \"Demo\" that could not be stored?");
+    EXPECT_EQ(sheet->ExplanationLabel()->text(), "They are lost when the program quits. Don't Quit keeps the program "
+                                                 "and the window open, with the changes still to apply.");
+    EXPECT_EQ(sheet->CloseButton()->text(), "Quit Anyway");
+    EXPECT_EQ(sheet->KeepButton()->text(), "Don't Quit");
+    // The project's window stored its notes and closed meanwhile.
+    ASSERT_TRUE(waitUntil([&] { return offline.isNull(); }));
+    EXPECT_EQ(Folder(project, "show.cfg"), "description = \"New notes\";\n");
+
+    QTest::mouseClick(sheet->KeepButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !controller->isClosing(); }));
+    EXPECT_FALSE(TheApp().IsQuitting());
+    EXPECT_EQ(EditorWindows(), QList<EditorWindow *>{controller.data()});
+    auto *macros = qobject_cast<MacrosEditorPanel *>(EditorWindowTesting::CurrentPage(controller));
+    ASSERT_TRUE(macros);
+    EXPECT_TRUE(macros->touched());
+    EXPECT_EQ(macros->propertiesPanel->NameField->Text(), "Stage Changed");
+    EXPECT_EQ(Card("macros/2.macro"), before);
+
+    // Asked again, the store is refused again and told again; Quit Anyway goes without it.
+    PressCtrl(controller, Qt::Key_Q);
+    ASSERT_TRUE(waitUntil([&] { return Sheet(controller) && Sheet(controller)->asking(); }, 15000));
+    EXPECT_EQ(ui.messages.size(), 2);
+    QTest::mouseClick(Sheet(controller)->CloseButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return controller.isNull() && TheApp().IsQuitting(); }, 15000));
+    EXPECT_EQ(Card("macros/2.macro"), before);
+    EXPECT_EQ(ui.messages.size(), 2) << ui.LastMessage().toStdString();
+}
+
+} // namespace

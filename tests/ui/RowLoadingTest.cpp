@@ -1,0 +1,349 @@
+// The pages whose rows are read one file at a time, on a fake device whose card holds more records
+// than the shared show: each record is read once for a listing, however the user moves through the
+// list while it loads (a chosen row not read yet is read next), and a page that is left asks the
+// device for no more of its rows until it is shown again.
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+
+#include "EditorWindowTesting.h"
+#include "ScriptedUi.h"
+#include "ShowOnFakeDevice.h"
+#include "UiTesting.h"
+#include "WaitUntil.h"
+#include "editors/cues/CuesEditorPanel.h"
+#include "editors/stations/StationsEditorPanel.h"
+#include "model/CueResource.h"
+#include "model/DMXTrigResource.h"
+#include "model/GroupResource.h"
+#include "model/MacroResource.h"
+#include "model/RuleResource.h"
+#include "model/TimecodeResource.h"
+#include "model/TimerResource.h"
+#include "panels/NumberedRecordPage.h"
+#include "panels/QVResourceListBox.h"
+#include "panels/QVStationMenu.h"
+
+namespace {
+
+using namespace EditorWindowTesting;
+
+// Records added to the page's folder, numbered 11 to 19.
+constexpr int kAddedRecords = 9;
+constexpr int64_t kFirstAdded = 11;
+
+class RowLoadingTest;
+
+struct RowLoadingPage {
+    const char *name;
+    const char *item;
+    const char *section;
+    // The folder of the records, in the show.
+    const char *folder;
+    // A record of the page's kind numbered as its n-th added file, its folder set; none where the
+    // show has rows enough.
+    std::function<std::shared_ptr<Resource>(int64_t n)> record;
+    // Shows the page with the reads of the folder held, as the user reaches its rows; the list whose
+    // rows are read. None: the page's own list, shown by its navigation item.
+    std::function<QVResourceListBox *(RowLoadingTest &test)> show = {};
+    // Where the names of the files the test holds and counts begin, when not every file of the
+    // folder is a row's: a zone's folder holds its record beside its presets.
+    const char *files = nullptr;
+};
+
+void PrintTo(const RowLoadingPage &page, std::ostream *out)
+{
+    *out << page.name;
+}
+
+template <class Record> std::shared_ptr<Resource> Named(int64_t number, const char *folder)
+{
+    auto record = std::make_shared<Record>();
+    record->resID = number;
+    record->name = QStringLiteral("Added %1").arg(number);
+    record->directory = QLatin1String(folder);
+    return record;
+}
+
+std::shared_ptr<Resource> AddedCue(int64_t n, const char *folder, bool preset)
+{
+    // A cue's file carries its number in hundredths; a preset's its whole number.
+    auto cue = std::make_shared<CueResource>(preset ? n : n * 100);
+    cue->name = QStringLiteral("Added %1").arg(n);
+    if (preset)
+        cue->type = 2;
+    cue->directory = QLatin1String(folder);
+    return cue;
+}
+
+class RowLoadingTest : public testing::TestWithParam<RowLoadingPage>, protected ShowOnFakeDevice {
+protected:
+    void SetUp() override
+    {
+        ScriptedUi::Instance().Reset();
+        StartCard();
+        const QString folder = server.SdCard() + "/shows/Demo/" + GetParam().folder;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (int64_t n = kFirstAdded; GetParam().record && n < kFirstAdded + kAddedRecords; ++n) {
+            const std::shared_ptr<Resource> record = GetParam().record(n);
+            QFile file(server.SdCard() + "/shows/Demo/" + record->Path());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(record->StringValue());
+        }
+        StartDevice();
+        window = OpenWindow(device, "shows/Demo/");
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(waitUntil([&] { return Item(window, GetParam().item, GetParam().section) != nullptr; }, 15000));
+        prefix = "/sdcard/shows/Demo/" + QByteArray(GetParam().files ? GetParam().files : GetParam().folder);
+    }
+    void TearDown() override
+    {
+        if (held)
+            held->Release();
+        PutBackApp();
+        ScriptedUi::Instance().CloseWindows([this] {
+            CloseEditorWindows();
+            UiTesting::CloseAllWindows();
+            device.reset();
+        });
+    }
+
+    // The reads of the page's records from now on wait for the test.
+    void HoldReads() { held = std::make_unique<FakeDevice::Held>(fake.Hold(prefix, "GET")); }
+    // Lets the read that waits go, and holds the next one.
+    [[nodiscard]] bool ReleaseOne()
+    {
+        if (!waitUntil([&] { return held->Ready() == 1; }, 15000))
+            return false;
+        held->Release();
+        HoldReads();
+        return true;
+    }
+
+    // The page shown, with its list; the listing has ended once its first read is asked for.
+    [[nodiscard]] bool Show()
+    {
+        if (GetParam().show) {
+            list = GetParam().show(*this);
+        } else {
+            HoldReads();
+            window->SelectItemByName(GetParam().item, GetParam().section);
+            page = CurrentPage(window);
+            if (auto *cues = qobject_cast<CuesEditorPanel *>(page))
+                list = cues->ObjectList();
+            else if (auto *numbered = qobject_cast<NumberedRecordPage *>(page))
+                list = numbered->ObjectList;
+        }
+        return list && waitUntil([&] { return held->Waiting() == 1 && FileRows().size() >= 8; }, 15000);
+    }
+
+public:
+    // The Stations page with another station shown and every row read; then the station chosen from
+    // its menu as the user does, with the reads of its folder held.
+    QVResourceListBox *ShowStation(int64_t number, int64_t before)
+    {
+        window->SelectItemByName(GetParam().item, GetParam().section);
+        auto *stations = qobject_cast<StationsEditorPanel *>(CurrentPage(window));
+        page = stations;
+        const auto choose = [&](int64_t station) {
+            const int row = stations->StationMenu->RowWithID(station, {}, 0);
+            if (row < 0)
+                return false;
+            QTest::mouseClick(stations->StationMenu, Qt::LeftButton, {}, QPoint(20, 10));
+            stations->StationMenu->hidePopup();
+            stations->StationMenu->setCurrentIndex(row);
+            return waitUntil([&] { return stations->CurrentStationID() == station; });
+        };
+        const auto settled = [&] {
+            return waitUntil([&] { return !StationsLoading(stations) && Quiet(); }, 15000);
+        };
+        if (!stations || !settled() || !choose(before) || !settled())
+            return nullptr;
+        HoldReads();
+        firstRequest = fake.requests.size();
+        return choose(number) ? stations->NavigationList : nullptr;
+    }
+
+protected:
+    static bool StationsLoading(StationsEditorPanel *stations)
+    {
+        for (int row = 0; row < stations->StationMenu->ListCount(); ++row)
+            if (const auto record = stations->StationMenu->rowData(row); record && record->dirty)
+                return true;
+        for (int row = 0; row < stations->NavigationList->ListCount(); ++row)
+            if (stations->NavigationList->rowData(row)->dirty)
+                return true;
+        return false;
+    }
+
+    // The rows that stand for a file of the folder.
+    QList<int> FileRows() const
+    {
+        QList<int> rows;
+        for (int row = 0; row < list->ListCount(); ++row)
+            if (const auto record = list->rowData(row); record && record->res && Target(row).startsWith(prefix))
+                rows << row;
+        return rows;
+    }
+
+    // The reads of the page's files that reached the device since its rows were made, by file.
+    QHash<QByteArray, int> Reads() const
+    {
+        QHash<QByteArray, int> reads;
+        for (qsizetype i = firstRequest; i < fake.requests.size(); ++i)
+            if (fake.requests[i].method == "GET" && fake.requests[i].target.startsWith(prefix))
+                ++reads[fake.requests[i].target];
+        return reads;
+    }
+    int ReadCount() const
+    {
+        int count = 0;
+        for (const int reads : Reads())
+            count += reads;
+        return count;
+    }
+    QByteArray Target(int row) const
+    {
+        const auto record = list->rowData(row);
+        return record && record->res ? "/sdcard/shows/Demo/" + record->res->Path().toUtf8() : QByteArray();
+    }
+    QByteArray LastRead() const
+    {
+        for (qsizetype i = fake.requests.size() - 1; i >= 0; --i)
+            if (fake.requests[i].method == "GET" && fake.requests[i].target.startsWith(prefix))
+                return fake.requests[i].target;
+        return {};
+    }
+
+    bool AllRead() const
+    {
+        for (int row = 0; row < list->ListCount(); ++row)
+            if (list->rowData(row)->dirty || list->rowData(row)->loading)
+                return false;
+        return true;
+    }
+    // No request of the card under way or waiting for a connection.
+    bool Quiet() const
+    {
+        if (device->BusyWebDAVSockets() != 0)
+            return false;
+        for (auto it = fake.inFlight.cbegin(); it != fake.inFlight.cend(); ++it)
+            if (it.key().startsWith("/sdcard/") && it.value() > 0)
+                return false;
+        return true;
+    }
+    // Every row's file read exactly once, and nothing else of the folder.
+    void ExpectEachRowReadOnce() const
+    {
+        const QHash<QByteArray, int> reads = Reads();
+        const QList<int> rows = FileRows();
+        for (const int row : rows)
+            EXPECT_EQ(reads.value(Target(row)), 1) << Target(row).toStdString();
+        EXPECT_EQ(ReadCount(), rows.size());
+    }
+
+    void ClickRow(int row)
+    {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          QPoint(list->viewport()->width() / 2,
+                                 list->HeadingHeight() + row * list->DefaultRowHeight() + list->DefaultRowHeight() / 2));
+    }
+
+    EditorWindow *window = nullptr;
+    QVEditorPanel *page = nullptr;
+    QVResourceListBox *list = nullptr;
+    QByteArray prefix;
+    qsizetype firstRequest = 0;
+    std::unique_ptr<FakeDevice::Held> held;
+};
+
+TEST_P(RowLoadingTest, EachRecordIsReadOnceWhereverTheSelectionMovesWhileTheListLoads)
+{
+    ASSERT_TRUE(Show());
+    const QList<int> rows = FileRows();
+    list->resize(list->width(), list->HeadingHeight() + (list->ListCount() + 1) * list->DefaultRowHeight());
+
+    // The first read is on its way; the user clicks a row further down and moves on three more.
+    ClickRow(rows[3]);
+    list->setFocus();
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(list, Qt::Key_Down);
+    const int chosen = list->selectedRow();
+    ASSERT_EQ(chosen, rows[6]);
+    ASSERT_TRUE(list->rowData(chosen)->dirty);
+    EXPECT_EQ(ReadCount(), 1) << "one read at a time";
+
+    // The row chosen last is read next; the rows passed over wait for their turn.
+    ASSERT_TRUE(ReleaseOne());
+    ASSERT_TRUE(waitUntil([&] { return held->Waiting() == 1; }));
+    EXPECT_EQ(LastRead(), Target(chosen));
+    EXPECT_EQ(ReadCount(), 2);
+
+    // The user keeps moving, over rows read and rows not read yet, while the rest comes in.
+    const Qt::Key moves[] = {Qt::Key_Down, Qt::Key_End, Qt::Key_Home, Qt::Key_Down, Qt::Key_Up};
+    int round = 0;
+    while (!AllRead()) {
+        QTest::keyClick(list, moves[round++ % std::size(moves)]);
+        ASSERT_TRUE(ReleaseOne());
+        ASSERT_TRUE(waitUntil([&] { return held->Waiting() == 1 || (AllRead() && Quiet()); }, 15000));
+        ASSERT_LE(round, rows.size()) << "more reads than rows";
+    }
+    ASSERT_TRUE(waitUntil([&] { return Quiet(); }));
+    ExpectEachRowReadOnce();
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
+}
+
+TEST_P(RowLoadingTest, APageLeftWhileItLoadsAsksForNoMoreRowsAndReadsTheRestWhenShownAgain)
+{
+    ASSERT_TRUE(Show());
+    const QByteArray first = LastRead();
+
+    // Another page comes to the front while the first read is on its way; that read still lands.
+    window->SelectItemByName("Notes", "SETTINGS");
+    ASSERT_NE(CurrentPage(window), page);
+    held->Release();
+    held.reset();
+    ASSERT_TRUE(waitUntil([&] {
+        for (int row = 0; row < list->ListCount(); ++row)
+            if (Target(row) == first)
+                return !list->rowData(row)->dirty && Quiet();
+        return false;
+    }, 15000));
+    EXPECT_EQ(ReadCount(), 1) << "nothing more was asked for";
+
+    // Back on the page, the rest are read, each once.
+    window->SelectItemByName(GetParam().item, GetParam().section);
+    ASSERT_EQ(CurrentPage(window), page);
+    ASSERT_TRUE(waitUntil([&] { return AllRead() && Quiet(); }, 15000));
+    ExpectEachRowReadOnce();
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
+}
+
+const RowLoadingPage kRowLoadingPages[] = {
+    {"Macros", "Macros", "RESOURCES", "macros/", [](int64_t n) { return Named<MacroResource>(n, "macros/"); }},
+    {"Groups", "Groups", "RESOURCES", "groups/", [](int64_t n) { return Named<GroupResource>(n, "groups/"); }},
+    {"Timers", "Timers", "TRIGGERS", "timers/", [](int64_t n) { return Named<TimerResource>(n, "timers/"); }},
+    {"GlobalRules", "Global Rules", "TRIGGERS", "rules/",
+     [](int64_t n) { return Named<RuleResource>(n, "rules/"); }},
+    {"Timecode", "Timecode", "TRIGGERS", "timecode/",
+     [](int64_t n) { return Named<TimecodeResource>(n, "timecode/"); }},
+    {"DMXTriggers", "DMX", "TRIGGERS", "dmxtriggers/",
+     [](int64_t n) { return Named<DMXTrigResource>(n, "dmxtriggers/"); }},
+    {"Cues", "Main", "Cues", "cues/Main/", [](int64_t n) { return AddedCue(n, "cues/Main/", false); }},
+    {"Presets", "Stage", "Presets", "presets/Stage/", [](int64_t n) { return AddedCue(n, "presets/Stage/", true); },
+     nullptr, "presets/Stage/1"},
+    // The navigation rows of the controller's own station (its buttons, contacts, outputs and ports),
+    // chosen again once every station has been read.
+    {"Stations", "Stations", "TRIGGERS", "stations/0/", nullptr,
+     [](RowLoadingTest &test) { return test.ShowStation(0, 1); }},
+};
+
+
+INSTANTIATE_TEST_SUITE_P(Pages, RowLoadingTest, testing::ValuesIn(kRowLoadingPages),
+                         [](const testing::TestParamInfo<RowLoadingPage> &info) { return info.param.name; });
+
+} // namespace

@@ -1,0 +1,326 @@
+// Every kind of window closed while a real message or file chooser is up over it (its show folder
+// went, its device restarted, the user closed it from another window): the answer reaches the code
+// that asked, the window is still there when that code goes on, and a window that deletes itself on
+// close goes only afterwards. Before, it went inside the dialog's own loop and took the dialog along.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUdpSocket>
+#include <QScopeGuard>
+#include <gtest/gtest.h>
+
+#include "EditorWindowTesting.h"
+#include "UserChoices.h"
+#include "FakeDevice.h"
+#include "RealDialogs.h"
+#include "TestShow.h"
+#include "TextFitWindows.h"
+#include "UiTesting.h"
+#include "WebDAVServer.h"
+#include "admin/NetworkSettingsWindow.h"
+#include "controls/SuperPushButton.h"
+#include "controls/SuperTextField.h"
+#include "editors/macros/MacroPropertiesPanel.h"
+#include "editors/macros/MacrosEditorPanel.h"
+#include "model/MacroResource.h"
+#include "panels/QVResourceListBox.h"
+#include "admin/TimeSettingsWindow.h"
+#include "app/NavigatorWindow.h"
+#include "app/PreferencesWindow.h"
+#include "live/MerrowMonitorWindow.h"
+#include "live/SACNMonitorWindow.h"
+#include "platform/BlockingCalls.h"
+#include "platform/Dialogs.h"
+
+namespace {
+
+using namespace EditorWindowTesting;
+using UiTesting::TheApp;
+
+// The two kinds of blocking call a window's code makes over it, answered as the user answers them.
+struct DialogCall {
+    const char *what;
+    std::function<QString(QWidget *)> call;
+    std::function<bool()> answer;
+    QString expected;
+};
+
+class WindowsClosedUnderDialogsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ScriptedUi::Instance().Reset();
+        ASSERT_TRUE(server.Start()) << server.ErrorText().toStdString();
+        QString error;
+        ASSERT_TRUE(TestShow::Write(server.SdCard() + "/shows/Demo", &error)) << error.toStdString();
+        ASSERT_TRUE(fake.Start());
+        fake.PassSdCardTo(server);
+        fake.Script("/get.cgi?req=ss", Status(0xFFF, 0, 1).StringValue());
+        fake.Script("/get.cgi", QByteArray());
+        fake.Script("/exe.cgi", QByteArray("OK"));
+        device = DemoDevice(fake.Address());
+        QFile file(chosen.filePath("cues.txt"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    void TearDown() override
+    {
+        ScriptedUi::Instance().CloseWindows([this] {
+            CloseEditorWindows();
+            UiTesting::CloseAllWindows();
+            device.reset();
+        });
+    }
+
+    std::vector<DialogCall> Calls() const
+    {
+        const QString folder = chosen.path();
+        return {
+            {"message",
+             [](QWidget *window) {
+                 platform::MessageDialog dialog;
+                 dialog.message = QStringLiteral("Macro 1 could not be stored.");
+                 dialog.cancelText = QStringLiteral("Cancel");
+                 return platform::Ui::Current().ShowMessage(dialog, window) == platform::MessageAnswer::Action
+                            ? QStringLiteral("OK")
+                            : QStringLiteral("Cancel");
+             },
+             [] { return RealDialogs::ClickMessageButton(QStringLiteral("OK")); }, QStringLiteral("OK")},
+            {"file chooser",
+             [folder](QWidget *) {
+                 return platform::Ui::Current().ChooseOpenFile(QStringLiteral("Import Cues"), QString(), folder);
+             },
+             [] { return RealDialogs::TypeIntoFileChooser(QStringLiteral("cues.txt")); },
+             chosen.filePath("cues.txt")},
+        };
+    }
+
+    // Opens the window with open, makes each call over it while it closes, and checks what the user
+    // and the caller see.
+    void CloseUnderEachCall(const QString &what, const std::function<QWidget *()> &open)
+    {
+        for (const DialogCall &c : Calls()) {
+            SCOPED_TRACE((what + " under a " + c.what).toStdString());
+            QPointer<QWidget> window = open();
+            ASSERT_TRUE(window) << "nothing opened";
+            ASSERT_TRUE(waitUntil([&] { return window && window->isVisible(); })) << "never shown";
+            window->activateWindow();
+            ASSERT_TRUE(waitUntil([&] { return window && QApplication::activeWindow() == window->window(); }))
+                << "never active";
+            const bool deletesItself = window->testAttribute(Qt::WA_DeleteOnClose);
+            const RealDialogs::Run run = RealDialogs::CloseUnder(window, c.call, c.answer);
+            EXPECT_TRUE(run.answered) << "the dialog went before the user answered it";
+            EXPECT_EQ(run.answer, c.expected);
+            EXPECT_TRUE(run.dialogOverWindow);
+            EXPECT_TRUE(run.windowAfterAnswer) << "the window went before the call returned";
+            if (deletesItself) {
+                EXPECT_TRUE(waitUntil([&] { return window.isNull(); })) << "never deleted";
+            }
+            EXPECT_EQ(platform::BlockingCalls::Running(), 0);
+            if (window) {
+                window->hide();
+                window->deleteLater();
+            }
+            ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
+        }
+    }
+
+    QTemporaryDir chosen;
+    WebDAVServer server;
+    FakeDevice fake;
+    std::shared_ptr<Brevant> device;
+};
+
+// The dialogs, sheets and pop-ups of the navigator and of the pages, the diagnostic windows and the
+// device's monitor windows, each opened as its opener opens it. The transfer windows that close
+// themselves once their work is done are left out: they would not wait for the close.
+TEST_F(WindowsClosedUnderDialogsTest, EveryDialogSheetPopupAndMonitorWindow)
+{
+    TextFitWindows::Scene scene(device);
+    for (const TextFitWindows::Entry &entry : TextFitWindows::Table()) {
+        if (entry.closesItself)
+            continue;
+        CloseUnderEachCall(entry.what, [&] { return entry.open(scene); });
+    }
+}
+
+TEST_F(WindowsClosedUnderDialogsTest, TheEditorWindowOfAProjectAndOfADevice)
+{
+    Project project({"macros/"});
+    CloseUnderEachCall("offline editor window",
+                       [&]() -> QWidget * { return OpenWindow(project.device, project.ShowPath()); });
+    CloseUnderEachCall("device's editor window", [&]() -> QWidget * {
+        TheApp().InvokeEditorWindow(device, "shows/Demo/");
+        EXPECT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }, 60000));
+        return EditorWindows().value(0);
+    });
+}
+
+TEST_F(WindowsClosedUnderDialogsTest, ThePreferencesSettingsAndNetworkMonitorWindows)
+{
+    const auto freePort = [] {
+        QUdpSocket probe;
+        probe.bind(QHostAddress::LocalHost, 0);
+        return probe.localPort();
+    };
+    const auto savedSACN = SACNMonitorWindow::sEndpoint;
+    const auto savedMerrow = MerrowMonitorWindow::sEndpoint;
+    const auto restore = qScopeGuard([&] {
+        SACNMonitorWindow::sEndpoint = savedSACN;
+        MerrowMonitorWindow::sEndpoint = savedMerrow;
+    });
+    SACNMonitorWindow::sEndpoint.port = freePort();
+    SACNMonitorWindow::sEndpoint.interfaceAddress = QHostAddress(QHostAddress::LocalHost);
+    MerrowMonitorWindow::sEndpoint.port = freePort();
+    MerrowMonitorWindow::sEndpoint.interfaceAddress = QHostAddress(QHostAddress::LocalHost);
+
+    CloseUnderEachCall("preferences window", [] { return PreferencesWindow::Instance(); });
+    CloseUnderEachCall("time settings window", [&] {
+        auto *window = new TimeSettingsWindow(device, NavigatorWindow::Instance(), App::Discovery());
+        platform::Dialogs::Open(window);
+        return window;
+    });
+    CloseUnderEachCall("network settings window", [&] {
+        auto *window = new NetworkSettingsWindow(device, NavigatorWindow::Instance());
+        platform::Dialogs::Open(window);
+        return window;
+    });
+    CloseUnderEachCall("sACN monitor", [] {
+        SACNMonitorWindow *window = SACNMonitorWindow::Instance();
+        window->show();
+        return window;
+    });
+    CloseUnderEachCall("station-hub monitor", [] {
+        MerrowMonitorWindow *window = MerrowMonitorWindow::Instance();
+        window->show();
+        return window;
+    });
+}
+
+// The Macros page of window with macro 1 chosen in its list, as a click chooses it.
+MacrosEditorPanel *MacroOneChosen(EditorWindow *window)
+{
+    if (!ClickItem(window, "Macros", "RESOURCES"))
+        return nullptr;
+    auto *page = qobject_cast<MacrosEditorPanel *>(CurrentPage(window));
+    if (!page)
+        return nullptr;
+    const auto row = [page] { return page->ObjectList->RowWithID(1, {}, 0); };
+    if (!waitUntil([&] { return row() >= 0 && !page->ObjectList->rowData(row())->loading; }, 15000))
+        return nullptr;
+    const QVResourceListBox *list = page->ObjectList;
+    const QPoint cell(list->ColumnLeft(2) + 4, list->HeadingHeight() + row() * list->DefaultRowHeight() + 4);
+    QTest::mouseClick(page->ObjectList->viewport(), Qt::LeftButton, {}, cell);
+    if (!waitUntil([&] { return page->propertiesPanel->NumberField->Text() == "1"; }))
+        return nullptr;
+    return page;
+}
+
+QString MacroNameInFile(const QString &file)
+{
+    QFile record(file);
+    if (!record.open(QIODevice::ReadOnly))
+        return {};
+    MacroResource macro(1);
+    macro.StringValue(record.readAll());
+    return macro.name;
+}
+
+// The tester's sequence: an offline show opened with File > Open…, macro 1's name changed without
+// Apply, the show's folder moved away on the disk, Timers clicked. The edit's store fails and says so;
+// over that message the window says it must close. OK on the second, then on the first: the window
+// goes once both are answered, and the moved show is as it was.
+TEST_F(WindowsClosedUnderDialogsTest, AShowFolderMovedAwayClosesTheWindowUnderTheStoresFailure)
+{
+    QTemporaryDir root;
+    QTemporaryDir elsewhere;
+    const QString show = root.filePath("Demo");
+    QString error;
+    ASSERT_TRUE(TestShow::Write(show, &error)) << error.toStdString();
+    NavigatorWindow *navigator = NavigatorWindow::Instance();
+    navigator->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == navigator; }));
+    ScriptedUi::Instance().fileAnswers.enqueue(show);
+    ASSERT_NO_FATAL_FAILURE(UserChoices::ChooseMenuBarItem(navigator, "File", "Open…"));
+    ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }));
+    QPointer<EditorWindow> window = EditorWindows().first();
+    ASSERT_TRUE(OfflineSettled());
+    window->activateWindow();
+    MacrosEditorPanel *page = MacroOneChosen(window);
+    ASSERT_TRUE(page);
+    UserChoices::Retype(page->propertiesPanel->NameField, "Foyer");
+    const QString moved = elsewhere.filePath("Demo");
+    ASSERT_TRUE(QDir().rename(show, moved));
+
+    const RealDialogs::RealUi real;
+    QList<QPointer<QMessageBox>> waiting;
+    bool closeAnswered = false;
+    RealDialogs::MessageWatch watch([&](QMessageBox *box) {
+        if (!box->text().startsWith("This window must close")) {
+            waiting << box;
+            return;
+        }
+        EXPECT_TRUE(RealDialogs::ClickButton(box, "OK"));
+        closeAnswered = true;
+        // Then the message under it, once the window's close has had its turn.
+        QTimer::singleShot(0, [&] {
+            for (const QPointer<QMessageBox> &under : waiting) {
+                if (under) {
+                    EXPECT_TRUE(RealDialogs::ClickButton(under, "OK"));
+                }
+            }
+        });
+    });
+    ASSERT_TRUE(ClickItem(window, "Timers", "TRIGGERS"));
+    ASSERT_TRUE(waitUntil([&] { return window.isNull(); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return !RealDialogs::Up(); }));
+    EXPECT_TRUE(closeAnswered);
+    EXPECT_EQ(watch.texts, QStringList({"Macro 1 could not be stored.",
+                                        "This window must close because the show file is no longer available."}));
+    EXPECT_EQ(MacroNameInFile(moved + "/macros/1.macro"), "House");
+    EXPECT_TRUE(EditorWindows().isEmpty());
+}
+
+// The same on a controller: the card refuses macro 1's store, and while that is told the device
+// restarts with its card failing. Close on the card's message, then OK on the refusal.
+TEST_F(WindowsClosedUnderDialogsTest, ACardFailureClosesTheWindowUnderARefusedStore)
+{
+    fake.ScriptPut("/sdcard/shows/Demo/macros/", FakeDevice::Reply("<html><body>Internal Server Error</body></html>", 500));
+    TheApp().InvokeEditorWindow(device, "shows/Demo/");
+    ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }, 60000));
+    QPointer<EditorWindow> window = EditorWindows().first();
+    window->activateWindow();
+    MacrosEditorPanel *page = MacroOneChosen(window);
+    ASSERT_TRUE(page);
+    UserChoices::Retype(page->propertiesPanel->NameField, "Foyer");
+
+    const RealDialogs::RealUi real;
+    QPointer<QMessageBox> refusal;
+    RealDialogs::MessageWatch watch([&](QMessageBox *box) {
+        if (box->text() == "A problem with the SD Card has been detected.") {
+            EXPECT_TRUE(RealDialogs::ClickButton(box, "Close"));
+            QTimer::singleShot(0, [&] {
+                if (refusal) {
+                    EXPECT_TRUE(RealDialogs::ClickButton(refusal, "OK"));
+                }
+            });
+            return;
+        }
+        refusal = box;
+        // The device comes back from its restart with a failing card.
+        fake.Script("/get.cgi?req=ss", Status(0xFFF, 0, 0, 2).StringValue());
+    });
+    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return window.isNull(); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return !RealDialogs::Up(); }));
+    ASSERT_EQ(watch.texts.size(), 2);
+    EXPECT_TRUE(watch.texts[0].startsWith("Macro 1 could not be stored.")) << watch.texts[0].toStdString();
+    EXPECT_EQ(watch.texts[1], "A problem with the SD Card has been detected.");
+    EXPECT_EQ(MacroNameInFile(server.SdCard() + "/shows/Demo/macros/1.macro"), "House");
+}
+
+} // namespace
