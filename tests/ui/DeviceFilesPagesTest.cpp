@@ -1,8 +1,6 @@
-#include <QDropEvent>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QMimeData>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -12,6 +10,7 @@
 #include "EditorWindowTesting.h"
 #include "PostedCalls.h"
 #include "ScriptedUi.h"
+#include "UiTesting.h"
 #include "WaitUntil.h"
 #include "app/EditorWindow.h"
 #include "controls/ListControlFillerBar.h"
@@ -267,16 +266,7 @@ TEST_F(DeviceFilesPagesTest, AFileOfAListedNameIsReplacedOnlyWhenTheUserSaysSo)
                 };
                 ui.messageAnswers.enqueue(replace ? platform::MessageAnswer::Action : platform::MessageAnswer::Cancel);
                 if (drop) {
-                    QMimeData data;
-                    data.setUrls({QUrl::fromLocalFile(chosen)});
-                    QWidget *viewport = files->ObjectList->viewport();
-                    const QPoint below(40, viewport->height() - 5);
-                    QDragEnterEvent enter(below, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-                    QApplication::sendEvent(viewport, &enter);
-                    QDragMoveEvent over(below, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-                    QApplication::sendEvent(viewport, &over);
-                    QDropEvent dropped(below, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-                    QApplication::sendEvent(viewport, &dropped);
+                    UiTesting::DropFiles(files->ObjectList->viewport(), {chosen});
                 } else {
                     ui.fileAnswers.enqueue(chosen);
                     QTest::mouseClick(files->NewButton, Qt::LeftButton, {}, QPoint(5, 5));
@@ -358,16 +348,7 @@ TEST_F(DeviceFilesPagesTest, AFileNamedBeyondLatin1IsRefusedOnEveryPageAndEveryW
                 file.write("page");
             }
             if (drop) {
-                QMimeData data;
-                data.setUrls({QUrl::fromLocalFile(chosen)});
-                QWidget *viewport = files->ObjectList->viewport();
-                const QPoint below(40, viewport->height() - 5);
-                QDragEnterEvent enter(below, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-                QApplication::sendEvent(viewport, &enter);
-                QDragMoveEvent over(below, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-                QApplication::sendEvent(viewport, &over);
-                QDropEvent dropped(below, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-                QApplication::sendEvent(viewport, &dropped);
+                UiTesting::DropFiles(files->ObjectList->viewport(), {chosen});
                 // The upload window says why, and stays until it is closed.
                 ASSERT_TRUE(waitUntil([&] { return upload && upload->isVisible(); }));
                 EXPECT_EQ(upload->ProgressLabel()->text(), refusal);

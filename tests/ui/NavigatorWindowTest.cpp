@@ -205,6 +205,25 @@ protected:
         }
         return sheet;
     }
+    // The device at address added as the user adds it: the toolbar's Add Remote, the address and port
+    // typed, Return; the navigator's own polls stopped and its list emptied first. None when the
+    // window did not open.
+    QVDeviceListBox *AddRemoteByTyping(const QString &address)
+    {
+        NavigatorWindow *navigator = Navigator();
+        navigator->Timer()->stop();
+        QVDeviceListBox *list = navigator->DeviceList();
+        list->DeleteAllRows();
+        NavigatorToolbar *bar = navigator->WindowToolbar();
+        QTest::mouseClick(bar->widgetForAction(bar->AddRemoteItem->action()), Qt::LeftButton);
+        if (!AddRemoteWindow::Exists())
+            return nullptr;
+        AddRemoteWindow *dialog = AddRemoteWindow::Instance();
+        QTest::keyClicks(dialog->IPField(), address.section(':', 0, 0));
+        QTest::keyClicks(dialog->PortField(), address.section(':', 1));
+        QTest::keyClick(dialog->IPField(), Qt::Key_Return);
+        return list;
+    }
     // A show row below the device's row.
     static int AddShowRow(QVDeviceListBox *list, Brevant *device, const QString &name)
     {
@@ -1380,17 +1399,8 @@ TEST_F(NavigatorTest, ADeviceAddedByAddressIsAskedAndRememberedAtOnceAndItsRowSa
     ASSERT_TRUE(fake.Start());
     fake.Script("/get.cgi?req=ping", FakeDevice::Reply::Silent());
     const QString address = fake.Address();
-    NavigatorWindow *navigator = Navigator();
-    navigator->Timer()->stop();
-    QVDeviceListBox *list = navigator->DeviceList();
-    list->DeleteAllRows();
-    NavigatorToolbar *bar = navigator->WindowToolbar();
-    QTest::mouseClick(bar->widgetForAction(bar->AddRemoteItem->action()), Qt::LeftButton);
-    ASSERT_TRUE(AddRemoteWindow::Exists());
-    AddRemoteWindow *dialog = AddRemoteWindow::Instance();
-    QTest::keyClicks(dialog->IPField(), address.section(':', 0, 0));
-    QTest::keyClicks(dialog->PortField(), address.section(':', 1));
-    QTest::keyClick(dialog->IPField(), Qt::Key_Return);
+    QVDeviceListBox *list = AddRemoteByTyping(address);
+    ASSERT_TRUE(list);
     ASSERT_EQ(list->ListCount(), 1);
 
     // Remembered before any answer, and asked at its address at once.
@@ -1422,17 +1432,8 @@ TEST_F(NavigatorTest, ADeviceAddedByAddressReachesThePreferencesFileBeforeThePro
     ASSERT_TRUE(fake.Start());
     fake.Script("/get.cgi?req=ping", Datagram(Reply("QV2-8", 200, "", "Upstairs")));
     const QString address = fake.Address();
-    NavigatorWindow *navigator = Navigator();
-    navigator->Timer()->stop();
-    QVDeviceListBox *list = navigator->DeviceList();
-    list->DeleteAllRows();
-    NavigatorToolbar *bar = navigator->WindowToolbar();
-    QTest::mouseClick(bar->widgetForAction(bar->AddRemoteItem->action()), Qt::LeftButton);
-    ASSERT_TRUE(AddRemoteWindow::Exists());
-    AddRemoteWindow *dialog = AddRemoteWindow::Instance();
-    QTest::keyClicks(dialog->IPField(), address.section(':', 0, 0));
-    QTest::keyClicks(dialog->PortField(), address.section(':', 1));
-    QTest::keyClick(dialog->IPField(), Qt::Key_Return);
+    QVDeviceListBox *list = AddRemoteByTyping(address);
+    ASSERT_TRUE(list);
     ASSERT_EQ(list->ListCount(), 1);
     const auto remembered = [] { return UiTesting::PreferencesOnDisk().value("RemoteDevices").toArray(); };
     ASSERT_TRUE(waitUntil([&] { return remembered().size() == 1; }));
@@ -1698,7 +1699,8 @@ TEST_F(TransferTest, DownloadShowReplaceLeavesTheShowAloneAndTheOldFolderOnlyOnc
     QPointer<DownloadShowWindow> window = download();
     ASSERT_TRUE(window);
     ASSERT_TRUE(waitUntil([&] { return window->ProgressLabel()->text().startsWith("Error"); }, 15000));
-    EXPECT_EQ(window->ProgressLabel()->text(), "Error 403 occurred for 'shows/Demo/cues/c1.cue'");
+    EXPECT_EQ(window->ProgressLabel()->text(), "Error: \"shows/Demo/cues/c1.cue\" could not be downloaded. It was "
+                                               "refused (error 403): the card or folder may be read-only or full.");
     QMap<QString, QByteArray> during = DownloadedTree(destination.path());
     for (auto it = old.cbegin(); it != old.cend(); ++it)
         EXPECT_EQ(during.take(it.key()), it.value()) << it.key().toStdString();

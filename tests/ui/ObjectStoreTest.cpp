@@ -314,6 +314,9 @@ TEST_F(SendReloadTest, AReloadThatDoesNotGoThroughIsToldOnceAndOneThatDoesIsNot)
             controller.SetHTTPTimeout(300);
             for (int i = 0; i < Brevant::kPoolSize; ++i)
                 controller.SendKelscript("HOLD");
+            // The reload's own time runs from when it is made, and outlasts the commands holding the
+            // connections: it goes once one frees.
+            controller.SetHTTPTimeout(60000);
         }
         SendReload(&controller, "LOAD TIMERS", &panel);
         ASSERT_TRUE(AllAnswered());

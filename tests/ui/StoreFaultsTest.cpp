@@ -3,10 +3,8 @@
 // it. A store the card takes but whose reload the device refuses is told once, and stays stored.
 #include <QApplication>
 #include <QDir>
-#include <QDropEvent>
 #include <QFile>
 #include <QLabel>
-#include <QMimeData>
 #include <QTemporaryDir>
 #include <QPointer>
 #include <QTest>
@@ -1468,16 +1466,7 @@ TEST_P(UnansweredUploadTest, TheFolderIsListedAgainAndShowsWhatTheCardHolds)
     };
 
     FakeDevice::Held stores = fake.Hold(StorePrefix(), "PUT");
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(local.filePath(name))});
-    QWidget *viewport = list->viewport();
-    const QPoint below(40, viewport->height() - 5);
-    QDragEnterEvent enter(below, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &enter);
-    QDragMoveEvent over(below, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &over);
-    QDropEvent dropped(below, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &dropped);
+    UiTesting::DropFiles(list->viewport(), {local.filePath(name)});
     ASSERT_TRUE(waitUntil([&] { return stores.Ready() >= 1; }, 15000)) << Sent().toStdString();
     EXPECT_EQ(row(name), -1);
     device->SetWebDAVTimeout(1);

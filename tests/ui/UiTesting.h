@@ -2,12 +2,15 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMimeData>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
@@ -107,6 +110,24 @@ inline QStringList RowsWhenPressed(SuperPopupMenu *menu)
     menu->hidePopup();
     EXPECT_TRUE(waitUntil([menu] { return !menu->view()->isVisible() && !QApplication::activePopupWidget(); }));
     return rows;
+}
+
+// Files of this computer dropped on a list's viewport just above its bottom edge (below its rows), as a
+// drag from the desktop ends: enter, move, drop.
+inline void DropFiles(QWidget *viewport, const QStringList &paths)
+{
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString &path : paths)
+        urls.append(QUrl::fromLocalFile(path));
+    data.setUrls(urls);
+    const QPoint below(40, viewport->height() - 5);
+    QDragEnterEvent enter(below, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    QDragMoveEvent over(below, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &over);
+    QDropEvent dropped(below, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &dropped);
 }
 
 } // namespace UiTesting

@@ -11,6 +11,7 @@
 #include "editors/cues/CueContentsPanel.h"
 #include "editors/cues/CuePropertiesPanel.h"
 #include "editors/cues/CuesEditorPanel.h"
+#include "model/CueResource.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/RecordListController.h"
 #include "panels/ScrollContainer.h"
