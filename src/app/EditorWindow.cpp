@@ -364,8 +364,11 @@ void EditorWindow::ShowFolderGone(const QString &showPath)
     mFolderGone = true;
     platform::MessageDialog dialog;
     dialog.message = QStringLiteral("This window must close because the show file is no longer available.");
-    // The pages' edits are stored as at any close: what the folder can no longer take is asked about.
-    DeferredNotice::Ask(this, dialog, nullptr, [this](platform::MessageAnswer) { close(); });
+    // Nothing can be stored in a folder that has gone: what was tried has been told.
+    DeferredNotice::Ask(this, dialog, nullptr, [this](platform::MessageAnswer) {
+        mMustClose = true;
+        close();
+    });
 }
 
 void EditorWindow::closeEvent(QCloseEvent *event)

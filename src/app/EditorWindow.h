@@ -297,6 +297,9 @@ private:
     bool mIsShowActive = true;
     bool mIsLiveViewShowing = false;
     bool mDisplayedSDCardMessage = false;
+    // The window was told it must close (its show folder gone, its card failing): it stores nothing
+    // more and asks nothing, as the message that said so promised.
+    bool mMustClose = false;
     // Failures of the window's own listings are told to this; it goes when the window closes, and
     // any such message not yet shown goes with it.
     QObject *mListingNotices = nullptr;

@@ -48,7 +48,7 @@ bool ClosingForQuit()
 
 bool EditorWindow::ReadyToClose()
 {
-    if (mClosed || mClosing == Closing::Allowed)
+    if (mClosed || mClosing == Closing::Allowed || mMustClose)
         return true;
     if (mClosing == Closing::Waiting) {
         // Asked again, perhaps now as part of quitting: the sheet says so.

@@ -45,6 +45,8 @@ void EditorWindow::SystemStatusChanged(Brevant::SystemStatus status, bool isActi
                     "You can help us track down this problem by sending us a copy of any messages that appear in "
                     "the system log after this problem occurs."));
             }
+            // A card that fails its writes is given no more to write.
+            mMustClose = true;
             close();
         });
         return;
