@@ -1415,7 +1415,9 @@ TEST_F(EditorWindowEndToEndTest, TheLayoutPageFitsTheDefaultWindowAndFollowsItsS
     itemsInSight("at the default size");
     EXPECT_FALSE(area->ScrollBarV()->isVisible()) << "the page area does not scroll the page editor";
     EXPECT_EQ(pageSize(), layout->StationView->size());
-    EXPECT_EQ(verticalBars(), 1) << "the page, taller than the view, scrolls by its own bar alone";
+    // The browser lays the page out in its own time: its bar comes once it has.
+    EXPECT_TRUE(waitUntil([&] { return verticalBars() == 1; }, 15000))
+        << "the page, taller than the view, scrolls by its own bar alone: " << verticalBars();
 
     const QSize before = layout->StationView->size();
     window->resize(1800, 1100);

@@ -75,6 +75,7 @@
 #include "platform/MenuModel.h"
 #include "platform/TextField.h"
 #include "platform/WindowControls.h"
+#include "support/ErrorReporterWindow.h"
 
 using platform::MessageAnswer;
 using EditorWindowTesting::EditorWindows;
@@ -1229,6 +1230,11 @@ TEST_F(NavigatorTest, ThePasswordWindowHoldsThePollsBackUntilItIsGoneHoweverItEn
             });
             QMetaObject::invokeMethod(window.data(), &QDialog::reject, Qt::QueuedConnection);
             ASSERT_TRUE(waitUntil([&] { return threw; }));
+            // The error's report comes up over the navigator; the user ignores it.
+            ASSERT_TRUE(waitUntil([] { return !ErrorReporterWindow::OpenWindows().isEmpty(); }));
+            for (ErrorReporterWindow *report : ErrorReporterWindow::OpenWindows())
+                report->IgnoreButton()->click();
+            ASSERT_TRUE(waitUntil([] { return ErrorReporterWindow::OpenWindows().isEmpty(); }));
             break;
         case End::Destroyed:
             delete window.data();
