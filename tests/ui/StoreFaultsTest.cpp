@@ -885,13 +885,14 @@ protected:
         // The settings the pages tell the device as they are edited (the variables' scopes, the LCD).
         fake.Script("/set.cgi", QByteArray("OK"));
         UiTesting::TheApp().InvokeEditorWindow(device, "shows/Demo/");
-        if (!waitUntil([] { return EditorWindowTesting::EditorWindows().size() == 1; }, 15000))
+        // A generous limit: a sanitized build on two busy cores can take many seconds for the window.
+        if (!waitUntil([] { return EditorWindowTesting::EditorWindows().size() == 1; }, 60000))
             return nullptr;
         window = EditorWindowTesting::EditorWindows().first();
         window->activateWindow();
         if (page().open)
             return page().open(window, device.get());
-        if (!waitUntil([&] { return EditorWindowTesting::Item(window, page().item, page().section) != nullptr; }, 15000))
+        if (!waitUntil([&] { return EditorWindowTesting::Item(window, page().item, page().section) != nullptr; }, 60000))
             return nullptr;
         window->SelectItemByName(page().item, page().section);
         return CurrentPage(window);
@@ -2020,7 +2021,7 @@ protected:
         QString error;
         EXPECT_TRUE(TestShow::Write(project.dir.path(), &error)) << error.toStdString();
         window = EditorWindowTesting::OpenWindow(project.device, project.ShowPath());
-        if (!waitUntil([&] { return EditorWindowTesting::Item(window, page().item, page().section) != nullptr; }, 15000))
+        if (!waitUntil([&] { return EditorWindowTesting::Item(window, page().item, page().section) != nullptr; }, 60000))
             return nullptr;
         window->SelectItemByName(page().item, page().section);
         return CurrentPage(window);
