@@ -291,13 +291,15 @@ TEST_F(StatusViewsTest, TimecodeAsksAtOnceOnlyAfterAGoodRecord)
 
 TEST_F(StatusViewsTest, AnInCallErrorRecursesNowhere)
 {
-    TimecodeViewPanel::PollPeriods() = {1, 0, 5};
+    // The retry lies beyond the test, so the poll seen after the error is the one that failed.
+    TimecodeViewPanel::PollPeriods() = {1, 0, 600000};
     SetUpIdentity(device).isRemote = false;
     SetUpIdentity(device).ipAddress = QStringLiteral("192.0.2.77"); // answered at once with 110, never sent
     auto *view = Make<TimecodeViewPanel>();
     view->ActivatePanel();
     ASSERT_TRUE(waitUntil([&] { return view->TimecodeDisplay->text() == "HTTP: 110"; }));
     EXPECT_FALSE(view->Poller().Outstanding());
+    EXPECT_EQ(view->Poller().PendingPeriod(), 600000);
     EXPECT_FALSE(view->AudioMeter->isEnabled());
     EXPECT_TRUE(view->AudioLabel->isHidden());
     EXPECT_FALSE(view->SourceInternal->isEnabled());
