@@ -15,7 +15,7 @@
 #include "core/StringExtensions.h"
 #include "device/Brevant.h"
 #include "device/TransportCodes.h"
-#include "panels/RequestReply.h"
+#include "device/RequestReply.h"
 #include "support/DeferredNotice.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
 #include "device/DeviceErrorText.h"
-#include "panels/RequestReply.h"
+#include "device/RequestReply.h"
 #include "platform/Clock.h"
 #include "platform/MenuItem.h"
 #include "platform/Pictures.h"

@@ -14,7 +14,7 @@
 #include "device/DeviceCodes.h"
 #include "device/DeviceErrorText.h"
 #include "device/TransportCodes.h"
-#include "panels/RequestReply.h"
+#include "device/RequestReply.h"
 #include "platform/Ui.h"
 #include "support/DeferredNotice.h"
 

@@ -10,7 +10,7 @@
 #include "core/Logging.h"
 #include "device/DeviceCodes.h"
 #include "panels/QVEditorPanel.h"
-#include "panels/RequestReply.h"
+#include "device/RequestReply.h"
 #include "support/DeferredNotice.h"
 
 namespace {

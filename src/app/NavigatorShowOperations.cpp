@@ -19,7 +19,7 @@
 #include "device/DeviceCodes.h"
 #include "device/DeviceErrorText.h"
 #include "panels/DeviceCommand.h"
-#include "panels/RequestReply.h"
+#include "device/RequestReply.h"
 #include "platform/Ui.h"
 #include "support/DeferredNotice.h"
 

@@ -8,7 +8,7 @@
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
 #include "device/RequestOutcome.h"
-#include "panels/RequestReply.h"
+#include "device/RequestReply.h"
 #include "support/DeferredNotice.h"
 
 namespace {

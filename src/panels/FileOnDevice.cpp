@@ -5,7 +5,7 @@
 #include "device/DeviceCodes.h"
 #include "device/RequestOutcome.h"
 #include "device/ShowFileRequests.h"
-#include "panels/RequestReply.h"
+#include "device/RequestReply.h"
 
 namespace FileOnDevice {
 

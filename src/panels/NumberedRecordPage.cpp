@@ -28,7 +28,7 @@
 #include "panels/ObjectStore.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/RecordListController.h"
-#include "panels/RequestReply.h"
+#include "device/RequestReply.h"
 #include "panels/ResourceViewDelegate.h"
 #include "panels/ScrollContainer.h"
 #include "platform/Anchors.h"

@@ -24,7 +24,7 @@
 #include "panels/PageDevice.h"
 #include "panels/PageHost.h"
 #include "panels/QVFileBrowserDropTypes.h"
-#include "panels/RequestReply.h"
+#include "device/RequestReply.h"
 #include "panels/UploadFileWindow.h"
 #include "platform/Pictures.h"
 #include "platform/Ui.h"

@@ -4,7 +4,7 @@
 #include "model/Resource.h"
 #include "panels/ObjectStore.h"
 #include "panels/QVResourceListBox.h"
-#include "panels/RequestReply.h"
+#include "device/RequestReply.h"
 #include "panels/ResourceBundle.h"
 #include "platform/Keys.h"
 #include "platform/MenuModel.h"

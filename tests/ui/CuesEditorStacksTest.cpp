@@ -16,7 +16,7 @@
 #include "device/TransportCodes.h"
 #include "editors/cues/CuePropertiesPanel.h"
 #include "editors/cues/CueStackDialogs.h"
-#include "panels/RequestReply.h"
+#include "device/RequestReply.h"
 #include "platform/TextField.h"
 
 namespace {

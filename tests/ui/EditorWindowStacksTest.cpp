@@ -10,7 +10,7 @@
 #include "device/DeviceCodes.h"
 #include "editors/zones/ZoneListPanel.h"
 #include "model/ZoneResource.h"
-#include "panels/RequestReply.h"
+#include "device/RequestReply.h"
 
 namespace {
 

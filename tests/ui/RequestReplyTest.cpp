@@ -15,7 +15,7 @@
 #include "device/DeviceCodes.h"
 #include "device/OfflineProject.h"
 #include "device/TransportCodes.h"
-#include "panels/RequestReply.h"
+#include "device/RequestReply.h"
 
 // Each request's own listener: its answer reaches the handlers of that request and no other, whatever
 // order the answers come in, and nobody once the object that asked has gone.

@@ -16,7 +16,7 @@
 #include "model/CueResource.h"
 #include "model/LibConfig.h"
 #include "panels/PageHost.h"
-#include "panels/RequestReply.h"
+#include "device/RequestReply.h"
 #include "panels/UnsendableText.h"
 #include "platform/BevelButton.h"
 #include "platform/Canvas.h"

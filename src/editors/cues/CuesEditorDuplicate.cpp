@@ -7,7 +7,7 @@
 #include "panels/FileOnDevice.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/RecordListController.h"
-#include "panels/RequestReply.h"
+#include "device/RequestReply.h"
 #include "support/DeferredNotice.h"
 
 QString CuesEditorPanel::RecordFileName(int64_t id) const

@@ -5,7 +5,7 @@
 #include "model/CueResource.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/RecordListController.h"
-#include "panels/RequestReply.h"
+#include "device/RequestReply.h"
 #include "support/DeferredNotice.h"
 
 

@@ -13,7 +13,7 @@
 #include "panels/CueZonePanel.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/RecordListController.h"
-#include "panels/RequestReply.h"
+#include "device/RequestReply.h"
 #include "panels/StaleMark.h"
 
 CuesEditorPanel::CuesEditorPanel(bool cueIdiom, QWidget *parent) : QVEditorPanel(parent), mCueIdiom(cueIdiom)

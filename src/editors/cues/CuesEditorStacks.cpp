@@ -17,7 +17,7 @@
 #include "panels/FolderListing.h"
 #include "panels/ObjectStore.h"
 #include "panels/QVResourceListBox.h"
-#include "panels/RequestReply.h"
+#include "device/RequestReply.h"
 #include "platform/MenuItem.h"
 #include "support/DeferredNotice.h"
 

@@ -24,7 +24,7 @@
 #include "panels/QVResourceListBox.h"
 #include "panels/QVStationMenu.h"
 #include "panels/RecordListController.h"
-#include "panels/RequestReply.h"
+#include "device/RequestReply.h"
 #include "panels/StoreReadBack.h"
 #include "platform/Ui.h"
 #include "support/DeferredNotice.h"

@@ -21,7 +21,7 @@
 #include "panels/QVPageMenu.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/QVStationMenu.h"
-#include "panels/RequestReply.h"
+#include "device/RequestReply.h"
 #include "panels/ScrollContainer.h"
 #include "platform/Ui.h"
 

@@ -20,7 +20,7 @@
 #include "panels/FolderListing.h"
 #include "panels/ObjectStore.h"
 #include "panels/RecordListController.h"
-#include "panels/RequestReply.h"
+#include "device/RequestReply.h"
 #include "platform/Anchors.h"
 #include "platform/Canvas.h"
 #include "platform/Graphics.h"

@@ -1,4 +1,4 @@
-#include "panels/RequestReply.h"
+#include "device/RequestReply.h"
 
 #include <QCoreApplication>
 
@@ -49,8 +49,13 @@ void RequestReply::End()
 
 // Each handler is taken out before it runs: the request has ended, and a handler that closes the
 // window cannot reach back into it.
-void RequestReply::HTTP_Complete(const RequestOutcome &outcome, qint64, const QVariant &)
+void RequestReply::HTTP_Complete(const RequestOutcome &outcome, qint64 requestType, const QVariant &)
 {
+    if (requestType == DeviceCodes::Request::UploadProgress && outcome.ok() && !mEnded) {
+        if (mOwner && progressed)
+            progressed(outcome.page());
+        return;
+    }
     if (!outcome.ok() && !mEnded && (!mOwner || !answered))
         qCWarning(lcUi).noquote() << mWhat << "failed with" << DeviceErrorLogText(outcome.legacyCode())
                                   << outcome.page().left(200);
@@ -84,7 +89,7 @@ void RequestReply::FILE_ReceiveACK(const QString &path, qint64 ackType, const QV
 void RequestReply::FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size,
                                              bool isFolder, const QVariant &)
 {
-    if (mAck != 0) {
+    if (mAck != 0 || ExpectsObject()) {
         qCWarning(lcUi).noquote() << "a listing came for" << mWhat;
         NotUnderstood(path);
         return;
@@ -119,7 +124,7 @@ void RequestReply::FILE_Failed(const RequestOutcome &outcome, const QString &pat
 
 void RequestReply::FILE_ReceiveObjectData(const QVariant &data, const QVariant &)
 {
-    if (mAck != 0) {
+    if (mAck != 0 || ExpectsListing()) {
         qCWarning(lcUi).noquote() << "an object came for" << mWhat;
         NotUnderstood(QString());
         return;
@@ -131,4 +136,18 @@ void RequestReply::FILE_ReceiveObjectData(const QVariant &data, const QVariant &
         handler(data);
     else if (open)
         qCWarning(lcUi).noquote() << "unexpected object for" << mWhat;
+}
+
+void RequestReply::FILE_ReceiveStoredOldFileKept(const QString &path, const QString &oldPath, qint64 errorCode,
+                                                 const QVariant &userData)
+{
+    if (!storedOldFileKept || mAck != DeviceCodes::Ack::Stored) {
+        FILE_ReceiveACK(path, DeviceCodes::Ack::Stored, userData);
+        return;
+    }
+    const bool open = Open("the store that kept the old file");
+    const auto handler = std::move(storedOldFileKept);
+    End();
+    if (open)
+        handler(path, oldPath, errorCode);
 }

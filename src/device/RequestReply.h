@@ -9,15 +9,18 @@
 #include "device/QVHTTPListener.h"
 #include "device/QVWebDAVListener.h"
 
-// The listener of one request, made for it alone and holding the handlers for its outcome, so that
-// an answer reaches the handler of the request it answers and no other. The handlers run only
-// while the object that asked lives; after it has gone a failure is still logged, and nothing else
-// happens. It deletes itself once the request has ended: an answer, an acknowledgement, an object,
-// a listing's end or a failure. Only the handlers that are set run; a failure without one is logged.
+// The reply of one request, made for it alone and holding the handlers for its outcome, so that an
+// answer reaches the handler of the request it answers and no other. Every request a window, page
+// or panel makes, file or HTTP, on either transport, goes with one: nothing outside the transports
+// hears the device any other way. The handlers run only while the object that asked lives; after it
+// has gone a failure is still logged, and nothing else happens. It deletes itself once the request
+// has ended: an answer, an acknowledgement, an object, a listing's end or a failure, exactly once and
+// always from the event loop. Only the handlers that are set run; a failure without one is logged.
 // A file request that asks for a change (make, delete, move, store, copy) states the acknowledgement
 // it ends with; any other acknowledgement, or an object or a listing in its place, ends it through
 // failed as an answer that could not be understood, as does an acknowledgement of a request that
-// stated none.
+// stated none. A read says what it expects by the handlers it sets: one with objectArrived set that
+// hears a listing, or one with entryListed or listingEnded set that hears an object, ends the same way.
 class RequestReply : public QObject, public RequestOutcomeListener, public QVWebDAVListener {
     Q_OBJECT
 public:
@@ -28,6 +31,8 @@ public:
 
     // -- HTTP: how the request ended.
     std::function<void(const RequestOutcome &outcome)> answered;
+    // A firmware upload's progress line, before its end; the request goes on.
+    std::function<void(const QByteArray &line)> progressed;
 
     // -- Files
     // The acknowledgement stated when the reply was made.
@@ -37,6 +42,9 @@ public:
     std::function<void(const QVariant &data)> objectArrived;
     // Refused, failed in transport, or not sent, as the transport told it.
     std::function<void(const RequestOutcome &outcome, const QString &path)> failed;
+    // A renumbered object stored under path whose old file at oldPath could not be removed (errorCode
+    // says why): it now stands under both numbers. Without this handler it ends as acknowledged.
+    std::function<void(const QString &path, const QString &oldPath, qint64 errorCode)> storedOldFileKept;
 
     // A file request with no window or device to carry it: it ends through failed, from the event
     // loop, as not sent with DeviceCodes::DeviceGone and path.
@@ -49,6 +57,8 @@ public:
     void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override;
     void FILE_Failed(const RequestOutcome &outcome, const QString &path, const QVariant &userData) override;
     void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override;
+    void FILE_ReceiveStoredOldFileKept(const QString &path, const QString &oldPath, qint64 errorCode,
+                                       const QVariant &userData) override;
 
 private:
     RequestReply(QObject *owner, const QString &what, qint64 ack);
@@ -58,6 +68,9 @@ private:
     void End();
     // Ends the request as one whose answer could not be understood.
     void NotUnderstood(const QString &path);
+    // A read that set the handlers of one kind only and hears the other.
+    bool ExpectsListing() const { return !objectArrived && (entryListed || listingEnded); }
+    bool ExpectsObject() const { return objectArrived && !entryListed && !listingEnded; }
 
     QPointer<QObject> mOwner;
     QString mWhat;
