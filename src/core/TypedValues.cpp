@@ -1,6 +1,7 @@
 #include "core/TypedValues.h"
 
 #include <QStringList>
+#include <optional>
 
 namespace TypedValues {
 
@@ -77,16 +78,26 @@ Reading ReadWhole(const QString &text, uint64_t limit)
     return {true, uint32_t(value), {}};
 }
 
-Reading ReadServer(const QString &text)
+// The characters a computer's name may hold: letters, digits, dots, hyphens and underscores. Answers
+// the refusal for the first other one (what: the kind of name), and whether all are digits and dots.
+std::optional<Reading> NameCharacters(const QString &text, const QString &what, bool &addressLike)
 {
-    bool addressLike = true;
+    addressLike = true;
     for (const QChar c : text) {
         const bool digit = c >= u'0' && c <= u'9';
         const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
         if (!digit && !letter && c != u'.' && c != u'-' && c != u'_')
-            return Refused("it holds " + Shown(c) + ", which cannot be part of a server's name");
+            return Refused("it holds " + Shown(c) + ", which cannot be part of " + what);
         addressLike = addressLike && (digit || c == u'.');
     }
+    return std::nullopt;
+}
+
+Reading ReadServer(const QString &text)
+{
+    bool addressLike = false;
+    if (auto refused = NameCharacters(text, QStringLiteral("a server's name"), addressLike))
+        return *refused;
     if (addressLike)
         return ReadAddress(text);
     return {true, 0, {}};
@@ -99,14 +110,9 @@ Reading ReadHost(const QString &text)
 {
     constexpr qsizetype kLongestName = 253;
     constexpr qsizetype kLongestPart = 63;
-    bool addressLike = true;
-    for (const QChar c : text) {
-        const bool digit = c >= u'0' && c <= u'9';
-        const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-        if (!digit && !letter && c != u'.' && c != u'-' && c != u'_')
-            return Refused("it holds " + Shown(c) + ", which cannot be part of a host name");
-        addressLike = addressLike && (digit || c == u'.');
-    }
+    bool addressLike = false;
+    if (auto refused = NameCharacters(text, QStringLiteral("a host name"), addressLike))
+        return *refused;
     const QStringList parts = text.split(u'.');
     if (addressLike) {
         for (const QString &part : parts)
