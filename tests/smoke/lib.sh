@@ -67,7 +67,10 @@ start_display() {
     xvfb=$!
     wait_for 100 grep -q '[0-9]' "$numbered" || fail "the virtual display did not start"
     display=":$(tr -dc 0-9 <"$numbered")"
+    # The program aborts on a display it cannot reach: start it only once the display answers.
+    wait_for 100 display_answers || fail "the virtual display $display does not answer"
 }
+display_answers() { timeout 30 xwininfo -display "$display" -root >/dev/null 2>&1; }
 
 # A display that stops answering fails the step that waits on it, with the output, rather than the
 # whole test at its limit with none.
