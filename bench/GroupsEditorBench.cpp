@@ -75,8 +75,14 @@ struct GroupBenchPage {
             group->valid = true;
             group->name = QStringLiteral("Group %1").arg(group->resID);
             group->mask(mask);
-            page.FILE_ReceiveObjectData(QVariant::fromValue(std::shared_ptr<Resource>(group)), QVariant());
+            // Filed as the list files a record it has read.
+            const QVResourceListRowDataPtr record = list->rowData(row);
+            record->resCopy = group->Clone();
+            record->dirty = false;
+            record->loading = false;
+            list->RefreshRowWithResource(group, false);
         }
+        list->SortWithNoUpdates();
         list->resize(596, list->HeadingHeight() + kGroupBenchRowsInView * list->DefaultRowHeight() + 4);
         return !list->rowData(0)->loading && list->Cell(0, 3).size() > 40000;
     }

@@ -38,7 +38,7 @@ void BM_VariablesReplyOfTwoThousandAppliedAndRepainted(benchmark::State &state)
     }
     page.Visible(true);
     // The rows come from the file as its load delivers it: the page lists nothing before that.
-    page.FILE_ReceiveObjectData(config->StringValue(0), {});
+    page.FileArrived(config->StringValue(0));
     SuperListBox *list = page.List;
     if (list->ListCount() != kVariableBenchCount) {
         state.SkipWithError("the variables were not listed");

@@ -11,6 +11,7 @@
 #include "device/DeviceCodes.h"
 #include "device/QVShowConfig.h"
 #include "device/RequestOutcome.h"
+#include "device/RequestReply.h"
 #include "device/ShowFileRequests.h"
 #include "model/ZoneResource.h"
 #include "panels/ObjectStore.h"
@@ -112,13 +113,16 @@ void CueZonePanel::PanelDidOpen()
 
     UpdateTouched();
 
+    auto *reply = RequestReply::For(this, QStringLiteral("the load of the zone \"%1\"").arg(stackName));
+    reply->objectArrived = [this](const QVariant &data) { ZoneArrived(data); };
+    reply->failed = [this](const RequestOutcome &outcome, const QString &path) { ZoneNotRead(outcome, path); };
     if (PageHost *host = mHost.data())
-        host->RequestLoadResource(mZone, this, QVariant());
+        host->RequestLoadResource(mZone, reply, QVariant());
     else
-        FailFileRequestLater(this, RequestOutcome::NotSent(DeviceCodes::DeviceGone), mZone->Path(), QVariant());
+        reply->NotSent(mZone->Path());
 }
 
-void CueZonePanel::FILE_ReceiveObjectData(const QVariant &data, const QVariant &)
+void CueZonePanel::ZoneArrived(const QVariant &data)
 {
     const auto zone = std::dynamic_pointer_cast<ZoneResource>(data.value<std::shared_ptr<Resource>>());
     if (!zone)
@@ -131,23 +135,19 @@ void CueZonePanel::FILE_ReceiveObjectData(const QVariant &data, const QVariant &
     PopulateUIWithData(mZone);
 }
 
-void CueZonePanel::FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &)
+void CueZonePanel::ZoneNotRead(const RequestOutcome &outcome, const QString &path)
 {
-    if (errorCode == DeviceCodes::NotFound && mZone && !mOriginalZone) {
+    if (outcome.code() == DeviceCodes::NotFound && mZone && !mOriginalZone) {
         // A zone without its record: offered blank, and Apply writes its first record.
         mZone->valid = true;
         mOriginalZone = CueZoneClone(mZone);
         PopulateUIWithData(mZone);
         return;
     }
-    qCWarning(lcUi).noquote() << "Error" << errorCode << "occurred while loading" << path;
+    qCWarning(lcUi).noquote() << "Error" << outcome.code() << "occurred while loading" << path;
     DeferredNotice::TellFailure(this, QStringLiteral("The settings of the zone \"%1\" could not be read.").arg(stackName),
-                                errorCode);
+                                outcome);
 }
-
-void CueZonePanel::FILE_ReceiveACK(const QString &, qint64, const QVariant &) {}
-
-void CueZonePanel::FILE_ReceiveDirectoryItem(const QString &, const QDateTime &, qint64, bool, const QVariant &) {}
 
 void CueZonePanel::PopulateUIWithData(const std::shared_ptr<ZoneResource> &zone)
 {

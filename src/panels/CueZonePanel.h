@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <memory>
 
-#include "device/QVWebDAVListener.h"
 #include "panels/ObjectStore.h"
 #include "panels/PageHost.h"
 #include "panels/ResourceViewDelegate.h"
 
 class DeviceCommands;
 class QLabel;
+class RequestOutcome;
 class SuperPopupMenu;
 class SuperTextField;
 class ZoneResource;
@@ -20,7 +20,7 @@ class ZoneResource;
 // The zone settings tab of a zone's presets: the playback the zone's presets play on and the
 // channels of the zone, read from and stored to the zone's record. It holds its page's Apply and
 // Revert buttons while it is open (OverrideTouched) and reports every store (ZoneUpdated).
-class CueZonePanel : public QWidget, public ResourceViewDelegate, public QVWebDAVListener {
+class CueZonePanel : public QWidget, public ResourceViewDelegate {
     Q_OBJECT
 public:
     CueZonePanel(PageHost *editorWindow, const QString &zoneName, QWidget *parent = nullptr);
@@ -56,13 +56,6 @@ public:
     SuperPopupMenu *PlaybackMenu() const { return mPlaybackMenu; }
     SuperTextField *ChannelsField() const { return mChannelsField; }
 
-    // QVWebDAVListener: the reply to the load of the zone's record.
-    void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
-    void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size, bool isFolder,
-                                   const QVariant &userData) override;
-    void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override;
-    void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override;
-
 signals:
     void OverrideTouched(CueZonePanel *panel, bool touched, bool release);
     void ZoneUpdated(CueZonePanel *panel, const std::shared_ptr<ZoneResource> &zone, bool stored);
@@ -71,6 +64,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The outcome of the load of the zone's record.
+    void ZoneArrived(const QVariant &data);
+    void ZoneNotRead(const RequestOutcome &outcome, const QString &path);
     void PopulateUIWithData(const std::shared_ptr<ZoneResource> &zone);
     void UpdateTouched();
     // False when the store failed at once; the edits are then pending again.

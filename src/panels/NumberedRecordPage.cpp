@@ -187,6 +187,10 @@ void NumberedRecordPage::ConnectControls()
         return res && ((mNewResource >= 0 && res->resID == mNewResource) || (touched() && res == ShownRecord()));
     };
     ObjectList->ForgetNeverStored = [this](const std::shared_ptr<Resource> &res) { return ForgetNeverStored(res); };
+    ObjectList->RowRead = [this](const QVResourceListRowDataPtr &record) { RecordRead(record); };
+    ObjectList->RowReadFailed = [this](const QVResourceListRowDataPtr &record, qint64 errorCode) {
+        RecordNotRead(record, errorCode);
+    };
     ObjectList->GetCellText = [this](const std::shared_ptr<Resource> &res, int64_t column) {
         return ObjectList_GetCellText(res, column);
     };
@@ -470,7 +474,7 @@ void NumberedRecordPage::ObjectList_UserChanged()
     // A row not read yet for this listing is read before the others; one read already is not asked
     // for again, and a record that exists only here never is.
     if (host())
-        ObjectList->ReadFirst(record, this);
+        ObjectList->ReadFirst(record, nullptr);
     DeleteButton->setEnabled(true);
 }
 
@@ -559,57 +563,23 @@ bool NumberedRecordPage::ObjectList_CellTextPaint(platform::Graphics &g, int row
 
 void NumberedRecordPage::LoadNextRecord()
 {
-    ObjectList->RequestNextDirtyRow(this);
+    ObjectList->RequestNextDirtyRow(nullptr);
 }
 
-void NumberedRecordPage::FILE_ReceiveObjectData(const QVariant &data, const QVariant &)
+// The list has filed the record in its row, which it draws again next.
+void NumberedRecordPage::RecordRead(const QVResourceListRowDataPtr &record)
 {
-    const std::shared_ptr<Resource> res = data.value<std::shared_ptr<Resource>>();
-    // A read an edit overtook belongs to no row: the edit stays.
-    const int row = res ? ObjectList->RowWithResource(res) : -1;
-    if (row >= 0) {
-        const QVResourceListRowDataPtr record = ObjectList->rowData(row);
-        record->resCopy = res->Clone();
-        record->dirty = false;
-        record->loading = false;
-        ObjectList->InvalidateCell(-1, -1);
-        if (ObjectList->IsSelectedRecord(record)) {
-            PageCopyToFields(QVariant::fromValue(res), false);
-            touched(false);
-        }
-        ObjectList->RefreshRowWithResource(res, false);
-        ObjectList->SortWithNoUpdates();
+    if (ObjectList->IsSelectedRecord(record)) {
+        PageCopyToFields(QVariant::fromValue(record->res), false);
+        touched(false);
     }
-    LoadNextRecord();
 }
 
-// What reaches this is the chained reads of the list's rows; the page's own requests have their own
-// handlers.
-void NumberedRecordPage::FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &)
+void NumberedRecordPage::RecordNotRead(const QVResourceListRowDataPtr &record, qint64 errorCode)
 {
-    QVResourceListRowDataPtr record;
-    for (int row = 0; row < ObjectList->ListCount() && !record; ++row) {
-        const QVResourceListRowDataPtr candidate = ObjectList->rowData(row);
-        if (candidate && candidate->dirty && candidate->res && candidate->res->Path() == path)
-            record = candidate;
-    }
-    if (record)
+    // A read never sent has been told already; its row stays to be read again.
+    if (!record->dirty)
         ObjectList->MarkUnreadable(record, this, errorCode);
-    else
-        qCWarning(lcUi) << "a record could not be read:" << path << "error" << errorCode;
-    LoadNextRecord();
-}
-
-void NumberedRecordPage::FILE_ReceiveDirectoryItem(const QString &, const QDateTime &, qint64, bool,
-                                                   const QVariant &)
-{
-}
-
-// Each of the page's own requests hears its acknowledgement through its own handler.
-void NumberedRecordPage::FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &)
-{
-    qCWarning(lcUi).noquote() << "unexpected acknowledgement" << ackType << "of" << path << "for the page of"
-                              << mKind.recordName;
 }
 
 void NumberedRecordPage::RecordFileDeleted(const QString &path)

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "device/QVWebDAVListener.h"
 #include "device/SystemStatusObserver.h"
 #include "panels/ObjectStore.h"
 #include "panels/QVEditorPanel.h"
@@ -33,7 +32,7 @@ struct MenuItem;
 // them. Edits go into the row's own record; Apply stores it through the window, and a store counts as
 // done only once the device has acknowledged it. The rows are read one at a time; a selected row is
 // read again into a copy, so that edits typed before the answer are not read over.
-class NumberedRecordPage : public QVEditorPanel, public QVWebDAVListener, public SystemStatusObserver {
+class NumberedRecordPage : public QVEditorPanel, public SystemStatusObserver {
     Q_OBJECT
 public:
     // What one page's records are, and the few things its controls show differently.
@@ -117,13 +116,6 @@ public:
     void ShowLiveColumn(bool visible);
     void UpdateListCaption();
 
-    // QVWebDAVListener: deletes and reads that the page asked for.
-    void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
-    void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size, bool isFolder,
-                                   const QVariant &userData) override;
-    void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override;
-    void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override;
-
     // SystemStatusObserver: the live column shows while the device is there.
     void SystemStatusChanged(SystemStatus status, bool isActive) override;
 
@@ -196,8 +188,11 @@ private:
 
     QString RecordTitle(int64_t number) const;
     void FollowWithReload(ObjectStore *store) const;
-    // One read at a time: each answer asks for the next.
+    // One read at a time, the list filing each record and going on to the next.
     void LoadNextRecord();
+    // A row's record has arrived, and one whose file could not be read.
+    void RecordRead(const QVResourceListRowDataPtr &record);
+    void RecordNotRead(const QVResourceListRowDataPtr &record, qint64 errorCode);
     // A record's file deleted at the page's request: the one shown, or the old file of a renumbered one.
     void RecordFileDeleted(const QString &path);
     void StoreRecord(const QVResourceListRowDataPtr &record, const std::shared_ptr<Resource> &res,

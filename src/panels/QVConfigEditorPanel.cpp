@@ -6,6 +6,8 @@
 #include "core/Logging.h"
 #include "device/DeviceCodes.h"
 #include "device/QVShowConfig.h"
+#include "device/RequestOutcome.h"
+#include "device/RequestReply.h"
 #include "model/LibConfig.h"
 #include "panels/ApplyRevertDelegate.h"
 #include "panels/ObjectStore.h"
@@ -45,7 +47,10 @@ void QVConfigEditorPanel::LoadConfig()
 {
     PageHost *window = host();
     if (window) {
-        window->RequestLoadFile(path, this, {});
+        auto *reply = RequestReply::For(this, QStringLiteral("the load of the settings file %1").arg(path));
+        reply->objectArrived = [this](const QVariant &data) { FileArrived(data); };
+        reply->failed = [this](const RequestOutcome &outcome, const QString &filePath) { FileNotRead(outcome, filePath); };
+        window->RequestLoadFile(path, reply, {});
         return;
     }
     // Nothing was asked for: the fields keep what they show.
@@ -54,7 +59,7 @@ void QVConfigEditorPanel::LoadConfig()
                                 DeviceCodes::DeviceGone);
 }
 
-void QVConfigEditorPanel::FILE_ReceiveObjectData(const QVariant &data, const QVariant &)
+void QVConfigEditorPanel::FileArrived(const QVariant &data)
 {
     if (mClosed) {
         qCInfo(lcUi) << "dropped the reply for" << path << "of a closed panel";
@@ -156,26 +161,16 @@ void QVConfigEditorPanel::RevertConfig()
     CopyToFields({}, false);
 }
 
-// Stores are heard by their ObjectStore, which sends the reload; the panel asks only for loads.
-void QVConfigEditorPanel::FILE_ReceiveACK(const QString &ackPath, qint64 ackType, const QVariant &)
-{
-    qCInfo(lcUi) << "acknowledgement" << ackType << "of" << ackPath << "for the settings page of" << path;
-}
-
-void QVConfigEditorPanel::FILE_ReceiveDirectoryItem(const QString &, const QDateTime &, qint64, bool, const QVariant &)
-{
-}
-
-void QVConfigEditorPanel::FILE_ReceiveError(qint64 errorCode, const QString &errorPath, const QVariant &)
+void QVConfigEditorPanel::FileNotRead(const RequestOutcome &outcome, const QString &filePath)
 {
     // A failed load changes nothing: the trees keep what they held.
-    if (mClosed || errorCode == DeviceCodes::NotFound) {
+    if (mClosed || outcome.code() == DeviceCodes::NotFound) {
         // A show without the file yet is no failure to tell.
-        qCInfo(lcUi) << "the settings file" << errorPath << "was not read: error" << errorCode;
+        qCInfo(lcUi) << "the settings file" << filePath << "was not read: error" << outcome.code();
         return;
     }
     DeferredNotice::TellFailure(NoticeContext(host(), this),
-                                QStringLiteral("The settings file \"%1\" could not be read.").arg(path), errorCode);
+                                QStringLiteral("The settings file \"%1\" could not be read.").arg(path), outcome);
 }
 
 void QVConfigEditorPanel::TakeReadBack(qint64 generation, const QByteArray &sent, const ObjectStore::ReadBack &held)

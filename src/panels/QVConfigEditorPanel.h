@@ -1,11 +1,11 @@
 #pragma once
 #include <memory>
 
-#include "device/QVWebDAVListener.h"
 #include "panels/ConfigRefusal.h"
 #include "panels/ObjectStore.h"
 #include "panels/QVEditorPanel.h"
 
+class RequestOutcome;
 namespace LibConfig {
 class Config;
 }
@@ -15,7 +15,7 @@ class Config;
 // loaded or stored. A stored "/show.cfg" is handed to the editor window at once and, once the device
 // acknowledges it, the device reloads its configuration. A store that fails marks the edits again and
 // takes back what the window was told; the user is told once.
-class QVConfigEditorPanel : public QVEditorPanel, public QVWebDAVListener {
+class QVConfigEditorPanel : public QVEditorPanel {
     Q_OBJECT
 public:
     explicit QVConfigEditorPanel(QWidget *parent = nullptr);
@@ -35,12 +35,10 @@ public:
     // pending and tells the user once.
     bool Took(bool taken, const QString &keyPath) { return mRefusals.Took(taken, keyPath); }
     virtual void RevertConfig();
-
-    void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
-    void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size, bool isFolder,
-                                   const QVariant &userData) override;
-    void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override;
-    void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override;
+    // The outcome of a load of the file: its text, or why it was not read (the user is told here,
+    // unless the show has no such file yet or the panel has closed).
+    virtual void FileArrived(const QVariant &data);
+    virtual void FileNotRead(const RequestOutcome &outcome, const QString &filePath);
 
 signals:
     // Raised for the subclass right after the file was requested.

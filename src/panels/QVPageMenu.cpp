@@ -10,7 +10,6 @@
 #include "panels/FolderListing.h"
 #include "panels/PageDevice.h"
 #include "panels/PageHost.h"
-#include "support/DeferredNotice.h"
 
 namespace {
 // Keeps the menu's own row changes from counting as a change of the user's choice.
@@ -30,9 +29,8 @@ QVPageMenu::QVPageMenu(QWidget *parent) : SuperPopupMenu(parent)
 {
     mListing = new FolderListing(this);
     mListing->fileRequests = [this] { return fileRequests(); };
-    mListing->entryListed = [this](const QString &entryPath, const QDateTime &modified, qint64 size, bool isFolder,
-                                   const QVariant &userData) {
-        FILE_ReceiveDirectoryItem(entryPath, modified, size, isFolder, userData);
+    mListing->entryListed = [this](const QString &entryPath, const QDateTime &, qint64, bool isFolder, const QVariant &) {
+        ListedEntry(entryPath, isFolder);
     };
     mListing->listingEnded = [this](const QVariant &) { EndOfListing(); };
     mListing->listingFailed = [this](qint64, const QString &, const QVariant &) { emit Loading(false); };
@@ -95,13 +93,8 @@ void QVPageMenu::RefreshListing(int64_t selectID)
     mListing->List(path, QVariant());
 }
 
-void QVPageMenu::FILE_ReceiveDirectoryItem(const QString &entryPath, const QDateTime &, qint64, bool isFolder,
-                                           const QVariant &)
+void QVPageMenu::ListedEntry(const QString &entryPath, bool isFolder)
 {
-    if (entryPath.isEmpty()) {
-        EndOfListing();
-        return;
-    }
     if (!isFolder)
         return;
     QString name = entryPath;
@@ -129,20 +122,6 @@ void QVPageMenu::EndOfListing()
     emit DirectoryUpdated();
     emit Loading(false);
 }
-
-// The menu's listings and loads go through its listing helper, which hears their replies.
-void QVPageMenu::FILE_ReceiveACK(const QString &, qint64, const QVariant &) {}
-
-// A failed listing leaves every row as it is, unmarked, until a later listing ends; the user is told.
-void QVPageMenu::FILE_ReceiveError(qint64 errorCode, const QString &errorPath, const QVariant &)
-{
-    DeferredNotice::TellFailure(this, QStringLiteral("The folder \"%1\" could not be listed.").arg(errorPath),
-                                errorCode);
-    emit Loading(false);
-}
-
-// Pages arrive at the listener the owner gave RequestNextDirtyRow.
-void QVPageMenu::FILE_ReceiveObjectData(const QVariant &, const QVariant &) {}
 
 // ---------------------------------------------------------------- rows
 

@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "controls/SuperPopupMenu.h"
-#include "device/QVWebDAVListener.h"
 #include "panels/FileRequestsLink.h"
 #include "panels/FaceLink.h"
 #include "panels/PageHost.h"
@@ -25,7 +24,7 @@ class Resource;
 // Rows are counted over the pages only. While the menu shows its two leading rows for a value that
 // matches no page (rowOffset 2), page row r is menu row r + rowOffset, so each record stays with
 // the row of its page.
-class QVPageMenu : public SuperPopupMenu, public QVController, public QVWebDAVListener {
+class QVPageMenu : public SuperPopupMenu, public QVController {
     Q_OBJECT
 public:
     using RowData = std::shared_ptr<QVResourceListRowData>;
@@ -68,12 +67,6 @@ public:
     virtual RowData SelectedRowData() const;
     virtual void SelectRowWithID(int64_t id);
 
-    void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
-    void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size, bool isFolder,
-                                   const QVariant &userData) override;
-    void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override;
-    void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override;
-
     // The row's text, for a row that is not loading; empty when unset.
     std::function<QString(const std::shared_ptr<Resource> &res)> GetRowText;
     // True when the owner holds unsaved edits of res; false when unset.
@@ -91,6 +84,8 @@ private:
     void DeleteUnvisitedRows();
     int64_t RowToInsertID(int64_t id) const;
     void UnvisitAllRows();
+    // One entry of the listed folder; a page folder becomes a row.
+    void ListedEntry(const QString &entryPath, bool isFolder);
     void EndOfListing();
     bool Unsaved(const std::shared_ptr<Resource> &res) const;
     // Keeps one record per page row, dropping those past the end and leaving new places empty.

@@ -26,7 +26,7 @@ class Resource;
 // folder, new and changed files become dirty rows, rows whose file has gone are removed, and the
 // host then has the dirty rows loaded one at a time. It also carries the Edit menu's Cut, Copy and
 // Paste of show objects through the clipboard.
-class QVResourceListBox : public SuperListBox, public QVController, public QVWebDAVListener {
+class QVResourceListBox : public SuperListBox, public QVController {
     Q_OBJECT
 public:
     explicit QVResourceListBox(QWidget *parent = nullptr);
@@ -107,6 +107,11 @@ public:
     // and named in renumbered. Returns the row that holds the record.
     QVResourceListRowDataPtr RenumberRecord(const QVResourceListRowDataPtr &record, int64_t target,
                                             QVResourceListRowDataPtr *renumbered);
+    // A row whose object the list filed itself (asked for without a listener), raised before the row
+    // is drawn again; and a row whose file was read and failed, marked clean so that the others still
+    // read, or one whose read was never sent (still dirty; the user has been told). Raised only when set.
+    std::function<void(const QVResourceListRowDataPtr &record)> RowRead;
+    std::function<void(const QVResourceListRowDataPtr &record, qint64 errorCode)> RowReadFailed;
     // Asks for the object of the first dirty row that holds no unsaved or unstored edits, to come back
     // to listener; without one the list files each object itself and goes on until none is left.
     // False when none is left; a read that fails or is not sent is told to the user.
@@ -123,12 +128,10 @@ public:
     bool VerifyResourceMove(const std::shared_ptr<Resource> &res, const QString &oldName, const QString &newName,
                             const QString &category);
 
-    // QVWebDAVListener: the replies to the list's own requests.
-    void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
-    void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size, bool isFolder,
-                                   const QVariant &userData) override;
-    void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override;
-    void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override;
+    // What a listing of the list's hands over: one entry of the folder, then its end. category names
+    // the folder row a category's listing was for; empty for the whole folder.
+    void ListedEntry(const QString &itemPath, const QDateTime &modified, bool isFolder);
+    void ListingEnded(const QString &category);
 
 signals:
     void Loading(bool isLoading);
@@ -150,6 +153,9 @@ protected:
 private:
     void SetUpListing();
     bool CanList() const;
+    // A listing of the whole folder that a later one has overtaken: it may have been read before the
+    // list's own stores and deletions, and the later one tells what the folder holds.
+    bool Overtaken(const QVariant &listing) const;
     void ListingFailed();
     bool CopyResource(bool cut);
     void PasteOneResource(const std::shared_ptr<Resource> &res);

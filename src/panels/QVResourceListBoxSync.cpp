@@ -60,7 +60,17 @@ void QVResourceListBox::SetUpListing()
     // An object folder the show does not have yet is made on first use.
     mListing->createMissingFolder = true;
     mListing->fileRequests = [this] { return fileRequests(); };
-    mListing->ForwardEntriesTo(this);
+    // A listing of the whole folder carries its serial, one of a category the category's folder.
+    mListing->entryListed = [this](const QString &itemPath, const QDateTime &modified, qint64, bool isFolder,
+                                   const QVariant &listing) {
+        if (!Overtaken(listing))
+            ListedEntry(itemPath, modified, isFolder);
+    };
+    mListing->listingEnded = [this](const QVariant &listing) {
+        if (!Overtaken(listing))
+            ListingEnded(listing.typeId() == QMetaType::QString ? StringExtensions::PathLeaf(listing.toString())
+                                                                : QString());
+    };
     mListing->listingFailed = [this](qint64 errorCode, const QString &, const QVariant &) {
         ListingFailed();
         if (errorCode == DeviceCodes::NotFound && !mListing->createMissingFolder)
@@ -74,8 +84,14 @@ void QVResourceListBox::SetUpListing()
     mListing->loading = [this](bool on) { emit Loading(on); };
     mListing->rowLoaded = [this](const QVResourceListRowDataPtr &record) {
         InvalidateCell(-1, -1);
+        if (RowRead)
+            RowRead(record);
         RefreshRowWithResource(record->res, false);
         SortWithNoUpdates();
+    };
+    mListing->rowLoadFailed = [this](const QVResourceListRowDataPtr &record, qint64 errorCode) {
+        if (RowReadFailed)
+            RowReadFailed(record, errorCode);
     };
 }
 
@@ -258,40 +274,37 @@ void QVResourceListBox::AddCategory(const QString &name, const std::shared_ptr<R
     SortWithNoUpdates();
 }
 
-void QVResourceListBox::FILE_ReceiveDirectoryItem(const QString &itemPath, const QDateTime &modified, qint64 size,
-                                                  bool isFolder, const QVariant &userData)
+bool QVResourceListBox::Overtaken(const QVariant &listing) const
 {
-    Q_UNUSED(size)
-    // A listing overtaken by a later one may have been read before the list's own stores and
-    // deletions: the later one tells what the folder holds.
-    if (userData.typeId() == QMetaType::LongLong && userData.toLongLong() != mListingSerial)
-        return;
-    if (itemPath.isEmpty()) {
-        mListedValid = false;
-        mListedRecords.clear();
-        SortPendingRows();
-        const QString category = userData.typeId() == QMetaType::QString ? StringExtensions::PathLeaf(userData.toString())
-                                                                          : QString();
-        DeleteUnvisitedRows(category);
-        if (selectIDAfterRefresh != -1) {
-            if (!selectCategoryAfterRefresh.isEmpty())
-                SelectRowWithIDAndCategory(selectIDAfterRefresh, selectCategoryAfterRefresh);
-            else
-                SelectRowWithID(selectIDAfterRefresh);
-            // Two refreshes can overlap (a store's and a copy's): a row the first did not list yet is
-            // still chosen when a later listing brings it.
-            const int selected = selectedRow();
-            const QVResourceListRowDataPtr chosen = selected >= 0 ? rowData(selected) : nullptr;
-            if ((chosen && chosen->resID == selectIDAfterRefresh) || mListing->ListingsUnderWay() == 0) {
-                selectIDAfterRefresh = -1;
-                selectCategoryAfterRefresh.clear();
-            }
-        }
-        emit DirectoryUpdated();
-        emit Loading(false);
-        return;
-    }
+    return listing.typeId() == QMetaType::LongLong && listing.toLongLong() != mListingSerial;
+}
 
+void QVResourceListBox::ListingEnded(const QString &category)
+{
+    mListedValid = false;
+    mListedRecords.clear();
+    SortPendingRows();
+    DeleteUnvisitedRows(category);
+    if (selectIDAfterRefresh != -1) {
+        if (!selectCategoryAfterRefresh.isEmpty())
+            SelectRowWithIDAndCategory(selectIDAfterRefresh, selectCategoryAfterRefresh);
+        else
+            SelectRowWithID(selectIDAfterRefresh);
+        // Two refreshes can overlap (a store's and a copy's): a row the first did not list yet is
+        // still chosen when a later listing brings it.
+        const int selected = selectedRow();
+        const QVResourceListRowDataPtr chosen = selected >= 0 ? rowData(selected) : nullptr;
+        if ((chosen && chosen->resID == selectIDAfterRefresh) || mListing->ListingsUnderWay() == 0) {
+            selectIDAfterRefresh = -1;
+            selectCategoryAfterRefresh.clear();
+        }
+    }
+    emit DirectoryUpdated();
+    emit Loading(false);
+}
+
+void QVResourceListBox::ListedEntry(const QString &itemPath, const QDateTime &modified, bool isFolder)
+{
     if (isFolder) {
         if (!showHierarchical)
             return;
@@ -372,25 +385,6 @@ bool QVResourceListBox::RequestNextDirtyRow(QVWebDAVListener *listener)
 bool QVResourceListBox::ReadFirst(const QVResourceListRowDataPtr &record, QVWebDAVListener *listener)
 {
     return mListing->ReadFirst(record, listener);
-}
-
-// The list's own requests (the delete of a cut object) answer through their own handlers; only the
-// entries of its listings come here.
-void QVResourceListBox::FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &)
-{
-    qCWarning(lcUi) << "dropped the acknowledgement" << ackType << "of" << path << "of no request of the list";
-}
-
-void QVResourceListBox::FILE_ReceiveError(qint64 errorCode, const QString &errorPath, const QVariant &)
-{
-    qCWarning(lcUi) << "dropped the error" << errorCode << "of" << errorPath << "of no request of the list";
-}
-
-void QVResourceListBox::FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData)
-{
-    // The list never asks for an object for itself.
-    Q_UNUSED(data)
-    Q_UNUSED(userData)
 }
 
 void QVResourceListBox::Event_ExpandRow(int row)

@@ -9,7 +9,6 @@
 #include "panels/PageDevice.h"
 #include "panels/PageHost.h"
 #include "platform/Ui.h"
-#include "support/DeferredNotice.h"
 
 namespace {
 
@@ -35,7 +34,10 @@ QVStationMenu::QVStationMenu(QWidget *parent) : SuperPopupMenu(parent)
 {
     mListing = new FolderListing(this);
     mListing->fileRequests = [this] { return fileRequests(); };
-    mListing->ForwardEntriesTo(this);
+    mListing->entryListed = [this](const QString &entryPath, const QDateTime &, qint64, bool isFolder, const QVariant &) {
+        ListedEntry(entryPath, isFolder);
+    };
+    mListing->listingEnded = [this](const QVariant &) { ListingEnded(); };
     // A show without stations has no folder for them yet: it is made, and the menu stays empty.
     mListing->createMissingFolder = true;
     mListing->listingFailed = [this](qint64, const QString &, const QVariant &) { emit Loading(false); };
@@ -128,22 +130,19 @@ void QVStationMenu::RefreshListing(int64_t selectID)
         mListing->List(path, QVariant());
 }
 
-void QVStationMenu::FILE_ReceiveDirectoryItem(const QString &itemPath, const QDateTime &modified, qint64 size,
-                                              bool isFolder, const QVariant &userData)
+void QVStationMenu::ListingEnded()
 {
-    Q_UNUSED(modified)
-    Q_UNUSED(size)
-    Q_UNUSED(userData)
-    if (itemPath.isEmpty()) {
-        DeleteUnvisitedRows();
-        if (selectIDAfterRefresh != -1) {
-            SelectRowWithID(selectIDAfterRefresh);
-            selectIDAfterRefresh = -1;
-        }
-        emit DirectoryUpdated();
-        emit Loading(false);
-        return;
+    DeleteUnvisitedRows();
+    if (selectIDAfterRefresh != -1) {
+        SelectRowWithID(selectIDAfterRefresh);
+        selectIDAfterRefresh = -1;
     }
+    emit DirectoryUpdated();
+    emit Loading(false);
+}
+
+void QVStationMenu::ListedEntry(const QString &itemPath, bool isFolder)
+{
     if (!isFolder)
         return;
     const QString name = StringExtensions::PathStripTrailingSlash(StringExtensions::RemoveFirst(itemPath, path));
@@ -354,16 +353,3 @@ void QVStationMenu::SortByRowTag()
     Quiet quiet(*this);
     SelectRowWithID(noted);
 }
-
-// The menu's listings and loads go through its listing helper, which hears their replies.
-void QVStationMenu::FILE_ReceiveACK(const QString &, qint64, const QVariant &) {}
-
-// A listing's failure handed to the menu itself: told, and the rows stay as they were.
-void QVStationMenu::FILE_ReceiveError(qint64 errorCode, const QString &errorPath, const QVariant &)
-{
-    DeferredNotice::TellFailure(this, QStringLiteral("The folder \"%1\" could not be listed.").arg(errorPath),
-                                errorCode);
-    emit Loading(false);
-}
-
-void QVStationMenu::FILE_ReceiveObjectData(const QVariant &, const QVariant &) {}

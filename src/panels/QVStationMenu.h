@@ -7,7 +7,6 @@
 
 #include "controls/SuperPopupMenu.h"
 #include "device/ListenerPointer.h"
-#include "device/QVWebDAVListener.h"
 #include "device/ShowFileRequests.h"
 #include "panels/FaceLink.h"
 #include "panels/PageHost.h"
@@ -21,7 +20,7 @@ class Resource;
 // order, tagged with the number. It lists the folder and has the stations loaded one at a time as
 // the object list does. Each row carries its record with it, so the menu's own leading rows (the
 // undefined value and its separator) never shift a record onto another station.
-class QVStationMenu : public SuperPopupMenu, public QVController, public QVWebDAVListener {
+class QVStationMenu : public SuperPopupMenu, public QVController {
     Q_OBJECT
 public:
     explicit QVStationMenu(QWidget *parent = nullptr);
@@ -64,11 +63,9 @@ public:
 
     void ReplaceRow(int64_t row, const QString &text) override;
 
-    void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
-    void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size, bool isFolder,
-                                   const QVariant &userData) override;
-    void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override;
-    void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override;
+    // What the menu's listing hands over: one entry of the folder, then its end.
+    void ListedEntry(const QString &path, bool isFolder);
+    void ListingEnded();
 
 signals:
     void DirectoryUpdated();

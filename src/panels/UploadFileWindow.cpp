@@ -14,7 +14,9 @@
 #include "device/DeviceErrorText.h"
 #include "device/DeviceFiles.h"
 #include "device/DeviceStatus.h"
+#include "device/DeviceCodes.h"
 #include "device/RequestOutcome.h"
+#include "device/RequestReply.h"
 #include "device/TransportCodes.h"
 #include "panels/TransferDialogControls.h"
 #include "platform/Dialogs.h"
@@ -157,74 +159,70 @@ void UploadFileWindow::UploadPath()
         Fail("Error: File '" + step.localPath + "' does not exist.");
         return;
     }
-    const QVariant tag = QVariant::fromValue(qlonglong(mCurrent));
-    if (step.folder) {
-        mStatus->setText("Creating " + step.devicePath);
-        device->RequestCreateDirectory(QString(), step.devicePath, this, tag);
-    } else {
-        mStatus->setText("Uploading " + step.devicePath);
+    mStatus->setText((step.folder ? QStringLiteral("Creating ") : QStringLiteral("Uploading ")) + step.devicePath);
+    QByteArray data;
+    if (!step.folder) {
         QFile file(step.localPath);
-        QByteArray data;
         if (file.open(QIODevice::ReadOnly))
             data = file.readAll();
         if (!file.isOpen() || file.error() != QFileDevice::NoError || data.size() != file.size()) {
             Fail(QStringLiteral("Could not read ") + step.localPath);
             return;
         }
-        device->RequestStoreFile(QString(), step.devicePath, data, this, tag);
     }
+    const qsizetype index = mCurrent;
+    auto *reply = RequestReply::For(this, (step.folder ? QStringLiteral("the upload of the folder ")
+                                                       : QStringLiteral("the upload of ")) + step.devicePath,
+                                    step.folder ? DeviceCodes::Ack::FolderCreated : DeviceCodes::Ack::Stored);
+    reply->acknowledged = [this, index](const QString &) { Advance(index); };
+    reply->failed = [this, index](const RequestOutcome &outcome, const QString &path) { ItemFailed(index, outcome, path); };
+    if (step.folder)
+        device->RequestCreateDirectory(QString(), step.devicePath, reply, QVariant());
+    else
+        device->RequestStoreFile(QString(), step.devicePath, data, reply, QVariant());
 }
 
 // The item has ended, stored or told as failed: the next one goes.
-void UploadFileWindow::Advance(const QVariant &userData)
+void UploadFileWindow::Advance(qsizetype index)
 {
-    // A reply for another step than the current one is late or foreign.
-    if (mTerminate || userData.toLongLong() != mCurrent || !mStep)
+    // A reply for another step than the current one is late.
+    if (mTerminate || index != mCurrent || !mStep)
         return;
     const StepSequence::Step step = *std::exchange(mStep, std::nullopt);
     // From the event loop, not inside this answer.
     QTimer::singleShot(0, this, [step] { step.Done(); });
 }
 
-void UploadFileWindow::FILE_ReceiveACK(const QString &, qint64, const QVariant &userData)
+void UploadFileWindow::ItemFailed(qsizetype index, const RequestOutcome &outcome, const QString &path)
 {
-    Advance(userData);
-}
-
-void UploadFileWindow::FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData)
-{
-    if (mTerminate || userData.toLongLong() != mCurrent || mCurrent < 0 || mCurrent >= mSteps.size())
+    if (mTerminate || index != mCurrent || mCurrent < 0 || mCurrent >= mSteps.size())
         return;
     const Step &step = mSteps[mCurrent];
-    if (errorCode == kUploadFileExists && step.folder) {
+    if (outcome.code() == kUploadFileExists && step.folder) {
         // The folder is there already: its files stay, and the upload goes on into it.
         emit CollapseRowForPath(this, path);
-        Advance(userData);
+        Advance(index);
         return;
     }
-    if (errorCode == TransportCodes::LostConnection && mRetries < kMaxRetries) {
+    if (outcome.code() == TransportCodes::LostConnection && mRetries < kMaxRetries) {
         ++mRetries;
         mRetryTimer.start(retryDelayMs);
         return;
     }
-    if (RequestOutcome::FromCode({}, errorCode).unanswered())
+    if (outcome.unanswered())
         mUnanswered = true;
     const DeviceFiles *device = mDevice.Get();
     const QString from = u'"' + (device ? device->Status().Name() : QString()) + u'"';
     const QString item = (step.folder ? QStringLiteral("The folder \"") : QStringLiteral("\"")) + step.devicePath + u'"';
     const QString done = step.folder ? QStringLiteral("made") : QStringLiteral("stored");
     const QString line =
-        ItemFailureText(RequestOutcome::FromCode({}, errorCode), item + " was not " + done + u'.', {item, done, from});
+        ItemFailureText(outcome, item + " was not " + done + u'.', {item, done, from});
     qCWarning(lcUi).noquote() << "upload:" << line;
     mStatus->setText(line);
     if (mErrors++ == 0)
         mFirstError = line;
-    Advance(userData);
+    Advance(index);
 }
-
-void UploadFileWindow::FILE_ReceiveDirectoryItem(const QString &, const QDateTime &, qint64, bool, const QVariant &) {}
-
-void UploadFileWindow::FILE_ReceiveObjectData(const QVariant &, const QVariant &) {}
 
 // Stops the upload; the run tells it, once, through its failure.
 void UploadFileWindow::Fail(const QString &text)

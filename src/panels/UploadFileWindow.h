@@ -6,13 +6,13 @@
 #include <QTimer>
 #include <optional>
 
-#include "device/QVWebDAVListener.h"
 #include "device/StepSequence.h"
 #include "panels/FaceLink.h"
 
 class DeviceFiles;
 class QLabel;
 class QProgressBar;
+class RequestOutcome;
 class SuperPushButton;
 
 // Uploads local files and folders into one device folder, one request at a time: each folder, then
@@ -22,7 +22,7 @@ class SuperPushButton;
 // with no separate show path. A folder that exists already (405) is reported through
 // CollapseRowForPath and then filled as it is: nothing on the device is deleted. A failed item is
 // told and the rest still go; a local item that vanished or cannot be read stops the upload.
-class UploadFileWindow : public QDialog, public QVWebDAVListener {
+class UploadFileWindow : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kRetryDelayMs = 500;
@@ -45,12 +45,6 @@ public:
     SuperPushButton *CancelButton() const { return mCancelButton; }
     QLabel *ProgressLabel() const { return mStatus; }
 
-    void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
-    void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size, bool isFolder,
-                                   const QVariant &userData) override;
-    void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override;
-    void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override;
-
 signals:
     // A folder the upload creates exists already on the device.
     void CollapseRowForPath(UploadFileWindow *window, const QString &path);
@@ -72,7 +66,9 @@ private:
     void AddDirectoryToQueue(const QString &localPath, const QString &localRoot);
     void AddFileToQueue(const QString &localPath, const QString &localRoot);
     void UploadPath();
-    void Advance(const QVariant &userData);
+    // The item numbered index has ended, made or stored, or told as failed.
+    void Advance(qsizetype index);
+    void ItemFailed(qsizetype index, const RequestOutcome &outcome, const QString &path);
     void Fail(const QString &text);
     void Uploaded();
     void Finish();

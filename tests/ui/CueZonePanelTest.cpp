@@ -80,7 +80,7 @@ protected:
         EXPECT_EQ(host.loads[0].resource->Path(), "presets/Stage/0.zone");
         if (stored) {
             host.loads[0].resource->StringValue(stored->StringValue());
-            tab->FILE_ReceiveObjectData(QVariant::fromValue(host.loads[0].resource), QVariant());
+            host.loads[0].listener->FILE_ReceiveObjectData(QVariant::fromValue(host.loads[0].resource), QVariant());
         }
     }
     static std::shared_ptr<ZoneResource> Record(const QByteArray &mask, uint8_t playback)
@@ -268,7 +268,7 @@ TEST_F(CueZonePanelTest, ARecordOfAnotherKindIsLeftAloneAndSaid)
     ZoneTabHost host;
     Open(host);
     host.loads[0].resource->StringValue(QByteArray("Q9") + QByteArray(2082, '\0'));
-    tab->FILE_ReceiveObjectData(QVariant::fromValue(host.loads[0].resource), QVariant());
+    host.loads[0].listener->FILE_ReceiveObjectData(QVariant::fromValue(host.loads[0].resource), QVariant());
     EXPECT_FALSE(tab->ChannelsField()->isEnabled());
     EXPECT_FALSE(tab->PlaybackMenu()->isEnabled());
     tab->PanelWillClose();

@@ -91,8 +91,8 @@ TEST_F(MenusWithoutAChoiceTest, AMenuOffersAnUndefinedRowOnlyForAValueReallyStor
              menu->resize(200, 24);
              menu->path = "stations/";
              for (const char *folder : {"stations/1/", "stations/2/"})
-                 menu->FILE_ReceiveDirectoryItem(folder, {}, 0, true, {});
-             menu->FILE_ReceiveDirectoryItem({}, {}, 0, false, {});
+                 menu->ListedEntry(folder, true);
+             menu->ListingEnded();
              menu->SelectRowWithID(7);
              return static_cast<SuperPopupMenu *>(menu);
          },

@@ -195,8 +195,8 @@ TEST_F(ResourceListEdit, CopyOrCutOfARowStillLoadingBeepsAndLeavesEverythingAlon
     // A row from a listing whose object has not arrived yet holds an empty object.
     list->MakeNewResource = [](int64_t id, int64_t) { return MakeTimer(id); };
     list->ValidateFilePath = [](const QString &) { return true; };
-    list->FILE_ReceiveDirectoryItem("timers/4.timer", QDateTime::currentDateTimeUtc(), 48, false, {});
-    list->FILE_ReceiveDirectoryItem("", {}, 0, false, {});
+    list->ListedEntry("timers/4.timer", QDateTime::currentDateTimeUtc(), false);
+    list->ListingEnded(QString());
     ASSERT_TRUE(list->rowData(0)->loading);
     PutOnClipboard({MakeTimer(1, "Earlier")});
     list->setSelectedRow(0);

@@ -208,9 +208,9 @@ protected:
     }
     void Entry(const QString &path, const QDateTime &date = {}, bool folder = false)
     {
-        list.FILE_ReceiveDirectoryItem(path, date, 10, folder, QVariant());
+        list.ListedEntry(path, date, folder);
     }
-    void End() { list.FILE_ReceiveDirectoryItem(QString(), QDateTime(), 0, false, QVariant()); }
+    void End() { list.ListingEnded(QString()); }
     QList<int64_t> Numbers()
     {
         QList<int64_t> numbers;
@@ -363,10 +363,10 @@ TEST_F(ResourceListEntries, AHierarchicalListShowsSubfoldersAsCategories)
     EXPECT_EQ(category->resID, 2);
     EXPECT_EQ(category->res->directory, "timers/2/");
 
-    // Its files arrive with the category's folder as user data; the list opens the row for them
-    // without listing again.
-    list.FILE_ReceiveDirectoryItem("timers/2/5.timer", t, 1, false, QString("timers/2/"));
-    list.FILE_ReceiveDirectoryItem("", {}, 0, false, QString("timers/2/"));
+    // Its files arrive by the category's own listing; the list opens the row for them without
+    // listing again.
+    list.ListedEntry("timers/2/5.timer", t, false);
+    list.ListingEnded("2");
     ASSERT_EQ(list.ListCount(), 2);
     EXPECT_TRUE(list.Expanded(0));
     EXPECT_EQ(list.RowIndent(1), 1);

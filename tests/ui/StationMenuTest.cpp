@@ -32,8 +32,8 @@ protected:
         QObject::connect(&menu, &QVStationMenu::DirectoryUpdated, [this] { events.append("updated"); });
         QObject::connect(&menu, &QVStationMenu::Loading, [this](bool on) { events.append(on ? "loading" : "idle"); });
     }
-    void Folder(const QString &path) { menu.FILE_ReceiveDirectoryItem(path, {}, 0, true, {}); }
-    void End() { menu.FILE_ReceiveDirectoryItem({}, {}, 0, false, {}); }
+    void Folder(const QString &path) { menu.ListedEntry(path, true); }
+    void End() { menu.ListingEnded(); }
     void List(const QStringList &folders)
     {
         for (const QString &f : folders)
@@ -64,7 +64,7 @@ TEST_F(StationMenuTest, NumberedFoldersBecomeStationsInNumberOrder)
 {
     List({"stations/", "stations/2/", "stations/10/", "stations/1/", "stations/x/", "stations/00/", "stations/12abc/",
           "stations/3/", "stations/3.0/", "stations/0/", "stations/1/inner/"});
-    menu.FILE_ReceiveDirectoryItem("stations/7", {}, 10, false, {}); // a file
+    menu.ListedEntry("stations/7", false); // a file
     EXPECT_EQ(Tags(), (QList<int64_t>{0, 1, 2, 3, 10, 12}));
     EXPECT_EQ(RecordNumbers(), Tags());
     auto twelve = menu.rowData(5);

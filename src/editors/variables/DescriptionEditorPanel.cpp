@@ -6,6 +6,7 @@
 #include "controls/SuperTextArea.h"
 #include "core/Logging.h"
 #include "device/DeviceCodes.h"
+#include "device/RequestOutcome.h"
 #include "editors/variables/VariablesPictures.h"
 #include "model/LibConfig.h"
 #include "panels/NamedControls.h"
@@ -104,12 +105,12 @@ void DescriptionEditorPanel::CopyFromFields(const QVariant &)
     Took(config->SetStringValue(kDescriptionKey, DescriptionField->Text()), kDescriptionKey);
 }
 
-void DescriptionEditorPanel::FILE_ReceiveError(qint64 errorCode, const QString &errorPath, const QVariant &userData)
+void DescriptionEditorPanel::FileNotRead(const RequestOutcome &outcome, const QString &filePath)
 {
-    QVConfigEditorPanel::FILE_ReceiveError(errorCode, errorPath, userData);
+    QVConfigEditorPanel::FileNotRead(outcome, filePath);
     // A show without the file yet gets one holding the description; any other failure leaves the
     // page unwritable, so a file that could not be read is never replaced.
-    if (errorCode != DeviceCodes::NotFound || config)
+    if (outcome.code() != DeviceCodes::NotFound || config)
         return;
     config = std::make_shared<LibConfig::Config>();
     AllowEditing();

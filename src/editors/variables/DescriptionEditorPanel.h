@@ -25,7 +25,7 @@ public:
 
     void CopyToFields(const QVariant &data, bool refresh) override;
     void CopyFromFields(const QVariant &data) override;
-    void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override;
+    void FileNotRead(const RequestOutcome &outcome, const QString &filePath) override;
 
 protected:
     void Event_PanelWillBecomeInactive() override;

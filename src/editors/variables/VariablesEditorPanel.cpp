@@ -12,6 +12,7 @@
 #include "controls/SuperSpriteButton.h"
 #include "core/Logging.h"
 #include "device/DeviceCodes.h"
+#include "device/RequestOutcome.h"
 #include "device/DeviceSettings.h"
 #include "device/DeviceStatus.h"
 #include "editors/variables/VariablesPictures.h"
@@ -143,10 +144,10 @@ VariablesEditorPanel::~VariablesEditorPanel()
 
 // ---------------------------------------------------------------- the file
 
-void VariablesEditorPanel::FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData)
+void VariablesEditorPanel::FileArrived(const QVariant &data)
 {
     mConfigFresh = true;
-    QVConfigEditorPanel::FILE_ReceiveObjectData(data, userData);
+    QVConfigEditorPanel::FileArrived(data);
     mConfigFresh = false;
 }
 
@@ -248,14 +249,14 @@ void VariablesEditorPanel::DoApply()
          {QStringLiteral("The list of variables that keep their values"), QStringLiteral("changed")}});
 }
 
-void VariablesEditorPanel::FILE_ReceiveError(qint64 errorCode, const QString &errorPath, const QVariant &userData)
+void VariablesEditorPanel::FileNotRead(const RequestOutcome &outcome, const QString &filePath)
 {
-    QVConfigEditorPanel::FILE_ReceiveError(errorCode, errorPath, userData);
+    QVConfigEditorPanel::FileNotRead(outcome, filePath);
     if (mLoadState != LoadState::Loading)
         return;
     // A show without variables gets its file from the rows alone. Any other failure (told by the base)
     // leaves the page unwritable, so a file that could not be read is never replaced by an empty one.
-    mLoadState = errorCode == DeviceCodes::NotFound ? LoadState::Missing : LoadState::Failed;
+    mLoadState = outcome.code() == DeviceCodes::NotFound ? LoadState::Missing : LoadState::Failed;
 }
 
 bool VariablesEditorPanel::RefuseUntilLoaded()

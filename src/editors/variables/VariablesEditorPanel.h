@@ -81,9 +81,9 @@ public:
     void CopyFromFields(const QVariant &data) override;
     void DoApply() override;
     void DoRevert() override {}
-    void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override;
-    void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override;
     void RevertConfig() override;
+    void FileArrived(const QVariant &data) override;
+    void FileNotRead(const RequestOutcome &outcome, const QString &filePath) override;
     void HTTP_ReceiveResponse(const QByteArray &content, qint64 requestType, const QVariant &userData,
                               qint64 errorCode) override;
     void SystemStatusChanged(SystemStatus status, bool isActive) override;
