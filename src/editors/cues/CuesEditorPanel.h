@@ -305,6 +305,15 @@ private:
     // Runs next once every store tracked has its outcome, stored or not; at once when none is under way.
     void AfterStoresUnderWay(std::function<void()> next);
     QList<QPointer<ObjectStore>> mStoresUnderWay;
+    // A delete or a copy of one of the stack's records, from the user's choice until the device has
+    // answered it: a move of the stack's folder follows it. It ends when the last copy of the token goes.
+    using ChangeUnderWay = std::shared_ptr<void>;
+    ChangeUnderWay BeginChange();
+    void ChangeEnded();
+    // Runs next once every store, delete and copy of the stack's records has its outcome.
+    void AfterChangesUnderWay(std::function<void()> next);
+    int mChangesUnderWay = 0;
+    QList<std::function<void()>> mAfterChanges;
 
     // Stacks and zones.
     QString CueStackFolderPrefix() const;
@@ -330,7 +339,7 @@ private:
     // A record's file name without its extension: "1.50" for cue 1.5, "3" for preset 3.
     QString RecordFileName(int64_t id) const;
     void RequestCopy(const QString &from, const QString &to, OnExisting onExisting, int64_t sourceNumber,
-                     int64_t newNumber);
+                     int64_t newNumber, const ChangeUnderWay &change);
     void SendCopy(const QString &from, const QString &to, OnExisting onExisting, int64_t newNumber,
-                  const QString &failure);
+                  const QString &failure, const ChangeUnderWay &change);
 };

@@ -471,7 +471,8 @@ void CuesEditorPanel::RecordDeleted(const QString &path)
         return;
     if (path == mViewPath)
         ClearRecordFields();
-    list->RefreshListing(-1);
+    if (!mFolderMoving)
+        list->RefreshListing(-1);
     MarkShownZoneDirty();
 }
 
@@ -483,7 +484,8 @@ void CuesEditorPanel::RecordCopied(int64_t newNumber)
     // The copy is a new record: it shows as one, on its General tab.
     ShowGeneralTab();
     list->selectIDAfterRefresh = newNumber;
-    list->RefreshListing(-1);
+    if (!mFolderMoving)
+        list->RefreshListing(-1);
     MarkShownZoneDirty();
 }
 
@@ -504,4 +506,34 @@ void CuesEditorPanel::AfterStoresUnderWay(std::function<void()> next)
     // A store ended is looked for again: another may still be under way.
     connect(mStoresUnderWay.last(), &ObjectStore::Ended, this,
             [this, next = std::move(next)] { AfterStoresUnderWay(next); }, Qt::SingleShotConnection);
+}
+
+CuesEditorPanel::ChangeUnderWay CuesEditorPanel::BeginChange()
+{
+    ++mChangesUnderWay;
+    QPointer<CuesEditorPanel> self(this);
+    // The last handler holding it may go with its reply: what waits runs from the event loop.
+    return ChangeUnderWay(nullptr, [self](void *) {
+        if (self)
+            QMetaObject::invokeMethod(self.data(), &CuesEditorPanel::ChangeEnded, Qt::QueuedConnection);
+    });
+}
+
+void CuesEditorPanel::ChangeEnded()
+{
+    if (--mChangesUnderWay > 0)
+        return;
+    const QList<std::function<void()>> waiting = std::exchange(mAfterChanges, {});
+    for (const std::function<void()> &next : waiting)
+        AfterChangesUnderWay(next);
+}
+
+void CuesEditorPanel::AfterChangesUnderWay(std::function<void()> next)
+{
+    AfterStoresUnderWay([this, next = std::move(next)] {
+        if (mChangesUnderWay > 0)
+            mAfterChanges.append(next);
+        else
+            next();
+    });
 }
