@@ -378,7 +378,12 @@ TEST_P(CuesEditorStacksHeldChange, RenamingTheShownStackMovesItOnlyOnceTheChange
     QTest::keyClicks(sheet->NameField(), "Finale");
     QTest::keyClick(sheet->NameField(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return !sheet->isVisible(); }, 15000));
-    ASSERT_TRUE(WebDAVMarkerAnswered(*device, fake, "shows/Demo/show.cfg"));
+    // A request asked for after the rename comes back while the change's answer is held.
+    bool markerRead = false;
+    auto *marker = RequestReply::For(window, "a marker");
+    marker->objectArrived = [&](const QVariant &) { markerRead = true; };
+    device->RequestLoadFile(QString(), "shows/Demo/show.cfg", marker, QVariant());
+    ASSERT_TRUE(waitUntil([&] { return markerRead; }, 15000));
     EXPECT_EQ(Requests("MOVE", "/"), 0) << "no move while the " << GetParam().name << " is unanswered";
     EXPECT_TRUE(server.Exists("shows/Demo/cues/Main/1.00.cue"));
 

@@ -13,8 +13,9 @@
 #include "controls/TabBevelButton.h"
 #include "core/Logging.h"
 #include "core/RepeatingFailureLog.h"
-#include "device/QVHTTPListener.h"
 #include "device/QVWebDAVListener.h"
+#include "device/RequestOutcome.h"
+#include "device/RequestReply.h"
 #include "device/SystemStatusObserver.h"
 #include "editors/cues/CueStackInfo.h"
 #include "panels/LivePoller.h"
@@ -62,7 +63,6 @@ struct MenuItem;
 // CuesEditorDuplicate.cpp.
 class CuesEditorPanel : public QVEditorPanel,
                         public QVWebDAVListener,
-                        public QVHTTPListener,
                         public SystemStatusObserver {
     Q_OBJECT
 public:
@@ -178,8 +178,8 @@ public:
     // Live state (CuesEditorLive.cpp).
     void StartPolling();
     void StopPolling();
-    void HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &userData,
-                              qint64 errorCode) override;
+    // The answer to the poll of what the device plays of the stack.
+    void TakeCueStackInfo(const RequestOutcome &outcome);
     void RefreshCueStackInfo();
     void SystemStatusChanged(SystemStatus status, bool isActive) override;
     void ShowLiveColumn(bool show);
@@ -328,6 +328,8 @@ private:
     // The live column's poll, and its mark while the device does not confirm what it shows.
     bool SendPoll();
     LivePoller mPoller{[this] { return SendPoll(); }};
+    // The poll under way: taken back when the polling stops.
+    QPointer<RequestReply> mPollReply;
     StaleColumnMark *mLiveMark = nullptr;
     // The poll asks about twenty times a second: its failures are logged as they start and end.
     RepeatingFailureLog mPollErrors{QStringLiteral("CuesEditorPanel's poll"),

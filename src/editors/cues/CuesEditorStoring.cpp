@@ -393,16 +393,12 @@ void CuesEditorPanel::RequestNextRecord()
         mLoadFailureTold = false;
 }
 
-void CuesEditorPanel::FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData)
+// Only the list's chained loads of its rows reach the page as a listener: each of its own requests
+// goes with its own reply.
+void CuesEditorPanel::FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &)
 {
-    QVResourceListBox *list = ObjectList();
-    if (!list)
-        return;
-    if (userData.isNull()) {
+    if (ObjectList())
         ReadFailed(errorCode, path);
-        return;
-    }
-    DeferredNotice::TellFailure(this, QStringLiteral("\"%1\" could not be changed.").arg(path), errorCode);
 }
 
 void CuesEditorPanel::ReadFailed(qint64 errorCode, const QString &path)
