@@ -10,6 +10,7 @@
 #include "ListingOnlyRequests.h"
 #include "OfflineReplies.h"
 #include "device/Brevant.h"
+#include "device/RequestOutcome.h"
 #include "editors/cues/CuesEditorPanel.h"
 #include "panels/QVResourceListBox.h"
 
@@ -81,7 +82,7 @@ void BM_CueListLiveReplyRewritesAndRepaints(benchmark::State &state)
     QImage view(list->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     int round = 0;
     for (auto _ : state) {
-        page.HTTP_ReceiveResponse(LiveBenchReply(round++), 19, QVariant(), 0);
+        page.TakeCueStackInfo(RequestOutcome::Answer(LiveBenchReply(round++)));
         list->viewport()->render(&view);
         benchmark::DoNotOptimize(view.constBits());
     }

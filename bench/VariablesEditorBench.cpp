@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "controls/SuperListBox.h"
-#include "device/DeviceCodes.h"
+#include "device/RequestOutcome.h"
 #include "editors/variables/VariablesEditorPanel.h"
 #include "model/LibConfig.h"
 
@@ -48,7 +48,7 @@ void BM_VariablesReplyOfTwoThousandAppliedAndRepainted(benchmark::State &state)
     QImage view(list->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     int round = 0;
     for (auto _ : state) {
-        page.HTTP_ReceiveResponse(replies[round], DeviceCodes::Request::Variables, {}, 0);
+        page.TakeVariables(RequestOutcome::Answer(replies[round]));
         list->viewport()->render(&view);
         benchmark::DoNotOptimize(view.constBits());
         round ^= 1;

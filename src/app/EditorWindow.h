@@ -47,7 +47,6 @@ class Config;
 // EditorWindowMenus.cpp.
 class EditorWindow : public QMainWindow,
                      public PageHost,
-                     public QVWebDAVListener,
                      public SystemStatusObserver,
                      public WarningsChangedObserver {
     Q_OBJECT
@@ -197,12 +196,6 @@ public:
     // an earlier cycle change nothing.
     void StackFolderEntry(bool cues, int cycle, const QString &path, bool isFolder);
     void StackFolderListingFailed(bool cues, int cycle, const RequestOutcome &outcome, const QString &path);
-    // The window's own file replies: the deletions the cue list panel asks for.
-    void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
-    void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size, bool isFolder,
-                                   const QVariant &userData) override;
-    void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override;
-    void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override;
 
     // Menu handlers, registered under their items' names.
     bool FileClose_Action();
@@ -234,10 +227,9 @@ private:
     template <typename T> static Observer<T> MakeObserver(T *observer);
     template <typename T> static void RemoveObserver(QList<Observer<T>> &list, T *observer);
 
-    static constexpr auto kRead = EditorWindowRequests::Kind::Read;
-    static constexpr auto kChange = EditorWindowRequests::Kind::Change;
     // Every file request of the window goes this way: send goes to the device, with the listener to use.
-    void SendFileRequest(EditorWindowRequests::Kind kind, QVWebDAVListener *listener, const QString &path,
+    // ack: the DeviceCodes::Ack a change ends with, 0 for a read.
+    void SendFileRequest(qint64 ack, QVWebDAVListener *listener, const QString &path,
                          const QVariant &userData, std::function<void(QVWebDAVListener *)> send,
                          bool resendable = true);
     void UpdateDeviceNotice();

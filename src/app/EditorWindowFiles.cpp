@@ -15,7 +15,7 @@
 void EditorWindow::GetDirectoryListingFromPath(const QString &path, QVWebDAVListener *listener,
                                                const QVariant &userData)
 {
-    SendFileRequest(kRead, listener, path, userData, [this, path, userData](QVWebDAVListener *via) {
+    SendFileRequest(0, listener, path, userData, [this, path, userData](QVWebDAVListener *via) {
         mBrevant->GetDirectoryListingFromPath(mShowPath, path, via, userData);
     });
 }
@@ -23,7 +23,7 @@ void EditorWindow::GetDirectoryListingFromPath(const QString &path, QVWebDAVList
 void EditorWindow::RequestCopyFile(const QString &fromPath, const QString &toPath, OnExisting onExisting,
                                    QVWebDAVListener *listener, const QVariant &userData)
 {
-    SendFileRequest(kChange, listener, fromPath + u',' + toPath, userData,
+    SendFileRequest(DeviceCodes::Ack::Copied, listener, fromPath + u',' + toPath, userData,
                     [this, fromPath, toPath, onExisting, userData](QVWebDAVListener *via) {
                         mBrevant->RequestCopyFile(mShowPath, fromPath, toPath, onExisting, via, userData);
                     });
@@ -31,21 +31,23 @@ void EditorWindow::RequestCopyFile(const QString &fromPath, const QString &toPat
 
 void EditorWindow::RequestCreateDirectory(const QString &path, QVWebDAVListener *listener, const QVariant &userData)
 {
-    SendFileRequest(kChange, listener, path, userData, [this, path, userData](QVWebDAVListener *via) {
-        mBrevant->RequestCreateDirectory(mShowPath, path, via, userData);
-    });
+    SendFileRequest(DeviceCodes::Ack::FolderCreated, listener, path, userData,
+                    [this, path, userData](QVWebDAVListener *via) {
+                        mBrevant->RequestCreateDirectory(mShowPath, path, via, userData);
+                    });
 }
 
 void EditorWindow::RequestDeletePath(const QString &path, QVWebDAVListener *listener, const QVariant &userData)
 {
-    SendFileRequest(kChange, listener, path, userData, [this, path, userData](QVWebDAVListener *via) {
-        mBrevant->RequestDeletePath(mShowPath, path, via, userData);
-    });
+    SendFileRequest(DeviceCodes::Ack::Deleted, listener, path, userData,
+                    [this, path, userData](QVWebDAVListener *via) {
+                        mBrevant->RequestDeletePath(mShowPath, path, via, userData);
+                    });
 }
 
 void EditorWindow::RequestLoadFile(const QString &path, QVWebDAVListener *listener, const QVariant &userData)
 {
-    SendFileRequest(kRead, listener, path, userData, [this, path, userData](QVWebDAVListener *via) {
+    SendFileRequest(0, listener, path, userData, [this, path, userData](QVWebDAVListener *via) {
         mBrevant->RequestLoadFile(mShowPath, path, via, userData);
     });
 }
@@ -53,7 +55,7 @@ void EditorWindow::RequestLoadFile(const QString &path, QVWebDAVListener *listen
 void EditorWindow::RequestLoadResource(const std::shared_ptr<Resource> &resource, QVWebDAVListener *listener,
                                        const QVariant &userData)
 {
-    SendFileRequest(kRead, listener, resource->Path(), userData, [this, resource, userData](QVWebDAVListener *via) {
+    SendFileRequest(0, listener, resource->Path(), userData, [this, resource, userData](QVWebDAVListener *via) {
         mBrevant->RequestLoadResource(mShowPath, resource, via, userData);
     });
 }
@@ -61,7 +63,7 @@ void EditorWindow::RequestLoadResource(const std::shared_ptr<Resource> &resource
 void EditorWindow::RequestMoveFile(const QString &fromPath, const QString &toPath, OnExisting onExisting,
                                    QVWebDAVListener *listener, const QVariant &userData)
 {
-    SendFileRequest(kChange, listener, fromPath + u',' + toPath, userData,
+    SendFileRequest(DeviceCodes::Ack::Moved, listener, fromPath + u',' + toPath, userData,
                     [this, fromPath, toPath, onExisting, userData](QVWebDAVListener *via) {
                         mBrevant->RequestMoveFile(mShowPath, fromPath, toPath, onExisting, via, userData);
                     });
@@ -70,9 +72,10 @@ void EditorWindow::RequestMoveFile(const QString &fromPath, const QString &toPat
 void EditorWindow::RequestStoreFile(const QString &path, const QByteArray &data, QVWebDAVListener *listener,
                                     const QVariant &userData)
 {
-    SendFileRequest(kChange, listener, path, userData, [this, path, data, userData](QVWebDAVListener *via) {
-        mBrevant->RequestStoreFile(mShowPath, path, data, via, userData);
-    });
+    SendFileRequest(DeviceCodes::Ack::Stored, listener, path, userData,
+                    [this, path, data, userData](QVWebDAVListener *via) {
+                        mBrevant->RequestStoreFile(mShowPath, path, data, via, userData);
+                    });
 }
 
 void EditorWindow::RequestStoreLocalFile(const QString &path, std::unique_ptr<QIODevice> source, qint64 size,
@@ -81,7 +84,7 @@ void EditorWindow::RequestStoreLocalFile(const QString &path, std::unique_ptr<QI
     // The source is read as the request goes: it cannot go a second time.
     auto held = std::make_shared<std::unique_ptr<QIODevice>>(std::move(source));
     SendFileRequest(
-        kChange, listener, path, userData,
+        DeviceCodes::Ack::Stored, listener, path, userData,
         [this, path, held, size, userData](QVWebDAVListener *via) {
             mBrevant->RequestStoreLocalFile(mShowPath, path, std::move(*held), size, via, userData);
         },
@@ -91,12 +94,13 @@ void EditorWindow::RequestStoreLocalFile(const QString &path, std::unique_ptr<QI
 void EditorWindow::RequestStoreResource(const std::shared_ptr<Resource> &resource, QVWebDAVListener *listener,
                                         const QVariant &userData)
 {
-    SendFileRequest(kChange, listener, resource->Path(), userData, [this, resource, userData](QVWebDAVListener *via) {
-        mBrevant->RequestStoreResource(mShowPath, resource, via, userData);
-    });
+    SendFileRequest(DeviceCodes::Ack::Stored, listener, resource->Path(), userData,
+                    [this, resource, userData](QVWebDAVListener *via) {
+                        mBrevant->RequestStoreResource(mShowPath, resource, via, userData);
+                    });
 }
 
-void EditorWindow::SendFileRequest(EditorWindowRequests::Kind kind, QVWebDAVListener *listener, const QString &path,
+void EditorWindow::SendFileRequest(qint64 ack, QVWebDAVListener *listener, const QString &path,
                                    const QVariant &userData, std::function<void(QVWebDAVListener *)> send,
                                    bool resendable)
 {
@@ -104,7 +108,7 @@ void EditorWindow::SendFileRequest(EditorWindowRequests::Kind kind, QVWebDAVList
         NotSentWithoutDevice(listener, path, userData);
         return;
     }
-    mRequests->Send(kind, listener, path, userData, std::move(send), resendable);
+    mRequests->Send(ack, listener, path, userData, std::move(send), resendable);
 }
 
 void EditorWindow::NotSentWithoutDevice(QVWebDAVListener *listener, const QString &path, const QVariant &userData)

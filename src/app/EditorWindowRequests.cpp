@@ -11,19 +11,21 @@
 #include "device/DeviceErrorText.h"
 #include "device/ListenerPointer.h"
 #include "device/QVWebDAVListener.h"
+#include "device/RequestReply.h"
 #include "device/TransportCodes.h"
 #include "platform/Dialogs.h"
 #include "support/DeferredNotice.h"
 
-// One request between the page that asked and the device: hands every reply on to the page, and
-// the refusal for want of a password to the window's requests instead.
-class WindowFileRequest : public QObject, public QVWebDAVListener {
+// One request between the page that asked and the device: each time it goes, a reply of its own
+// hands what ends it on to the page, and a refusal for want of a password to the window's requests
+// instead.
+class WindowFileRequest : public QObject {
 public:
-    WindowFileRequest(EditorWindowRequests *owner, EditorWindowRequests::Kind kind, QVWebDAVListener *listener,
-                      const QString &path, const QVariant &userData, EditorWindowRequests::Sender send,
-                      bool resendable)
-        : QObject(owner), kind(kind), path(path), resendable(resendable), mOwner(owner), mListener(listener),
-          mUserData(userData), mSend(std::move(send))
+    WindowFileRequest(EditorWindowRequests *owner, qint64 ack, QVWebDAVListener *listener, const QString &path,
+                      const QVariant &userData, EditorWindowRequests::Sender send, bool resendable)
+        : QObject(owner), kind(ack != 0 ? EditorWindowRequests::Kind::Change : EditorWindowRequests::Kind::Read),
+          path(path), resendable(resendable), mOwner(owner), mAck(ack), mListener(listener), mUserData(userData),
+          mSend(std::move(send))
     {
     }
 
@@ -31,57 +33,16 @@ public:
     {
         sentWith = credential;
         mOwner->Started(this);
-        mSend(this);
+        mSend(Reply());
     }
     // Ends a held request whose password the user declined to give.
     void Decline()
     {
-        if (QVWebDAVListener *listener = Finish())
+        Finish();
+        if (QVWebDAVListener *listener = mListener.get())
             listener->FILE_Failed(RequestOutcome::NotSent(DeviceCodes::PasswordNotGiven), path, mUserData);
     }
     bool ListenerGone() const { return !mListener; }
-
-    void FILE_ReceiveACK(const QString &at, qint64 ackType, const QVariant &userData) override
-    {
-        if (QVWebDAVListener *listener = Finish())
-            listener->FILE_ReceiveACK(at, ackType, userData);
-    }
-    void FILE_ReceiveDirectoryItem(const QString &at, const QDateTime &modified, qint64 size, bool isFolder,
-                                   const QVariant &userData) override
-    {
-        // An empty path ends the listing.
-        QVWebDAVListener *listener = at.isEmpty() ? Finish() : mListener.get();
-        if (listener)
-            listener->FILE_ReceiveDirectoryItem(at, modified, size, isFolder, userData);
-    }
-    void FILE_ReceiveError(qint64 errorCode, const QString &at, const QVariant &userData) override
-    {
-        FILE_Failed(RequestOutcome::FromCode({}, errorCode), at, userData);
-    }
-    void FILE_Failed(const RequestOutcome &outcome, const QString &at, const QVariant &userData) override
-    {
-        const bool unauthorized =
-            outcome.kind() == RequestOutcome::Kind::Refused && outcome.code() == TransportCodes::Unauthorized;
-        if (unauthorized && mListener) {
-            mOwner->Stopped(this);
-            mOwner->Refused(this);
-            if (resendable)
-                return;
-        }
-        if (QVWebDAVListener *listener = Finish())
-            listener->FILE_Failed(outcome, at, userData);
-    }
-    void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override
-    {
-        if (QVWebDAVListener *listener = Finish())
-            listener->FILE_ReceiveObjectData(data, userData);
-    }
-    void FILE_ReceiveStoredOldFileKept(const QString &at, const QString &oldPath, qint64 errorCode,
-                                       const QVariant &userData) override
-    {
-        if (QVWebDAVListener *listener = Finish())
-            listener->FILE_ReceiveStoredOldFileKept(at, oldPath, errorCode, userData);
-    }
 
     const EditorWindowRequests::Kind kind;
     const QString path;
@@ -91,15 +52,43 @@ public:
     bool underWay = false;
 
 private:
-    // The listener to tell of the request's end, if it is still there.
-    QVWebDAVListener *Finish()
+    // The reply of one sending: what ends it ends the request here first, then reaches the page.
+    RequestReply *Reply()
+    {
+        auto *reply = RequestReply::For(this, path, mAck);
+        reply->HandOnTo(mListener.get(), mUserData);
+        const auto finishing = [this](auto handOn) {
+            return [this, handOn = std::move(handOn)](const auto &...args) {
+                Finish();
+                handOn(args...);
+            };
+        };
+        reply->acknowledged = finishing(std::move(reply->acknowledged));
+        reply->listingEnded = finishing(std::move(reply->listingEnded));
+        reply->objectArrived = finishing(std::move(reply->objectArrived));
+        reply->storedOldFileKept = finishing(std::move(reply->storedOldFileKept));
+        reply->failed = [this, handOn = std::move(reply->failed)](const RequestOutcome &outcome, const QString &at) {
+            const bool unauthorized =
+                outcome.kind() == RequestOutcome::Kind::Refused && outcome.code() == TransportCodes::Unauthorized;
+            if (unauthorized && mListener) {
+                mOwner->Stopped(this);
+                mOwner->Refused(this);
+                if (resendable)
+                    return;
+            }
+            Finish();
+            handOn(outcome, at);
+        };
+        return reply;
+    }
+    void Finish()
     {
         mOwner->Stopped(this);
         deleteLater();
-        return mListener.get();
     }
 
     EditorWindowRequests *mOwner;
+    const qint64 mAck;
     ListenerPointer<QVWebDAVListener> mListener;
     QVariant mUserData;
     EditorWindowRequests::Sender mSend;
@@ -118,10 +107,10 @@ EditorWindowRequests::EditorWindowRequests(std::shared_ptr<Brevant> device, QWid
     });
 }
 
-void EditorWindowRequests::Send(Kind kind, QVWebDAVListener *listener, const QString &path, const QVariant &userData,
+void EditorWindowRequests::Send(qint64 ack, QVWebDAVListener *listener, const QString &path, const QVariant &userData,
                                 Sender send, bool resendable)
 {
-    auto *request = new WindowFileRequest(this, kind, listener, path, userData, std::move(send), resendable);
+    auto *request = new WindowFileRequest(this, ack, listener, path, userData, std::move(send), resendable);
     request->Go(mDevice->Identity().httpAuthCache);
 }
 

@@ -27,15 +27,16 @@ public:
     static constexpr int kWaitingMs = 1000;
 
     enum class Kind { Read, Change };
-    // Sends the request, with the given listener in place of the caller's; called again when a
-    // refused request goes again.
+    // Sends the request with the reply given in place of the caller's listener; called again, with
+    // a new reply, when a refused request goes again.
     using Sender = std::function<void(QVWebDAVListener *via)>;
 
     EditorWindowRequests(std::shared_ptr<Brevant> device, QWidget *window);
 
-    // resendable false: the request reads its source as it goes and cannot go twice; its refusal
-    // reaches its listener as it came, and the password is asked for all the same.
-    void Send(Kind kind, QVWebDAVListener *listener, const QString &path, const QVariant &userData, Sender send,
+    // ack: the DeviceCodes::Ack a change ends with, 0 for a read. resendable false: the request reads
+    // its source as it goes and cannot go twice; its refusal reaches its listener as it came, and the
+    // password is asked for all the same.
+    void Send(qint64 ack, QVWebDAVListener *listener, const QString &path, const QVariant &userData, Sender send,
               bool resendable = true);
 
     // A change has been under way for kWaitingMs or more and has not ended.

@@ -7,7 +7,6 @@
 #include "app/EditorWindowPictures.h"
 #include "base/Text.h"
 #include "controls/NQSourceList.h"
-#include "core/Logging.h"
 #include "device/DeviceCodes.h"
 #include "panels/QVEditorPanel.h"
 #include "device/RequestReply.h"
@@ -69,12 +68,6 @@ void EditorWindow::RemoveChild(const NQSourceListItem::Ptr &parent, const NQSour
         mSelectedPath.clear();
     }
     DropChildPanel(parent->Name, child->Name);
-}
-
-// The window's own listings answer through their own handlers; nothing else lists for it.
-void EditorWindow::FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &, qint64, bool, const QVariant &)
-{
-    qCWarning(lcUi) << "dropped the listing entry" << path << "of no listing of the window";
 }
 
 void EditorWindow::StackFolderEntry(bool cues, int cycle, const QString &path, bool isFolder)
@@ -168,12 +161,6 @@ void EditorWindow::ListZones()
     ListStackFolder(false, mPresetsTag);
 }
 
-// The window's own file requests hear their acknowledgements through their own handlers.
-void EditorWindow::FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &)
-{
-    qCInfo(lcUi) << "acknowledgement" << ackType << "of" << path << "of no request of the window";
-}
-
 void EditorWindow::CueStackDeleted(bool cues, const QString &name)
 {
     if (mClosed)
@@ -190,11 +177,6 @@ void EditorWindow::CueStackDeleted(bool cues, const QString &name)
     }
 }
 
-void EditorWindow::FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &)
-{
-    qCInfo(lcUi) << "error" << errorCode << "for" << path << "of no request of the window";
-}
-
 void EditorWindow::StackFolderListingFailed(bool cues, int cycle, const RequestOutcome &outcome, const QString &path)
 {
     if (mClosed || cycle != (cues ? mCuesTag : mPresetsTag))
@@ -207,12 +189,6 @@ void EditorWindow::StackFolderListingFailed(bool cues, int cycle, const RequestO
     // The navigation keeps what it showed, zones and all, until a later listing ends.
     DeferredNotice::TellFailure(mListingNotices, QStringLiteral("The folder \"%1\" could not be listed.").arg(path),
                                 outcome);
-}
-
-void EditorWindow::FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData)
-{
-    Q_UNUSED(data);
-    Q_UNUSED(userData);
 }
 
 QString EditorWindow::SelectedItemName() const

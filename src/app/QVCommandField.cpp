@@ -4,12 +4,14 @@
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <utility>
 
 #include "core/DebugExtensions.h"
 #include "core/Logging.h"
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
 #include "device/DeviceErrorText.h"
+#include "device/RequestReply.h"
 #include "device/TransportCodes.h"
 #include "platform/Keys.h"
 #include "platform/MenuDispatcher.h"
@@ -136,8 +138,10 @@ void QVCommandField::Event_Close()
         return;
     mClosed = true;
     mTimer.stop();
-    if (DeviceRequestQueue *requests = device.deviceRequests())
-        requests->DequeueRequestsForListener(this);
+    DeviceRequestQueue *requests = device.deviceRequests();
+    for (const QPointer<RequestReply> &reply : std::exchange(mCommandsUnderWay, {}))
+        if (reply)
+            reply->Withdraw(requests);
 }
 
 void QVCommandField::Event_EnableMenuItems()
@@ -292,8 +296,13 @@ void QVCommandField::SubmitCommandLine()
         if (!text.isEmpty()) {
             // A refused command is answered inside this call, into record 0, which is why the
             // display scrolls only afterwards.
-            const QVariant tag = QVariant::fromValue<qint64>(mResponseSequence);
-            commands->SendKelscript(text, this, tag, 0);
+            auto *reply = RequestReply::For(this, QStringLiteral("the command ") + text);
+            reply->answered = [this, sequence = mResponseSequence](const RequestOutcome &outcome) {
+                TakeResponse(sequence, outcome);
+            };
+            mCommandsUnderWay.removeAll(nullptr);
+            mCommandsUnderWay.append(reply);
+            commands->SendKelscript(text, reply, QVariant(), 0);
             emit CommandSubmitted(text);
         }
     }
@@ -313,19 +322,18 @@ void QVCommandField::SubmitCommandLine()
     mHistoryLine = 0;
 }
 
-void QVCommandField::HTTP_Complete(const RequestOutcome &outcome, qint64, const QVariant &userData)
+void QVCommandField::TakeResponse(qint64 sequence, const RequestOutcome &outcome)
 {
     if (!outcome.ok()) {
         DebugExtensions::Log(
             QStringLiteral("Received error %1 in QVCommandField HTTP_ReceiveResponse").arg(outcome.code()));
         qCInfo(lcUi).noquote() << "Command reply" << DescribeOutcome(outcome);
     }
-    const qint64 tag = userData.toLongLong();
-    // Tags start at 1: a reply without one would land in the line being edited.
-    if (tag == 0)
+    // Sequences start at 1: a line being edited holds 0.
+    if (sequence == 0)
         return;
     for (CommandLine &line : mCommandLine) {
-        if (line.sequence != tag)
+        if (line.sequence != sequence)
             continue;
         line.setResponse(ResponseText(outcome));
         line.failed = !outcome.ok();

@@ -1,11 +1,12 @@
 #pragma once
 #include <QColor>
+#include <QList>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <array>
 
 #include "device/Brevant.h"
-#include "device/QVHTTPListener.h"
 #include "device/RequestOutcome.h"
 #include "panels/QVCanvas.h"
 
@@ -14,7 +15,9 @@
 // under each: its page, its error status as "Error: " and the number, or in words a command that was
 // not sent or got no answer. The device's command context is shown above the lines, the parsed line
 // below them.
-class QVCommandField : public QVCanvas, public RequestOutcomeListener {
+class RequestReply;
+
+class QVCommandField : public QVCanvas {
     Q_OBJECT
 public:
     // One display line. Texts are cut to the record's byte widths (UTF-8) when stored.
@@ -54,7 +57,9 @@ public:
     // Restarts the caret's blink with the caret shown and redraws the whole field.
     void Invalidate(bool eraseBackground = false);
 
-    void HTTP_Complete(const RequestOutcome &outcome, qint64 requestType, const QVariant &userData) override;
+    // The outcome of the command sent as sequence: the line that shows it, while it is still
+    // displayed, takes it as its response.
+    void TakeResponse(qint64 sequence, const RequestOutcome &outcome);
     // What a line's response reads for the outcome of its command.
     static QString ResponseText(const RequestOutcome &outcome);
 
@@ -114,6 +119,8 @@ private:
     int mHistoryLine = 0;
     QString mSavedCommand;
     qint64 mResponseSequence = 0;
+    // The commands sent and not yet answered: taken back when the field closes.
+    QList<QPointer<RequestReply>> mCommandsUnderWay;
     QTimer mTimer;
     bool mClosed = false;
 };

@@ -11,6 +11,7 @@ public:
 
     QString Description() const override;
     void Execute(ShowFileRequests *window) override;
+    qint64 Acknowledgement() const override { return DeviceCodes::Ack::FolderCreated; }
     // A controller answers a folder that is there already with 405.
     bool Excuses(qint64 errorCode) const override { return errorCode == DeviceCodes::MethodNotAllowed; }
 };

@@ -29,6 +29,8 @@ public:
     // What a queue running the item waits for: the one reply of its request, or nothing (a step of
     // the caller's own has done its work when Execute returns).
     virtual bool OwesReply() const { return true; }
+    // The DeviceCodes::Ack its request ends with when it is done; 0 for a read.
+    virtual qint64 Acknowledgement() const { return 0; }
     // A failure that leaves what the item is for done all the same (making a folder that is there).
     virtual bool Excuses(qint64 /*errorCode*/) const { return false; }
 

@@ -12,4 +12,5 @@ public:
 
     QString Description() const override;
     void Execute(ShowFileRequests *window) override;
+    qint64 Acknowledgement() const override { return DeviceCodes::Ack::Stored; }
 };

@@ -5,6 +5,8 @@
 #include "core/Logging.h"
 #include "device/DeviceCodes.h"
 #include "device/DeviceErrorText.h"
+#include "device/DeviceRequestQueue.h"
+#include "device/ListenerPointer.h"
 #include "device/RequestOutcome.h"
 #include "device/ShowFileRequests.h"
 #include "device/TransportCodes.h"
@@ -26,6 +28,45 @@ RequestReply::~RequestReply() = default;
 void RequestReply::NotSent(const QString &path)
 {
     FailFileRequestLater(this, RequestOutcome::NotSent(DeviceCodes::DeviceGone), path, QVariant());
+}
+
+void RequestReply::HandOnTo(QVWebDAVListener *listener, const QVariant &userData)
+{
+    const ListenerPointer<QVWebDAVListener> to(listener);
+    acknowledged = [to, userData, ack = mAck](const QString &path) {
+        if (QVWebDAVListener *target = to.get())
+            target->FILE_ReceiveACK(path, ack, userData);
+    };
+    entryListed = [to, userData](const QString &path, const QDateTime &modified, qint64 size, bool isFolder) {
+        if (QVWebDAVListener *target = to.get())
+            target->FILE_ReceiveDirectoryItem(path, modified, size, isFolder, userData);
+    };
+    listingEnded = [to, userData] {
+        if (QVWebDAVListener *target = to.get())
+            target->FILE_ReceiveDirectoryItem(QString(), QDateTime(), 0, false, userData);
+    };
+    objectArrived = [to, userData](const QVariant &data) {
+        if (QVWebDAVListener *target = to.get())
+            target->FILE_ReceiveObjectData(data, userData);
+    };
+    failed = [to, userData](const RequestOutcome &outcome, const QString &path) {
+        if (QVWebDAVListener *target = to.get())
+            target->FILE_Failed(outcome, path, userData);
+    };
+    storedOldFileKept = [to, userData](const QString &path, const QString &oldPath, const RequestOutcome &removal) {
+        if (QVWebDAVListener *target = to.get())
+            target->FILE_ReceiveStoredOldFileKept(path, oldPath, removal.legacyCode(), userData);
+    };
+}
+
+void RequestReply::Withdraw(DeviceRequestQueue *queue)
+{
+    if (mEnded)
+        return;
+    if (queue)
+        queue->DequeueRequestsForListener(this);
+    qCDebug(lcUi).noquote() << "withdrew" << mWhat;
+    End();
 }
 
 bool RequestReply::Open(const char *outcome)
@@ -149,5 +190,5 @@ void RequestReply::FILE_ReceiveStoredOldFileKept(const QString &path, const QStr
     const auto handler = std::move(storedOldFileKept);
     End();
     if (open)
-        handler(path, oldPath, errorCode);
+        handler(path, oldPath, RequestOutcome::FromCode({}, errorCode));
 }

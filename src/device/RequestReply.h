@@ -9,6 +9,8 @@
 #include "device/QVHTTPListener.h"
 #include "device/QVWebDAVListener.h"
 
+class DeviceRequestQueue;
+
 // The reply of one request, made for it alone and holding the handlers for its outcome, so that an
 // answer reaches the handler of the request it answers and no other. Every request a window, page
 // or panel makes, file or HTTP, on either transport, goes with one: nothing outside the transports
@@ -42,13 +44,22 @@ public:
     std::function<void(const QVariant &data)> objectArrived;
     // Refused, failed in transport, or not sent, as the transport told it.
     std::function<void(const RequestOutcome &outcome, const QString &path)> failed;
-    // A renumbered object stored under path whose old file at oldPath could not be removed (errorCode
-    // says why): it now stands under both numbers. Without this handler it ends as acknowledged.
-    std::function<void(const QString &path, const QString &oldPath, qint64 errorCode)> storedOldFileKept;
+    // A renumbered object stored under path whose old file at oldPath could not be removed (removal
+    // says how that ended): it now stands under both numbers. Without this handler it ends as
+    // acknowledged.
+    std::function<void(const QString &path, const QString &oldPath, const RequestOutcome &removal)> storedOldFileKept;
 
     // A file request with no window or device to carry it: it ends through failed, from the event
     // loop, as not sent with DeviceCodes::DeviceGone and path.
     void NotSent(const QString &path);
+    // For a go-between that takes a listener where a transport does (the editor window, which puts
+    // the show's path in front and asks for a password): sets every handler to hand what ends the
+    // request on to listener, with userData, as the transport would have. The go-between may wrap them.
+    void HandOnTo(QVWebDAVListener *listener, const QVariant &userData);
+    // Takes an HTTP request back from the device's queue, sent or still waiting, for an owner that no
+    // longer wants its outcome (a window closing, a poll stopped): nothing more is heard of it, and
+    // the reply goes.
+    void Withdraw(DeviceRequestQueue *queue);
 
     void HTTP_Complete(const RequestOutcome &outcome, qint64 requestType, const QVariant &userData) override;
     void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;

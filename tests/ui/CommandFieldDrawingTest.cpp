@@ -222,11 +222,11 @@ TEST_F(CommandFieldDrawing, ResponsesInGreyOrRed)
         SCOPED_TRACE(c.response);
         QVCommandField f;
         f.resize(W, H);
-        // A reply comes to the line by its tag: give the line one by sending it to no device.
+        // A response comes to the line by its sequence: give the line one by sending it to no device.
         f.device = device.get();
         QTest::keyClicks(&f, "X");
         QTest::keyClick(&f, Qt::Key_Return);
-        f.HTTP_ReceiveResponse(c.response, 1, QVariant::fromValue<qint64>(1), 0);
+        f.TakeResponse(1, RequestOutcome::Answer(c.response));
         ASSERT_EQ(f.Line(1).response, c.response);
         const QImage image = f.Render();
         const int red = CountLike(image, QRect(3, 25, W - 6, H - 28), true, false, false);

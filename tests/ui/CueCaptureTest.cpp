@@ -101,7 +101,7 @@ protected:
     }
     void Reply(uint8_t state, uint32_t time = 0)
     {
-        panel->HTTP_ReceiveResponse(RsReply(state, time), DeviceCodes::Request::RecordStreamInfo, qint64(0), 0);
+        panel->TakeStreamInfo(RequestOutcome::Answer(RsReply(state, time)));
     }
 
     HostWindow host;
@@ -534,7 +534,7 @@ TEST_F(CueCaptureTest, AForeignOrShortReplyIsAComError)
     for (const QByteArray &reply : {RsReply(1, 200, 2), RsReply(1, 200, 1, "XY"), QByteArray("QV"), QByteArray("Q")}) {
         Reply(1, 200);
         ASSERT_TRUE(Shown(p.RecordTimeGraph()));
-        p.HTTP_ReceiveResponse(reply, DeviceCodes::Request::RecordStreamInfo, qint64(0), 0);
+        p.TakeStreamInfo(RequestOutcome::Answer(reply));
         EXPECT_EQ(p.LCDDisplay()->text(), "Com Error");
         EXPECT_EQ(p.LCDDisplay()->backlightColor, QColor::fromHsvF(0.083f, 0.4f, 1.0f));
         EXPECT_FALSE(Shown(p.RecordTimeGraph()));
@@ -548,13 +548,13 @@ TEST_F(CueCaptureTest, AForeignOrShortReplyIsAComError)
                                       std::pair{QByteArray(), 0}}) {
         SCOPED_TRACE(code);
         Reply(1, 200);
-        p.HTTP_ReceiveResponse(reply, DeviceCodes::Request::RecordStreamInfo, qint64(0), code);
+        p.TakeStreamInfo(code == 0 ? RequestOutcome::Answer(reply) : RequestOutcome::Refusal(code, reply));
         EXPECT_EQ(p.LCDDisplay()->text(), "Com Error");
         EXPECT_EQ(p.mRecordState, 1);
     }
     Reply(1, 200);
     const QString recording = p.LCDDisplay()->text();
-    p.HTTP_ReceiveResponse({}, DeviceCodes::Request::RecordStreamInfo, qint64(0), 110);
+    p.TakeStreamInfo(RequestOutcome::TransportFailure(110));
     EXPECT_EQ(p.LCDDisplay()->text(), recording);
     EXPECT_TRUE(Shown(p.RecordTimeGraph()));
     // A short record of the right signature reads its missing bytes as zeros.

@@ -8,6 +8,7 @@
 #include "PostedCalls.h"
 #include "device/DeviceCodes.h"
 #include "device/DeviceErrorText.h"
+#include "device/RequestOutcome.h"
 
 namespace {
 
@@ -200,9 +201,9 @@ TEST_F(CuesEditorLiveTest, AnOfflineProjectLeavesTheColumnUnmarked)
     // The device of an offline project answers every request at once with NoDevice.
     CuesEditorPanel *page = Show("Main", "Cues", 2);
     ASSERT_TRUE(page);
-    page->HTTP_ReceiveResponse({}, DeviceCodes::Request::CueStackInfo, {}, DeviceCodes::NoDevice);
+    page->TakeCueStackInfo(RequestOutcome::NotSent(DeviceCodes::NoDevice));
     EXPECT_FALSE(page->Poller().IsStale());
-    page->HTTP_ReceiveResponse({}, DeviceCodes::Request::CueStackInfo, {}, 110);
+    page->TakeCueStackInfo(RequestOutcome::TransportFailure(110));
     EXPECT_TRUE(page->Poller().IsStale()) << "a device that fails does make the column stale";
 }
 

@@ -16,6 +16,7 @@
 #include "device/TransportCodes.h"
 #include "editors/cues/CuePropertiesPanel.h"
 #include "editors/cues/CueStackDialogs.h"
+#include "panels/DuplicateWindow.h"
 #include "device/RequestReply.h"
 #include "platform/TextField.h"
 
@@ -325,6 +326,88 @@ TEST_F(CuesEditorStacksTest, RenamingTheShownStackMovesItOnlyOnceTheStoreOfItsEd
     EXPECT_FALSE(server.Exists("shows/Demo/cues/Main"));
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
 }
+
+// A delete or a copy of one of the stack's cues that the device has not answered yet holds the move
+// back as a store does: the folder moves only once it has ended, and the renamed stack holds what the
+// user chose.
+struct HeldChange {
+    const char *name;
+    QByteArray method;
+    // What the stack's folder holds under its new name once both are done.
+    QStringList present;
+    QStringList absent;
+    // The messages the user sees: the delete asks first, and nothing fails.
+    int messages;
+};
+
+class CuesEditorStacksHeldChange : public CuesEditorStacksTest, public ::testing::WithParamInterface<HeldChange> {
+protected:
+    // Deletes cue 2.5, or copies it as cue 11, as the user does.
+    void Start(CuesEditorPanel *main)
+    {
+        QVResourceListBox *list = main->ObjectList();
+        UserChoices::ClickListRow(list, RowOf(main, 250), list->ColumnLeft(1) + 4);
+        ASSERT_TRUE(waitUntil([&] { return main->shownCue() && main->shownCue()->resID == 250; }));
+        if (GetParam().method == "DELETE") {
+            ScriptedUi::Instance().messageAnswers.enqueue(platform::MessageAnswer::Action);
+            QTest::mouseClick(main->DeleteButton(), Qt::LeftButton, {}, QPoint(8, 8));
+            return;
+        }
+        Menu(main, 0);
+        auto *dialog = Sheet<DuplicateWindow>();
+        ASSERT_TRUE(dialog);
+        dialog->NumberField->selectAll();
+        QTest::keyClicks(dialog->NumberField, "11");
+        QTest::keyClick(dialog->NumberField, Qt::Key_Return);
+    }
+};
+
+TEST_P(CuesEditorStacksHeldChange, RenamingTheShownStackMovesItOnlyOnceTheChangeIsAnswered)
+{
+    CuesEditorPanel *main = Show("Main", "Cues", 2);
+    ASSERT_TRUE(main);
+    const QByteArray first = server.ReadFile("shows/Demo/cues/Main/1.00.cue");
+    const QByteArray cue = server.ReadFile("shows/Demo/cues/Main/2.50.cue");
+    FakeDevice::Held change = fake.Hold("/sdcard/shows/Demo/cues/Main/2.50.cue", GetParam().method);
+    Start(main);
+    ASSERT_TRUE(waitUntil([&] { return change.Waiting() == 1; }, 15000));
+
+    Menu(main, 3);
+    auto *sheet = Sheet<RenameCueStackWindow>();
+    ASSERT_TRUE(sheet);
+    QTest::keyClicks(sheet->NameField(), "Finale");
+    QTest::keyClick(sheet->NameField(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !sheet->isVisible(); }, 15000));
+    // A request asked for after the rename comes back while the change's answer is held.
+    bool markerRead = false;
+    auto *marker = RequestReply::For(window, "a marker");
+    marker->objectArrived = [&](const QVariant &) { markerRead = true; };
+    device->RequestLoadFile(QString(), "shows/Demo/show.cfg", marker, QVariant());
+    ASSERT_TRUE(waitUntil([&] { return markerRead; }, 15000));
+    EXPECT_EQ(Requests("MOVE", "/"), 0) << "no move while the " << GetParam().name << " is unanswered";
+    EXPECT_TRUE(server.Exists("shows/Demo/cues/Main/1.00.cue"));
+
+    change.Release();
+    ASSERT_TRUE(waitUntil([&] { return Children(window, "Cues") == QStringList({"Finale", "Intro"}); }, 15000));
+    const int held = IndexOf(GetParam().method, "/shows/Demo/cues/Main/2.50.cue");
+    const int move = IndexOf("MOVE", "/shows/Demo/cues/Main/");
+    ASSERT_GE(held, 0);
+    EXPECT_GT(move, held);
+    EXPECT_EQ(Requests("MOVE", "/"), 1);
+    EXPECT_FALSE(server.Exists("shows/Demo/cues/Main"));
+    for (const QString &file : GetParam().present)
+        EXPECT_EQ(server.ReadFile("shows/Demo/cues/Finale/" + file), file == "1.00.cue" ? first : cue)
+            << file.toStdString();
+    for (const QString &file : GetParam().absent)
+        EXPECT_FALSE(server.Exists("shows/Demo/cues/Finale/" + file)) << file.toStdString();
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), GetParam().messages);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DeleteAndCopy, CuesEditorStacksHeldChange,
+    ::testing::Values(HeldChange{"delete", "DELETE", {"1.00.cue"}, {"2.50.cue"}, 1},
+                      HeldChange{"copy", "COPY", {"1.00.cue", "2.50.cue", "11.00.cue"}, {}, 0}),
+    [](const ::testing::TestParamInfo<HeldChange> &info) { return std::string(info.param.name); });
 
 // Only the stack's own stores hold a move back: another request of the window under way (a record
 // still being read) does not.

@@ -133,9 +133,8 @@ TEST_F(EditorWindowStacksTest, ADeletedZoneGoesAtTheAcknowledgement)
     ASSERT_TRUE(waitUntil([&] { return Children(window, "Presets") == QStringList({"Back"}); }));
     EXPECT_EQ(window->zoneList(), QStringList({"Back"}));
     EXPECT_FALSE(QFileInfo::exists(project.dir.filePath("presets/Stage")));
-    // A name without a child changes nothing, and neither does an acknowledgement of no request.
+    // A name without a child changes nothing.
     window->CueStackDeleted(true, "Nothing");
-    window->FILE_ReceiveACK("cues/Main/", DeviceCodes::Ack::Deleted, {});
     EXPECT_EQ(Children(window, "Cues"), QStringList({"Main"}));
 }
 
@@ -214,7 +213,9 @@ TEST_F(EditorWindowStacksTest, RepliesToAClosedWindowAreDropped)
     QPointer<EditorWindow> window = OpenWindow(project.device, project.ShowPath());
     window->CloseWindow();
     ASSERT_TRUE(window);
-    window->FILE_ReceiveDirectoryItem("cues/Late/", {}, 0, true, 1);
+    // A listing's entry that comes after the close, of whichever cycle, adds nothing.
+    for (int cycle = 0; cycle <= 4; ++cycle)
+        window->StackFolderEntry(true, cycle, "cues/Late/", true);
     window->CueStackDeleted(true, "Main");
     window->SystemStatusChanged(Status(0, 0, 3, 2), false);
     EXPECT_EQ(Children(window, "Cues"), QStringList({"Main"}));

@@ -1,6 +1,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTcpSocket>
@@ -169,6 +170,15 @@ protected:
         server = std::make_unique<HTTPServer>(0, "stations/3/html/", &window, nullptr, root);
         ASSERT_TRUE(server->Listen());
         port = server->ActualPort();
+    }
+    // The server's one connection with a client; none when it has none or more than one.
+    HTTPConnection *OnlyConnection() const
+    {
+        QList<HTTPConnection *> connected;
+        for (QTcpSocket *socket : server->ActiveConnections())
+            if (socket->state() == QAbstractSocket::ConnectedState)
+                connected << qobject_cast<HTTPConnection *>(socket);
+        return connected.size() == 1 ? connected.first() : nullptr;
     }
     void TearDown() override
     {
@@ -442,23 +452,26 @@ TEST_F(LayoutServerTest, SplitAndPipelinedRequestsAreAnsweredInOrder)
 TEST_F(LayoutServerTest, AnAnswerAfterTheClientLeftIsDropped)
 {
     window.hold = true;
+    QPointer<HTTPConnection> first;
     {
         RawClient client(port);
         client.Send(RawClient::Get("/1.layout", port));
         ASSERT_TRUE(waitUntil([&] { return !window.heldPath.isEmpty(); }));
+        first = OnlyConnection();
+        ASSERT_TRUE(first);
         client.socket.abort();
     }
     // The connection object goes with its client.
     ASSERT_TRUE(waitUntil([&] {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return !window.held;
+        return first.isNull();
     }));
     window.AnswerHeld();
     // And a connection still there but without its client takes the answer quietly.
     RawClient second(port);
     second.Send(RawClient::Get("/1.layout", port));
     ASSERT_TRUE(waitUntil([&] { return bool(window.held); }));
-    auto *connection = dynamic_cast<HTTPConnection *>(window.held.get());
+    HTTPConnection *connection = OnlyConnection();
     ASSERT_NE(connection, nullptr);
     connection->abort();
     window.AnswerHeld();
@@ -574,7 +587,7 @@ TEST_F(LayoutServerTest, BytesBehindAnAwaitedLayoutAreBounded)
     RawClient client(port);
     client.Send(RawClient::Get("/1.layout", port));
     ASSERT_TRUE(waitUntil([&] { return bool(window.held); }));
-    auto *connection = dynamic_cast<HTTPConnection *>(window.held.get());
+    HTTPConnection *connection = OnlyConnection();
     ASSERT_NE(connection, nullptr);
     qint64 takenWhenClosed = -1;
     QObject::connect(connection, &QAbstractSocket::disconnected, connection,

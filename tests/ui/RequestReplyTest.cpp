@@ -278,6 +278,85 @@ TEST_F(RequestReplyTest, EachFinalReplyEndsTheRequestOnceThroughItsOwnHandler)
 
 // The same requests on both transports: an acknowledgement of the kind each asks for reaches its
 // handler, and a failure keeps the kind its transport gave.
+// A poll its owner takes back while it is under way is heard of no more, and its reply goes.
+TEST_F(RequestReplyTest, AWithdrawnRequestIsHeardOfNoMore)
+{
+    fake.Script("/exe.cgi", FakeDevice::Reply("OK"));
+    FakeDevice::Held held = fake.Hold("/exe.cgi");
+    QPointer<RequestReply> command = Observed(&page, "command", heard);
+    controller.SendKelscript("LOAD ZONES", command, QVariant(), -1);
+    ASSERT_TRUE(waitUntil([&] { return held.Waiting() == 1; }));
+    command->Withdraw(&controller);
+    held.Release();
+    ASSERT_TRUE(waitUntil([&] { return held.Waiting() == 0 && Idle(); }));
+    DeleteLaterNow();
+    EXPECT_TRUE(command.isNull());
+    EXPECT_TRUE(heard.events.isEmpty()) << heard.events.join(", ").toStdString();
+}
+
+// A go-between that takes a listener where a transport does hands each end on to it, with the
+// listener's own user data, as the transport would have.
+TEST_F(RequestReplyTest, AReplyHandedOnReachesTheListenerAsFromTheTransport)
+{
+    struct Recorder : QObject, QVWebDAVListener {
+        QStringList heard;
+        void FILE_ReceiveACK(const QString &path, qint64 ack, const QVariant &data) override
+        {
+            heard << QString("ack %1 %2 %3").arg(ack).arg(path, data.toString());
+        }
+        void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &, qint64 size, bool folder,
+                                       const QVariant &data) override
+        {
+            heard << QString("entry %1 %2 %3 %4").arg(path).arg(size).arg(folder).arg(data.toString());
+        }
+        void FILE_ReceiveError(qint64 code, const QString &path, const QVariant &data) override
+        {
+            heard << QString("error %1 %2 %3").arg(code).arg(path, data.toString());
+        }
+        void FILE_ReceiveObjectData(const QVariant &object, const QVariant &data) override
+        {
+            heard << QString("object %1 %2").arg(object.toString(), data.toString());
+        }
+        void FILE_ReceiveStoredOldFileKept(const QString &path, const QString &oldPath, qint64 code,
+                                           const QVariant &data) override
+        {
+            heard << QString("kept %1 %2 %3 %4").arg(path, oldPath).arg(code).arg(data.toString());
+        }
+    };
+    using Deliver = std::function<void(RequestReply *)>;
+    const struct {
+        const char *name;
+        qint64 ack;
+        Deliver deliver;
+        QStringList heard;
+    } cases[] = {
+        {"an acknowledgement", DeviceCodes::Ack::Moved,
+         [](RequestReply *r) { r->FILE_ReceiveACK("a/", DeviceCodes::Ack::Moved, QVariant()); }, {"ack 3 a/ u"}},
+        {"a listing", 0,
+         [](RequestReply *r) {
+             r->FILE_ReceiveDirectoryItem("a/1.cue", QDateTime(), 7, false, QVariant());
+             r->FILE_ReceiveDirectoryItem(QString(), QDateTime(), 0, false, QVariant());
+         },
+         {"entry a/1.cue 7 0 u", "entry  0 0 u"}},
+        {"an object", 0, [](RequestReply *r) { r->FILE_ReceiveObjectData(QByteArray("x"), QVariant()); },
+         {"object x u"}},
+        {"a failure", DeviceCodes::Ack::Stored, [](RequestReply *r) { r->FILE_ReceiveError(403, "a.cue", QVariant()); },
+         {"error 403 a.cue u"}},
+        {"a store whose old file stayed", DeviceCodes::Ack::Stored,
+         [](RequestReply *r) { r->FILE_ReceiveStoredOldFileKept("7.cue", "3.cue", 423, QVariant()); },
+         {"kept 7.cue 3.cue 423 u"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Recorder listener;
+        auto *reply = RequestReply::For(&page, c.name, c.ack);
+        reply->HandOnTo(&listener, QString("u"));
+        c.deliver(reply);
+        EXPECT_EQ(listener.heard, c.heard);
+        DeleteLaterNow();
+    }
+}
+
 TEST_F(RequestReplyTest, BothTransportsEndTheirRequestsInTheKindTheyGave)
 {
     QTemporaryDir folder;

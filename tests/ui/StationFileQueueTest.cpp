@@ -21,6 +21,7 @@
 #include "device/FileQueueItem.h"
 #include "device/ListenerPointer.h"
 #include "device/QVWebDAVListener.h"
+#include "device/RequestReply.h"
 #include "device/ShowFileRequests.h"
 #include "device/TransportCodes.h"
 #include "editors/stations/FileQueueProgressWindow.h"
@@ -35,25 +36,6 @@ namespace {
 
 using namespace EditorWindowTesting;
 using UiTesting::TheApp;
-
-// The page's side of the replies: what reached it, in order.
-class QueueReplies : public QObject, public QVWebDAVListener {
-public:
-    QStringList log;
-    std::function<void()> onAck;
-    void FILE_ReceiveACK(const QString &path, qint64 type, const QVariant &) override
-    {
-        log << QStringLiteral("ack %1 %2").arg(type).arg(path);
-        if (onAck)
-            onAck();
-    }
-    void FILE_ReceiveDirectoryItem(const QString &, const QDateTime &, qint64, bool, const QVariant &) override {}
-    void FILE_ReceiveError(qint64 code, const QString &path, const QVariant &) override
-    {
-        log << QStringLiteral("error %1 %2").arg(code).arg(path);
-    }
-    void FILE_ReceiveObjectData(const QVariant &, const QVariant &) override {}
-};
 
 // A window whose requests wait until the test answers them.
 class HeldRequests : public RefusingFileRequests<ShowFileRequests> {
@@ -151,9 +133,9 @@ protected:
 
     std::shared_ptr<FileQueueItem> Store(const QString &path)
     {
-        return FileQueueItem::StoreFile(path, std::make_shared<QByteArray>(path.toUtf8()), &replies);
+        return FileQueueItem::StoreFile(path, std::make_shared<QByteArray>(path.toUtf8()), nullptr);
     }
-    std::shared_ptr<FileQueueItem> Delete(const QString &path) { return FileQueueItem::DeleteItem(path, &replies); }
+    std::shared_ptr<FileQueueItem> Delete(const QString &path) { return FileQueueItem::DeleteItem(path, nullptr); }
     std::shared_ptr<FileQueueItem> Step(const QString &name)
     {
         return FileQueueItem::Callback([this, name](const QVariant &) { steps << name; }, {});
@@ -179,7 +161,6 @@ protected:
         return page;
     }
 
-    QueueReplies replies;
     HeldRequests held;
     QStringList steps;
 
@@ -218,7 +199,7 @@ TEST_F(StationFileQueueTest, TheBarCountsFiveItemsTakenAndTheWindowClosesAfterTh
     EXPECT_FALSE(progress);
     EXPECT_FALSE(queue.Busy());
     EXPECT_TRUE(queue.Failures().isEmpty());
-    EXPECT_EQ(replies.log.size(), 5) << replies.log.join('\n').toStdString();
+    EXPECT_EQ(held.sent.size(), 5);
 }
 
 TEST_F(StationFileQueueTest, AnErrorMidRunIsKeptAndTheRestRunsInOrder)
@@ -242,8 +223,6 @@ TEST_F(StationFileQueueTest, AnErrorMidRunIsKeptAndTheRestRunsInOrder)
     EXPECT_EQ(queue.Failures()[0].path, "stations/2/2.contact");
     EXPECT_EQ(queue.Failures()[1].outcome, RequestOutcome::Refusal(DeviceCodes::Conflict));
     EXPECT_EQ(queue.Failures()[1].path, "stations/2/3.output");
-    // The page heard every reply, failures too.
-    EXPECT_EQ(replies.log.size(), 4);
 
     // A new run starts with no failures of its own.
     queue.Append(Step("again"));
@@ -279,7 +258,14 @@ TEST_F(StationFileQueueTest, OnlyRepliesOwedByTheItemInFlightMoveItOn)
          both},
         {"a failed store owes nothing more", [&](StationFileQueue &) { held.Fail(0, DeviceCodes::Forbidden); }, both},
         {"a reply to a request of the page's own does not count",
-         [&](StationFileQueue &) { replies.FILE_ReceiveError(DeviceCodes::NotFound, "stations/2/station.cfg", {}); },
+         [&](StationFileQueue &) {
+             QObject page;
+             auto *own = RequestReply::For(&page, "a read of the page's own");
+             own->failed = [](const RequestOutcome &, const QString &) {};
+             held.RequestLoadFile("stations/2/station.cfg", own, {});
+             held.Fail(1, DeviceCodes::NotFound);
+             held.sent.removeAt(1);
+         },
          firstOnly},
         {"a start during the run only appends",
          [&](StationFileQueue &queue) {
@@ -292,7 +278,7 @@ TEST_F(StationFileQueueTest, OnlyRepliesOwedByTheItemInFlightMoveItOn)
         SCOPED_TRACE(c.name);
         held.sent.clear();
         StationFileQueue queue([this] { return &held; });
-        queue.Append(FileQueueItem::StoreResource(renumbered(), &replies));
+        queue.Append(FileQueueItem::StoreResource(renumbered(), nullptr));
         queue.Append(Store("stations/2/html/0.layout"));
         queue.Start();
         c.act(queue);
@@ -308,7 +294,7 @@ TEST_F(StationFileQueueTest, AnOldFileThatStayedIsTheFailureOfItsRemoval)
     contact->directory = "stations/2/";
     contact->newResID = 4;
     StationFileQueue queue([this] { return &held; });
-    queue.Append(FileQueueItem::StoreResource(contact, &replies));
+    queue.Append(FileQueueItem::StoreResource(contact, nullptr));
     queue.Start();
     ASSERT_EQ(held.sent.size(), 1);
     held.sent[0].listener->FILE_ReceiveStoredOldFileKept("stations/2/4.contact", "stations/2/1.contact",
@@ -329,7 +315,7 @@ TEST_F(StationFileQueueTest, ARenumberedRecordThatMovesWholeOwesOneAnswer)
     cue->newResID = 3;
     ASSERT_TRUE(cue->Range());
     StationFileQueue queue([this] { return &held; });
-    queue.Append(FileQueueItem::StoreResource(cue, &replies));
+    queue.Append(FileQueueItem::StoreResource(cue, nullptr));
     queue.Append(Store("stations/1/1.output"));
     queue.Start();
     ASSERT_EQ(held.sent.size(), 1);
@@ -337,21 +323,24 @@ TEST_F(StationFileQueueTest, ARenumberedRecordThatMovesWholeOwesOneAnswer)
     EXPECT_EQ(held.sent.size(), 2);
 }
 
-// The page may go while it handles a reply: the queue goes with it, mid-run and window open.
+// The page may go while it handles what a reply moved on: the queue goes with it, mid-run and
+// window open.
 TEST_F(StationFileQueueTest, AQueueDeletedWhileItsPageHandlesAReplyStopsThere)
 {
     QWidget editor;
     editor.show();
     auto *queue = new StationFileQueue([this] { return &held; });
     queue->Append(Store("stations/1/1.output"));
+    queue->Append(FileQueueItem::Callback(
+        [&queue](const QVariant &) {
+            delete queue;
+            queue = nullptr;
+        },
+        {}));
     queue->Append(Store("stations/1/2.output"));
     queue->OpenProgress(QStringLiteral("Updating Station\u2026"), &editor);
     QPointer<FileQueueProgressWindow> progress = queue->ProgressWindow();
     queue->Start();
-    replies.onAck = [&queue] {
-        delete queue;
-        queue = nullptr;
-    };
     held.Ack(0, DeviceCodes::Ack::Stored);
     EXPECT_EQ(queue, nullptr);
     EXPECT_EQ(held.sent.size(), 1);
@@ -384,7 +373,7 @@ TEST_F(StationFileQueueTest, ARequestThatCannotStartIsAFailureAndTheRunGoesOn)
     EXPECT_EQ(steps, QStringList({"after"}));
     ASSERT_EQ(queue.Failures().size(), 1);
     EXPECT_EQ(queue.Failures()[0].outcome, RequestOutcome::NotSent(DeviceCodes::DeviceGone));
-    EXPECT_EQ(replies.log, QStringList({QStringLiteral("error %1 stations/1/1.port").arg(DeviceCodes::DeviceGone)}));
+    EXPECT_EQ(queue.Failures()[0].path, "stations/1/1.port");
     EXPECT_FALSE(queue.Busy());
 }
 
@@ -412,8 +401,8 @@ private:
 TEST_F(StationFileQueueTest, AListingOrAReadEndsItsItemAndTheRunGoesOn)
 {
     StationFileQueue queue([this] { return &held; });
-    queue.Append(std::make_shared<ReadItem>("stations/1/", true, &replies));
-    queue.Append(std::make_shared<ReadItem>("stations/1/station.cfg", false, &replies));
+    queue.Append(std::make_shared<ReadItem>("stations/1/", true, nullptr));
+    queue.Append(std::make_shared<ReadItem>("stations/1/station.cfg", false, nullptr));
     queue.Append(Step("after"));
     queue.Start();
     ASSERT_EQ(held.What(), QStringList({"list stations/1/"}));
@@ -434,13 +423,13 @@ TEST_F(StationFileQueueTest, AnItemWithNoWindowToSendItIsToldAfterTheStartAndThe
     queue.Append(Store("stations/1/1.port"));
     queue.Append(Step("after"));
     queue.Start();
-    EXPECT_TRUE(replies.log.isEmpty()) << "told inside the start";
+    EXPECT_TRUE(queue.Failures().isEmpty()) << "told inside the start";
     EXPECT_TRUE(steps.isEmpty());
     ASSERT_TRUE(waitUntil([&] { return !queue.Busy(); }));
     EXPECT_EQ(steps, QStringList({"after"}));
     ASSERT_EQ(queue.Failures().size(), 1);
     EXPECT_EQ(queue.Failures()[0].outcome, RequestOutcome::NotSent(DeviceCodes::DeviceGone));
-    EXPECT_EQ(replies.log, QStringList({QStringLiteral("error %1 ").arg(DeviceCodes::DeviceGone)}));
+    EXPECT_TRUE(queue.Failures()[0].path.isEmpty());
 }
 
 TEST_F(StationFileQueueTest, TheWindowClosedByItsBoxMidRunLeavesTheRunGoing)
@@ -487,8 +476,8 @@ TEST_F(StationFileQueueTest, AnOfflineRunMovesOnWithEachReplyAndClosesItsWindow)
             bar << (page->mFileQueue->ProgressWindow() ? page->mFileQueue->ProgressWindow()->Progress->value() : -1);
         },
         {});
-    page->AddQueue(FileQueueItem::CreateDirectory("stations/7/", &replies));
-    page->AddQueue(FileQueueItem::CreateDirectory("stations/7/html/", &replies));
+    page->AddQueue(FileQueueItem::CreateDirectory("stations/7/", nullptr));
+    page->AddQueue(FileQueueItem::CreateDirectory("stations/7/html/", nullptr));
     page->AddQueue(Store("stations/7/htpasswd"));
     page->AddQueue(readBar);
     page->AddQueue(Store("stations/7/html/.htaccess"));
@@ -497,18 +486,19 @@ TEST_F(StationFileQueueTest, AnOfflineRunMovesOnWithEachReplyAndClosesItsWindow)
     QPointer<FileQueueProgressWindow> progress = page->mFileQueue->ProgressWindow();
     ASSERT_TRUE(progress);
     page->ProcessFileQueue();
-    EXPECT_TRUE(replies.log.isEmpty()) << "nothing is answered inside the start";
+    EXPECT_TRUE(bar.isEmpty() && page->mFileQueue->Busy()) << "answered inside the start";
+    EXPECT_FALSE(QFileInfo::exists(project.dir.filePath("stations/7/html")));
     ASSERT_TRUE(waitUntil([&] { return !page->mFileQueue->Busy(); }));
     EXPECT_EQ(bar, QList<int>({3, 5}));
     EXPECT_EQ(page->mFileQueue->ProgressWindow(), nullptr);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(progress);
     QFile file(project.dir.filePath("stations/7/html/.htaccess"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << replies.log.join('\n').toStdString();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "stations/7/html/.htaccess");
     EXPECT_TRUE(QFileInfo::exists(project.dir.filePath("stations/7/htpasswd")));
-    EXPECT_EQ(replies.log, QStringList({"ack 1 stations/7/", "ack 1 stations/7/html/", "ack 4 stations/7/htpasswd",
-                                        "ack 4 stations/7/html/.htaccess"}));
+    EXPECT_TRUE(QFileInfo(project.dir.filePath("stations/7/html")).isDir());
+    EXPECT_TRUE(page->mFileQueue->Failures().isEmpty());
 }
 
 // Each kind of station record renumbered, then changed again, through the page's queue in an offline
@@ -614,7 +604,7 @@ TEST_F(StationFileQueueTest, OnADeviceTheNextItemWaitsForARenumberedRecordsOldFi
     // A number no contact of the show has: one that had would be kept, and the store refused.
     contact->newResID = 60;
     fake.requests.clear();
-    page->AddQueue(FileQueueItem::StoreResource(contact, &replies));
+    page->AddQueue(FileQueueItem::StoreResource(contact, nullptr));
     page->AddQueue(Store("stations/0/7.output"));
     page->AddQueue(Step("done"));
     page->ProcessFileQueue();
@@ -649,10 +639,10 @@ TEST_F(StationFileQueueTest, LocalFilesReachTheCardWholeAndEachFailureIsKeptOnce
     ASSERT_TRUE(QDir(local.path()).mkdir("folder.png"));
     fake.ScriptPut("/sdcard/shows/Demo/stations/0/refused.png", FakeDevice::Reply(QByteArray("read-only"), 403));
 
-    page->AddQueue(FileQueueItem::CopyLocalFile(big.fileName(), "stations/0/big.jpg", &replies));
-    page->AddQueue(FileQueueItem::CopyLocalFile(local.filePath("none.png"), "stations/0/none.png", &replies));
-    page->AddQueue(FileQueueItem::CopyLocalFile(local.filePath("folder.png"), "stations/0/folder.png", &replies));
-    page->AddQueue(FileQueueItem::CopyLocalFile(big.fileName(), "stations/0/refused.png", &replies));
+    page->AddQueue(FileQueueItem::CopyLocalFile(big.fileName(), "stations/0/big.jpg", nullptr));
+    page->AddQueue(FileQueueItem::CopyLocalFile(local.filePath("none.png"), "stations/0/none.png", nullptr));
+    page->AddQueue(FileQueueItem::CopyLocalFile(local.filePath("folder.png"), "stations/0/folder.png", nullptr));
+    page->AddQueue(FileQueueItem::CopyLocalFile(big.fileName(), "stations/0/refused.png", nullptr));
     page->AddQueue(Step("done"));
     page->ProcessFileQueue();
     ASSERT_TRUE(waitUntil([&] { return steps.contains("done"); }, 30000));
@@ -669,11 +659,6 @@ TEST_F(StationFileQueueTest, LocalFilesReachTheCardWholeAndEachFailureIsKeptOnce
     EXPECT_EQ(failures[1].path, "stations/0/folder.png");
     EXPECT_EQ(failures[2].outcome, RequestOutcome::Refusal(403));
     EXPECT_EQ(failures[2].path, "stations/0/refused.png");
-    EXPECT_EQ(replies.log, QStringList({QStringLiteral("ack 4 stations/0/big.jpg"),
-                                        QStringLiteral("error %1 stations/0/none.png").arg(DeviceCodes::LocalFileMissing),
-                                        QStringLiteral("error %1 stations/0/folder.png")
-                                            .arg(TransportCodes::LocalFileUnreadable),
-                                        QStringLiteral("error 403 stations/0/refused.png")}));
 }
 
 TEST_F(StationFileQueueTest, TheProgressWindowGoesWithThePage)

@@ -187,7 +187,7 @@ TEST(StationFolderTextsTest, FolderChangesInTheirOrder)
         station.buttons(c.stationButtons);
         FolderSettings stored = c.stored;
         const auto items = StationFolderTexts::FolderChanges(stored, c.wanted, station, "stations/3/",
-                                                             "stations/3/p1/", nullptr);
+                                                             "stations/3/p1/");
         QStringList texts;
         for (const auto &item : items)
             texts << FolderItemText(item);
@@ -209,7 +209,7 @@ TEST(StationFolderTextsTest, NewRecordsAreBlankOnesOfTheirKind)
     station.buttons(1);
     FolderSettings stored = Settings(0, 0, 0, 0);
     const auto items = StationFolderTexts::FolderChanges(stored, Settings(1, 1, 1, 1), station, "stations/2/",
-                                                         "stations/2/", nullptr);
+                                                         "stations/2/");
     ASSERT_EQ(items.size(), 4u);
     std::vector<std::shared_ptr<Resource>> records;
     for (const auto &item : items) {

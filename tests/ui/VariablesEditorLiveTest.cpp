@@ -6,6 +6,7 @@
 #include "LiveColumnPixels.h"
 #include "VariablesEditorTesting.h"
 #include "device/DeviceCodes.h"
+#include "device/RequestOutcome.h"
 
 using namespace VariablesEditorTesting;
 
@@ -24,9 +25,10 @@ const QByteArray kTwoVariables = "variables = ( { name = \"Counter\"; value = \"
 
 class VariablesLive : public PageTest {
 protected:
+    // The poll's answer, or with a transport error code its failure.
     void Deliver(VariablesEditorPanel *page, const QByteArray &reply, qint64 error = 0)
     {
-        page->HTTP_ReceiveResponse(reply, DeviceCodes::Request::Variables, {}, error);
+        page->TakeVariables(error == 0 ? RequestOutcome::Answer(reply) : RequestOutcome::TransportFailure(error));
     }
 };
 

@@ -12,7 +12,6 @@
 #include "controls/LCDView.h"
 #include "controls/SuperPopupMenu.h"
 #include "controls/SuperTextField.h"
-#include "device/QVHTTPListener.h"
 #include "panels/DeviceLink.h"
 #include "panels/PageHost.h"
 #include "panels/ResourceViewDelegate.h"
@@ -33,7 +32,7 @@ struct CueCapturePeriods {
 // The Capture tab of the cue list: has the device take live levels into the cue or preset shown
 // ("Snapshot") or record a DMX stream into the cue ("Stream"), and polls and shows the recording
 // state. It works only in the window that shows the show running on the device.
-class CueCapturePanel : public QWidget, public ResourceViewDelegate, public QVHTTPListener {
+class CueCapturePanel : public QWidget, public ResourceViewDelegate {
     Q_OBJECT
 public:
     static constexpr int kDesignWidth = 454;
@@ -126,8 +125,8 @@ public:
 
     // The answer to the capture command.
     void CaptureAnswered(const RequestOutcome &outcome);
-    void HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &userData,
-                              qint64 errorCode) override;
+    // The answer to the poll of the recording state.
+    void TakeStreamInfo(const RequestOutcome &outcome);
 
     // Snapshot.
     void DoCaptureNormalCue();

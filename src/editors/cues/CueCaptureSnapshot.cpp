@@ -134,28 +134,21 @@ void CueCapturePanel::ShowSnapshotFailure(const RequestOutcome &outcome, const Q
     DeferredNotice::TellFailure(this, ChangeFailureText(outcome, CaptureFailureMessage(), unsure), outcome);
 }
 
-// The capture command answers through its own handler; what comes here is the recording state.
-void CueCapturePanel::HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &,
-                                           qint64 errorCode)
+void CueCapturePanel::TakeStreamInfo(const RequestOutcome &outcome)
 {
     if (!HasControls())
         return;
-    if (requestType != DeviceCodes::Request::RecordStreamInfo) {
-        qCWarning(lcUi) << "dropped the answer" << errorCode << "of a request of type" << requestType
-                        << "the capture tab did not ask for";
-        return;
-    }
     mStreamInfoOutstanding = false;
-    if (errorCode != 0) {
-        qCDebug(lcUi) << "Received error" << errorCode << "in the capture tab's reply handler";
+    if (!outcome.ok()) {
+        qCDebug(lcUi) << "Received error" << outcome.code() << "in the capture tab's reply handler";
         // A device that answers the poll with an error page gives no recording state, as a foreign
         // reply gives none; a request that got no answer leaves the last state shown.
-        if (IsHTTPStatusError(errorCode) && mCue)
+        if (IsHTTPStatusError(outcome.code()) && mCue)
             UpdateStreamRecordingInfo(RecordStreamInfo(), true);
         return;
     }
     if (mCue)
-        UpdateStreamRecordingInfo(RecordStreamInfo::FromBytes(text), true);
+        UpdateStreamRecordingInfo(RecordStreamInfo::FromBytes(outcome.page()), true);
 }
 
 void CueCapturePanel::CaptureAnswered(const RequestOutcome &outcome)

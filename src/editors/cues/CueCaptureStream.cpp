@@ -8,6 +8,8 @@
 #include "controls/SuperTextField.h"
 #include "core/StringConversions.h"
 #include "device/DeviceCommands.h"
+#include "device/RequestOutcome.h"
+#include "device/RequestReply.h"
 #include "editors/cues/CueCapturePanel.h"
 #include "editors/cues/CueCapturePictures.h"
 #include "model/CueResource.h"
@@ -102,7 +104,9 @@ void CueCapturePanel::StreamInfoTimerActionHandler()
     if (!mDevice || mStreamInfoOutstanding)
         return;
     mStreamInfoOutstanding = true;
-    mDevice.deviceCommands()->RequestRecordStreamInfo(this);
+    auto *reply = RequestReply::For(this, QStringLiteral("the recording state"));
+    reply->answered = [this](const RequestOutcome &outcome) { TakeStreamInfo(outcome); };
+    mDevice.deviceCommands()->RequestRecordStreamInfo(reply);
 }
 
 void CueCapturePanel::UpdateStreamRecordingInfo(const RecordStreamInfo &info, bool)

@@ -49,36 +49,38 @@ void CuesEditorPanel::DuplicateHandler(DuplicateWindow *dialog, int64_t sourceNu
     const QString to = folder + RecordFileName(newNumber) + dot;
 
     // Edits applied as the dialog opened are on their way: the copy follows once the device has
-    // answered that store, so that it copies what the user applied.
-    AfterStoresUnderWay([this, from, to, onExisting, sourceNumber, newNumber] {
-        RequestCopy(from, to, onExisting, sourceNumber, newNumber);
+    // answered that store, so that it copies what the user applied. A move of the stack's folder
+    // waits for the copy from now on.
+    AfterStoresUnderWay([this, from, to, onExisting, sourceNumber, newNumber, change = BeginChange()] {
+        RequestCopy(from, to, onExisting, sourceNumber, newNumber, change);
     });
 }
 
 void CuesEditorPanel::RequestCopy(const QString &from, const QString &to, OnExisting onExisting, int64_t sourceNumber,
-                                  int64_t newNumber)
+                                  int64_t newNumber, const ChangeUnderWay &change)
 {
     const QString failure =
         RecordName(sourceNumber) + QStringLiteral(" could not be copied to ") + RecordName(newNumber) + u'.';
     if (onExisting == OnExisting::Replace) {
-        SendCopy(from, to, onExisting, newNumber, failure);
+        SendCopy(from, to, onExisting, newNumber, failure, change);
         return;
     }
     // A number the list did not show: the copy goes only once the device has said that nothing is there.
-    FileOnDevice::Read(this, host(), to, [this, from, to, newNumber, failure](const RequestOutcome &outcome, const QByteArray &) {
+    FileOnDevice::Read(this, host(), to, [this, from, to, newNumber, failure, change](const RequestOutcome &outcome,
+                                                                                     const QByteArray &) {
         if (FileOnDevice::Absent(outcome))
-            SendCopy(from, to, OnExisting::Refuse, newNumber, failure);
+            SendCopy(from, to, OnExisting::Refuse, newNumber, failure, change);
         else
             DeferredNotice::TellFailure(this, failure, outcome.ok() ? RequestOutcome::NotSent(DeviceCodes::NumberTaken) : outcome);
     });
 }
 
 void CuesEditorPanel::SendCopy(const QString &from, const QString &to, OnExisting onExisting, int64_t newNumber,
-                               const QString &failure)
+                               const QString &failure, const ChangeUnderWay &change)
 {
     auto *reply = RequestReply::For(this, QStringLiteral("the copy of ") + from, DeviceCodes::Ack::Copied);
-    reply->acknowledged = [this, newNumber](const QString &) { RecordCopied(newNumber); };
-    reply->failed = [this, failure](const RequestOutcome &outcome, const QString &) {
+    reply->acknowledged = [this, newNumber, change](const QString &) { RecordCopied(newNumber); };
+    reply->failed = [this, failure, change](const RequestOutcome &outcome, const QString &) {
         DeferredNotice::TellFailure(this, failure, outcome);
     };
     ShowFileCopy *files = host();

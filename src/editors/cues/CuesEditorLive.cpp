@@ -5,6 +5,8 @@
 #include "device/DeviceCodes.h"
 #include "device/DeviceCommands.h"
 #include "device/DeviceRequestQueue.h"
+#include "device/RequestOutcome.h"
+#include "device/RequestReply.h"
 #include "panels/DeviceCommand.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/UnsendableText.h"
@@ -18,8 +20,8 @@ void CuesEditorPanel::StartPolling()
 void CuesEditorPanel::StopPolling()
 {
     mPoller.Stop();
-    if (DeviceRequestQueue *device = deviceRequests())
-        device->DequeueRequestsForListener(this);
+    if (mPollReply)
+        mPollReply->Withdraw(deviceRequests());
 }
 
 bool CuesEditorPanel::SendPoll()
@@ -27,32 +29,31 @@ bool CuesEditorPanel::SendPoll()
     DeviceCommands *device = deviceCommands();
     if (!device)
         return false;
-    device->RequestCueStackInfo(this, mStackName, mCueIdiom, QVariant());
+    auto *reply = RequestReply::For(this, QStringLiteral("the poll of the stack ") + mStackName);
+    reply->answered = [this](const RequestOutcome &outcome) { TakeCueStackInfo(outcome); };
+    mPollReply = reply;
+    device->RequestCueStackInfo(reply, mStackName, mCueIdiom, QVariant());
     return true;
 }
 
-void CuesEditorPanel::HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &userData,
-                                           qint64 errorCode)
+void CuesEditorPanel::TakeCueStackInfo(const RequestOutcome &outcome)
 {
-    Q_UNUSED(userData)
     if (!ObjectList())
         return;
-    if (requestType != DeviceCodes::Request::CueStackInfo) {
-        qCWarning(lcUi) << "Unexpected HTTP result type in CuesEditorPanel:" << requestType;
-        return;
-    }
     // While the column is hidden the poll goes on at its slow pace and nothing it shows is old.
     if (!LiveColumnVisible()) {
         mPoller.ReplyIgnored();
         return;
     }
-    if (errorCode != 0) {
+    if (!outcome.ok()) {
+        const qint64 errorCode = outcome.code();
         mPollErrors.Failed(errorCode,
                            QStringLiteral("Received error %1 in CuesEditorPanel HTTP_ReceiveResponse").arg(errorCode));
         mPoller.ReplyFailed(errorCode);
         return;
     }
     mPollErrors.Succeeded();
+    const QByteArray &text = outcome.page();
     if (const std::optional<CueStackInfo> info = CueStackInfo::Decode(text)) {
         mBadReplies.Succeeded();
         mCSI = *info;

@@ -81,8 +81,10 @@ void CuesEditorPanel::DeleteSelectedCue()
     PageHost *host = this->host();
     auto *reply =
         RequestReply::For(this, QStringLiteral("the deletion of ") + record->Path(), DeviceCodes::Ack::Deleted);
-    reply->acknowledged = [this, path = record->Path()](const QString &) { RecordDeleted(path); };
-    reply->failed = [this](const RequestOutcome &outcome, const QString &path) {
+    // A move of the stack's folder waits for the device's answer.
+    const ChangeUnderWay change = BeginChange();
+    reply->acknowledged = [this, path = record->Path(), change](const QString &) { RecordDeleted(path); };
+    reply->failed = [this, change](const RequestOutcome &outcome, const QString &path) {
         // The row stays: the file is still there.
         DeferredNotice::TellFailure(this, QStringLiteral("\"%1\" could not be deleted.").arg(path), outcome);
     };

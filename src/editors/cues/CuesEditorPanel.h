@@ -13,8 +13,9 @@
 #include "controls/TabBevelButton.h"
 #include "core/Logging.h"
 #include "core/RepeatingFailureLog.h"
-#include "device/QVHTTPListener.h"
 #include "device/QVWebDAVListener.h"
+#include "device/RequestOutcome.h"
+#include "device/RequestReply.h"
 #include "device/SystemStatusObserver.h"
 #include "editors/cues/CueStackInfo.h"
 #include "panels/LivePoller.h"
@@ -62,7 +63,6 @@ struct MenuItem;
 // CuesEditorDuplicate.cpp.
 class CuesEditorPanel : public QVEditorPanel,
                         public QVWebDAVListener,
-                        public QVHTTPListener,
                         public SystemStatusObserver {
     Q_OBJECT
 public:
@@ -178,8 +178,8 @@ public:
     // Live state (CuesEditorLive.cpp).
     void StartPolling();
     void StopPolling();
-    void HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &userData,
-                              qint64 errorCode) override;
+    // The answer to the poll of what the device plays of the stack.
+    void TakeCueStackInfo(const RequestOutcome &outcome);
     void RefreshCueStackInfo();
     void SystemStatusChanged(SystemStatus status, bool isActive) override;
     void ShowLiveColumn(bool show);
@@ -305,6 +305,15 @@ private:
     // Runs next once every store tracked has its outcome, stored or not; at once when none is under way.
     void AfterStoresUnderWay(std::function<void()> next);
     QList<QPointer<ObjectStore>> mStoresUnderWay;
+    // A delete or a copy of one of the stack's records, from the user's choice until the device has
+    // answered it: a move of the stack's folder follows it. It ends when the last copy of the token goes.
+    using ChangeUnderWay = std::shared_ptr<void>;
+    ChangeUnderWay BeginChange();
+    void ChangeEnded();
+    // Runs next once every store, delete and copy of the stack's records has its outcome.
+    void AfterChangesUnderWay(std::function<void()> next);
+    int mChangesUnderWay = 0;
+    QList<std::function<void()>> mAfterChanges;
 
     // Stacks and zones.
     QString CueStackFolderPrefix() const;
@@ -319,6 +328,8 @@ private:
     // The live column's poll, and its mark while the device does not confirm what it shows.
     bool SendPoll();
     LivePoller mPoller{[this] { return SendPoll(); }};
+    // The poll under way: taken back when the polling stops.
+    QPointer<RequestReply> mPollReply;
     StaleColumnMark *mLiveMark = nullptr;
     // The poll asks about twenty times a second: its failures are logged as they start and end.
     RepeatingFailureLog mPollErrors{QStringLiteral("CuesEditorPanel's poll"),
@@ -330,7 +341,7 @@ private:
     // A record's file name without its extension: "1.50" for cue 1.5, "3" for preset 3.
     QString RecordFileName(int64_t id) const;
     void RequestCopy(const QString &from, const QString &to, OnExisting onExisting, int64_t sourceNumber,
-                     int64_t newNumber);
+                     int64_t newNumber, const ChangeUnderWay &change);
     void SendCopy(const QString &from, const QString &to, OnExisting onExisting, int64_t newNumber,
-                  const QString &failure);
+                  const QString &failure, const ChangeUnderWay &change);
 };

@@ -254,12 +254,12 @@ void CuesEditorPanel::RenameCueStackHandler(RenameCueStackWindow *dialog, const 
             return;
         }
         // Edits of the stack shown go into its folder before the folder moves: stored later, they
-        // would land in the old folder. A store under way and the move would race each other on
-        // separate connections, so the move waits for the stores' answers.
+        // would land in the old folder. A store, a delete or a copy under way and the move would
+        // race each other on separate connections, so the move waits for their answers.
         self->mFolderMoving = true;
         if (self->touched())
             self->DoApply(self->ObjectList()->selectedRow());
-        self->AfterStoresUnderWay([self, oldName, newName] {
+        self->AfterChangesUnderWay([self, oldName, newName] {
             if (self)
                 self->MoveCueStackFolder(oldName, newName);
         });

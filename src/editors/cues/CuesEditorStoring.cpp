@@ -393,16 +393,12 @@ void CuesEditorPanel::RequestNextRecord()
         mLoadFailureTold = false;
 }
 
-void CuesEditorPanel::FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData)
+// Only the list's chained loads of its rows reach the page as a listener: each of its own requests
+// goes with its own reply.
+void CuesEditorPanel::FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &)
 {
-    QVResourceListBox *list = ObjectList();
-    if (!list)
-        return;
-    if (userData.isNull()) {
+    if (ObjectList())
         ReadFailed(errorCode, path);
-        return;
-    }
-    DeferredNotice::TellFailure(this, QStringLiteral("\"%1\" could not be changed.").arg(path), errorCode);
 }
 
 void CuesEditorPanel::ReadFailed(qint64 errorCode, const QString &path)
@@ -471,7 +467,8 @@ void CuesEditorPanel::RecordDeleted(const QString &path)
         return;
     if (path == mViewPath)
         ClearRecordFields();
-    list->RefreshListing(-1);
+    if (!mFolderMoving)
+        list->RefreshListing(-1);
     MarkShownZoneDirty();
 }
 
@@ -483,7 +480,8 @@ void CuesEditorPanel::RecordCopied(int64_t newNumber)
     // The copy is a new record: it shows as one, on its General tab.
     ShowGeneralTab();
     list->selectIDAfterRefresh = newNumber;
-    list->RefreshListing(-1);
+    if (!mFolderMoving)
+        list->RefreshListing(-1);
     MarkShownZoneDirty();
 }
 
@@ -504,4 +502,34 @@ void CuesEditorPanel::AfterStoresUnderWay(std::function<void()> next)
     // A store ended is looked for again: another may still be under way.
     connect(mStoresUnderWay.last(), &ObjectStore::Ended, this,
             [this, next = std::move(next)] { AfterStoresUnderWay(next); }, Qt::SingleShotConnection);
+}
+
+CuesEditorPanel::ChangeUnderWay CuesEditorPanel::BeginChange()
+{
+    ++mChangesUnderWay;
+    QPointer<CuesEditorPanel> self(this);
+    // The last handler holding it may go with its reply: what waits runs from the event loop.
+    return ChangeUnderWay(nullptr, [self](void *) {
+        if (self)
+            QMetaObject::invokeMethod(self.data(), &CuesEditorPanel::ChangeEnded, Qt::QueuedConnection);
+    });
+}
+
+void CuesEditorPanel::ChangeEnded()
+{
+    if (--mChangesUnderWay > 0)
+        return;
+    const QList<std::function<void()>> waiting = std::exchange(mAfterChanges, {});
+    for (const std::function<void()> &next : waiting)
+        AfterChangesUnderWay(next);
+}
+
+void CuesEditorPanel::AfterChangesUnderWay(std::function<void()> next)
+{
+    AfterStoresUnderWay([this, next = std::move(next)] {
+        if (mChangesUnderWay > 0)
+            mAfterChanges.append(next);
+        else
+            next();
+    });
 }

@@ -10,73 +10,14 @@
 #include "device/DeviceCodes.h"
 #include "device/FileQueueItem.h"
 #include "device/ListenerPointer.h"
-#include "device/QVWebDAVListener.h"
+#include "device/RequestReply.h"
 #include "device/ShowFileRequests.h"
 #include "editors/stations/FileQueueProgressWindow.h"
-
-// Stands between one item's request and the page: hands every reply on, then tells the queue.
-class StationFileQueue::Relay : public QObject, public QVWebDAVListener {
-public:
-    Relay(StationFileQueue *queue, ListenerPointer<QVWebDAVListener> target) : mQueue(queue), mTarget(target) {}
-
-    void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override
-    {
-        QPointer<Relay> alive(this);
-        if (QVWebDAVListener *target = mTarget.get())
-            target->FILE_ReceiveACK(path, ackType, userData);
-        if (alive && mQueue)
-            mQueue->TakeReply(this, RequestOutcome::Answer(), path);
-    }
-    void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size, bool isFolder,
-                                   const QVariant &userData) override
-    {
-        QPointer<Relay> alive(this);
-        if (QVWebDAVListener *target = mTarget.get())
-            target->FILE_ReceiveDirectoryItem(path, modified, size, isFolder, userData);
-        // A listing ends with its empty entry.
-        if (path.isEmpty() && alive && mQueue)
-            mQueue->TakeReply(this, RequestOutcome::Answer(), path);
-    }
-    void FILE_Failed(const RequestOutcome &outcome, const QString &path, const QVariant &userData) override
-    {
-        QPointer<Relay> alive(this);
-        if (QVWebDAVListener *target = mTarget.get())
-            target->FILE_Failed(outcome, path, userData);
-        if (alive && mQueue)
-            mQueue->TakeReply(this, outcome, path);
-    }
-    void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override
-    {
-        FILE_Failed(RequestOutcome::FromCode({}, errorCode), path, userData);
-    }
-    void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override
-    {
-        QPointer<Relay> alive(this);
-        if (QVWebDAVListener *target = mTarget.get())
-            target->FILE_ReceiveObjectData(data, userData);
-        if (alive && mQueue)
-            mQueue->TakeReply(this, RequestOutcome::Answer(), QString());
-    }
-    void FILE_ReceiveStoredOldFileKept(const QString &path, const QString &oldPath, qint64 errorCode,
-                                       const QVariant &userData) override
-    {
-        QPointer<Relay> alive(this);
-        if (QVWebDAVListener *target = mTarget.get())
-            target->FILE_ReceiveStoredOldFileKept(path, oldPath, errorCode, userData);
-        // The record is stored; the old file that stays is what failed.
-        if (alive && mQueue)
-            mQueue->TakeReply(this, RequestOutcome::FromCode({}, errorCode), oldPath, path);
-    }
-
-private:
-    QPointer<StationFileQueue> mQueue;
-    ListenerPointer<QVWebDAVListener> mTarget;
-};
 
 struct StationFileQueue::InFlight {
     std::shared_ptr<FileQueueItem> item;
     std::optional<StepSequence::Step> step;
-    QPointer<Relay> relay;
+    QPointer<RequestReply> reply;
 };
 
 StationFileQueue::StationFileQueue(WindowSource window, QObject *parent)
@@ -88,8 +29,6 @@ StationFileQueue::StationFileQueue(WindowSource window, QObject *parent)
 
 StationFileQueue::~StationFileQueue()
 {
-    if (mInFlight && mInFlight->relay)
-        delete mInFlight->relay.data();
     CloseProgress();
 }
 
@@ -171,19 +110,19 @@ void StationFileQueue::Run(const std::shared_ptr<FileQueueItem> &next, bool unle
     flight->step = step;
     FileQueueItem *item = flight->item.get();
     const bool owesReply = item->OwesReply();
+    QPointer<RequestReply> reply;
     if (owesReply) {
-        flight->relay = new Relay(this, item->listener);
-        item->listener = ListenerPointer<QVWebDAVListener>(flight->relay.data());
+        reply = ItemReply(*item);
+        flight->reply = reply;
+        item->listener = ListenerPointer<QVWebDAVListener>(reply.data());
     }
-    QPointer<Relay> relay = flight->relay;
     mInFlight = std::move(flight);
     ShowFileRequests *window = mWindow ? mWindow() : nullptr;
     if (!owesReply || window) {
         next->Execute(window);
-    } else if (relay) {
-        // Told from the event loop, as every reply is.
+    } else if (reply) {
         qCWarning(lcUi) << "a queued file operation found no window to send it";
-        FailFileRequestLater(relay, RequestOutcome::NotSent(DeviceCodes::DeviceGone), QString(), QVariant());
+        reply->NotSent(QString());
     }
     if (!alive)
         return;
@@ -199,10 +138,32 @@ bool StationFileQueue::AllStored() const
     return std::all_of(mFailures.begin(), mFailures.end(), [](const Failure &f) { return !f.storedAs.isEmpty(); });
 }
 
-void StationFileQueue::TakeReply(Relay *relay, const RequestOutcome &outcome, const QString &path,
+// The item's one reply: whatever ends its request ends the item, a failure being kept.
+RequestReply *StationFileQueue::ItemReply(const FileQueueItem &item)
+{
+    auto *reply = RequestReply::For(this, item.Description(), item.Acknowledgement());
+    const auto done = [this, reply](const RequestOutcome &outcome, const QString &path, const QString &storedAs) {
+        TakeReply(reply, outcome, path, storedAs);
+    };
+    if (item.Acknowledgement() != 0) {
+        reply->acknowledged = [done](const QString &path) { done(RequestOutcome::Answer(), path, {}); };
+        // The record is stored; the old file that stays is what failed.
+        reply->storedOldFileKept = [done](const QString &path, const QString &oldPath, const RequestOutcome &removal) {
+            done(removal, oldPath, path);
+        };
+    } else {
+        // A read of the page's own: a listing's end or the object ends it.
+        reply->listingEnded = [done] { done(RequestOutcome::Answer(), QString(), {}); };
+        reply->objectArrived = [done](const QVariant &) { done(RequestOutcome::Answer(), QString(), {}); };
+    }
+    reply->failed = [done](const RequestOutcome &outcome, const QString &path) { done(outcome, path, {}); };
+    return reply;
+}
+
+void StationFileQueue::TakeReply(const RequestReply *reply, const RequestOutcome &outcome, const QString &path,
                                  const QString &storedAs)
 {
-    if (!mInFlight || mInFlight->relay != relay) {
+    if (!mInFlight || mInFlight->reply != reply) {
         qCWarning(lcUi) << "a reply for" << path << "came after its file operation had finished";
         return;
     }
@@ -210,6 +171,5 @@ void StationFileQueue::TakeReply(Relay *relay, const RequestOutcome &outcome, co
         mFailures.append({outcome, path, storedAs});
     const StepSequence::Step step = *mInFlight->step;
     mInFlight.reset();
-    relay->deleteLater();
     step.Done();
 }

@@ -12,12 +12,13 @@
 
 class ShowFileRequests;
 class FileQueueItem;
+class RequestReply;
 class QWidget;
 
 // The Stations page's file operations, run strictly one after another: an item starts only once the
 // one reply the item before it owes has arrived, or, for a step of the page's own, once the step has
-// returned. Replies are taken through a relay per item, so an answer to anything else the page asked
-// for never moves the queue on.
+// returned. Each item's request goes with a reply of its own, made by the queue, so an answer to
+// anything else the page asked for never moves the queue on.
 class StationFileQueue : public QObject {
     Q_OBJECT
 public:
@@ -60,15 +61,15 @@ public:
     int ProgressSize() const { return mProgressSize; }
 
 private:
-    class Relay;
     struct InFlight;
-    friend class Relay;
 
     // One item as a step of the run; the step is done once the reply it owes has come, whether the
     // item failed or not: a failure is kept and the run goes on.
     void Run(const std::shared_ptr<FileQueueItem> &item, bool unlessFailed, const StepSequence::Step &step);
     void Add(std::shared_ptr<FileQueueItem> item, bool unlessFailed);
-    void TakeReply(Relay *relay, const RequestOutcome &outcome, const QString &path, const QString &storedAs = {});
+    RequestReply *ItemReply(const FileQueueItem &item);
+    void TakeReply(const RequestReply *reply, const RequestOutcome &outcome, const QString &path,
+                   const QString &storedAs);
     void CloseProgress();
 
     WindowSource mWindow;

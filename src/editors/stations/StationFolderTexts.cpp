@@ -88,18 +88,17 @@ using FolderQueue = std::vector<std::shared_ptr<FileQueueItem>>;
 
 // Deletes the highest numbers first, stores the lowest new numbers first.
 void StationFolderCount(FolderQueue &items, int64_t &stored, int64_t wanted, const QString &folder,
-                        const QString &extension, const std::function<std::shared_ptr<Resource>(int64_t)> &make,
-                        QVWebDAVListener *listener)
+                        const QString &extension, const std::function<std::shared_ptr<Resource>(int64_t)> &make)
 {
     while (wanted < stored) {
-        items.push_back(FileQueueItem::DeleteItem(folder + QString::number(stored) + extension, listener));
+        items.push_back(FileQueueItem::DeleteItem(folder + QString::number(stored) + extension, nullptr));
         --stored;
     }
     while (stored < wanted) {
         ++stored;
         std::shared_ptr<Resource> record = make(stored);
         record->directory = folder;
-        items.push_back(FileQueueItem::StoreResource(record, listener));
+        items.push_back(FileQueueItem::StoreResource(record, nullptr));
     }
 }
 
@@ -113,7 +112,7 @@ std::shared_ptr<Resource> StationFolderTrigger(int64_t number, int64_t kind)
 } // namespace
 
 FolderQueue FolderChanges(FolderSettings &stored, const FolderSettings &wanted, const StationResource &station,
-                          const QString &stationFolder, const QString &buttonFolder, QVWebDAVListener *listener)
+                          const QString &stationFolder, const QString &buttonFolder)
 {
     FolderQueue items;
     if (WebAccessDiffers(stored, wanted)) {
@@ -124,30 +123,30 @@ FolderQueue FolderChanges(FolderSettings &stored, const FolderSettings &wanted, 
         const QString passwords = stationFolder + QStringLiteral("htpasswd");
         if (wanted.webAccess && !wanted.userName.isEmpty() && !wanted.password.isEmpty()) {
             items.push_back(FileQueueItem::StoreFile(
-                passwords, std::make_shared<QByteArray>(HTPasswd(wanted.userName, wanted.password)), listener));
+                passwords, std::make_shared<QByteArray>(HTPasswd(wanted.userName, wanted.password)), nullptr));
             items.push_back(FileQueueItem::StoreFile(
-                access, std::make_shared<QByteArray>(HTAccess(true, station.resID)), listener));
+                access, std::make_shared<QByteArray>(HTAccess(true, station.resID)), nullptr));
         } else if (wanted.webAccess) {
             items.push_back(
-                FileQueueItem::StoreFile(access, std::make_shared<QByteArray>(HTAccess(false, 0)), listener));
-            items.push_back(FileQueueItem::DeleteItem(passwords, listener));
+                FileQueueItem::StoreFile(access, std::make_shared<QByteArray>(HTAccess(false, 0)), nullptr));
+            items.push_back(FileQueueItem::DeleteItem(passwords, nullptr));
         } else {
-            items.push_back(FileQueueItem::DeleteItem(access, listener));
-            items.push_back(FileQueueItem::DeleteItem(passwords, listener));
+            items.push_back(FileQueueItem::DeleteItem(access, nullptr));
+            items.push_back(FileQueueItem::DeleteItem(passwords, nullptr));
         }
     }
     // A station of variable buttons keeps its button files: they are its own to add and delete.
     if (station.buttons() != -1)
         StationFolderCount(items, stored.buttons, wanted.buttons, buttonFolder, QStringLiteral(".button"),
-                           [](int64_t n) { return StationFolderTrigger(n, 0); }, listener);
+                           [](int64_t n) { return StationFolderTrigger(n, 0); });
     StationFolderCount(items, stored.contacts, wanted.contacts, stationFolder, QStringLiteral(".contact"),
-                       [](int64_t n) { return StationFolderTrigger(n, 1); }, listener);
+                       [](int64_t n) { return StationFolderTrigger(n, 1); });
     StationFolderCount(items, stored.outputs, wanted.outputs, stationFolder, QStringLiteral(".output"),
                        [](int64_t n) {
                            auto output = std::make_shared<OutputResource>(n);
                            output->resType = 2;
                            return std::shared_ptr<Resource>(output);
-                       }, listener);
+                       });
     // A port added by count starts with the port's defaults, not a bit rate of 0.
     StationFolderCount(items, stored.ports, wanted.ports, stationFolder, QStringLiteral(".port"),
                        [](int64_t n) {
@@ -155,7 +154,7 @@ FolderQueue FolderChanges(FolderSettings &stored, const FolderSettings &wanted, 
                            port->resID = n;
                            port->resType = 3;
                            return std::shared_ptr<Resource>(port);
-                       }, listener);
+                       });
     return items;
 }
 

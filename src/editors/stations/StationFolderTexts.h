@@ -6,7 +6,6 @@
 #include <vector>
 
 class FileQueueItem;
-class QVWebDAVListener;
 class StationResource;
 
 // What a station's folder holds besides its records: the web-access files and the blank page
@@ -39,10 +38,9 @@ bool WebAccessDiffers(const FolderSettings &before, const FolderSettings &after)
 
 // The operations from the folder as `stored` describes it to `wanted`, in the order to run them;
 // `stored` becomes `wanted` (its button count stays for a station of variable buttons). Buttons go
-// into buttonFolder, everything else into stationFolder; every request names the listener.
+// into buttonFolder, everything else into stationFolder. The queue that runs them gives each its reply.
 std::vector<std::shared_ptr<FileQueueItem>> FolderChanges(FolderSettings &stored, const FolderSettings &wanted,
                                                           const StationResource &station,
-                                                          const QString &stationFolder, const QString &buttonFolder,
-                                                          QVWebDAVListener *listener);
+                                                          const QString &stationFolder, const QString &buttonFolder);
 
 } // namespace StationFolderTexts

@@ -259,18 +259,17 @@ void StationsEditorPanel::ApplyStation(const QVResourceListRowDataPtr &rowData, 
         // Every page has buttons of its own, and the device reads a paged station's buttons from its
         // page folders only: a changed count changes each page's folder, never the station's own.
         stored.buttons = mNewSettings.buttons;
-        for (const auto &item : StationFolderTexts::FolderChanges(stored, mNewSettings, *st, folder, folder, nullptr))
+        for (const auto &item : StationFolderTexts::FolderChanges(stored, mNewSettings, *st, folder, folder))
             addUnlessFailed(item);
         for (int64_t row = 0; row < PageMenu->PageCount(); ++row) {
             FolderSettings page = mNewSettings;
             page.buttons = mOldSettings.buttons;
             const QString pageFolder = folder + QStringLiteral("p%1/").arg(PageMenu->rowData(row)->resID);
-            for (const auto &item : StationFolderTexts::FolderChanges(page, mNewSettings, *st, folder, pageFolder,
-                                                                      nullptr))
+            for (const auto &item : StationFolderTexts::FolderChanges(page, mNewSettings, *st, folder, pageFolder))
                 addUnlessFailed(item);
         }
     } else {
-        for (const auto &item : StationFolderTexts::FolderChanges(stored, mNewSettings, *st, folder, folder, nullptr))
+        for (const auto &item : StationFolderTexts::FolderChanges(stored, mNewSettings, *st, folder, folder))
             addUnlessFailed(item);
     }
     // A style without a blank layout still has its layout file, with no bytes.
@@ -358,7 +357,7 @@ void StationsEditorPanel::ApplyNewStation(const QVResourceListRowDataPtr &rowDat
                                              StationsApplyBytes(layout), nullptr));
     FolderSettings stored = mOldSettings;
     for (const auto &item :
-         StationFolderTexts::FolderChanges(stored, mNewSettings, *st, folder, buttonFolder, nullptr))
+         StationFolderTexts::FolderChanges(stored, mNewSettings, *st, folder, buttonFolder))
         addUnlessFailed(item);
     AddQueue(FileQueueItem::Callback([self = QPointer<StationsEditorPanel>(this)](const QVariant &data) {
         if (self)

@@ -214,8 +214,8 @@ void StationsEditorPanel::EnableResourceButtons()
 
 // ---------------------------------------------------------------- the page's file listener
 
-// The replies to the page's own requests come to each request's own handler; what reaches these is
-// the chained loads of the lists' rows and the file queue's items.
+// The replies to the page's own requests come to each request's own handler, and the file queue's
+// items to the queue's: what reaches these is the chained loads of the lists' rows.
 void StationsEditorPanel::FILE_ReceiveACK(const QString &, qint64, const QVariant &) {}
 
 void StationsEditorPanel::FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &, qint64, bool,

@@ -9,6 +9,8 @@
 #include "device/DeviceCodes.h"
 #include "device/DeviceCommands.h"
 #include "device/DeviceRequestQueue.h"
+#include "device/RequestOutcome.h"
+#include "device/RequestReply.h"
 #include "device/VariableValues.h"
 #include "editors/variables/VariablesEditorPanel.h"
 
@@ -67,10 +69,11 @@ void VariablesEditorPanel::StartPolling()
 void VariablesEditorPanel::StopPolling()
 {
     mPoller.Stop();
-    if (DeviceRequestQueue *device = deviceRequests())
-        device->DequeueRequestsForListener(this);
+    if (!mPollReply)
+        return;
     if (DeviceRequestQueue *observed = mObserved.deviceRequests(); observed && observed != deviceRequests())
-        observed->DequeueRequestsForListener(this);
+        observed->DequeueRequestsForListener(mPollReply);
+    mPollReply->Withdraw(deviceRequests());
 }
 
 bool VariablesEditorPanel::SendPoll()
@@ -78,30 +81,28 @@ bool VariablesEditorPanel::SendPoll()
     DeviceCommands *device = deviceCommands();
     if (!device)
         return false;
-    device->RequestVariables(this, {});
+    auto *reply = RequestReply::For(this, QStringLiteral("the poll of the variables"));
+    reply->answered = [this](const RequestOutcome &outcome) { TakeVariables(outcome); };
+    mPollReply = reply;
+    device->RequestVariables(reply, {});
     return true;
 }
 
-void VariablesEditorPanel::HTTP_ReceiveResponse(const QByteArray &content, qint64 requestType, const QVariant &,
-                                                qint64 errorCode)
+void VariablesEditorPanel::TakeVariables(const RequestOutcome &outcome)
 {
     if (mClosed || !LiveColumnVisible()) {
         mPoller.ReplyIgnored();
         return;
     }
-    if (errorCode != 0) {
+    if (!outcome.ok()) {
+        const qint64 errorCode = outcome.code();
         mPollErrors.Failed(errorCode,
                            QStringLiteral("Received error %1 in VariablesEditorPanel HTTP_ReceiveResponse").arg(errorCode));
         mPoller.ReplyFailed(errorCode);
         return;
     }
     mPollErrors.Succeeded();
-    if (requestType != DeviceCodes::Request::Variables) {
-        qCInfo(lcUi) << "Unexpected HTTP result type in VariablesEditorPanel";
-        mPoller.ReplyIgnored();
-        return;
-    }
-    PopulateLiveValues(content);
+    PopulateLiveValues(outcome.page());
     mPoller.ReplyArrived(true);
 }
 

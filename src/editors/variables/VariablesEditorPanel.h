@@ -5,7 +5,8 @@
 
 #include "core/Logging.h"
 #include "core/RepeatingFailureLog.h"
-#include "device/QVHTTPListener.h"
+#include "device/RequestOutcome.h"
+#include "device/RequestReply.h"
 #include "device/SystemStatusObserver.h"
 #include "panels/ApplyRevertDelegate.h"
 #include "panels/DeviceLink.h"
@@ -35,7 +36,6 @@ class Graphics;
 // variable the file lacks, until the user edits it.
 class VariablesEditorPanel : public QVConfigEditorPanel,
                              public ApplyRevertDelegate,
-                             public QVHTTPListener,
                              public SystemStatusObserver {
     Q_OBJECT
 public:
@@ -84,8 +84,8 @@ public:
     void RevertConfig() override;
     void FileArrived(const QVariant &data) override;
     void FileNotRead(const RequestOutcome &outcome, const QString &filePath) override;
-    void HTTP_ReceiveResponse(const QByteArray &content, qint64 requestType, const QVariant &userData,
-                              qint64 errorCode) override;
+    // The answer to the poll of the variables' values.
+    void TakeVariables(const RequestOutcome &outcome);
     void SystemStatusChanged(SystemStatus status, bool isActive) override;
 
     // Rebuilds the file's tree from the rows and works out whether it differs from what was loaded.
@@ -144,6 +144,8 @@ private:
     // The Current Value column's poll, and its mark while the device does not confirm the values.
     bool SendPoll();
     LivePoller mPoller{[this] { return SendPoll(); }};
+    // The poll under way: taken back when the polling stops.
+    QPointer<RequestReply> mPollReply;
     StaleColumnMark *mLiveMark = nullptr;
     // The page polls every second or faster: its failures are logged as they start and end.
     RepeatingFailureLog mPollErrors{QStringLiteral("VariablesEditorPanel's poll"),

@@ -53,7 +53,8 @@ public:
     LayoutAnswer answer = LayoutAnswer::Inside;
     QStringList asked;
     ListenerPointer<QVWebDAVListener> held;
-    // The bytes the connection had taken when the held request came.
+    // The connection whose requests come here, and the bytes it had taken when the held request came.
+    QPointer<HTTPConnection> connection;
     qint64 takenAtRequest = 0;
 
     void RequestLoadFile(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override
@@ -70,7 +71,7 @@ public:
         case LayoutAnswer::InsideNull: listener->FILE_ReceiveObjectData(QVariant(), userData); return;
         default:
             held = listener;
-            if (auto *connection = dynamic_cast<HTTPConnection *>(listener))
+            if (connection)
                 takenAtRequest = connection->receivedBytes();
             return;
         }
@@ -150,6 +151,7 @@ bool LayoutServerRequests(const uint8_t *data, size_t size)
     }
     if (!connection)
         return false;
+    window.connection = connection;
 
     bool kept = true;
     const qsizetype piece = 1 + qsizetype(cut);

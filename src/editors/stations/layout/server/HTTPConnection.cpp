@@ -6,6 +6,8 @@
 
 #include "base/SocketErrors.h"
 #include "core/Logging.h"
+#include "device/RequestOutcome.h"
+#include "device/RequestReply.h"
 #include "device/ShowFileRequests.h"
 
 namespace WebServer {
@@ -263,7 +265,11 @@ void HTTPConnection::ServeLayout(const Target &target)
     }
     mAwaitingLayout = true;
     mLayoutPath = target.mapped;
-    mShowFiles->RequestLoadFile(QString::fromUtf8(mRootDir) + target.relative, this, QVariant());
+    const QString path = QString::fromUtf8(mRootDir) + target.relative;
+    auto *reply = RequestReply::For(this, QStringLiteral("the layout ") + path);
+    reply->objectArrived = [this](const QVariant &data) { TakeLayout(data); };
+    reply->failed = [this](const RequestOutcome &, const QString &) { LayoutFailed(); };
+    mShowFiles->RequestLoadFile(path, reply, QVariant());
 }
 
 void HTTPConnection::ServeStatic(const Target &target)
@@ -425,11 +431,7 @@ void HTTPConnection::SendMessage(const QByteArray &message)
     write(WebsocketTextFrame(message));
 }
 
-void HTTPConnection::FILE_ReceiveACK(const QString &, qint64, const QVariant &) {}
-
-void HTTPConnection::FILE_ReceiveDirectoryItem(const QString &, const QDateTime &, qint64, bool, const QVariant &) {}
-
-void HTTPConnection::FILE_ReceiveError(qint64, const QString &, const QVariant &)
+void HTTPConnection::LayoutFailed()
 {
     if (!mAwaitingLayout)
         return;
@@ -438,7 +440,7 @@ void HTTPConnection::FILE_ReceiveError(qint64, const QString &, const QVariant &
     ProcessRequests();
 }
 
-void HTTPConnection::FILE_ReceiveObjectData(const QVariant &data, const QVariant &)
+void HTTPConnection::TakeLayout(const QVariant &data)
 {
     if (!mAwaitingLayout)
         return;

@@ -5,7 +5,6 @@
 #include <QVariant>
 #include <optional>
 
-#include "device/QVWebDAVListener.h"
 #include "editors/stations/layout/server/WebsocketFrameReader.h"
 
 class ShowFileRequests;
@@ -13,9 +12,9 @@ class ShowFileRequests;
 namespace WebServer {
 
 // One client of the layout editor's server: HTTP requests one at a time, in order, until an upgrade
-// makes it a WebSocket for good. Layout files come through the editor window; their answers come
-// back here as a file listener.
-class HTTPConnection : public QTcpSocket, public QVWebDAVListener {
+// makes it a WebSocket for good. Layout files come through the editor window, each read with its
+// own reply.
+class HTTPConnection : public QTcpSocket {
     Q_OBJECT
 public:
     // Largest request head taken; a longer one is answered 431 and the connection closed.
@@ -57,12 +56,6 @@ public:
     ShowFileRequests *const mShowFiles;
     const QString mEditorDir;
 
-    void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
-    void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size, bool isFolder,
-                                   const QVariant &userData) override;
-    void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override;
-    void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override;
-
     // The path relative to a folder that a request's path names, percent-decoded; none when it
     // would leave the folder or cannot name a file there (dot segments, encoded or back slashes,
     // NUL and other control characters, empty segments, an absolute path, a broken escape).
@@ -84,6 +77,9 @@ private:
     void ProcessHeaders(const QByteArray &head);
     void ServeLayout(const Target &target);
     void ServeStatic(const Target &target);
+    // The layout file read from the device, or its failure: the answer to the request waiting.
+    void TakeLayout(const QVariant &data);
+    void LayoutFailed();
     void ProcessWebsocket(const QByteArray &bytes);
     bool HostAndOriginAllowed(const QByteArray &head) const;
     void WriteResponse(int status, const QByteArray &reason, const QByteArray &body, bool close = false);
