@@ -313,7 +313,7 @@ void NavigatorWindow::ShowCommandAnswered(const NavigatorWindowHTTPInfoPtr &info
     if (mClosed)
         return;
     if (!outcome.ok()) {
-        DebugExtensions::Log("Received error " + QString::number(outcome.legacyCode())
+        DebugExtensions::Log("Received error " + QString::number(outcome.code())
                              + " in NavigatorWindow HTTP_ReceiveResponse");
         if (info)
             DeferredNotice::TellFailure(this, ShowOperationFailure(*info, outcome), outcome);

@@ -17,6 +17,7 @@
 #include "device/CPUInfo.h"
 #include "device/CmdContext.h"
 #include "device/ConnectionPool.h"
+#include "device/DeclinedRequests.h"
 #include "device/DeviceCommands.h"
 #include "device/DeviceFiles.h"
 #include "device/DeviceIdentity.h"
@@ -261,7 +262,7 @@ public:
                        const QVariant &userData = {}, qint64 usr = -1) override;
     // One datagram to the devices' multicast group and port through every network interface.
     static void SendKelscriptUDPMulticast(const QString &text, const DiscoveryEndpoint &to);
-    [[nodiscard]] ScriptTest TestKelscript(const QString &text) override;
+    void TestKelscript(const QString &text, QVHTTPListener *listener) override;
     // NotSent for an image that can't be read, no free connection or an offline project.
     void UpdateFirmware(const QString &imageFile, QVHTTPListener *listener);
 
@@ -396,4 +397,6 @@ private:
     std::unique_ptr<WebDAVShowFiles> mWebDAVFiles;
     std::unique_ptr<HTTPRequests> mHTTPRequests;
     std::unique_ptr<OfflineRequests> mOfflineRequests;
+    // Test lines ended before they went (none to send, or no window edits the running show).
+    DeclinedRequests mDeclinedTests;
 };

@@ -11,6 +11,7 @@
 #include "core/StringConversions.h"
 #include "core/URLEncoding.h"
 #include "device/DeviceCodes.h"
+#include "device/RequestOutcome.h"
 #include "device/DeviceHelpers.h"
 #include "device/RequestTransport.h"
 
@@ -148,19 +149,14 @@ void Brevant::SendKelscriptUDPMulticast(const QString &text, const DiscoveryEndp
     }
 }
 
-Brevant::ScriptTest Brevant::TestKelscript(const QString &text)
+void Brevant::TestKelscript(const QString &text, QVHTTPListener *listener)
 {
-    if (HasActiveWindow()) {
-        if (text.isEmpty())
-            return ScriptTest::Sent;
-        // Without a listener the device logs a refusal or a failed reply itself. A device on no
-        // network of this computer, or an offline project, takes nothing.
-        if (IsOffline() || !IsReachable())
-            return ScriptTest::Lost;
-        SendKelscript(text, nullptr, QVariant(), -1);
-        return ScriptTest::Sent;
-    }
-    return text.isEmpty() ? ScriptTest::Lost : ScriptTest::Refused;
+    if (!HasActiveWindow())
+        mDeclinedTests.Answer(listener, R::Command, QVariant(), RequestOutcome::NotSent(DeviceCodes::NotRunningShow));
+    else if (text.isEmpty())
+        mDeclinedTests.Answer(listener, R::Command, QVariant(), RequestOutcome::Answer());
+    else
+        SendKelscript(text, listener, QVariant(), -1);
 }
 
 void Brevant::UpdateFirmware(const QString &imageFile, QVHTTPListener *listener)

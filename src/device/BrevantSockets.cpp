@@ -22,4 +22,5 @@ void Brevant::DequeueRequestsForListener(QVHTTPListener *listener)
     mHTTPRequests->DequeueRequestsForListener(listener);
     mHTTPRequests->Forget(listener);
     mOfflineRequests->Forget(listener);
+    mDeclinedTests.Forget(listener);
 }

@@ -82,6 +82,8 @@ inline constexpr qint64 NoConnectionInTime = 2009;
 // A record new to the device found a file under its number, one its page did not list (another
 // client stored it since the list was read): that file was kept, and the record was not stored.
 inline constexpr qint64 NumberTaken = 2010;
+// A test line asked for while no window edits the show the device runs: it was not sent.
+inline constexpr qint64 NotRunningShow = 2011;
 // The largest file of this computer a queued copy takes: far more than any picture or page a
 // station shows, and little enough to keep in memory where a file must be read whole.
 inline constexpr qint64 kLocalFileMaxBytes = qint64(256) * 1024 * 1024;

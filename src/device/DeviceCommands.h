@@ -17,12 +17,10 @@ public:
     // Runs a script on the device; the listener, when there is one, hears the outcome.
     virtual void SendKelscript(const QString &text, QVHTTPListener *listener = nullptr,
                                const QVariant &userData = {}, qint64 usr = -1) = 0;
-    // How a test line fared: Sent (or empty, and could be), Lost (the device logs why, as the test
-    // buttons have no listener), or Refused: no window edits the running show, so nothing was sent and
-    // the caller tells the user.
-    enum class ScriptTest { Sent, Lost, Refused };
-    // Runs a line on the device while a window edits its running show.
-    [[nodiscard]] virtual ScriptTest TestKelscript(const QString &text) = 0;
+    // Runs a line on the device while a window edits its running show; listener hears how it ended,
+    // as every request's listener does: not sent (DeviceCodes::NotRunningShow) while no window edits
+    // that show, and an empty line, which there is nothing to send of, as an empty answer.
+    virtual void TestKelscript(const QString &text, QVHTTPListener *listener) = 0;
     // Shows a colour of a station (station and button -1 for every one) on the device, as a preview.
     virtual void RequestSetStationColor(qint64 station, qint64 button, const QString &key, uint32_t colour,
                                         QVHTTPListener *listener, qint64 userData) = 0;

@@ -572,11 +572,16 @@ void QVWebDAVSocket::HandleHTTPError(qint64 code)
 
 void QVWebDAVSocket::ReportError(qint64 code)
 {
+    ReportFailure(RequestOutcome::FromCode({}, code));
+}
+
+void QVWebDAVSocket::ReportFailure(const RequestOutcome &outcome)
+{
     if (mFinished)
         return;
     mFinished = true;
     if (listener)
-        listener->FILE_Failed(RequestOutcome::FromCode({}, code), PathText(), mUserData);
+        listener->FILE_Failed(outcome, PathText(), mUserData);
 }
 
 QString QVWebDAVSocket::PathText() const
@@ -603,8 +608,13 @@ void QVWebDAVSocket::Event_Error()
             return;
         }
     }
-    // A move or copy is reported too (with both paths), so its caller never waits for ever.
-    ReportError(platform::SocketErrors::Code(error()));
+    // A move or copy is reported too (with both paths), so its caller never waits for ever. Refused
+    // or never found, the device never had the request: it was not sent, as an HTTP request tells it.
+    const qint64 code = platform::SocketErrors::Code(error());
+    if (error() == QAbstractSocket::ConnectionRefusedError || error() == QAbstractSocket::HostNotFoundError)
+        ReportFailure(RequestOutcome::NotSent(code));
+    else
+        ReportError(code);
     Release();
 }
 

@@ -96,6 +96,7 @@ private:
     void HandleAck(qint64 type);
     void HandleHTTPError(qint64 code);
     void ReportError(qint64 code);
+    void ReportFailure(const RequestOutcome &outcome);
     QString PathText() const;
 
     QPointer<Brevant> mBrevant;

@@ -38,6 +38,7 @@ RequestOutcome RequestOutcome::FromCode(QByteArray text, qint64 errorCode)
     case DeviceCodes::PasswordNotGiven:
     case DeviceCodes::NoConnectionInTime:
     case DeviceCodes::NumberTaken:
+    case DeviceCodes::NotRunningShow:
         return NotSent(errorCode);
     default:
         break;

@@ -217,7 +217,7 @@ bool CueZonePanel::StoreZone()
             emit self->ZoneUpdated(self, zone, true);
     };
     // What the device does not hold stays pending; the store has told the user.
-    store->failed = [self, previous, generation](qint64) {
+    store->failed = [self, previous, generation](const RequestOutcome &) {
         if (!self || generation != self->mStoreGeneration)
             return;
         self->mStoreFailedAtOnce = true;

@@ -1,87 +1,87 @@
 #include "panels/DeviceCommand.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <utility>
 
 #include "core/Logging.h"
+#include "device/DeviceCodes.h"
 #include "device/DeviceCommands.h"
 #include "device/DeviceErrorText.h"
 #include "device/DeviceStatus.h"
+#include "device/RequestOutcome.h"
+#include "device/RequestReply.h"
 #include "platform/Ui.h"
 #include "support/DeferredNotice.h"
 
-DeviceCommand::DeviceCommand(DeviceCommands &device, const Failure &failure, Ended ended)
-    : mDevice(&device), mWindow(failure.window), mMessage(failure.message), mUnsure(failure.unsure),
-      mEnded(std::move(ended))
+void DeviceCommand::Send(DeviceCommands *device, const QString &command, const Failure &failure, qint64 usr)
 {
-    // Owned by the device: a command waiting for a connection outlives the page that asked for it.
-    setParent(mDevice.Object() ? mDevice.Object() : QCoreApplication::instance());
-}
-
-bool DeviceCommand::Send(DeviceCommands *device, const QString &command, const Failure &failure, qint64 usr)
-{
-    return Request(
+    Request(
         device,
-        [command, usr](DeviceCommands &to, QVHTTPListener *listener) {
-            to.SendKelscript(command, listener, {}, usr);
+        [command, usr](DeviceCommands &to, RequestReply *reply) {
+            to.SendKelscript(command, reply, {}, usr);
         },
         failure);
 }
 
-bool DeviceCommand::Send(DeviceCommands *device, const QString &command, const Failure &failure, Ended ended)
+void DeviceCommand::Send(DeviceCommands *device, const QString &command, const Failure &failure, Ended ended)
 {
-    return Request(
+    Request(
         device,
-        [command](DeviceCommands &to, QVHTTPListener *listener) { to.SendKelscript(command, listener, {}, -1); },
+        [command](DeviceCommands &to, RequestReply *reply) { to.SendKelscript(command, reply, {}, -1); },
         failure, std::move(ended));
 }
 
-bool DeviceCommand::ShowStationColor(DeviceCommands *device, qint64 station, qint64 button, const QString &key,
+void DeviceCommand::ShowStationColor(DeviceCommands *device, qint64 station, qint64 button, const QString &key,
                                      uint32_t colour, const Failure &failure)
 {
-    return Request(
+    Request(
         device,
-        [=](DeviceCommands &to, QVHTTPListener *listener) {
-            to.RequestSetStationColor(station, button, key, colour, listener, 0);
+        [=](DeviceCommands &to, RequestReply *reply) {
+            to.RequestSetStationColor(station, button, key, colour, reply, 0);
         },
         failure);
 }
 
-bool DeviceCommand::Request(DeviceCommands *device, Issue issue, const Failure &failure, Ended ended)
+void DeviceCommand::Request(DeviceCommands *device, Issue issue, const Failure &failure, Ended ended)
 {
-    if (!device)
-        return false;
-    if (device->Status().IsOffline()) {
-        qCInfo(lcUi).noquote() << "not sent, an offline project has no device:" << failure.message;
-        return false;
-    }
-    issue(*device, new DeviceCommand(*device, failure, std::move(ended)));
-    return true;
-}
-
-void DeviceCommand::HTTP_Complete(const RequestOutcome &outcome, qint64, const QVariant &)
-{
-    if (std::exchange(mFinished, true))
+    // Owned by the device: a command waiting for a connection outlives the page that asked for it.
+    QObject *owner = dynamic_cast<QObject *>(device);
+    RequestReply *reply = RequestReply::For(owner ? owner : QCoreApplication::instance(), failure.message);
+    reply->answered = [window = QPointer<QObject>(failure.window), message = failure.message, unsure = failure.unsure,
+                       ended = std::move(ended), offline = !device || device->Status().IsOffline()](
+                          const RequestOutcome &outcome) {
+        if (offline) {
+            // Nothing to tell: an offline project has no device to run it.
+            qCInfo(lcUi).noquote() << "not sent, there is no device to run it:" << message;
+        } else if (!outcome.ok()) {
+            qCWarning(lcUi).noquote() << message << DescribeOutcome(outcome) << outcome.page().left(200);
+            DeferredNotice::TellFailure(window, ChangeFailureText(outcome, message, unsure), outcome);
+        }
+        if (ended)
+            ended(outcome);
+    };
+    if (!device || device->Status().IsOffline()) {
+        QMetaObject::invokeMethod(
+            reply, [reply] { reply->HTTP_Complete(RequestOutcome::NotSent(DeviceCodes::NoDevice), 0, QVariant()); },
+            Qt::QueuedConnection);
         return;
-    if (!outcome.ok()) {
-        qCWarning(lcUi).noquote() << mMessage << DescribeOutcome(outcome) << outcome.page().left(200);
-        DeferredNotice::TellFailure(mWindow, ChangeFailureText(outcome, mMessage, mUnsure), outcome);
     }
-    deleteLater();
-    if (mEnded)
-        std::exchange(mEnded, {})(outcome);
+    issue(*device, reply);
 }
 
 bool DeviceCommand::TestScript(DeviceCommands &device, const QString &script)
 {
-    switch (device.TestKelscript(script)) {
-    case DeviceCommands::ScriptTest::Sent:
-        return true;
-    case DeviceCommands::ScriptTest::Lost:
-        return false;
-    case DeviceCommands::ScriptTest::Refused:
-        platform::Ui::Current().Beep();
-        return false;
+    if (!script.isEmpty()) {
+        RequestReply *reply = RequestReply::For(QCoreApplication::instance(), QStringLiteral("the test line"));
+        reply->answered = [script](const RequestOutcome &outcome) {
+            if (outcome.kind() == RequestOutcome::Kind::NotSent && outcome.code() == DeviceCodes::NotRunningShow)
+                platform::Ui::Current().Beep();
+            else if (!outcome.ok())
+                qCWarning(lcUi).noquote() << "the test line" << script << DescribeOutcome(outcome)
+                                          << outcome.page().left(200);
+        };
+        device.TestKelscript(script, reply);
     }
-    return false;
+    return device.Status().HasActiveWindow();
 }

@@ -1,26 +1,25 @@
 #pragma once
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <functional>
 
 #include "device/DeviceErrorText.h"
-#include "device/QVHTTPListener.h"
-#include "panels/FaceLink.h"
+#include "device/RequestReply.h"
 
 class DeviceCommands;
+class RequestOutcome;
 
-// A request the user asked for, followed to its end. When it is lost (the device did not answer,
-// answered with an error status, or could not be reached) the user is told once, in the window where
-// it was asked for, from the event loop; one that went out unanswered may have been carried out, and
-// the user is told so rather than that it was not. A request made while every connection is busy
-// waits for one, in the order made, until its time is up; one still waiting then is never sent, and
-// the user is told that it was not.
-class DeviceCommand : public QObject, public RequestOutcomeListener {
-    Q_OBJECT
+// A request the user asked for, followed to its end by a reply of its own. When it is lost (the
+// device did not answer, answered with an error status, or could not be reached) the user is told
+// once, in the window where it was asked for, from the event loop; one that went out unanswered may
+// have been carried out, and the user is told so rather than that it was not. A request made while
+// every connection is busy waits for one, in the order made, until its time is up; one still waiting
+// then is never sent, and the user is told that it was not. One with no device to go to (none, or an
+// offline project) is not sent and not told: its end hears that, from the event loop, like any other.
+class DeviceCommand {
 public:
-    // Makes the request with listener as its listener.
-    using Issue = std::function<void(DeviceCommands &device, QVHTTPListener *listener)>;
+    // Makes the request with reply as its listener.
+    using Issue = std::function<void(DeviceCommands &device, RequestReply *reply)>;
     // Hears how the request ended, after a failure has been told.
     using Ended = std::function<void(const RequestOutcome &outcome)>;
 
@@ -34,31 +33,19 @@ public:
         UnsureChange unsure;       // what may have been done when no answer came
     };
 
-    // A command line for the device, under the user number usr. False when there is no device to ask
-    // (none, or an offline project): nothing is sent. True when it is under way.
-    static bool Send(DeviceCommands *device, const QString &command, const Failure &failure, qint64 usr = -1);
-    // The same, and ended hears its outcome; only when it returns true.
-    static bool Send(DeviceCommands *device, const QString &command, const Failure &failure, Ended ended);
+    // A command line for the device, under the user number usr.
+    static void Send(DeviceCommands *device, const QString &command, const Failure &failure, qint64 usr = -1);
+    // The same, and ended hears its outcome.
+    static void Send(DeviceCommands *device, const QString &command, const Failure &failure, Ended ended);
     // Any request through issue, followed the same way.
-    static bool Request(DeviceCommands *device, Issue issue, const Failure &failure, Ended ended = {});
+    static void Request(DeviceCommands *device, Issue issue, const Failure &failure, Ended ended = {});
 
     // A colour of a station (station and button -1 for every one) shown on the device, as a preview.
-    static bool ShowStationColor(DeviceCommands *device, qint64 station, qint64 button, const QString &key,
+    static void ShowStationColor(DeviceCommands *device, qint64 station, qint64 button, const QString &key,
                                  uint32_t colour, const Failure &failure);
 
     // A script's test line run on device while a window edits its running show; when none does, an
-    // alert. True when the line went out, or is empty and could.
+    // alert once the device has declined it. True when a test can be run: a window edits the running
+    // show (what an empty line asks, to offer the test).
     static bool TestScript(DeviceCommands &device, const QString &script);
-
-    void HTTP_Complete(const RequestOutcome &outcome, qint64 requestType, const QVariant &userData) override;
-
-private:
-    DeviceCommand(DeviceCommands &device, const Failure &failure, Ended ended);
-
-    FaceLink<DeviceCommands> mDevice;
-    QPointer<QObject> mWindow;
-    QString mMessage;
-    UnsureChange mUnsure;
-    Ended mEnded;
-    bool mFinished = false;
 };

@@ -3,6 +3,7 @@
 #include "core/Logging.h"
 #include "device/DeviceCodes.h"
 #include "device/RequestOutcome.h"
+#include "device/RequestReply.h"
 #include "device/ShowFileRequests.h"
 #include "device/TransportCodes.h"
 #include "model/Resource.h"
@@ -67,118 +68,126 @@ void FolderListing::StartListing(Pending pending)
 {
     pending.step = Step::Listing;
     const qint64 ticket = Remember(pending);
+    RequestReply *reply = ReplyFor(ticket, QStringLiteral("the listing of %1").arg(pending.folder));
+    reply->entryListed = [this, ticket](const QString &path, const QDateTime &modified, qint64 size, bool isFolder) {
+        Listed(ticket, path, modified, size, isFolder);
+    };
+    reply->listingEnded = [this, ticket] {
+        const Pending ended = mPending.take(ticket);
+        if (listingEnded)
+            listingEnded(ended.userData);
+    };
     if (ShowFileRequests *requests = Requests())
-        requests->GetDirectoryListingFromPath(pending.folder, this, ticket);
+        requests->GetDirectoryListingFromPath(pending.folder, reply, QVariant());
     else
-        FailFileRequestLater(this, RequestOutcome::NotSent(DeviceCodes::DeviceGone), pending.folder, ticket);
+        reply->NotSent(pending.folder);
 }
 
-void FolderListing::FailListing(const Pending &pending, qint64 errorCode)
+void FolderListing::MakeFolder(Pending pending)
 {
-    if (errorCode == DeviceCodes::NotFound && !tellMissingFolder)
+    pending.step = Step::CreatingFolder;
+    const qint64 ticket = Remember(pending);
+    RequestReply *reply =
+        ReplyFor(ticket, QStringLiteral("the new folder %1").arg(pending.folder), DeviceCodes::Ack::FolderCreated);
+    reply->acknowledged = [this, ticket](const QString &) { FolderMade(ticket); };
+    if (ShowFileRequests *requests = Requests())
+        requests->RequestCreateDirectory(pending.folder, reply, QVariant());
+    else
+        reply->NotSent(pending.folder);
+}
+
+RequestReply *FolderListing::ReplyFor(qint64 ticket, const QString &what, qint64 ack)
+{
+    RequestReply *reply = RequestReply::For(this, what, ack);
+    reply->failed = [this, ticket](const RequestOutcome &outcome, const QString &path) {
+        Failed(ticket, outcome, path);
+    };
+    return reply;
+}
+
+void FolderListing::FailListing(const Pending &pending, const RequestOutcome &outcome)
+{
+    if (outcome.code() == DeviceCodes::NotFound && !tellMissingFolder)
         qCInfo(lcUi) << "the folder" << pending.folder << "is gone";
     else
         DeferredNotice::TellFailure(parent(),
                                     QStringLiteral("The folder \"%1\" could not be listed.").arg(pending.folder),
-                                    errorCode);
+                                    outcome);
     if (listingFailed)
-        listingFailed(errorCode, pending.folder, pending.userData);
+        listingFailed(outcome.code(), pending.folder, pending.userData);
 }
 
-void FolderListing::FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size,
-                                              bool isFolder, const QVariant &userData)
+void FolderListing::Listed(qint64 ticket, const QString &path, const QDateTime &modified, qint64 size, bool isFolder)
 {
-    const qint64 ticket = userData.toLongLong();
-    const auto found = mPending.constFind(ticket);
-    if (found == mPending.cend() || found->step != Step::Listing) {
-        qCWarning(lcUi) << "dropped the listing entry" << path << "of no listing under way";
-        return;
-    }
-    if (path.isEmpty()) {
-        const Pending pending = mPending.take(ticket);
-        if (listingEnded)
-            listingEnded(pending.userData);
-        return;
-    }
-    const QVariant ownerData = found->userData;
+    const QVariant ownerData = mPending.value(ticket).userData;
     if (entryListed)
         entryListed(path, modified, size, isFolder, ownerData);
 }
 
-void FolderListing::FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData)
+void FolderListing::FolderMade(qint64 ticket)
 {
-    const qint64 ticket = userData.toLongLong();
-    if (!mPending.contains(ticket) || mPending.value(ticket).step != Step::CreatingFolder) {
-        qCWarning(lcUi) << "dropped the acknowledgement" << ackType << "of" << path << "of no request under way";
-        return;
-    }
     Pending pending = mPending.take(ticket);
-    if (ackType != DeviceCodes::Ack::FolderCreated) {
-        qCWarning(lcUi) << "unexpected acknowledgement" << ackType << "of" << path << "for a new folder";
-        FailListing(pending, DeviceCodes::NotFound);
-        return;
-    }
     // The folder a listing found missing now exists: list it again, once.
     pending.createdFolder = true;
     StartListing(pending);
 }
 
-void FolderListing::FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData)
+void FolderListing::Failed(qint64 ticket, const RequestOutcome &outcome, const QString &path)
 {
-    const qint64 ticket = userData.toLongLong();
-    if (!mPending.contains(ticket)) {
-        qCWarning(lcUi) << "dropped the error" << errorCode << "of" << path << "of no request under way";
+    // Each reply ends once, and its ticket with it.
+    if (!mPending.contains(ticket))
         return;
-    }
     Pending pending = mPending.take(ticket);
     switch (pending.step) {
     case Step::Listing:
-        if (errorCode == DeviceCodes::NotFound && pending.createIfMissing && !pending.createdFolder) {
-            pending.step = Step::CreatingFolder;
-            const qint64 next = Remember(pending);
-            if (ShowFileRequests *requests = Requests())
-                requests->RequestCreateDirectory(pending.folder, this, next);
-            else
-                FailFileRequestLater(this, RequestOutcome::NotSent(DeviceCodes::DeviceGone), pending.folder, next);
+        if (outcome.code() == DeviceCodes::NotFound && outcome.kind() == RequestOutcome::Kind::Refused &&
+            pending.createIfMissing && !pending.createdFolder) {
+            MakeFolder(pending);
             return;
         }
-        FailListing(pending, errorCode);
+        FailListing(pending, outcome);
         return;
     case Step::CreatingFolder:
-        FailListing(pending, errorCode);
+        FailListing(pending, outcome);
         return;
     case Step::Loading:
-        if (pending.forwardTo) {
-            const quint64 asks = mAsks;
-            if (pending.forwardOwner)
-                pending.forwardTo->FILE_ReceiveError(errorCode, path, QVariant());
-            if (mAsks != asks || !pending.forwardOwner)
-                return;
-            // The listener left the chain where it was: it goes on past the row that failed, unless
-            // nothing could be sent at all.
-            if (RequestOutcome::FromCode({}, errorCode).kind() == RequestOutcome::Kind::NotSent) {
-                if (loading)
-                    loading(false);
-                return;
-            }
-            if (const QVResourceListRowDataPtr record = pending.read.Row(); record && record->dirty)
-                FailLoad(record, errorCode, false);
-            GoOnAfter(pending);
-            return;
-        }
-        if (const QVResourceListRowDataPtr record = pending.read.Row()) {
-            if (RequestOutcome::FromCode({}, errorCode).kind() == RequestOutcome::Kind::NotSent) {
-                // Never sent: the row stays dirty, and the loading stops until the next listing.
-                FailLoad(record, errorCode, true);
-                if (loading)
-                    loading(false);
-                return;
-            }
-            FailLoad(record, errorCode, false);
-        }
-        LoadNextDirtyRow(nullptr);
+        LoadFailed(pending, outcome, path);
         return;
     }
+}
+
+void FolderListing::LoadFailed(const Pending &pending, const RequestOutcome &outcome, const QString &path)
+{
+    const bool notSent = outcome.kind() == RequestOutcome::Kind::NotSent;
+    if (pending.forwardTo) {
+        const quint64 asks = mAsks;
+        if (pending.forwardOwner)
+            pending.forwardTo->FILE_Failed(outcome, path, QVariant());
+        if (mAsks != asks || !pending.forwardOwner)
+            return;
+        // The listener left the chain where it was: it goes on past the row that failed, unless
+        // nothing could be sent at all.
+        if (notSent) {
+            if (loading)
+                loading(false);
+            return;
+        }
+        if (const QVResourceListRowDataPtr record = pending.read.Row(); record && record->dirty)
+            FailLoad(record, outcome, false);
+        GoOnAfter(pending);
+        return;
+    }
+    if (const QVResourceListRowDataPtr record = pending.read.Row()) {
+        if (notSent) {
+            // Never sent: the row stays dirty, and the loading stops until the next listing.
+            FailLoad(record, outcome, true);
+            if (loading)
+                loading(false);
+            return;
+        }
+        FailLoad(record, outcome, false);
+    }
+    LoadNextDirtyRow(nullptr);
 }
 
 // ---------------------------------------------------------------- loading
@@ -251,22 +260,23 @@ bool FolderListing::LoadNextDirtyRow(QVWebDAVListener *listener)
     pending.asked = record->res;
     pending.forwardTo = listener;
     pending.forwardOwner = dynamic_cast<QObject *>(listener);
-    const qint64 ticket = Remember(pending);
     std::shared_ptr<Resource> copy = record->res->Clone();
     if (copy)
         copy->resType = record->res->resType;
     if (!copy) {
         // A record of no known kind has nothing to be read into.
-        mPending.remove(ticket);
-        FailLoad(record, TransportCodes::MalformedReply, true);
+        FailLoad(record, RequestOutcome::TransportFailure(TransportCodes::MalformedReply), true);
         if (loading)
             loading(false);
         return false;
     }
+    const qint64 ticket = Remember(pending);
+    RequestReply *reply = ReplyFor(ticket, QStringLiteral("the read of %1").arg(copy->Path()));
+    reply->objectArrived = [this, ticket](const QVariant &data) { Loaded(ticket, data); };
     if (requests)
-        requests->RequestLoadResource(copy, this, ticket);
+        requests->RequestLoadResource(copy, reply, QVariant());
     else
-        FailFileRequestLater(this, RequestOutcome::NotSent(DeviceCodes::DeviceGone), copy->Path(), ticket);
+        reply->NotSent(copy->Path());
     return true;
 }
 
@@ -305,28 +315,23 @@ void FolderListing::GoOnAfter(const Pending &pending)
         LoadNextDirtyRow(pending.forwardTo);
 }
 
-void FolderListing::FailLoad(const QVResourceListRowDataPtr &record, qint64 errorCode, bool tell)
+void FolderListing::FailLoad(const QVResourceListRowDataPtr &record, const RequestOutcome &outcome, bool tell)
 {
     const QString path = record->res ? record->res->Path() : QString();
     if (tell) {
         // Not sent: the row stays dirty, to be asked for again.
-        DeferredNotice::TellFailure(parent(), QStringLiteral("\"%1\" could not be read.").arg(path), errorCode);
+        DeferredNotice::TellFailure(parent(), QStringLiteral("\"%1\" could not be read.").arg(path), outcome);
     } else {
         // Read and failed: clean, so the others still load; its row shows it as never loaded.
-        qCWarning(lcUi) << "could not read" << path << "error" << errorCode;
+        qCWarning(lcUi).noquote() << "could not read" << path << DescribeOutcome(outcome);
         record->dirty = false;
     }
     if (rowLoadFailed)
-        rowLoadFailed(record, errorCode);
+        rowLoadFailed(record, outcome.code());
 }
 
-void FolderListing::FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData)
+void FolderListing::Loaded(qint64 ticket, const QVariant &data)
 {
-    const qint64 ticket = userData.toLongLong();
-    if (!mPending.contains(ticket) || mPending.value(ticket).step != Step::Loading) {
-        qCWarning(lcUi) << "dropped an object of no load under way";
-        return;
-    }
     const Pending pending = mPending.take(ticket);
     const std::shared_ptr<Resource> fresh = data.value<std::shared_ptr<Resource>>();
     const QVResourceListRowDataPtr record = TakeLoad(pending, fresh);

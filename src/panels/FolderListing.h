@@ -12,16 +12,19 @@
 #include "panels/QVResourceListRowData.h"
 #include "panels/RowRead.h"
 
+class RequestOutcome;
+class RequestReply;
 class ShowFileRequests;
 class Resource;
 
 // Lists one folder of a show and has the changed rows of its owner loaded one at a time: the part
 // that every list mirroring a show folder shares (the object lists, the station and page menus and
-// the pages built on them). It is the listener of its own requests and reports through the handlers
-// below, each raised only when set. Every request ends in exactly one report, also one made with no
-// window to carry it: nothing is left waiting for a reply that never comes. A failed listing is told
-// to the user from the event loop; the rows stay as they were.
-class FolderListing : public QObject, public QVWebDAVListener {
+// the pages built on them). Each of its requests goes with a reply of its own, and it reports through
+// the handlers below, each raised only when set. Every request ends in exactly one report, also one
+// made with no window to carry it or answered with what was not asked for: nothing is left waiting
+// for a reply that never comes, and whatever way a read ends, the next one can go. A failed listing
+// is told to the user from the event loop; the rows stay as they were.
+class FolderListing : public QObject {
     Q_OBJECT
 public:
     explicit FolderListing(QObject *parent = nullptr);
@@ -47,7 +50,8 @@ public:
     // told to the user.
     std::function<void(qint64 errorCode, const QString &folder, const QVariant &userData)> listingFailed;
     // Sets entryListed and listingEnded to hand the entries to listener as the device lists them: one
-    // FILE_ReceiveDirectoryItem each, then one with an empty path for the end.
+    // FILE_ReceiveDirectoryItem each, then one with an empty path for the end. For the lists that
+    // still take the device's answers as a listener; a new owner sets the handlers.
     void ForwardEntriesTo(QVWebDAVListener *listener);
 
     // Lists folder: its entries and its end, or listingFailed, from the event loop.
@@ -95,16 +99,9 @@ public:
     // The row whose read is on its way, if any.
     QVResourceListRowDataPtr RowBeingRead() const;
 
-    // QVWebDAVListener: the replies to the helper's own requests.
-    void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
-    void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size, bool isFolder,
-                                   const QVariant &userData) override;
-    void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override;
-    void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override;
-
 private:
     enum class Step { Listing, CreatingFolder, Loading };
-    // One request under way; the device's user data is its ticket.
+    // One request under way; its reply holds its ticket.
     struct Pending {
         Step step = Step::Listing;
         QString folder;
@@ -118,8 +115,16 @@ private:
     };
 
     void StartListing(Pending pending);
-    void FailListing(const Pending &pending, qint64 errorCode);
-    void FailLoad(const QVResourceListRowDataPtr &record, qint64 errorCode, bool tell);
+    void MakeFolder(Pending pending);
+    // The reply of the request under ticket: the handlers that take its ending, and the failure.
+    RequestReply *ReplyFor(qint64 ticket, const QString &what, qint64 ack = 0);
+    void Failed(qint64 ticket, const RequestOutcome &outcome, const QString &path);
+    void Listed(qint64 ticket, const QString &path, const QDateTime &modified, qint64 size, bool isFolder);
+    void FolderMade(qint64 ticket);
+    void Loaded(qint64 ticket, const QVariant &data);
+    void LoadFailed(const Pending &pending, const RequestOutcome &outcome, const QString &path);
+    void FailListing(const Pending &pending, const RequestOutcome &outcome);
+    void FailLoad(const QVResourceListRowDataPtr &record, const RequestOutcome &outcome, bool tell);
     // The row of a load that has arrived, its record filled from fresh; null when the row has moved on.
     QVResourceListRowDataPtr TakeLoad(const Pending &pending, const std::shared_ptr<Resource> &fresh) const;
     // Renews the saved copy of a row whose unsaved edits overtook its read; false when that is not

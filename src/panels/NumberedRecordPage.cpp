@@ -672,7 +672,7 @@ void NumberedRecordPage::StoreRecord(const QVResourceListRowDataPtr &record, con
         else
             page->ObjectList->RefreshListing(-1);
     };
-    store->failed = [page, res, oldID, target, stored, renumberedRow, wasPending, previousCopy](qint64) {
+    store->failed = [page, res, oldID, target, stored, renumberedRow, wasPending, previousCopy](const RequestOutcome &) {
         // Not stored: the number typed is pending again, and the edits count as unsaved.
         if (target >= 0) {
             res->resID = oldID;

@@ -8,10 +8,9 @@
 #include "device/DeviceCommands.h"
 #include "device/DeviceErrorText.h"
 #include "device/DeviceStatus.h"
-#include "device/QVHTTPListener.h"
 #include "device/RequestOutcome.h"
+#include "device/RequestReply.h"
 #include "device/ShowFileRequests.h"
-#include "device/TransportCodes.h"
 #include "model/Resource.h"
 #include "panels/FileOnDevice.h"
 #include "panels/StoreReadBack.h"
@@ -19,8 +18,9 @@
 
 namespace {
 
-// Waits for the device's answer to one reload command; deletes itself once it has it.
-class ReloadCommand : public QObject, public RequestOutcomeListener {
+// The reload commands sent for a context and not answered yet: a marker child of the context per
+// command, gone once the command has its answer.
+class ReloadCommand : public QObject {
 public:
     ReloadCommand(const QString &command, QObject *context)
         : QObject(context ? context : QCoreApplication::instance()), mCommand(command)
@@ -35,10 +35,9 @@ public:
         return QStringLiteral("The device could not be told to take up the change (\"%1\").").arg(mCommand);
     }
 
-    void HTTP_Complete(const RequestOutcome &outcome, qint64, const QVariant &) override
+    // Tells a failure once, in the context.
+    void Ended(const RequestOutcome &outcome)
     {
-        if (mAnswered)
-            return;
         mAnswered = true;
         if (!outcome.ok()) {
             if (!outcome.page().isEmpty())
@@ -70,7 +69,12 @@ void SendReload(DeviceCommands *device, const QString &command, QObject *context
 {
     if (!device || device->Status().IsOffline())
         return;
-    device->SendKelscript(command, new ReloadCommand(command, context), {}, -1);
+    auto *reload = new ReloadCommand(command, context);
+    // The reply's owner is the marker: a context closed before the answer takes its marker with it,
+    // and the failure is still logged.
+    RequestReply *reply = RequestReply::For(reload, command);
+    reply->answered = [reload](const RequestOutcome &outcome) { reload->Ended(outcome); };
+    device->SendKelscript(command, reply, {}, -1);
 }
 
 QStringList ReloadsUnderWay(const QObject *context)
@@ -158,18 +162,23 @@ void ObjectStore::StoreNewResource(const std::shared_ptr<Resource> &res)
 
 void ObjectStore::Send()
 {
+    RequestReply *reply = RequestReply::For(this, QStringLiteral("the store of %1").arg(mPath), DeviceCodes::Ack::Stored);
+    reply->acknowledged = [this](const QString &) { Succeed(); };
+    reply->storedOldFileKept = [this](const QString &, const QString &oldPath, qint64 errorCode) {
+        OldFileKept(oldPath, errorCode);
+    };
+    reply->failed = [this](const RequestOutcome &outcome, const QString &) { Fail(outcome); };
     ShowFileRequests *requests = mRequests.Get();
     if (!requests) {
-        FailFileRequestLater(this, RequestOutcome::NotSent(DeviceCodes::DeviceGone),
-                             mResource ? mResource->Path() : mPath, QVariant());
+        reply->NotSent(mResource ? mResource->Path() : mPath);
         return;
     }
     if (mResource) {
         // What goes is what the object holds now.
         mSent = mResource->StringValue();
-        requests->RequestStoreResource(mResource, this, QVariant());
+        requests->RequestStoreResource(mResource, reply, QVariant());
     } else {
-        requests->RequestStoreFile(mPath, mSent, this, QVariant());
+        requests->RequestStoreFile(mPath, mSent, reply, QVariant());
     }
 }
 
@@ -184,7 +193,7 @@ void ObjectStore::Probed(const RequestOutcome &outcome, const QByteArray &held)
         return;
     }
     if (!outcome.ok()) {
-        Fail(outcome.legacyCode(), false);
+        Fail(outcome, false);
         return;
     }
     const QVResourceListRowDataPtr record = mRecord.lock();
@@ -196,22 +205,10 @@ void ObjectStore::Probed(const RequestOutcome &outcome, const QByteArray &held)
         return;
     }
     qCInfo(lcUi).noquote() << mPath << "is there already, stored by another client: it is kept";
-    Fail(DeviceCodes::NumberTaken, false);
+    Fail(RequestOutcome::NotSent(DeviceCodes::NumberTaken), false);
 }
 
-void ObjectStore::FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &)
-{
-    if (ackType != DeviceCodes::Ack::Stored) {
-        // No store answers so: it ends as one whose answer could not be understood.
-        qCWarning(lcUi) << "unexpected acknowledgement" << ackType << "of" << path << "for a store";
-        Fail(TransportCodes::MalformedReply);
-        return;
-    }
-    Succeed();
-}
-
-void ObjectStore::FILE_ReceiveStoredOldFileKept(const QString &, const QString &oldPath, qint64 errorCode,
-                                                const QVariant &)
+void ObjectStore::OldFileKept(const QString &oldPath, qint64 errorCode)
 {
     // The store itself went through; the folder now lists the object under both numbers.
     DeferredNotice::TellFailure(parent(),
@@ -221,23 +218,6 @@ void ObjectStore::FILE_ReceiveStoredOldFileKept(const QString &, const QString &
                                 errorCode);
     mOldFileKept = true;
     Succeed();
-}
-
-void ObjectStore::FILE_ReceiveError(qint64 errorCode, const QString &, const QVariant &)
-{
-    Fail(errorCode);
-}
-
-void ObjectStore::FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &, qint64, bool, const QVariant &)
-{
-    qCWarning(lcUi) << "unexpected listing entry" << path << "for a store";
-    Fail(TransportCodes::MalformedReply);
-}
-
-void ObjectStore::FILE_ReceiveObjectData(const QVariant &, const QVariant &)
-{
-    qCWarning(lcUi) << "unexpected object for a store";
-    Fail(TransportCodes::MalformedReply);
 }
 
 void ObjectStore::Succeed()
@@ -277,12 +257,11 @@ void ObjectStore::Stored(const std::shared_ptr<Resource> &held)
         SendReload(mReloadDevice.Get(), mReloadCommand, parent());
 }
 
-void ObjectStore::Fail(qint64 errorCode, bool went)
+void ObjectStore::Fail(const RequestOutcome &outcome, bool went)
 {
     if (mDone)
         return;
     mDone = true;
-    const RequestOutcome outcome = RequestOutcome::FromCode({}, errorCode);
     // A store the card never answered may have been written all the same; one never sent was not.
     const bool unknown = went && outcome.unanswered();
     // The row keeps its unstored mark: its object is what the user made, not what the device holds.
@@ -293,11 +272,11 @@ void ObjectStore::Fail(qint64 errorCode, bool went)
     }
     const QString notStored = QStringLiteral("%1 could not be stored.").arg(mWhat);
     const QString told = went ? ChangeFailureText(outcome, notStored, {mWhat, QStringLiteral("stored")}) : notStored;
-    DeferredNotice::TellFailure(parent(), told, errorCode);
+    DeferredNotice::TellFailure(parent(), told, outcome);
     if (followUpOnFailure)
-        followUpOnFailure(errorCode);
+        followUpOnFailure(outcome);
     if (mPanel && failed)
-        failed(errorCode);
+        failed(outcome);
     End();
     if (unknown) {
         ReadBackNow();

@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "device/QVWebDAVListener.h"
+#include "device/RequestOutcome.h"
 #include "panels/FaceLink.h"
 #include "panels/FileRequestsLink.h"
 #include "panels/QVResourceListRowData.h"
@@ -15,7 +15,6 @@
 
 class DeviceCommands;
 class DeviceStatus;
-class RequestOutcome;
 class ShowFileRequests;
 class Resource;
 
@@ -35,8 +34,8 @@ QStringList ReloadsUnderWay(const QObject *context);
 // told once, from the event loop. A store that went and got no whole answer leaves unknown what the
 // device holds: it is read back once the device answers again, and the store counts as done when the
 // device holds exactly what was sent. The store deletes itself once it has its outcome, or once it
-// has read back what the device holds.
-class ObjectStore : public QObject, public QVWebDAVListener {
+// has read back what the device holds. Each of its requests goes with a reply of its own.
+class ObjectStore : public QObject {
     Q_OBJECT
 public:
     // what: how the user is told what was not stored ("Macro 3", "The settings file \"/show.cfg\"").
@@ -51,13 +50,13 @@ public:
     std::function<void()> followUp;
     // Run once the store has failed, whether or not the panel is still there (undoing what the
     // window was told ahead of the device's answer).
-    std::function<void(qint64 errorCode)> followUpOnFailure;
+    std::function<void(const RequestOutcome &outcome)> followUpOnFailure;
     // The command that makes the device take up the stored file, sent through SendReload after
     // followUp once the device has stored it; never after a failure.
     void ReloadWith(DeviceCommands *device, const QString &command);
     // The panel's own updates; dropped once the panel is gone.
     std::function<void()> stored;
-    std::function<void(qint64 errorCode)> failed;
+    std::function<void(const RequestOutcome &outcome)> failed;
 
     // Starts the store (of an object that is never null). Its outcome comes from the event loop, also
     // when there is no window to send it through.
@@ -90,14 +89,6 @@ public:
     // What is stored, as the user is told of it.
     const QString &what() const { return mWhat; }
 
-    void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
-    void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size, bool isFolder,
-                                   const QVariant &userData) override;
-    void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override;
-    void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override;
-    void FILE_ReceiveStoredOldFileKept(const QString &path, const QString &oldPath, qint64 errorCode,
-                                       const QVariant &userData) override;
-
 signals:
     // The store has its outcome, stored or not: what must follow it on the device may go now.
     void Ended();
@@ -108,8 +99,10 @@ private:
     void Begin();
     void Send();
     void Succeed();
+    // The store went through, but a renumbered object's old file at oldPath stayed.
+    void OldFileKept(const QString &oldPath, qint64 errorCode);
     // went: the store itself was sent (else only the question before it was).
-    void Fail(qint64 errorCode, bool went = true);
+    void Fail(const RequestOutcome &outcome, bool went = true);
     // The store has its outcome.
     void End();
     // The row and the listener's follow-ups once the device holds what was sent; held: that, as read

@@ -116,14 +116,14 @@ void QVConfigEditorPanel::ApplyChanges()
     auto *store = new ObjectStore(window, QStringLiteral("The settings file \"%1\"").arg(path), this);
     if (isShowConfig) {
         store->ReloadWith(deviceCommands(), QStringLiteral("LOAD CONFIG"));
-        store->followUpOnFailure = [window = PageHostPointer(window), windowTrees](qint64) {
+        store->followUpOnFailure = [window = PageHostPointer(window), windowTrees](const RequestOutcome &) {
             QVShowConfig *shown = window ? window->config() : nullptr;
             if (!shown || !shown->config || shown->config != windowTrees->given.lock() || !windowTrees->before)
                 return;
             window->UpdateShowConfig(windowTrees->before->StringValue(0));
         };
     }
-    store->failed = [this, generation, backup](qint64) { StoreFailed(generation, backup); };
+    store->failed = [this, generation, backup](const RequestOutcome &) { StoreFailed(generation, backup); };
     store->ReadBackWith(deviceStatus());
     store->readBack = [this, generation, text, window = PageHostPointer(window)](const ObjectStore::ReadBack &held) {
         TakeReadBack(generation, text, held);

@@ -45,7 +45,7 @@ void DeferredNotice::TellFailure(QObject *context, const QString &message, qint6
 
 void DeferredNotice::TellFailure(QObject *context, const QString &message, const RequestOutcome &outcome)
 {
-    TellFailure(context, message, outcome.legacyCode());
+    TellFailure(context, message, outcome.code());
 }
 
 void DeferredNotice::Ask(QObject *context, const platform::MessageDialog &dialog, QWidget *window, Then then)

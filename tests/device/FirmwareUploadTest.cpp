@@ -254,40 +254,50 @@ TEST_F(FirmwareUpload, ProgressLinesKeepASlowUploadAlive)
 
 // ---- Test commands
 
+// A test line goes only to the show a window edits; every one ends in one outcome its listener
+// hears after the call, and the device alerts nobody itself.
 TEST_F(FirmwareUpload, TestCommandsGoOnlyToTheRunningShow)
 {
     auto &ui = ScriptedUi::Instance();
     fake.Script("/exe.cgi", QByteArray("ok"));
-    using Outcome = Brevant::ScriptTest;
     struct Case {
         bool active;
         QString text;
-        Outcome outcome;
+        RequestOutcome outcome;
         QByteArray sent;
     };
+    const RequestOutcome declined = RequestOutcome::NotSent(DeviceCodes::NotRunningShow);
     const QList<Case> cases{
-        {true, "", Outcome::Sent, ""},
-        {true, "GO 1 & 2", Outcome::Sent, "/exe.cgi?usr=-1&cmd=GO+1+%26+2"},
-        {false, "", Outcome::Lost, ""},
-        {false, "GO 1", Outcome::Refused, ""},
+        {true, "", RequestOutcome::Answer(), ""},
+        {true, "GO 1 & 2", RequestOutcome::Answer("ok"), "/exe.cgi?usr=-1&cmd=GO+1+%26+2"},
+        {false, "", declined, ""},
+        {false, "GO 1", declined, ""},
     };
     QObject editor;
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
         fake.requests.clear();
         device.SetActiveWindow(c.active ? &editor : nullptr);
         const int beeps = ui.beeps;
-        EXPECT_EQ(device.TestKelscript(c.text), c.outcome) << c.text.toStdString();
-        EXPECT_EQ(ui.beeps, beeps) << "the device alerts nobody: " << c.text.toStdString();
+        RecordingListener listener;
+        device.TestKelscript(c.text, &listener);
+        EXPECT_TRUE(listener.calls.isEmpty()) << "never inside the call";
+        ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty(); }));
         if (c.sent.isEmpty()) {
-            EXPECT_EQ(device.BusyHTTPSockets(), 0) << c.text.toStdString();
+            EXPECT_EQ(device.BusyHTTPSockets(), 0);
             // A request sent after it is the marker: it arrives alone.
             device.RequestNetworkInfo(nullptr, 0);
             ASSERT_TRUE(waitUntil([&] { return !fake.requests.isEmpty() && device.BusyHTTPSockets() == 0; }));
-            EXPECT_EQ(fake.Targets(), QList<QByteArray>({"/get.cgi?req=net"})) << c.text.toStdString();
+            EXPECT_EQ(fake.Targets(), QList<QByteArray>({"/get.cgi?req=net"}));
         } else {
             ASSERT_TRUE(waitUntil([&] { return !fake.requests.isEmpty() && device.BusyHTTPSockets() == 0; }));
             EXPECT_EQ(fake.requests[0].target, c.sent);
         }
+        ASSERT_TRUE(PostedCallsDone());
+        ASSERT_EQ(listener.calls.size(), 1) << "one outcome";
+        ASSERT_TRUE(listener.calls[0].outcome);
+        EXPECT_EQ(*listener.calls[0].outcome, c.outcome);
+        EXPECT_EQ(ui.beeps, beeps) << "the device alerts nobody";
     }
 }
 

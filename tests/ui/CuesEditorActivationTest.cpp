@@ -396,7 +396,8 @@ TEST_F(CuesEditorActivationTest, ARulesScriptIsTriedOnTheDeviceOnlyWhileTheWindo
     EXPECT_FALSE(test(""));
     EXPECT_EQ(ui.beeps, 0);
     EXPECT_FALSE(test("GO 1"));
-    EXPECT_EQ(ui.beeps, 1);
+    // The device declines it: the alert comes from its answer.
+    ASSERT_TRUE(waitUntil([&] { return ui.beeps == 1; }));
 
     device->SetActiveWindow(window);
     const auto commands = [&] {

@@ -15,6 +15,7 @@
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
 #include "device/DeviceErrorText.h"
+#include "device/RequestOutcome.h"
 #include "device/TransportCodes.h"
 #include "panels/DeviceCommand.h"
 
@@ -147,8 +148,8 @@ TEST_F(DeviceCommandTest, ACommandTheDeviceAnswersWithAnErrorPageIsExplainedInWo
 TEST_F(DeviceCommandTest, ACommandTheDeviceTookTellsNothingAndSendsTheLineOnce)
 {
     fake.Script("/exe.cgi", QByteArray("OK"));
-    EXPECT_TRUE(DeviceCommand::Send(device.get(), "GO 1", {inner, "The cue could not be played."}));
-    EXPECT_TRUE(DeviceCommand::Send(device.get(), "U5", {inner, "Group 5 could not be selected."}, 0));
+    DeviceCommand::Send(device.get(), "GO 1", {inner, "The cue could not be played."});
+    DeviceCommand::Send(device.get(), "U5", {inner, "Group 5 could not be selected."}, 0);
     ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == 0 && fake.Targets().size() == 2; }));
     ASSERT_TRUE(DeviceMarkerAnswered(*device, fake));
     EXPECT_EQ(Sent("/exe.cgi?usr=-1&cmd=GO+1"), 1);
@@ -156,8 +157,9 @@ TEST_F(DeviceCommandTest, ACommandTheDeviceTookTellsNothingAndSendsTheLineOnce)
     EXPECT_EQ(Messages(), 0);
 }
 
-// A script's test button: the line goes out only while a window edits the running show; otherwise a
-// line that was typed meets one alert and an empty one none.
+// A script's test button: it is offered, and the line goes out, only while a window edits the
+// running show; otherwise a line that was typed meets one alert, once the device has declined it,
+// and an empty one none.
 TEST_F(DeviceCommandTest, AScriptTestAlertsOnlyWhenNoWindowRunsTheShow)
 {
     fake.Script("/exe.cgi", QByteArray("OK"));
@@ -181,21 +183,27 @@ TEST_F(DeviceCommandTest, AScriptTestAlertsOnlyWhenNoWindowRunsTheShow)
         device->SetActiveWindow(c.active ? &editor : nullptr);
         const int beeps = ui.beeps;
         EXPECT_EQ(DeviceCommand::TestScript(*device, c.script), c.result) << c.script.toStdString();
-        EXPECT_EQ(ui.beeps - beeps, c.beeps) << c.script.toStdString();
+        EXPECT_EQ(ui.beeps, beeps) << "never inside the call: " << c.script.toStdString();
         sent += c.sent;
         ASSERT_TRUE(DeviceMarkerAnswered(*device, fake));
+        ASSERT_TRUE(PostedCallsDone());
+        EXPECT_EQ(ui.beeps - beeps, c.beeps) << c.script.toStdString();
         EXPECT_EQ(Sent("/exe.cgi?usr=-1&cmd=GO+4"), sent) << c.script.toStdString();
     }
     EXPECT_EQ(Messages(), 0);
 }
 
-TEST_F(DeviceCommandTest, AnOfflineProjectOrNoDeviceSendsNothingAndTellsNothing)
+TEST_F(DeviceCommandTest, AnOfflineProjectOrNoDeviceSendsNothingTellsNothingAndEndsAsNotSent)
 {
     Brevant offline;
-    EXPECT_FALSE(DeviceCommand::Send(&offline, "GO 1", {inner, "The cue could not be played."}));
-    EXPECT_FALSE(DeviceCommand::Send(nullptr, "GO 1", {inner, "The cue could not be played."}));
+    QList<RequestOutcome> ends;
+    const auto heard = [&ends](const RequestOutcome &outcome) { ends << outcome; };
+    DeviceCommand::Send(&offline, "GO 1", {inner, "The cue could not be played."}, heard);
+    DeviceCommand::Send(nullptr, "GO 1", {inner, "The cue could not be played."}, heard);
+    EXPECT_TRUE(ends.isEmpty()) << "never inside the call";
     // A notice is told from the event loop: one left there by the calls would have come by now.
     ASSERT_TRUE(PostedCallsDone());
+    EXPECT_EQ(ends, QList<RequestOutcome>(2, RequestOutcome::NotSent(DeviceCodes::NoDevice)));
     EXPECT_EQ(Messages(), 0);
     EXPECT_TRUE(fake.Targets().isEmpty());
 }
@@ -205,8 +213,7 @@ TEST_F(DeviceCommandTest, ACommandThatMustNotBeLostGoesOnceAConnectionFrees)
     ASSERT_NO_FATAL_FAILURE(FillPool());
     fake.Script("/exe.cgi", QByteArray("OK"));
     const QByteArray release = "/exe.cgi?usr=-1&cmd=STATION+1+BUTTON+2+RELEASE";
-    EXPECT_TRUE(DeviceCommand::Send(device.get(), "STATION 1 BUTTON 2 RELEASE",
-                                    {inner, "The button could not be released."}));
+    DeviceCommand::Send(device.get(), "STATION 1 BUTTON 2 RELEASE", {inner, "The button could not be released."});
     // Whatever the call left for the event loop has run, and every connection is still held.
     ASSERT_TRUE(PostedCallsDone());
     EXPECT_GT(device->BusyHTTPSockets(), Brevant::kPoolSize) << "the release waits";
@@ -229,7 +236,7 @@ TEST_F(DeviceCommandTest, CommandsWaitingForConnectionsGoInTheOrderMadeBeforeLat
     fake.Script("/exe.cgi", QByteArray("OK"));
     fake.Script("/get.cgi?req=cpu", QByteArray("cpu"));
     for (const char *line : {"GO 1", "GO 2", "GO 3"})
-        EXPECT_TRUE(DeviceCommand::Send(device.get(), line, {inner, "The cue could not be played."}));
+        DeviceCommand::Send(device.get(), line, {inner, "The cue could not be played."});
     device->RequestCPUInfo(nullptr, 0);
     ASSERT_TRUE(PostedCallsDone());
     EXPECT_EQ(device->BusyHTTPSockets(), Brevant::kPoolSize + 4) << "four wait";

@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -8,6 +9,8 @@
 #include <memory>
 
 #include "FakeDevice.h"
+#include "PostedCalls.h"
+#include "RefusingFileRequests.h"
 #include "IdentitySetup.h"
 #include "ResourceListProbe.h"
 #include "ScriptedUi.h"
@@ -15,6 +18,7 @@
 #include "WebDAVServer.h"
 #include "device/DeviceCodes.h"
 #include "device/DeviceErrorText.h"
+#include "device/RequestOutcome.h"
 #include "device/TransportCodes.h"
 #include "model/MacroResource.h"
 #include "model/PageResource.h"
@@ -464,6 +468,172 @@ TEST(FolderListingCreates, AMissingFolderIsMadeAndListedAgainOnce)
     EXPECT_TRUE(server.Exists("shows/Demo/macros"));
     EXPECT_TRUE(host.failures.isEmpty());
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
+}
+
+// -------------------------------------------------------------- every ending moves it on
+
+// A show's file requests held until the test ends each one the way a case says.
+class HeldListingRequests : public QObject, public RefusingFileRequests<ShowFileRequests> {
+public:
+    struct Held {
+        QString request;
+        QPointer<QObject> reply;
+        QVWebDAVListener *listener = nullptr;
+        std::shared_ptr<Resource> object;
+    };
+    QList<Held> held;
+
+    void GetDirectoryListingFromPath(const QString &p, QVWebDAVListener *l, const QVariant &) override
+    {
+        held.append({"list " + p, dynamic_cast<QObject *>(l), l, nullptr});
+    }
+    void RequestLoadResource(const std::shared_ptr<Resource> &r, QVWebDAVListener *l, const QVariant &) override
+    {
+        held.append({"load " + r->Path(), dynamic_cast<QObject *>(l), l, r});
+    }
+    QStringList Requests() const
+    {
+        QStringList all;
+        for (const Held &h : held)
+            all << h.request;
+        return all;
+    }
+};
+
+enum class FolderListingEnding { Entries, Object, Refused, Lost, NotSent, Acknowledged, OwnerGone };
+
+// Ends a held request as the transport would, had it ended so.
+void EndHeldRequest(const HeldListingRequests::Held &held, FolderListingEnding ending)
+{
+    ASSERT_TRUE(held.reply) << "ended before its end came";
+    QVWebDAVListener *to = held.listener;
+    switch (ending) {
+    case FolderListingEnding::Entries:
+        to->FILE_ReceiveDirectoryItem("macros/2.macro", QDateTime(QDate(2026, 1, 1), QTime(12, 0), Qt::UTC), 10, false,
+                                      {});
+        to->FILE_ReceiveDirectoryItem(QString(), QDateTime(), 0, false, {});
+        return;
+    case FolderListingEnding::Object:
+    case FolderListingEnding::OwnerGone: {
+        std::shared_ptr<Resource> object = held.object ? held.object : std::make_shared<MacroResource>(9);
+        object->StringValue(FolderListingMacro("Read"));
+        to->FILE_ReceiveObjectData(QVariant::fromValue(object), {});
+        return;
+    }
+    case FolderListingEnding::Refused:
+        to->FILE_Failed(RequestOutcome::Refusal(500), "macros/", {});
+        return;
+    case FolderListingEnding::Lost:
+        to->FILE_Failed(RequestOutcome::TransportFailure(TransportCodes::LostConnection), "macros/", {});
+        return;
+    case FolderListingEnding::NotSent:
+        to->FILE_Failed(RequestOutcome::NotSent(DeviceCodes::DeviceGone), "macros/", {});
+        return;
+    case FolderListingEnding::Acknowledged:
+        to->FILE_ReceiveACK("macros/", DeviceCodes::Ack::Stored, {});
+        return;
+    }
+}
+
+QVResourceListRowDataPtr FolderListingDirtyRow(int64_t number)
+{
+    auto record = std::make_shared<QVResourceListRowData>();
+    record->res = std::make_shared<MacroResource>(number);
+    record->res->directory = "macros/";
+    record->resID = number;
+    record->dirty = true;
+    record->loading = true;
+    return record;
+}
+
+// However a listing or a read ends (its answer, a refusal, a lost connection, nothing to carry it,
+// an answer of the wrong kind, or a reader gone before it came), it ends once and leaves nothing
+// under way: the next read goes, by itself where the chain goes on, else when asked for.
+TEST(FolderListingEndings, EveryWayARequestEndsLetsTheNextReadGo)
+{
+    using E = FolderListingEnding;
+    const QString malformed = QString::number(TransportCodes::MalformedReply);
+    const QString lost = QString::number(TransportCodes::LostConnection);
+    const QString gone = QString::number(DeviceCodes::DeviceGone);
+    const struct {
+        const char *label;
+        bool read; // a row's read, else the folder's listing
+        E ending;
+        // The owner's reports: "listed <path>", "ended", "failed <code>", "loaded <name>",
+        // "read failed <row>:<code>".
+        QStringList reported;
+        int messages;
+        QString next; // the read that follows
+    } cases[] = {
+        {"a listing's entries and end", false, E::Entries, {"listed macros/2.macro", "ended"}, 0, "load macros/1.macro"},
+        {"a listing answered with an object", false, E::Object, {"failed " + malformed}, 1, "load macros/1.macro"},
+        {"a listing refused", false, E::Refused, {"failed 500"}, 1, "load macros/1.macro"},
+        {"a listing lost", false, E::Lost, {"failed " + lost}, 1, "load macros/1.macro"},
+        {"a listing not sent", false, E::NotSent, {"failed " + gone}, 1, "load macros/1.macro"},
+        {"a listing acknowledged", false, E::Acknowledged, {"failed " + malformed}, 1, "load macros/1.macro"},
+        {"a read's object", true, E::Object, {"loaded Read"}, 0, "load macros/2.macro"},
+        {"a read refused", true, E::Refused, {"read failed 1:500"}, 0, "load macros/2.macro"},
+        {"a read lost", true, E::Lost, {"read failed 1:" + lost}, 0, "load macros/2.macro"},
+        // Never sent: the row stays to be read, and the chain waits for the next ask.
+        {"a read not sent", true, E::NotSent, {"read failed 1:" + gone}, 1, "load macros/1.macro"},
+        {"a read acknowledged", true, E::Acknowledged, {"read failed 1:" + malformed}, 0, "load macros/2.macro"},
+        {"a read answered with a listing", true, E::Entries, {"read failed 1:" + malformed}, 0, "load macros/2.macro"},
+        // The page that asked for the read has gone: what came reaches nobody, and the row is read
+        // again when the next one asks.
+        {"a read whose reader has gone", true, E::OwnerGone, {}, 0, "load macros/1.macro"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        ScriptedUi::Instance().Reset();
+        HeldListingRequests requests;
+        auto helper = std::make_unique<FolderListing>();
+        FolderListing &listing = *helper;
+        QStringList reported;
+        QList<QVResourceListRowDataPtr> rows{FolderListingDirtyRow(1)};
+        listing.fileRequests = [&requests] { return &requests; };
+        listing.rowCount = [&rows] { return int(rows.size()); };
+        listing.rowAt = [&rows](int row) { return rows.value(row); };
+        listing.entryListed = [&reported](const QString &path, const QDateTime &, qint64, bool, const QVariant &) {
+            reported << "listed " + path;
+        };
+        listing.listingEnded = [&reported](const QVariant &) { reported << "ended"; };
+        listing.listingFailed = [&reported](qint64 code, const QString &, const QVariant &) {
+            reported << "failed " + QString::number(code);
+        };
+        listing.rowLoaded = [&reported](const QVResourceListRowDataPtr &record) {
+            reported << "loaded " + static_cast<MacroResource *>(record->res.get())->name;
+        };
+        listing.rowLoadFailed = [&reported](const QVResourceListRowDataPtr &record, qint64 code) {
+            reported << "read failed " + QString::number(record->resID) + ":" + QString::number(code);
+        };
+        auto reader = std::make_unique<ChainListener>();
+        if (c.read) {
+            rows.append(FolderListingDirtyRow(2));
+            ASSERT_TRUE(listing.LoadNextDirtyRow(c.ending == E::OwnerGone ? reader.get() : nullptr));
+        } else {
+            listing.List("macros/");
+        }
+        ASSERT_EQ(requests.held.size(), 1);
+        if (c.ending == E::OwnerGone)
+            reader.reset();
+        ASSERT_NO_FATAL_FAILURE(EndHeldRequest(requests.held[0], c.ending));
+        ASSERT_TRUE(PostedCallsDone());
+        EXPECT_EQ(reported, c.reported);
+        EXPECT_EQ(listing.ListingsUnderWay(), 0);
+        EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), c.messages);
+        if (requests.held.size() == 1)
+            listing.LoadNextDirtyRow(nullptr);
+        ASSERT_EQ(requests.held.size(), 2) << requests.Requests().join(", ").toStdString();
+        EXPECT_EQ(requests.held[1].request, c.next);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(requests.held[0].reply.isNull()) << "the first request has ended";
+        // The read still held ends with the helper gone: nobody hears it.
+        helper.reset();
+        for (const HeldListingRequests::Held &held : requests.held)
+            if (held.reply)
+                held.listener->FILE_Failed(RequestOutcome::Refusal(500), "macros/", {});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // -------------------------------------------------------------- the three lists, when nothing is taken

@@ -45,9 +45,9 @@ ObjectStore *MakeObservedStore(ProbeOwner &owner, QObject *panel, const QVResour
     auto *store = new ObjectStore(&owner, "Macro 3", panel);
     store->row(record);
     store->stored = [&out] { ++out.stored; };
-    store->failed = [&out](qint64 code) { out.failed.append(code); };
+    store->failed = [&out](const RequestOutcome &outcome) { out.failed.append(outcome.code()); };
     store->followUp = [&out] { ++out.followUps; };
-    store->followUpOnFailure = [&out](qint64) { ++out.failuresAfter; };
+    store->followUpOnFailure = [&out](const RequestOutcome &) { ++out.failuresAfter; };
     return store;
 }
 
@@ -186,7 +186,7 @@ TEST_F(ObjectStoreTest, AStoreAnsweredAsNoStoreIsEndsAsAFailureThatIsTold)
         requests.answer = c.answer;
         QPointer<ObjectStore> store = new ObjectStore(&requests, "Macro 3", &panel);
         store->row(record);
-        store->failed = [this](qint64 code) { out.failed.append(code); };
+        store->failed = [this](const RequestOutcome &outcome) { out.failed.append(outcome.code()); };
         store->StoreResource(res);
         ASSERT_TRUE(waitUntil([&] { return store.isNull(); })) << "the store never ended";
         EXPECT_EQ(out.failed, QList<qint64>({TransportCodes::MalformedReply}));

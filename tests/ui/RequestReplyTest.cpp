@@ -43,7 +43,7 @@ RequestReply *Observed(QObject *owner, const QString &name, Heard &heard, qint64
 {
     auto *reply = RequestReply::For(owner, name, ack);
     reply->answered = [&heard, name](const RequestOutcome &outcome) {
-        heard.events << name + " answered " + QString::fromUtf8(outcome.page()) + " " + QString::number(outcome.legacyCode());
+        heard.events << name + " answered " + QString::fromUtf8(outcome.page()) + " " + QString::number(outcome.code());
     };
     reply->acknowledged = [&heard, name](const QString &path) { heard.events << name + " acknowledged " + path; };
     reply->entryListed = [&heard, name](const QString &path, const QDateTime &, qint64, bool) {

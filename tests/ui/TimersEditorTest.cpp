@@ -265,7 +265,7 @@ TEST_F(TimersEditorTest, TheRunColumnFollowsTheDeviceAndRunsOnlyForTheActiveShow
     page->DoExecuteTimerInRow(99);
     EXPECT_EQ(ui.beeps, beeps + 2);
     EXPECT_FALSE(page->TestScriptHandler(page->panelTime, "GO 3"));
-    EXPECT_EQ(ui.beeps, beeps + 3);
+    ASSERT_TRUE(waitUntil([&] { return ui.beeps == beeps + 3; })) << "the device declines it";
     page->ShowLiveColumn(false);
     EXPECT_EQ(page->mLiveColumnWidth, "44");
     page->ShowLiveColumn(true);

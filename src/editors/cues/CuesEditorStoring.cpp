@@ -299,7 +299,7 @@ void CuesEditorPanel::DoApply(int row)
             stored->resID = record->resID;
         RecordStored();
     };
-    store->failed = [this, record, isNew](qint64) { StoreFailed(record, isNew); };
+    store->failed = [this, record, isNew](const RequestOutcome &) { StoreFailed(record, isNew); };
     store->ReadBackWith(deviceStatus());
     store->readBack = [this, record, isNew](const ObjectStore::ReadBack &held) { TakeReadBack(record, isNew, held); };
     TrackStore(store);

@@ -433,11 +433,12 @@ bool TriggerPropertiesPanel::TestButton_MouseDown(int x, int y)
     press->device = device;
     press->command = TestCommand();
     press->window = window();
-    if (DeviceCommand::Send(device, press->command + QStringLiteral(" PRESS"),
-                            {window(), QStringLiteral("The button could not be pressed on the device."),
-                             {QStringLiteral("The button"), QStringLiteral("pressed on the device")}},
-                            [press](const RequestOutcome &outcome) { PressEnded(press, outcome); }))
-        mPress = press;
+    // Held until let go; a press never sent is ended as such, and nothing is released for it.
+    mPress = press;
+    DeviceCommand::Send(device, press->command + QStringLiteral(" PRESS"),
+                        {window(), QStringLiteral("The button could not be pressed on the device."),
+                         {QStringLiteral("The button"), QStringLiteral("pressed on the device")}},
+                        [press](const RequestOutcome &outcome) { PressEnded(press, outcome); });
     return true;
 }
 

@@ -486,7 +486,7 @@ void ZoneListPanel::CreateEmptyZone(const QString &folderPath)
         if (self)
             self->RefreshListing();
     };
-    store->failed = [self, folderPath](qint64) {
+    store->failed = [self, folderPath](const RequestOutcome &) {
         if (self && !self->mFoldersWithoutRecord.contains(folderPath))
             self->mFoldersWithoutRecord.append(folderPath);
     };
