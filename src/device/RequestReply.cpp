@@ -5,6 +5,7 @@
 #include "core/Logging.h"
 #include "device/DeviceCodes.h"
 #include "device/DeviceErrorText.h"
+#include "device/DeviceRequestQueue.h"
 #include "device/RequestOutcome.h"
 #include "device/ShowFileRequests.h"
 #include "device/TransportCodes.h"
@@ -28,6 +29,16 @@ void RequestReply::NotSent(const QString &path)
     FailFileRequestLater(this, RequestOutcome::NotSent(DeviceCodes::DeviceGone), path, QVariant());
 }
 
+void RequestReply::Withdraw(DeviceRequestQueue *device)
+{
+    if (mEnded)
+        return;
+    mEnded = true;
+    if (device)
+        device->DequeueRequestsForListener(this);
+    deleteLater();
+}
+
 bool RequestReply::Open(const char *outcome)
 {
     if (mEnded) {
@@ -49,11 +60,11 @@ void RequestReply::End()
 
 // Each handler is taken out before it runs: the request has ended, and a handler that closes the
 // window cannot reach back into it.
-void RequestReply::HTTP_Complete(const RequestOutcome &outcome, qint64 requestType, const QVariant &)
+void RequestReply::HTTP_Complete(const RequestOutcome &outcome, qint64 requestType, const QVariant &userData)
 {
     if (requestType == DeviceCodes::Request::UploadProgress && outcome.ok() && !mEnded) {
         if (mOwner && progressed)
-            progressed(outcome.page());
+            progressed(outcome.page(), userData.isValid() ? userData.toLongLong() : -1);
         return;
     }
     if (!outcome.ok() && !mEnded && (!mOwner || !answered))

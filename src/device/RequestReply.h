@@ -9,6 +9,8 @@
 #include "device/QVHTTPListener.h"
 #include "device/QVWebDAVListener.h"
 
+class DeviceRequestQueue;
+
 // The reply of one request, made for it alone and holding the handlers for its outcome, so that an
 // answer reaches the handler of the request it answers and no other. Every request a window, page
 // or panel makes, file or HTTP, on either transport, goes with one: nothing outside the transports
@@ -31,8 +33,9 @@ public:
 
     // -- HTTP: how the request ended.
     std::function<void(const RequestOutcome &outcome)> answered;
-    // A firmware upload's progress line, before its end; the request goes on.
-    std::function<void(const QByteArray &line)> progressed;
+    // A firmware upload's progress line, before its end, with the share done in percent that the
+    // line gave (-1 when it gave none); the request goes on.
+    std::function<void(const QByteArray &line, qint64 percent)> progressed;
 
     // -- Files
     // The acknowledgement stated when the reply was made.
@@ -49,6 +52,9 @@ public:
     // A file request with no window or device to carry it: it ends through failed, from the event
     // loop, as not sent with DeviceCodes::DeviceGone and path.
     void NotSent(const QString &path);
+    // The asker no longer wants the outcome (a poll its view stopped): device drops the request,
+    // under way or waiting, no handler runs, and the reply goes.
+    void Withdraw(DeviceRequestQueue *device);
 
     void HTTP_Complete(const RequestOutcome &outcome, qint64 requestType, const QVariant &userData) override;
     void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
