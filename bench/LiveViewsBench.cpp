@@ -45,7 +45,7 @@ struct StageFixture {
         view.device = &device;
         view.editorWindow = &window;
         view.resize(1280, 960);
-        view.HTTP_ReceiveResponse(base, 5, qint64(0), 0);
+        view.TakeLevels(RequestOutcome::Answer(base), 255);
         // What a scroll area shows of the grid.
         view.resize(1280, 960);
         (void)view.Render();
@@ -62,7 +62,7 @@ void BM_StageReplyRepaintsTheChange(benchmark::State &state)
     int round = 0;
     qsizetype boxes = 0;
     for (auto _ : state) {
-        f.view.HTTP_ReceiveResponse(TenthChanged(f.base, round++), 5, qint64(0), 0);
+        f.view.TakeLevels(RequestOutcome::Answer(TenthChanged(f.base, round++)), 255);
         boxes = f.view.LastInvalidated().size();
         QImage image = f.view.Render(f.view.LastInvalidated());
         benchmark::DoNotOptimize(image.constBits());
@@ -102,12 +102,12 @@ void BM_PlaybacksDecodeAndRepaint(benchmark::State &state)
     Brevant device;
     QVPlaybackView view;
     view.device = &device;
-    view.HTTP_ReceiveResponse(reply, 18, {}, 0);
+    view.TakeFadeEngine(RequestOutcome::Answer(reply));
     const int height = view.height();
     // What a scroll area shows of the page; later replies of the same height leave it so.
     view.resize(1280, 960);
     for (auto _ : state) {
-        view.HTTP_ReceiveResponse(reply, 18, {}, 0);
+        view.TakeFadeEngine(RequestOutcome::Answer(reply));
         QImage image = view.Render({QRect(0, 0, 1280, 960)});
         benchmark::DoNotOptimize(image.constBits());
     }

@@ -47,7 +47,7 @@ void BM_LogReplaceOneMegabyte(benchmark::State &state)
     const QByteArray logs[2] = {StatusBenchLog(1 << 20, 'a'), StatusBenchLog(1 << 20, 'b')};
     int which = 0;
     for (auto _ : state) {
-        view.HTTP_ReceiveResponse(logs[which], 14, QVariant(), 0);
+        view.TakeLog(RequestOutcome::Answer(logs[which]));
         which ^= 1;
     }
     QScrollBar *bar = view.LogField->verticalScrollBar();

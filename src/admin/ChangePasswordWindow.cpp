@@ -12,6 +12,7 @@
 #include "device/DeviceCodes.h"
 #include "device/DeviceErrorText.h"
 #include "device/RequestOutcome.h"
+#include "device/RequestReply.h"
 #include "device/TransportCodes.h"
 
 namespace {
@@ -190,20 +191,22 @@ void ChangePasswordWindow::DoSetPassword()
         return;
     mSentPassword = mNewField->Text();
     SetWaiting(true);
-    mBrevant->RequestSetPassword(mCurrentField->Text(), mSentPassword, this, 0);
+    auto *reply = RequestReply::For(this, QStringLiteral("the password change of ") + mBrevant->Identity().deviceName);
+    reply->answered = [this](const RequestOutcome &outcome) { PasswordAnswered(outcome); };
+    mBrevant->RequestSetPassword(mCurrentField->Text(), mSentPassword, reply, 0);
 }
 
-void ChangePasswordWindow::HTTP_Complete(const RequestOutcome &outcome, qint64, const QVariant &)
+void ChangePasswordWindow::PasswordAnswered(const RequestOutcome &outcome)
 {
     if (!mWaiting || mChanged)
         return;
     mWaiting = false;
     const QByteArray &text = outcome.page();
     if (!outcome.ok() || text.isEmpty()) {
-        qCWarning(lcUi) << "Received error" << outcome.legacyCode() << "in SetPasswordWindow HTTP_ReceiveResponse";
+        qCWarning(lcUi) << "Received error" << outcome.code() << "in SetPasswordWindow's request";
         const QString lead = ChangeFailureText(outcome, QStringLiteral("The password was not changed."),
                                                {QStringLiteral("The password"), QStringLiteral("changed")});
-        const qint64 why = outcome.ok() ? TransportCodes::MalformedReply : outcome.legacyCode();
+        const qint64 why = outcome.ok() ? TransportCodes::MalformedReply : outcome.code();
         SetTitle(lead + u' ' + DeviceErrorText(why), QColor(0xDD, 0, 0));
         ValidateFields();
         return;

@@ -3,7 +3,7 @@
 #include <QTimer>
 #include <memory>
 
-#include "device/QVHTTPListener.h"
+#include "device/RequestOutcome.h"
 #include "platform/Application.h"
 
 class Brevant;
@@ -16,7 +16,7 @@ class SuperTextField;
 // time; the device's one-byte verdict is shown, a failure to ask says why, and after a change the
 // device's file requests carry the new credential. Closes itself a second after a change. The title
 // line wraps, and the window grows to show it whole.
-class ChangePasswordWindow : public QDialog, public RequestOutcomeListener {
+class ChangePasswordWindow : public QDialog {
     Q_OBJECT
 public:
     enum class Mark { None, Good, Bad };
@@ -43,8 +43,6 @@ public:
     // A request is on its way; OK waits for its answer.
     bool Waiting() const { return mWaiting; }
 
-    void HTTP_Complete(const RequestOutcome &outcome, qint64 requestType, const QVariant &userData) override;
-
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -52,6 +50,8 @@ protected:
 private:
     void ValidateFields();
     void DoSetPassword();
+    // The device's verdict on the password sent, or why none came.
+    void PasswordAnswered(const RequestOutcome &outcome);
     void SetMark(QLabel *icon, Mark mark);
     void SetTitle(const QString &text, const QColor &color);
     void SetWaiting(bool waiting);

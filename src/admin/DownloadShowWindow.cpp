@@ -266,28 +266,6 @@ bool DownloadShowWindow::TakeThePlace()
     return false;
 }
 
-// The window's requests answer through their own handlers; nothing else is asked for it.
-void DownloadShowWindow::FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &)
-{
-    qCWarning(lcUi) << "download: dropped the acknowledgement" << ackType << "of" << path;
-}
-
-void DownloadShowWindow::FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &, qint64, bool,
-                                                   const QVariant &)
-{
-    qCWarning(lcUi) << "download: dropped the listing entry" << path;
-}
-
-void DownloadShowWindow::FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &)
-{
-    qCWarning(lcUi) << "download: dropped the error" << errorCode << "of" << path;
-}
-
-void DownloadShowWindow::FILE_ReceiveObjectData(const QVariant &, const QVariant &)
-{
-    qCWarning(lcUi) << "download: dropped an object nobody asked for";
-}
-
 void DownloadShowWindow::ItemListed(const QString &path, bool isFolder)
 {
     if (!mListing)

@@ -42,12 +42,6 @@ public:
     // The entries of the show folder's own listing, in listing order: the bar counts them.
     QStringList TopLevelItems() const { return mTopLevelItems; }
 
-    void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
-    void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size, bool isFolder,
-                                   const QVariant &userData) override;
-    void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override;
-    void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override;
-
 signals:
     void NotifyDownloadFinished(DownloadShowWindow *window, const QString &folder);
 

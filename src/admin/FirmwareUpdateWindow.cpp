@@ -11,8 +11,8 @@
 #include "core/Logging.h"
 #include "core/StringConversions.h"
 #include "device/Brevant.h"
-#include "device/DeviceCodes.h"
 #include "device/RequestOutcome.h"
+#include "device/RequestReply.h"
 #include "platform/Dialogs.h"
 #include "platform/TextAreaLines.h"
 #include "platform/Ui.h"
@@ -189,7 +189,10 @@ bool FirmwareUpdateWindow::StartFirmwareUpdate(const std::shared_ptr<Brevant> &d
     }
 
     mBrevant = device;
-    mBrevant->UpdateFirmware(image, this);
+    auto *reply = RequestReply::For(this, QStringLiteral("the firmware upload to ") + mBrevant->Identity().deviceName);
+    reply->progressed = [this](const QByteArray &line, qint64 percent) { UploadProgressed(line, percent); };
+    reply->answered = [this](const RequestOutcome &outcome) { UploadEnded(outcome); };
+    mBrevant->UpdateFirmware(image, reply);
     mMainLabel->setText(QStringLiteral("Firmware upload in progress.  Please wait."));
     mDoneButton->setEnabled(false);
     mProgressField->clear();
@@ -209,32 +212,25 @@ void FirmwareUpdateWindow::Fail(const QString &line)
     mMainLabel->setText(QStringLiteral("Firmware Update encountered an error."));
 }
 
-void FirmwareUpdateWindow::HTTP_Complete(const RequestOutcome &outcome, qint64 requestType, const QVariant &userData)
+void FirmwareUpdateWindow::UploadProgressed(const QByteArray &line, qint64 percent)
+{
+    if (percent >= 0 && percent <= 100)
+        mProgressIndicator->setValue(int(percent));
+    if (line.isEmpty())
+        return;
+    platform::TextAreaLines::Append(*mProgressField, QString::fromUtf8(line), percent < 0 ? kFirmwareLogRed : QColor());
+    platform::TextAreaLines::ScrollToEnd(*mProgressField);
+}
+
+void FirmwareUpdateWindow::UploadEnded(const RequestOutcome &outcome)
 {
     // An upload that never went says why in words; the device's own failures keep their number.
     if (outcome.kind() == RequestOutcome::Kind::NotSent) {
         Fail(QStringLiteral("The firmware upload could not be started: ") + outcome.message());
         return;
     }
-    QVHTTPListener::HTTP_Complete(outcome, requestType, userData);
-}
-
-void FirmwareUpdateWindow::HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &userData,
-                                                qint64 errorCode)
-{
-    if (errorCode != 0) {
-        Fail("Error " + QString::number(errorCode) + " occurred while trying to update firmware.");
-        return;
-    }
-    if (requestType == DeviceCodes::Request::UploadProgress) {
-        const qint64 n = userData.isValid() ? userData.toLongLong() : -1;
-        if (n >= 0 && n <= 100)
-            mProgressIndicator->setValue(int(n));
-        if (text.isEmpty())
-            return;
-        platform::TextAreaLines::Append(*mProgressField, QString::fromUtf8(text),
-                                        n < 0 ? kFirmwareLogRed : QColor());
-        platform::TextAreaLines::ScrollToEnd(*mProgressField);
+    if (!outcome.ok()) {
+        Fail("Error " + QString::number(outcome.code()) + " occurred while trying to update firmware.");
         return;
     }
     mDoneButton->setEnabled(true);

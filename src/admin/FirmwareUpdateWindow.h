@@ -3,7 +3,7 @@
 #include <QString>
 #include <memory>
 
-#include "device/QVHTTPListener.h"
+#include "device/RequestOutcome.h"
 
 class Brevant;
 class QLabel;
@@ -23,7 +23,7 @@ struct FirmwareImages {
 // controller that keeps a log cache gets an older image), then posts the image and shows the
 // device's progress lines, its bar and its log. Close is enabled only once the upload has ended,
 // failed or could not start.
-class FirmwareUpdateWindow : public QDialog, public QVHTTPListener {
+class FirmwareUpdateWindow : public QDialog {
     Q_OBJECT
 public:
     explicit FirmwareUpdateWindow(QWidget *parent = nullptr);
@@ -45,10 +45,6 @@ public:
     QLabel *LogLabel() const { return mLogLabel; }
     Brevant *brevant() const { return mBrevant.get(); }
 
-    void HTTP_Complete(const RequestOutcome &outcome, qint64 requestType, const QVariant &userData) override;
-    void HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &userData,
-                              qint64 errorCode) override;
-
 public slots:
     // Neither Escape nor the window system closes the window while the upload is under way.
     void reject() override;
@@ -56,6 +52,10 @@ public slots:
 private:
     void DoneButton_Action();
     void Fail(const QString &line);
+    // One of the device's progress lines, with the share done in percent it gave (-1 for none).
+    void UploadProgressed(const QByteArray &line, qint64 percent);
+    // How the upload ended.
+    void UploadEnded(const RequestOutcome &outcome);
 
     std::shared_ptr<Brevant> mBrevant;
     QLabel *mMainLabel = nullptr;

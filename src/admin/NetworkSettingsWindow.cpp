@@ -12,8 +12,9 @@
 #include "core/Logging.h"
 #include "core/StringConversions.h"
 #include "device/Brevant.h"
-#include "device/DeviceCodes.h"
 #include "device/DeviceErrorText.h"
+#include "device/RequestOutcome.h"
+#include "device/RequestReply.h"
 #include "platform/Pictures.h"
 #include "platform/PopupMenu.h"
 #include "platform/Ui.h"
@@ -275,7 +276,9 @@ bool NetworkSettingsWindow::SetNetworkParameters()
         Brevant::SendKelscriptUDPMulticast(NetworkSettingsMessages::ControllerLine(s), discovery);
         return true;
     }
-    mBrevant->RequestSetNet(s.name, s.interfaces, s.gateway, s.ipA, s.subA, s.dhcpA, s.ipB, s.subB, s.dhcpB, this, 0);
+    auto *reply = RequestReply::For(this, QStringLiteral("the network settings of ") + mBrevant->Identity().deviceName);
+    reply->answered = [this](const RequestOutcome &outcome) { SettingsAnswered(outcome); };
+    mBrevant->RequestSetNet(s.name, s.interfaces, s.gateway, s.ipA, s.subA, s.dhcpA, s.ipB, s.subB, s.dhcpB, reply, 0);
     // The answer, or why there is none, comes from the event loop and ends the wait.
     SetSending(true);
     return true;
@@ -314,10 +317,8 @@ void NetworkSettingsWindow::SetSending(bool sending)
     mOKButton->setEnabled(!sending);
 }
 
-void NetworkSettingsWindow::HTTP_Complete(const RequestOutcome &outcome, qint64 requestType, const QVariant &)
+void NetworkSettingsWindow::SettingsAnswered(const RequestOutcome &outcome)
 {
-    if (requestType != DeviceCodes::Request::SetNet)
-        return;
     SetSending(false);
     if (outcome.ok()) {
         if (!mClosed)

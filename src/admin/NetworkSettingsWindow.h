@@ -4,7 +4,7 @@
 
 #include "admin/NetworkSettingsMessages.h"
 #include "device/DiscoveryEndpoint.h"
-#include "device/QVHTTPListener.h"
+#include "device/RequestOutcome.h"
 
 class Brevant;
 class QLabel;
@@ -24,7 +24,7 @@ class PopupMenu;
 // request that fails or is refused is told, and the window stays open with what the user typed; so
 // does an address, mask or gateway the user typed that is not whole, and then nothing is sent.
 // The warnings are advice only.
-class NetworkSettingsWindow : public QDialog, public RequestOutcomeListener {
+class NetworkSettingsWindow : public QDialog {
     Q_OBJECT
 public:
     explicit NetworkSettingsWindow(std::shared_ptr<Brevant> device, QWidget *parent = nullptr);
@@ -71,13 +71,13 @@ public:
     // The settings request is under way: OK waits for its answer.
     bool Sending() const { return mSending; }
 
-    void HTTP_Complete(const RequestOutcome &outcome, qint64 requestType, const QVariant &userData) override;
-
 protected:
     void done(int result) override;
 
 private:
     void CreateControls();
+    // The device's answer to the settings sent, or why none came.
+    void SettingsAnswered(const RequestOutcome &outcome);
     void Constructor();
     // True when the settings went (the multicast line) or are under way (the HTTP request).
     bool SetNetworkParameters();

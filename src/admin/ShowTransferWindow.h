@@ -1,8 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QTimer>
-
-#include "device/QVWebDAVListener.h"
+#include <functional>
 
 class QLabel;
 class QProgressBar;
@@ -11,7 +10,7 @@ class SuperPushButton;
 // The window of a show going to or coming from a device: a bold title, a progress bar with Cancel
 // beside it and one line telling the step under way. The transfer starts the first time the window
 // is shown; "Done" is followed a second later by the window closing itself.
-class ShowTransferWindow : public QDialog, public QVWebDAVListener {
+class ShowTransferWindow : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kCloseDelayMs = 1000;

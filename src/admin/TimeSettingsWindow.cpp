@@ -529,26 +529,19 @@ void TimeSettingsWindow::ShowReadFailure(const QString &why)
 void TimeSettingsWindow::RequestTimeInfo()
 {
     auto *reply = RequestReply::For(this, QStringLiteral("the time information of ") + mBrevant->Identity().deviceName);
-    reply->answered = [this](const RequestOutcome &outcome) { TimeInfoAnswered(outcome.page(), outcome.legacyCode()); };
+    reply->answered = [this](const RequestOutcome &outcome) { TimeInfoAnswered(outcome); };
     mBrevant->RequestTimeInfo(reply);
 }
 
-// The window's requests answer through their own handlers.
-void TimeSettingsWindow::HTTP_ReceiveResponse(const QByteArray &, qint64 requestType, const QVariant &,
-                                              qint64 errorCode)
+void TimeSettingsWindow::TimeInfoAnswered(const RequestOutcome &outcome)
 {
-    qCWarning(lcUi) << "dropped the answer" << errorCode << "of a request of type" << requestType
-                    << "the time settings did not ask for";
-}
-
-void TimeSettingsWindow::TimeInfoAnswered(const QByteArray &text, qint64 errorCode)
-{
-    if (errorCode != 0) {
-        qCWarning(lcUi) << "Received error" << errorCode << "in TimeSettingsWindow HTTP_ReceiveResponse";
+    if (!outcome.ok()) {
+        qCWarning(lcUi) << "Received error" << outcome.code() << "in TimeSettingsWindow's request";
         if (!mClosed)
-            ShowReadFailure(DeviceErrorText(errorCode));
+            ShowReadFailure(DeviceErrorText(outcome.code()));
         return;
     }
+    const QByteArray &text = outcome.page();
     if (mClosed)
         return;
     const TimeSettingsText::Reply reply = TimeSettingsText::ParseReply(text);

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "device/DiscoveryEndpoint.h"
-#include "device/QVHTTPListener.h"
+#include "device/RequestOutcome.h"
 
 class Brevant;
 class CollapseGroup;
@@ -30,7 +30,7 @@ struct MenuItem;
 // the multicast line, which has no answer); a device that refuses them or cannot be reached is told,
 // and the window stays open with what the user chose. When the device's settings cannot be read,
 // the window says why.
-class TimeSettingsWindow : public QDialog, public QVHTTPListener {
+class TimeSettingsWindow : public QDialog {
     Q_OBJECT
 public:
     explicit TimeSettingsWindow(std::shared_ptr<Brevant> device, QWidget *parent = nullptr,
@@ -90,9 +90,6 @@ public:
     void SettingsButton_MenuAction(const platform::MenuItem &item);
     void SetTimeButton_Action();
 
-    void HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &userData,
-                              qint64 errorCode) override;
-
 private:
     void CreateControls();
     SuperPopupMenu *MakeDatePopup(const QString &name, const QString &items, const QRect &bounds);
@@ -115,7 +112,7 @@ private:
     void ReceiveSetAnswer(const RequestOutcome &outcome);
     // Asks for the device's time settings; their answer goes to TimeInfoAnswered.
     void RequestTimeInfo();
-    void TimeInfoAnswered(const QByteArray &text, qint64 errorCode);
+    void TimeInfoAnswered(const RequestOutcome &outcome);
     void ShowReadFailure(const QString &why);
 
     std::shared_ptr<Brevant> mBrevant;

@@ -269,28 +269,6 @@ void UploadShowWindow::ItemFailed(const StepSequence::Step &step, const RequestO
     step.Fail(outcome, path, ItemFailureText(outcome, item + " was not " + done + u'.', {item, done, device}));
 }
 
-// The window's requests answer through their own replies; nothing else is asked for it.
-void UploadShowWindow::FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &)
-{
-    qCWarning(lcUi) << "upload: dropped the acknowledgement" << ackType << "of" << path;
-}
-
-void UploadShowWindow::FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &, qint64, bool,
-                                                 const QVariant &)
-{
-    qCWarning(lcUi) << "upload: dropped the listing entry" << path;
-}
-
-void UploadShowWindow::FILE_ReceiveObjectData(const QVariant &, const QVariant &)
-{
-    qCWarning(lcUi) << "upload: dropped an object nobody asked for";
-}
-
-void UploadShowWindow::FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &)
-{
-    qCWarning(lcUi) << "upload: dropped the error" << errorCode << "of" << path;
-}
-
 void UploadShowWindow::reject()
 {
     if (mClosing || mCancelling)
@@ -360,7 +338,9 @@ void UploadShowWindow::RemovePart()
         return;
     mClosing = true;
     AddProgress("Removing " + UploadShowQuoted(mShowName));
-    mBrevant->SendKelscript("DELETE SHOW " + UploadShowQuoted(mShowName), this, QVariant(), -1);
+    auto *reply = RequestReply::For(this, QStringLiteral("the removal of ") + UploadShowQuoted(mShowName));
+    reply->answered = [this](const RequestOutcome &outcome) { RemovalAnswered(outcome); };
+    mBrevant->SendKelscript("DELETE SHOW " + UploadShowQuoted(mShowName), reply, QVariant(), -1);
     // The device's answer, or its failure, closes the window at once; without one the timer does.
     StartCloseTimer(kCancelDelayMs, [this] { emit NotifyUploadFinished(this, mSrcFolder, mBrevant.get()); });
 }
@@ -375,7 +355,7 @@ void UploadShowWindow::KeepPart()
     QDialog::reject();
 }
 
-void UploadShowWindow::HTTP_Complete(const RequestOutcome &outcome, qint64, const QVariant &)
+void UploadShowWindow::RemovalAnswered(const RequestOutcome &outcome)
 {
     StopCloseTimer();
     // A device that turns the command down may still answer it with a page that says so.

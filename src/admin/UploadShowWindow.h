@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "admin/ShowTransferWindow.h"
-#include "device/QVHTTPListener.h"
+#include "device/RequestOutcome.h"
 #include "device/StepSequence.h"
 
 class Brevant;
@@ -18,7 +18,7 @@ class Brevant;
 // the device is asked to delete the show only when the user says so, and the window closes once, on
 // the answer or three seconds later. A device that does not delete it is told to the user, naming
 // the show left there, and the finish event has the device's shows listed again.
-class UploadShowWindow : public ShowTransferWindow, public RequestOutcomeListener {
+class UploadShowWindow : public ShowTransferWindow {
     Q_OBJECT
 public:
     static constexpr int kCancelDelayMs = 3000;
@@ -28,13 +28,6 @@ public:
     QString ShowName() const { return mShowName; }
     // The local paths still to send, the next first; a folder's ends with "/".
     QStringList PendingPaths() const { return mUploadQueue; }
-
-    void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
-    void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size, bool isFolder,
-                                   const QVariant &userData) override;
-    void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override;
-    void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override;
-    void HTTP_Complete(const RequestOutcome &outcome, qint64 requestType, const QVariant &userData) override;
 
     // Whether a show name can travel in the device's DELETE SHOW command and as a folder name.
     static bool IsSendableShowName(const QString &name);
@@ -60,6 +53,8 @@ private:
     // Asks whether the part of the show on the device goes; the answer removes or keeps it.
     void AskToRemovePart();
     void RemovePart();
+    // The device's answer to the removal of the part that arrived, or why none came.
+    void RemovalAnswered(const RequestOutcome &outcome);
     void KeepPart();
     void Stop(const QString &text);
     QString DevicePath(const QString &localPath) const;

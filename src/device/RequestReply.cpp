@@ -90,11 +90,11 @@ void RequestReply::End()
 
 // Each handler is taken out before it runs: the request has ended, and a handler that closes the
 // window cannot reach back into it.
-void RequestReply::HTTP_Complete(const RequestOutcome &outcome, qint64 requestType, const QVariant &)
+void RequestReply::HTTP_Complete(const RequestOutcome &outcome, qint64 requestType, const QVariant &userData)
 {
     if (requestType == DeviceCodes::Request::UploadProgress && outcome.ok() && !mEnded) {
         if (mOwner && progressed)
-            progressed(outcome.page());
+            progressed(outcome.page(), userData.isValid() ? userData.toLongLong() : -1);
         return;
     }
     if (!outcome.ok() && !mEnded && (!mOwner || !answered))

@@ -33,8 +33,9 @@ public:
 
     // -- HTTP: how the request ended.
     std::function<void(const RequestOutcome &outcome)> answered;
-    // A firmware upload's progress line, before its end; the request goes on.
-    std::function<void(const QByteArray &line)> progressed;
+    // A firmware upload's progress line, before its end, with the share done in percent that the
+    // line gave (-1 when it gave none); the request goes on.
+    std::function<void(const QByteArray &line, qint64 percent)> progressed;
 
     // -- Files
     // The acknowledgement stated when the reply was made.

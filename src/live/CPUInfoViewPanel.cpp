@@ -14,6 +14,7 @@
 #include "device/DeviceLiveData.h"
 #include "device/DeviceRequestQueue.h"
 #include "device/DeviceStatus.h"
+#include "device/RequestReply.h"
 #include "panels/StaleMark.h"
 #include "platform/Anchors.h"
 #include "platform/ProgressWheel.h"
@@ -135,8 +136,7 @@ void CPUInfoViewPanel::DeactivatePanel()
     mPoller.Stop();
     if (DeviceStatus *observed = mObserved.Get())
         observed->SystemStatusObserverRemove(this);
-    if (DeviceRequestQueue *requests = mObservedRequests.Get())
-        requests->DequeueRequestsForListener(this);
+    mPoll.Withdraw(mObservedRequests.Get());
     mObserved = nullptr;
     mObservedRequests = nullptr;
 }
@@ -147,12 +147,16 @@ bool CPUInfoViewPanel::RequestCPUInfo()
     if (!device)
         return false;
     LoadIndicator->show();
-    device->RequestCPUInfo(this, 0);
+    device->RequestCPUInfo(mPoll.Make(this, QStringLiteral("the CPU information"),
+                                      [this](const RequestOutcome &outcome) { TakeCPUInfo(outcome); }),
+                           0);
     return true;
 }
 
-void CPUInfoViewPanel::HTTP_ReceiveResponse(const QByteArray &content, qint64, const QVariant &, qint64 error)
+void CPUInfoViewPanel::TakeCPUInfo(const RequestOutcome &outcome)
 {
+    const qint64 error = outcome.code();
+    const QByteArray &content = outcome.page();
     // A reply shorter than its record cannot be read: it counts as a failure.
     const bool good = error == 0 && content.size() >= CPUInfo::kSize;
     if (error != 0)
@@ -162,7 +166,7 @@ void CPUInfoViewPanel::HTTP_ReceiveResponse(const QByteArray &content, qint64, c
     if (!good) {
         // A short record fails by a kind of its own, apart from every error code.
         mPoller.LogFailure(QStringLiteral("CPUInfoViewPanel"), error == 0 ? -1 : error,
-                           QStringLiteral("Received error %1 in CPUInfoViewPanel HTTP_ReceiveResponse, reply of %2 bytes")
+                           QStringLiteral("Received error %1 in CPUInfoViewPanel's poll, reply of %2 bytes")
                                .arg(error)
                                .arg(content.size()),
                            [](const QString &line) { qCInfo(lcCPUView).noquote() << line; });

@@ -1,8 +1,9 @@
 #pragma once
 #include <QPointer>
 
-#include "device/QVHTTPListener.h"
+#include "device/RequestOutcome.h"
 #include "device/SystemStatusObserver.h"
+#include "live/LivePollReply.h"
 #include "panels/FaceLink.h"
 #include "panels/LivePoller.h"
 #include "panels/QVEditorPanel.h"
@@ -18,7 +19,7 @@ class ProgressWheel;
 // The device's health: uptime, load averages and memory in use, asked for at once and every 5 s
 // while active (one request at a time), and the twelve service processes as the status record
 // reports them; Option shows the processes' own names.
-class CPUInfoViewPanel : public QVEditorPanel, public SystemStatusObserver, public QVHTTPListener {
+class CPUInfoViewPanel : public QVEditorPanel, public SystemStatusObserver {
     Q_OBJECT
 public:
     explicit CPUInfoViewPanel(QWidget *parent = nullptr);
@@ -33,8 +34,8 @@ public:
     LivePoller &Poller() { return mPoller; }
 
     void SystemStatusChanged(SystemStatus status, bool isActive) override;
-    void HTTP_ReceiveResponse(const QByteArray &content, qint64 requestType, const QVariant &userData,
-                              qint64 error) override;
+    // The answer to a poll: the record shown, or the failure.
+    void TakeCPUInfo(const RequestOutcome &outcome);
 
     QLabel *UptimeLabel = nullptr;
     QLabel *LoadLabels[3] = {};
@@ -58,6 +59,7 @@ private:
     void KeyDetector_OptionUp();
 
     LivePoller mPoller;
+    LivePollReply mPoll;
     FaceLink<DeviceStatus> mObserved;
     FaceLink<DeviceRequestQueue> mObservedRequests;
 };

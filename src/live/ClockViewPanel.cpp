@@ -17,6 +17,7 @@
 #include "core/PreferencesModule.h"
 #include "core/TimeUtilities.h"
 #include "device/DeviceLiveData.h"
+#include "device/RequestReply.h"
 #include "live/LeastSize.h"
 #include "live/StatusPictures.h"
 #include "platform/Anchors.h"
@@ -310,7 +311,7 @@ void ClockViewPanel::ActivatePanel()
 
 void ClockViewPanel::DeactivatePanel()
 {
-    StopLivePolling(mPoller, deviceRequests(), this);
+    StopLivePolling(mPoller, deviceRequests(), mPoll);
 }
 
 bool ClockViewPanel::RequestTimeStatus()
@@ -318,18 +319,18 @@ bool ClockViewPanel::RequestTimeStatus()
     DeviceLiveData *device = deviceLiveData();
     if (!device)
         return false;
-    device->RequestTimeStatus(this);
+    device->RequestTimeStatus(mPoll.Make(this, QStringLiteral("the time status"),
+                                         [this](const RequestOutcome &outcome) { TakeTimeStatus(outcome); }));
     return true;
 }
 
-void ClockViewPanel::HTTP_ReceiveResponse(const QByteArray &content, qint64, const QVariant &, qint64 error)
+void ClockViewPanel::TakeTimeStatus(const RequestOutcome &outcome)
 {
-    const TimeStatusData data =
-        LiveRecordOfReply<TimeStatusData>(mPoller, content, error, lcClockView(), "TimeViewPanel");
+    const TimeStatusData data = LiveRecordOfReply<TimeStatusData>(mPoller, outcome, lcClockView(), "TimeViewPanel");
     // The time servers' table follows the record.
     QString ntp;
-    if (error == 0 && content.size() > TimeStatusData::kSize)
-        ntp = QString::fromUtf8(content.mid(TimeStatusData::kSize));
+    if (outcome.ok() && outcome.page().size() > TimeStatusData::kSize)
+        ntp = QString::fromUtf8(outcome.page().mid(TimeStatusData::kSize));
     PopulateUI(data, ntp);
 }
 

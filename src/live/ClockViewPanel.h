@@ -3,7 +3,8 @@
 #include <QPointer>
 #include <cstdint>
 
-#include "device/QVHTTPListener.h"
+#include "device/RequestOutcome.h"
+#include "live/LivePollReply.h"
 #include "live/LivePolledRecord.h"
 #include "panels/QVEditorPanel.h"
 
@@ -21,7 +22,7 @@ class Placard;
 // The device's clock: time, date, time zone, offset and daylight saving, sun times and daylight,
 // its location with a map link, and its time servers. While active it asks for the time status at
 // once and each second, one request at a time.
-class ClockViewPanel : public QVEditorPanel, public QVHTTPListener {
+class ClockViewPanel : public QVEditorPanel {
     Q_OBJECT
 public:
     // The 76-byte time status record that opens the reply to "/get.cgi?req=ts", little-endian.
@@ -50,8 +51,8 @@ public:
     bool IsActive() const { return mPoller.IsRunning(); }
     LivePoller &Poller() { return mPoller; }
 
-    void HTTP_ReceiveResponse(const QByteArray &content, qint64 requestType, const QVariant &userData,
-                              qint64 error) override;
+    // The answer to a poll: the record and its time servers shown, or the failure.
+    void TakeTimeStatus(const RequestOutcome &outcome);
     void PopulateUI(const TimeStatusData &data, const QString &ntpText);
     void PopulateNTPServerList(const QString &text);
     // Moves and sizes the row of three placards for the panel's width.
@@ -86,6 +87,7 @@ private:
     void FollowNTPServerListMinimum();
 
     LivePoller mPoller;
+    LivePollReply mPoll;
     float mLatitude = 0;
     float mLongitude = 0;
 };

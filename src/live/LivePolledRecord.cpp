@@ -1,6 +1,6 @@
 #include "live/LivePolledRecord.h"
 
-#include "device/DeviceRequestQueue.h"
+#include "live/LivePollReply.h"
 
 bool StartLivePolling(LivePoller &poller, const DeviceStatus *device, const LivePollPeriods &periods)
 {
@@ -11,9 +11,8 @@ bool StartLivePolling(LivePoller &poller, const DeviceStatus *device, const Live
     return true;
 }
 
-void StopLivePolling(LivePoller &poller, DeviceRequestQueue *device, QVHTTPListener *listener)
+void StopLivePolling(LivePoller &poller, DeviceRequestQueue *device, LivePollReply &poll)
 {
     poller.Stop();
-    if (device)
-        device->DequeueRequestsForListener(listener);
+    poll.Withdraw(device);
 }

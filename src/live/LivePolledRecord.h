@@ -3,11 +3,12 @@
 #include <QLoggingCategory>
 #include <cstdint>
 
+#include "device/RequestOutcome.h"
 #include "panels/LivePoller.h"
 
 class DeviceRequestQueue;
 class DeviceStatus;
-class QVHTTPListener;
+class LivePollReply;
 
 // What a polled status record opens with. A failed request stands as a record of its own, so a view
 // shows it the way it shows a record it cannot read.
@@ -30,17 +31,18 @@ struct LiveRecordHead {
 // A polled view's reply as its record (Record::FromReply reads the bytes). The poller learns whether
 // it was good before the view shows it, so what the view does next already runs on the new period.
 template <typename Record>
-Record LiveRecordOfReply(LivePoller &poller, const QByteArray &content, qint64 error,
-                         const QLoggingCategory &category, const char *viewName)
+Record LiveRecordOfReply(LivePoller &poller, const RequestOutcome &outcome, const QLoggingCategory &category,
+                         const char *viewName)
 {
     Record record;
-    if (error != 0) {
+    if (!outcome.ok()) {
+        const qint64 error = outcome.code();
         poller.LogFailure(QString::fromLatin1(viewName), error,
-                          QStringLiteral("Received error %1 in %2 HTTP_ReceiveResponse").arg(error).arg(viewName),
+                          QStringLiteral("Received error %1 in %2's poll").arg(error).arg(viewName),
                           [category = &category](const QString &line) { qCInfo(*category).noquote() << line; });
         record.TakeError(error);
     } else {
-        record = Record::FromReply(content);
+        record = Record::FromReply(outcome.page());
     }
     poller.ReplyArrived(record.IsGood());
     return record;
@@ -49,6 +51,5 @@ Record LiveRecordOfReply(LivePoller &poller, const QByteArray &content, qint64 e
 // Starts a view's polling at the periods views take now; a view without a device, or one already
 // polling, is left as it is (false).
 bool StartLivePolling(LivePoller &poller, const DeviceStatus *device, const LivePollPeriods &periods);
-// Stops it, and the device drops what the view still has on its way: no late reply reaches a view
-// that stopped.
-void StopLivePolling(LivePoller &poller, DeviceRequestQueue *device, QVHTTPListener *listener);
+// Stops it, and withdraws the poll the view still has on its way.
+void StopLivePolling(LivePoller &poller, DeviceRequestQueue *device, LivePollReply &poll);

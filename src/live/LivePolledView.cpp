@@ -1,5 +1,7 @@
 #include "live/LivePolledView.h"
 
+#include <utility>
+
 #include "device/DeviceRequestQueue.h"
 #include "device/DeviceStatus.h"
 #include "device/SystemStatusObserver.h"
@@ -30,6 +32,11 @@ void LivePolledView::Close()
     StopPolling();
 }
 
+RequestReply *LivePolledView::PollReply(const QString &what, std::function<void(const RequestOutcome &)> take)
+{
+    return mPoll.Make(this, what, std::move(take));
+}
+
 void LivePolledView::StartPolling()
 {
     mPoller.Start();
@@ -45,8 +52,7 @@ void LivePolledView::StartPolling()
 void LivePolledView::StopPolling()
 {
     mPoller.Stop();
-    if (DeviceRequestQueue *requests = device.deviceRequests())
-        requests->DequeueRequestsForListener(this);
+    mPoll.Withdraw(device.deviceRequests());
     if (DeviceStatus *observed = mObserved.Get())
         observed->SystemStatusObserverRemove(mStatusObserver);
     mObserved = nullptr;

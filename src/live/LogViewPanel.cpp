@@ -15,6 +15,7 @@
 #include "device/DeviceLiveData.h"
 #include "device/DeviceRequestQueue.h"
 #include "device/DeviceStatus.h"
+#include "device/RequestReply.h"
 #include "device/SystemStatus.h"
 #include "live/LeastSize.h"
 #include "live/LogDebugWindow.h"
@@ -172,8 +173,7 @@ void LogViewPanel::DeactivatePanel()
     mPoller.Stop();
     if (DeviceStatus *observed = mObserved.Get())
         observed->SystemStatusObserverRemove(this);
-    if (DeviceRequestQueue *requests = mObservedRequests.Get())
-        requests->DequeueRequestsForListener(this);
+    mPoll.Withdraw(mObservedRequests.Get());
     mObserved = nullptr;
     mObservedRequests = nullptr;
 }
@@ -184,7 +184,8 @@ bool LogViewPanel::RequestLog()
     if (!device)
         return false;
     LoadIndicator->show();
-    device->RequestSystemLog(this);
+    device->RequestSystemLog(
+        mPoll.Make(this, QStringLiteral("the system log"), [this](const RequestOutcome &outcome) { TakeLog(outcome); }));
     return true;
 }
 
@@ -206,16 +207,18 @@ void LogViewPanel::SystemStatusChanged(SystemStatus status, bool)
     DebugButton->setText(DebugCaption(mDebugFlags));
 }
 
-void LogViewPanel::HTTP_ReceiveResponse(const QByteArray &content, qint64, const QVariant &, qint64 error)
+void LogViewPanel::TakeLog(const RequestOutcome &outcome)
 {
-    if (error != 0) {
+    if (!outcome.ok()) {
+        const qint64 error = outcome.code();
         mPoller.ReplyFailed(error);
         mPoller.LogFailure(QStringLiteral("LogViewPanel"), error,
-                           QStringLiteral("Received error %1 in LogViewPanel HTTP_ReceiveResponse").arg(error),
+                           QStringLiteral("Received error %1 in LogViewPanel's poll").arg(error),
                            [](const QString &line) { qCInfo(lcLogView).noquote() << line; });
         return;
     }
     mPoller.ReplyArrived(true);
+    const QByteArray &content = outcome.page();
     // Compared as bytes: the text area keeps no CR of a CR LF, so its text never equals such a log.
     if (content != mShownLog) {
         QTextDocument *document = LogField->document();

@@ -1,8 +1,9 @@
 #pragma once
 #include <QPointer>
 
-#include "device/QVHTTPListener.h"
+#include "device/RequestOutcome.h"
 #include "device/SystemStatusObserver.h"
+#include "live/LivePollReply.h"
 #include "panels/FaceLink.h"
 #include "panels/LivePoller.h"
 #include "panels/QVEditorPanel.h"
@@ -17,7 +18,7 @@ class ProgressWheel;
 // the status record says the log changed, one request at a time. Its buttons clear the device's
 // message indicator, add a mark or a line of text, copy the log, choose the debug messages and
 // empty the log.
-class LogViewPanel : public QVEditorPanel, public SystemStatusObserver, public QVHTTPListener {
+class LogViewPanel : public QVEditorPanel, public SystemStatusObserver {
     Q_OBJECT
 public:
     explicit LogViewPanel(QWidget *parent = nullptr);
@@ -34,8 +35,8 @@ public:
     LivePoller &Poller() { return mPoller; }
 
     void SystemStatusChanged(SystemStatus status, bool isActive) override;
-    void HTTP_ReceiveResponse(const QByteArray &content, qint64 requestType, const QVariant &userData,
-                              qint64 error) override;
+    // The answer to a poll: the log shown, or the failure.
+    void TakeLog(const RequestOutcome &outcome);
     // Sends the text as a line of the log; text a quote could break out of is refused.
     void AddLogHandler(const QString &text);
 
@@ -65,6 +66,7 @@ private:
     void ResetButton_Action();
 
     LivePoller mPoller;
+    LivePollReply mPoll;
     QByteArray mShownLog;
     uint8_t mDebugFlags = 0;
     int64_t mLastLogMessages = 0;

@@ -5,6 +5,7 @@
 #include "base/Bytes.h"
 #include "core/DebugExtensions.h"
 #include "device/DeviceLiveData.h"
+#include "device/RequestReply.h"
 #include "device/SystemStatus.h"
 #include "live/LiveDrawing.h"
 
@@ -125,20 +126,22 @@ bool QVPlaybackView::TimerSend()
     DeviceLiveData *live = device.deviceLiveData();
     if (!live)
         return false;
-    live->RequestFadeEngineData(this, QVariant());
+    live->RequestFadeEngineData(PollReply(QStringLiteral("the fade engine"),
+                                          [this](const RequestOutcome &outcome) { TakeFadeEngine(outcome); }));
     return true;
 }
 
-void QVPlaybackView::HTTP_ReceiveResponse(const QByteArray &text, qint64, const QVariant &, qint64 errorCode)
+void QVPlaybackView::TakeFadeEngine(const RequestOutcome &outcome)
 {
-    if (errorCode != 0) {
+    if (!outcome.ok()) {
+        const qint64 errorCode = outcome.code();
         mPoller.LogFailure(QStringLiteral("QVPlaybackView"), errorCode,
-                           QStringLiteral("Received error %1 in QVPlaybackView HTTP_ReceiveResponse").arg(errorCode),
+                           QStringLiteral("Received error %1 in QVPlaybackView's poll").arg(errorCode),
                            DebugExtensions::Log);
         mPoller.ReplyFailed(errorCode);
         return;
     }
-    std::optional<Reply> reply = DecodeReply(text);
+    std::optional<Reply> reply = DecodeReply(outcome.page());
     if (!reply) {
         mPoller.ReplyArrived(false);
         return;

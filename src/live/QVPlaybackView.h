@@ -3,7 +3,6 @@
 #include <QList>
 #include <optional>
 
-#include "device/QVHTTPListener.h"
 #include "device/SystemStatusObserver.h"
 #include "live/LivePolledView.h"
 
@@ -81,8 +80,8 @@ public:
 
     explicit QVPlaybackView(QWidget *parent = nullptr);
 
-    void HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &userData,
-                              qint64 errorCode) override;
+    // The answer to a poll: the fade engine shown, or the failure.
+    void TakeFadeEngine(const RequestOutcome &outcome);
     void SystemStatusChanged(SystemStatus status, bool isActive) override;
 
     int GetInputHeight() const;

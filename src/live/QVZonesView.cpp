@@ -6,6 +6,7 @@
 #include "core/DebugExtensions.h"
 #include "device/DeviceCommands.h"
 #include "device/DeviceLiveData.h"
+#include "device/RequestReply.h"
 #include "device/SystemStatus.h"
 #include "live/LiveDrawing.h"
 #include "panels/DeviceCommand.h"
@@ -84,22 +85,24 @@ bool QVZonesView::TimerSend()
     DeviceLiveData *live = device.deviceLiveData();
     if (!live)
         return false;
-    live->RequestZoneData(this, QVariant());
+    live->RequestZoneData(
+        PollReply(QStringLiteral("the zones"), [this](const RequestOutcome &outcome) { TakeZones(outcome); }));
     return true;
 }
 
 void QVZonesView::SystemStatusChanged(SystemStatus, bool) {}
 
-void QVZonesView::HTTP_ReceiveResponse(const QByteArray &text, qint64, const QVariant &, qint64 errorCode)
+void QVZonesView::TakeZones(const RequestOutcome &outcome)
 {
-    if (errorCode != 0) {
+    if (!outcome.ok()) {
+        const qint64 errorCode = outcome.code();
         mPoller.LogFailure(QStringLiteral("QVZonesView"), errorCode,
-                           QStringLiteral("Received error %1 in QVZonesView HTTP_ReceiveResponse").arg(errorCode),
+                           QStringLiteral("Received error %1 in QVZonesView's poll").arg(errorCode),
                            DebugExtensions::Log);
         mPoller.ReplyFailed(errorCode);
         return;
     }
-    std::optional<QList<ZoneRecord>> zones = DecodeReply(text);
+    std::optional<QList<ZoneRecord>> zones = DecodeReply(outcome.page());
     if (!zones) {
         mPoller.ReplyArrived(false);
         return;

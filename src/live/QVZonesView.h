@@ -4,7 +4,6 @@
 #include <QRect>
 #include <optional>
 
-#include "device/QVHTTPListener.h"
 #include "device/SystemStatusObserver.h"
 #include "live/LivePolledView.h"
 
@@ -38,8 +37,8 @@ public:
 
     explicit QVZonesView(QWidget *parent = nullptr);
 
-    void HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &userData,
-                              qint64 errorCode) override;
+    // The answer to a poll: the zones shown, or the failure.
+    void TakeZones(const RequestOutcome &outcome);
     void SystemStatusChanged(SystemStatus status, bool isActive) override;
 
     int GetZoneHeight(int index) const;

@@ -6,6 +6,7 @@
 #include "core/DebugExtensions.h"
 #include "device/DeviceLiveData.h"
 #include "device/QVShowConfig.h"
+#include "device/RequestReply.h"
 #include "panels/PageHost.h"
 
 StageView::StageView(QWidget *parent) : LivePolledView(parent)
@@ -17,14 +18,17 @@ bool StageView::TimerSend()
     DeviceLiveData *live = device.deviceLiveData();
     if (!live)
         return false;
-    if (viewSource == 0)
-        live->RequestDMXInput(this, 0);
-    else if (viewSource >= 1 && viewSource <= 32)
-        live->RequestPlaybackValues(this, viewSource);
-    else if (viewSource == 255)
-        live->RequestPlaybackOutput(this, 0);
-    else
+    const qint64 source = viewSource;
+    if (source != 0 && source != 255 && (source < 1 || source > 32))
         return false;
+    RequestReply *reply = PollReply(QStringLiteral("the levels of source ") + QString::number(source),
+                                    [this, source](const RequestOutcome &outcome) { TakeLevels(outcome, source); });
+    if (source == 0)
+        live->RequestDMXInput(reply, 0);
+    else if (source == 255)
+        live->RequestPlaybackOutput(reply, 0);
+    else
+        live->RequestPlaybackValues(reply, source);
     return true;
 }
 
@@ -41,36 +45,22 @@ std::optional<QByteArray> StageView::ParseDMXInputData(const QByteArray &block)
     return block + QByteArray(block.size(), '\1');
 }
 
-void StageView::HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &userData,
-                                     qint64 errorCode)
+void StageView::TakeLevels(const RequestOutcome &outcome, qint64 source)
 {
     const std::optional<QByteArray> before = mData;
     const qint64 sourceBefore = mDataSource;
     // A device's error page comes with its status as the code: its text is never levels. The last
     // levels stay, marked stale.
-    if (errorCode != 0) {
+    if (!outcome.ok()) {
+        const qint64 errorCode = outcome.code();
         mPoller.LogFailure(QStringLiteral("StageView"), errorCode,
-                           QStringLiteral("Received error %1 in StageView HTTP_ReceiveResponse").arg(errorCode),
+                           QStringLiteral("Received error %1 in StageView's poll").arg(errorCode),
                            DebugExtensions::Log);
         mPoller.ReplyFailed(errorCode);
     } else {
-        switch (requestType) {
-        case 6:
-            mData = ParseDMXInputData(text);
-            mDataSource = 0;
-            break;
-        case 3:
-            // The reply belongs to the playback its poll asked for, whatever the layer is now.
-            mData = text;
-            mDataSource = userData.toLongLong();
-            break;
-        case 5:
-            mData = text;
-            mDataSource = 255;
-            break;
-        default:
-            break;
-        }
+        // The input's reply comes in two halves; a playback's and the output's are the levels.
+        mData = source == 0 ? ParseDMXInputData(outcome.page()) : std::optional<QByteArray>(outcome.page());
+        mDataSource = source;
         mPoller.ReplyArrived(true);
     }
     const int heightBefore = mLastHeight;

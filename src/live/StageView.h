@@ -7,7 +7,6 @@
 #include <QStringList>
 #include <optional>
 
-#include "device/QVHTTPListener.h"
 #include "live/LivePolledView.h"
 #include "panels/ConfigChangedObserver.h"
 
@@ -36,8 +35,9 @@ public:
     qint64 curPlayback() const { return mCurPlayback; }
     void setCurPlayback(qint64 value);
 
-    void HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &userData,
-                              qint64 errorCode) override;
+    // The answer to a poll of source (as viewSource): the levels shown, or the failure. The levels
+    // belong to the source the poll asked for, whatever the view shows now.
+    void TakeLevels(const RequestOutcome &outcome, qint64 source);
     void ConfigChanged(const std::shared_ptr<LibConfig::Config> &config) override;
 
     // The two-half form of an input reply (levels, then a flag of 1 each); none for an empty one.

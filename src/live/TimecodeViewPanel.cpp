@@ -13,6 +13,7 @@
 #include "controls/SegmentedBarGraph.h"
 #include "core/StringConversions.h"
 #include "device/DeviceLiveData.h"
+#include "device/RequestReply.h"
 #include "live/StatusPictures.h"
 #include "panels/DeviceCommand.h"
 #include "platform/BevelButton.h"
@@ -155,7 +156,7 @@ void TimecodeViewPanel::ActivatePanel()
 
 void TimecodeViewPanel::DeactivatePanel()
 {
-    StopLivePolling(mPoller, deviceRequests(), this);
+    StopLivePolling(mPoller, deviceRequests(), mPoll);
 }
 
 bool TimecodeViewPanel::RequestSMPTEInfo()
@@ -163,7 +164,8 @@ bool TimecodeViewPanel::RequestSMPTEInfo()
     DeviceLiveData *device = deviceLiveData();
     if (!device)
         return false;
-    device->RequestSMPTEInfo(this);
+    device->RequestSMPTEInfo(mPoll.Make(this, QStringLiteral("the timecode"),
+                                        [this](const RequestOutcome &outcome) { TakeSMPTEInfo(outcome); }));
     return true;
 }
 
@@ -180,11 +182,10 @@ void TimecodeViewPanel::SourceChosen(const QString &text)
     mSourceMenuLockout = 3;
 }
 
-void TimecodeViewPanel::HTTP_ReceiveResponse(const QByteArray &content, qint64, const QVariant &, qint64 error)
+void TimecodeViewPanel::TakeSMPTEInfo(const RequestOutcome &outcome)
 {
     // Only a good record asks again at once; failures wait for the retry period.
-    const SMPTEInfo info =
-        LiveRecordOfReply<SMPTEInfo>(mPoller, content, error, lcTimecodeView(), "TimecodeViewPanel");
+    const SMPTEInfo info = LiveRecordOfReply<SMPTEInfo>(mPoller, outcome, lcTimecodeView(), "TimecodeViewPanel");
     PopulateUI(info);
 }
 

@@ -4,7 +4,8 @@
 #include <array>
 #include <cstdint>
 
-#include "device/QVHTTPListener.h"
+#include "device/RequestOutcome.h"
+#include "live/LivePollReply.h"
 #include "live/LivePolledRecord.h"
 #include "panels/QVEditorPanel.h"
 
@@ -20,7 +21,7 @@ class RadioButton;
 // The device's SMPTE timecode: its time on an LCD, transport and source commands, and the level at
 // the audio input. While active it asks for the timecode record again as soon as a good one came,
 // and every 2 s while none does; one request at a time is on its way.
-class TimecodeViewPanel : public QVEditorPanel, public QVHTTPListener {
+class TimecodeViewPanel : public QVEditorPanel {
     Q_OBJECT
 public:
     // The 16-byte record of "/get.cgi?req=smpte", little-endian.
@@ -52,8 +53,8 @@ public:
     bool IsActive() const { return mPoller.IsRunning(); }
     LivePoller &Poller() { return mPoller; }
 
-    void HTTP_ReceiveResponse(const QByteArray &content, qint64 requestType, const QVariant &userData,
-                              qint64 error) override;
+    // The answer to a poll: the record shown, or the failure.
+    void TakeSMPTEInfo(const RequestOutcome &outcome);
     void PopulateUI(const SMPTEInfo &info);
 
     qint64 SourceMenuLockout() const { return mSourceMenuLockout; }
@@ -86,6 +87,7 @@ private:
     void TakeLevel(const SMPTEInfo &info);
 
     LivePoller mPoller;
+    LivePollReply mPoll;
     qint64 mSourceMenuLockout = 0;
     std::array<float, 6> mVolumes{};
     qint64 mVolumesIndex = 0;

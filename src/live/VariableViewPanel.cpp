@@ -6,6 +6,7 @@
 #include "device/DeviceCommands.h"
 #include "device/DeviceRequestQueue.h"
 #include "device/DeviceStatus.h"
+#include "device/RequestReply.h"
 #include "device/SystemStatus.h"
 #include "device/VariableValues.h"
 #include "panels/StaleMark.h"
@@ -83,8 +84,7 @@ void VariableViewPanel::DeactivatePanel()
     mPoller.Stop();
     if (DeviceStatus *observed = mObserved.Get())
         observed->SystemStatusObserverRemove(this);
-    if (DeviceRequestQueue *requests = mObservedRequests.Get())
-        requests->DequeueRequestsForListener(this);
+    mPoll.Withdraw(mObservedRequests.Get());
     mObserved = nullptr;
     mObservedRequests = nullptr;
 }
@@ -95,7 +95,8 @@ bool VariableViewPanel::RequestVariables()
     if (!device)
         return false;
     LoadIndicator->show();
-    device->RequestVariables(this);
+    device->RequestVariables(mPoll.Make(this, QStringLiteral("the variables"),
+                                        [this](const RequestOutcome &outcome) { TakeVariables(outcome); }));
     return true;
 }
 
@@ -112,17 +113,18 @@ void VariableViewPanel::SystemStatusChanged(SystemStatus status, bool isActive)
     mLastVariableSeed = seed;
 }
 
-void VariableViewPanel::HTTP_ReceiveResponse(const QByteArray &content, qint64, const QVariant &, qint64 error)
+void VariableViewPanel::TakeVariables(const RequestOutcome &outcome)
 {
-    if (error != 0) {
+    if (!outcome.ok()) {
+        const qint64 error = outcome.code();
         mPoller.ReplyFailed(error);
         mPoller.LogFailure(QStringLiteral("VariableViewPanel"), error,
-                           QStringLiteral("Received error %1 in VariableViewPanel HTTP_ReceiveResponse").arg(error),
+                           QStringLiteral("Received error %1 in VariableViewPanel's poll").arg(error),
                            [](const QString &line) { qCInfo(lcVariableView).noquote() << line; });
         return;
     }
     mPoller.ReplyArrived(true);
-    PopulateVariableTable(content);
+    PopulateVariableTable(outcome.page());
     LoadIndicator->hide();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 #include <QPointer>
 
-#include "device/QVHTTPListener.h"
+#include "device/RequestOutcome.h"
 #include "device/SystemStatusObserver.h"
+#include "live/LivePollReply.h"
 #include "panels/FaceLink.h"
 #include "panels/LivePoller.h"
 #include "panels/QVEditorPanel.h"
@@ -16,7 +17,7 @@ class ProgressWheel;
 // The device's user variables and their values, sorted by name. While active it asks for the list
 // periodically and at once when the status record says the variables changed; one request at a
 // time is on its way.
-class VariableViewPanel : public QVEditorPanel, public SystemStatusObserver, public QVHTTPListener {
+class VariableViewPanel : public QVEditorPanel, public SystemStatusObserver {
     Q_OBJECT
 public:
     explicit VariableViewPanel(QWidget *parent = nullptr);
@@ -31,8 +32,8 @@ public:
     LivePoller &Poller() { return mPoller; }
 
     void SystemStatusChanged(SystemStatus status, bool isActive) override;
-    void HTTP_ReceiveResponse(const QByteArray &content, qint64 requestType, const QVariant &userData,
-                              qint64 error) override;
+    // The answer to a poll: the table shown, or the failure.
+    void TakeVariables(const RequestOutcome &outcome);
 
     // Replaces every row by the pairs of a reply, sorted by name.
     void PopulateVariableTable(const QByteArray &content);
@@ -49,6 +50,7 @@ private:
     bool RequestVariables();
 
     LivePoller mPoller;
+    LivePollReply mPoll;
     int mLastVariableSeed = -1;
     FaceLink<DeviceStatus> mObserved;
     FaceLink<DeviceRequestQueue> mObservedRequests;

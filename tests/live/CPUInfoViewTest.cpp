@@ -53,7 +53,7 @@ protected:
         CPUInfoViewPanel::PollPeriods() = saved;
         LiveTest::TearDown();
     }
-    void Reply(const CpuReply &r) { view->HTTP_ReceiveResponse(r.Bytes(), 14, QVariant(), 0); }
+    void Reply(const CpuReply &r) { view->TakeCPUInfo(RequestOutcome::Answer(r.Bytes())); }
 
     std::unique_ptr<QWidget> host;
     CPUInfoViewPanel *view = nullptr;
@@ -150,13 +150,13 @@ TEST_F(CPUInfoViewTest, UptimeAndUnreadableReplies)
     Reply(r);
     view->LoadIndicator->show();
     for (const QByteArray &bad : {r.Bytes().left(63), QByteArray("x")}) {
-        view->HTTP_ReceiveResponse(bad, 14, QVariant(), 0);
+        view->TakeCPUInfo(RequestOutcome::Answer(bad));
         EXPECT_EQ(view->UptimeLabel->text(), shown);
         EXPECT_FALSE(view->LoadIndicator->isHidden());
     }
-    view->HTTP_ReceiveResponse({}, 14, QVariant(), 110);
+    view->TakeCPUInfo(RequestOutcome::TransportFailure(110));
     EXPECT_FALSE(view->LoadIndicator->isHidden());
-    view->HTTP_ReceiveResponse(r.Bytes() + QByteArray(1 << 20, '\x7F'), 14, QVariant(), 0);
+    view->TakeCPUInfo(RequestOutcome::Answer(r.Bytes() + QByteArray(1 << 20, '\x7F')));
     EXPECT_TRUE(view->LoadIndicator->isHidden());
 }
 

@@ -89,7 +89,7 @@ protected:
         ClockViewPanel::PollPeriods() = saved;
         LiveTest::TearDown();
     }
-    void Reply(const TsReply &r) { view->HTTP_ReceiveResponse(r.Bytes(), 17, QVariant(), 0); }
+    void Reply(const TsReply &r) { view->TakeTimeStatus(RequestOutcome::Answer(r.Bytes())); }
     QStringList Row(int row) const
     {
         QStringList cells;
@@ -230,7 +230,7 @@ TEST_F(ClockViewTest, FailuresShowInRedAndBlankTheRest)
         Reply(peers);
         ASSERT_EQ(view->NTPServerList->ListCount(), 1);
         const qint64 moonKey = view->LightIcon->Backdrop().cacheKey();
-        view->HTTP_ReceiveResponse(c.reply, 17, QVariant(), c.error);
+        view->TakeTimeStatus(LiveOutcome(c.reply, c.error));
         EXPECT_EQ(view->TimeField->text(), c.shown);
         EXPECT_EQ(view->TimeField->palette().color(QPalette::WindowText), QColor(0xE0, 0x00, 0x00));
         for (QLabel *blank : {view->DateField, view->TimeZoneField, view->OffsetField, view->DSTField,

@@ -69,8 +69,8 @@ QString StaleMark(LivePoller &poller)
 struct PolledView {
     const char *name;
     QByteArray target;
-    qint64 requestType;
-    QVariant userData;
+    // Hands the view the outcome of its poll.
+    std::function<void(QWidget *, const RequestOutcome &)> take;
     QByteArray good;
     std::function<QWidget *(QWidget *host, Brevant *device)> make;
     std::function<void(QWidget *)> start;
@@ -90,6 +90,11 @@ template <typename View> View *As(QWidget *w)
     return static_cast<View *>(w);
 }
 
+template <typename View> std::function<void(QWidget *, const RequestOutcome &)> Taking(void (View::*take)(const RequestOutcome &))
+{
+    return [take](QWidget *w, const RequestOutcome &outcome) { (As<View>(w)->*take)(outcome); };
+}
+
 QString StageShows(QWidget *w)
 {
     const StageView *v = As<StageView>(w);
@@ -102,10 +107,11 @@ QString StageShows(QWidget *w)
         + StaleMark(As<StageView>(w)->Poller());
 }
 
-PolledView Stage(const char *name, qint64 source, const QByteArray &target, qint64 type, const QByteArray &good,
+PolledView Stage(const char *name, qint64 source, const QByteArray &target, const QByteArray &good,
                  const QString &emptyShows)
 {
-    return {name, target, type, QVariant(source == 255 ? 0 : source), good,
+    return {name, target,
+            [source](QWidget *w, const RequestOutcome &outcome) { As<StageView>(w)->TakeLevels(outcome, source); }, good,
             [source](QWidget *host, Brevant *device) {
                 auto *v = new StageView(host);
                 v->device = device;
@@ -135,10 +141,10 @@ template <typename Panel> void Activate(QWidget *w)
 QList<PolledView> Views()
 {
     return {
-        Stage("stage output", 255, "/get.cgi?req=po", 5, QByteArray("\x10\x20\x05\x06", 4), "no channels"),
-        Stage("stage input", 0, "/get.cgi?req=in", 6, QByteArray("\x10\x20", 2), "no data"),
-        Stage("stage playback", 3, "/get.cgi?req=p3", 3, QByteArray("\x10\x20\x01\x01", 4), "no channels"),
-        {"playbacks", "/get.cgi?req=fed", 18, QVariant(), [] {
+        Stage("stage output", 255, "/get.cgi?req=po", QByteArray("\x10\x20\x05\x06", 4), "no channels"),
+        Stage("stage input", 0, "/get.cgi?req=in", QByteArray("\x10\x20", 2), "no data"),
+        Stage("stage playback", 3, "/get.cgi?req=p3", QByteArray("\x10\x20\x01\x01", 4), "no channels"),
+        {"playbacks", "/get.cgi?req=fed", Taking(&QVPlaybackView::TakeFadeEngine), [] {
              LiveReplies::Playback p;
              p.stackName = "Main";
              return LiveReplies::FadeEngine({p});
@@ -157,7 +163,7 @@ QList<PolledView> Views()
              return stacks.join(u'|') + StaleMark(v->Poller());
          },
          "Main", "Main, stale", "Main, stale"},
-        {"zones", "/get.cgi?req=zones", 24, QVariant(), LiveReplies::Zones({LiveReplies::Zone{"Stage"}}),
+        {"zones", "/get.cgi?req=zones", Taking(&QVZonesView::TakeZones), LiveReplies::Zones({LiveReplies::Zone{"Stage"}}),
          [](QWidget *host, Brevant *device) {
              auto *v = new QVZonesView(host);
              v->device = device;
@@ -172,13 +178,13 @@ QList<PolledView> Views()
              return names.join(u'|') + StaleMark(v->Poller());
          },
          "Stage", "Stage, stale", "Stage, stale"},
-        {"system clock", "/get.cgi?req=ts", 17, QVariant(), TimeStatus(), MakePanel<ClockViewPanel>,
+        {"system clock", "/get.cgi?req=ts", Taking(&ClockViewPanel::TakeTimeStatus), TimeStatus(), MakePanel<ClockViewPanel>,
          Activate<ClockViewPanel>, [](QWidget *w) { return As<ClockViewPanel>(w)->TimeField->text(); },
          "3:07:09 PM", "An HTTP Error %1 Has Occurred", "An Unknown Error Occurred"},
-        {"timecode", "/get.cgi?req=smpte", 28, QVariant(), Smpte(), MakePanel<TimecodeViewPanel>,
+        {"timecode", "/get.cgi?req=smpte", Taking(&TimecodeViewPanel::TakeSMPTEInfo), Smpte(), MakePanel<TimecodeViewPanel>,
          Activate<TimecodeViewPanel>, [](QWidget *w) { return As<TimecodeViewPanel>(w)->TimecodeDisplay->text(); },
          "01:56:34:12", "HTTP: %1", "   Error   "},
-        {"variables", "/get.cgi?req=var&id=*", 13, QVariant(), QByteArray("lamp\0on\0\0", 9), MakePanel<VariableViewPanel>,
+        {"variables", "/get.cgi?req=var&id=*", Taking(&VariableViewPanel::TakeVariables), QByteArray("lamp\0on\0\0", 9), MakePanel<VariableViewPanel>,
          Activate<VariableViewPanel>,
          [](QWidget *w) {
              platform::ListBox *table = As<VariableViewPanel>(w)->VariableTable;
@@ -190,12 +196,12 @@ QList<PolledView> Views()
          "lamp=on", "lamp=on", "",
          [](QWidget *w) { return !As<VariableViewPanel>(w)->LoadIndicator->isHidden(); },
          [](QWidget *w) { As<VariableViewPanel>(w)->LoadIndicator->show(); }, false},
-        {"CPU", "/get.cgi?req=cpu", 14, QVariant(0), CpuRecord(), MakePanel<CPUInfoViewPanel>,
+        {"CPU", "/get.cgi?req=cpu", Taking(&CPUInfoViewPanel::TakeCPUInfo), CpuRecord(), MakePanel<CPUInfoViewPanel>,
          Activate<CPUInfoViewPanel>, [](QWidget *w) { return As<CPUInfoViewPanel>(w)->UptimeLabel->text(); },
          "1 hours, 0 minutes", "1 hours, 0 minutes", "1 hours, 0 minutes",
          [](QWidget *w) { return !As<CPUInfoViewPanel>(w)->LoadIndicator->isHidden(); },
          [](QWidget *w) { As<CPUInfoViewPanel>(w)->LoadIndicator->show(); }, true},
-        {"system log", "/get.cgi?req=log", 12, QVariant(), "Power on\n", MakePanel<LogViewPanel>,
+        {"system log", "/get.cgi?req=log", Taking(&LogViewPanel::TakeLog), "Power on\n", MakePanel<LogViewPanel>,
          Activate<LogViewPanel>, [](QWidget *w) { return As<LogViewPanel>(w)->LogField->Text(); }, "Power on\n",
          "Power on\n", "", [](QWidget *w) { return !As<LogViewPanel>(w)->LoadIndicator->isHidden(); },
          [](QWidget *w) { As<LogViewPanel>(w)->LoadIndicator->show(); }, false},
@@ -244,7 +250,7 @@ protected:
     {
         if (kind.asking)
             kind.asking(view);
-        dynamic_cast<QVHTTPListener *>(view)->HTTP_ReceiveResponse(text, kind.requestType, kind.userData, code);
+        kind.take(view, LiveOutcome(text, code));
     }
     // Scripts reply and waits until the view has handled one answer to it and asked again.
     void AnswerWith(const PolledView &kind, const FakeDevice::Reply &reply)
@@ -344,7 +350,7 @@ TEST_F(LiveErrorRepliesTest, StageLevelsThatSpellAServerErrorAreStillLevels)
 {
     StageView view;
     const QByteArray levels = "500 Internal";
-    view.HTTP_ReceiveResponse(levels + levels, 5, qint64(0), 0);
+    view.TakeLevels(RequestOutcome::Answer(levels + levels), 255);
     ASSERT_TRUE(view.mData);
     EXPECT_EQ(*view.mData, levels + levels);
     EXPECT_FALSE(view.Poller().IsStale());

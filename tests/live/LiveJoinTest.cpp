@@ -47,7 +47,7 @@ protected:
     }
     void Show(const QList<Zone> &zones)
     {
-        view->HTTP_ReceiveResponse(Zones(zones), 24, {}, 0);
+        view->TakeZones(RequestOutcome::Answer(Zones(zones)));
         (void)view->Render(); // the paint places the join buttons
     }
     // The join button of zone index, whose slot starts at top.
@@ -126,7 +126,7 @@ TEST_F(LiveJoinTest, AReplyWhileTheMenuIsOpenDoesNotChangeTheZone)
 {
     Show({Zone{"Stage"}, Zone{"Side"}});
     ui.answer = 7;
-    ui.whileOpen = [&] { view->HTTP_ReceiveResponse(Zones({Zone{"Balcony"}}), 24, {}, 0); };
+    ui.whileOpen = [&] { view->TakeZones(RequestOutcome::Answer(Zones({Zone{"Balcony"}}))); };
     ClickJoin(52);
     ASSERT_TRUE(waitUntil([&] { return Commands().size() == 1; }));
     EXPECT_EQ(CommandText(0), "ZONE \"Side\" JOIN 7");

@@ -50,11 +50,11 @@ TEST_F(LivePagesTest, PlaybacksPageFollowsItsViewsHeightBothWays)
     tall.curCueID = 100;
     tall.curCueName = "A";
     tall.streamPosition = 4;
-    view->HTTP_ReceiveResponse(FadeEngine({tall, tall, tall}), 18, {}, 0);
+    view->TakeFadeEngine(RequestOutcome::Answer(FadeEngine({tall, tall, tall})));
     EXPECT_EQ(view->height(), 66 + 66 + 36 + 3 * (38 + 14 * 4));
     EXPECT_EQ(page.Panel()->height(), view->height());
     EXPECT_EQ(page.ScrollView()->contentHeight(), view->height());
-    view->HTTP_ReceiveResponse(FadeEngine({}), 18, {}, 0);
+    view->TakeFadeEngine(RequestOutcome::Answer(FadeEngine({})));
     EXPECT_EQ(page.ScrollView()->contentHeight(), 66 + 66 + 36) << "a shorter view shortens the content";
 
     // Widths follow the page, heights stay.
@@ -73,9 +73,9 @@ TEST_F(LivePagesTest, ZonesPageStartsAt1600ThenTakesTheViewsHeight)
     page.NotifyPanelDidBecomeActive();
     EXPECT_EQ(page.ScrollView()->contentHeight(), 1600);
     QVZonesView *view = page.Panel()->ZonesView();
-    view->HTTP_ReceiveResponse(Zones({Zone{"A"}, Zone{"B", 0, {{1, 1}, {2, 1}}}}), 24, {}, 0);
+    view->TakeZones(RequestOutcome::Answer(Zones({Zone{"A"}, Zone{"B", 0, {{1, 1}, {2, 1}}}})));
     EXPECT_EQ(page.ScrollView()->contentHeight(), 52 + 66 + 4);
-    view->HTTP_ReceiveResponse(Zones({}), 24, {}, 0);
+    view->TakeZones(RequestOutcome::Answer(Zones({})));
     EXPECT_EQ(page.ScrollView()->contentHeight(), 154);
 }
 
@@ -112,7 +112,7 @@ TEST_F(LivePagesTest, BelowAShortStageViewTheScrollAreaIsBlack)
     page.NotifyPanelDidBecomeActive();
     StageView *view = page.View();
     ASSERT_TRUE(view);
-    view->HTTP_ReceiveResponse(QByteArray(8, '\0'), 5, qint64(0), 0);
+    view->TakeLevels(RequestOutcome::Answer(QByteArray(8, '\0')), 255);
     QWidget *canvas = page.ScrollView()->ScrollCanvas();
     ASSERT_LT(view->height() + 20, canvas->height()) << "the view is shorter than the scroll area";
     const QImage picture = canvas->grab().toImage();
@@ -128,10 +128,10 @@ TEST_F(LivePagesTest, StageViewHeightOfTheTwoUniverseExample)
     view.device = device.get();
     view.editorWindow = &window;
     view.resize(100, 300);
-    view.HTTP_ReceiveResponse(QByteArray(10, '\0'), 5, qint64(0), 0);
+    view.TakeLevels(RequestOutcome::Answer(QByteArray(10, '\0')), 255);
     EXPECT_EQ(view.height(), 130);
     view.showUniverseGroups = false;
-    view.HTTP_ReceiveResponse(QByteArray(10, '\0'), 5, qint64(0), 0);
+    view.TakeLevels(RequestOutcome::Answer(QByteArray(10, '\0')), 255);
     EXPECT_EQ(view.height(), 2 * 32 + 2);
 }
 
@@ -224,7 +224,7 @@ TEST_F(LivePagesTest, AConfigurationChangeReachesTheViewUntilThePageCloses)
     page.show();
     page.NotifyPanelDidBecomeActive();
     StageView *view = page.View();
-    view->HTTP_ReceiveResponse(QByteArray(20, '\0'), 5, qint64(0), 0);
+    view->TakeLevels(RequestOutcome::Answer(QByteArray(20, '\0')), 255);
     EXPECT_EQ(view->mPatchedChannels, 10);
     window.ChangeConfig("dmx = { universeCount = 1; universes = ( { channels = 20; } ); };");
     EXPECT_EQ(view->mPatchedChannels, -1);

@@ -55,7 +55,7 @@ protected:
 
 TEST_F(StagePaintTest, TheWidth100ExampleLaysOutHeadersAndBoxes)
 {
-    view.HTTP_ReceiveResponse(QByteArray("\x00\x80\xff\x0a\x00" "\x01\x02\xff\x21\x04", 10), 5, qint64(0), 0);
+    view.TakeLevels(RequestOutcome::Answer(QByteArray("\x00\x80\xff\x0a\x00" "\x01\x02\xff\x21\x04", 10)), 255);
     ASSERT_EQ(view.height(), 130);
     const QImage image = view.Render();
     EXPECT_EQ(Rgb(image, 2, 2), 0x666666u) << "first header frame";
@@ -85,7 +85,7 @@ TEST_F(StagePaintTest, SelectionAndMaskFills)
     SetUpContext(device).selectChannels = 1;
     SetUpContext(device).selectBuf[0] = char(0x80 | 0x20); // positions 0 and 2
     SetUpContext(device).maskBuf[0] = char(0xFF & ~0x40 & ~0x20); // positions 1 and 2 outside the mask
-    view.HTTP_ReceiveResponse(QByteArray(10, '\x01'), 3, qint64(1), 0);
+    view.TakeLevels(RequestOutcome::Answer(QByteArray(10, '\x01')), 1);
     const QImage image = view.Render();
     EXPECT_EQ(Rgb(image, 2, 34), view.mPlaybackColor.rgb() & 0xFFFFFF) << "selected: frame";
     EXPECT_EQ(Rgb(image, 3, 35), view.mPlaybackColorDim.rgb() & 0xFFFFFF) << "selected: fill";
@@ -101,21 +101,21 @@ TEST_F(StagePaintTest, SelectionAndMaskFills)
 TEST_F(StagePaintTest, MessagesForFailuresAndShowsWithoutChannels)
 {
     // No levels yet: the view says so and why, in the stale mark's red.
-    view.HTTP_ReceiveResponse({}, 5, qint64(0), 110);
+    view.TakeLevels(RequestOutcome::TransportFailure(110), 255);
     EXPECT_GT(CountNear(view.Render(), QRect(0, 34, 100, 18), 0xFF4040, 40), 10) << "why there is no data";
     // The words say why there are no levels: no answer, or the device's own error.
     EXPECT_EQ(view.MissingLevelsText(), "No reply from the device");
-    view.HTTP_ReceiveResponse("<html>error</html>", 5, qint64(0), 500);
+    view.TakeLevels(RequestOutcome::Refusal(500, "<html>error</html>"), 255);
     EXPECT_EQ(view.MissingLevelsText(), "An internal error occurred on the device.");
     window.ChangeConfig("dmx = { universeCount = 1; universes = ( { channels = 0; } ); };");
-    view.HTTP_ReceiveResponse(QByteArray(4, '\0'), 5, qint64(0), 0);
+    view.TakeLevels(RequestOutcome::Answer(QByteArray(4, '\0')), 255);
     EXPECT_EQ(view.mPatchedChannels, 0);
     EXPECT_GT(CountNear(view.Render(), QRect(20, 28, 200, 14), 0xFF0000), 10) << "no channels";
 }
 
 TEST_F(StagePaintTest, EveryRepaintAreaIsDrawn)
 {
-    view.HTTP_ReceiveResponse(QByteArray(10, '\x01'), 3, qint64(1), 0);
+    view.TakeLevels(RequestOutcome::Answer(QByteArray(10, '\x01')), 1);
     // Two areas: the first box of each universe. Both are drawn, nothing else.
     const QImage image = view.Render({QRect(2, 34, 30, 30), QRect(2, 98, 30, 30)});
     EXPECT_EQ(Rgb(image, 3, 35), 0x262626u);
@@ -136,7 +136,7 @@ protected:
 
 TEST_F(PlaybackPaintTest, InputDisabledStandsBelowTheInputs)
 {
-    view.HTTP_ReceiveResponse(FadeEngine({Playback(), Playback()}), 18, {}, 0);
+    view.TakeFadeEngine(RequestOutcome::Answer(FadeEngine({Playback(), Playback()})));
     const int ih = view.GetInputHeight();
     view.mDMXInputEnabled = false;
     QImage image = view.Render();
@@ -151,7 +151,7 @@ TEST_F(PlaybackPaintTest, InputDisabledStandsBelowTheInputs)
 TEST_F(PlaybackPaintTest, TheActivePlaybackWearsItsBadge)
 {
     Playback p;
-    view.HTTP_ReceiveResponse(FadeEngine({p, p}), 18, {}, 0);
+    view.TakeFadeEngine(RequestOutcome::Answer(FadeEngine({p, p})));
     const int top = view.GetInputHeight() + 16;
     const QRect header(8, top + 2, 300, 18);
     SetUpContext(device).playback = 5;
@@ -170,7 +170,7 @@ TEST_F(PlaybackPaintTest, FadeBarsShowThePartDone)
     p.curCueID = 0;
     p.fadeElapsed = 20;
     p.fadeTotal = 40;
-    view.HTTP_ReceiveResponse(FadeEngine({p}), 18, {}, 0);
+    view.TakeFadeEngine(RequestOutcome::Answer(FadeEngine({p})));
     const int top = view.GetInputHeight() + 16;
     const QImage image = view.Render();
     // Column 1 starts at 8; the bar at 116 in it, on the second line (baseline 30), 192 - 120 wide.
@@ -181,7 +181,7 @@ TEST_F(PlaybackPaintTest, FadeBarsShowThePartDone)
 
 TEST_F(PlaybackPaintTest, FourUniversePanelsStandAt8_155_302_449)
 {
-    view.HTTP_ReceiveResponse(FadeEngine({}, QList<Universe>(4, Universe{512, 1})), 18, {}, 0);
+    view.TakeFadeEngine(RequestOutcome::Answer(FadeEngine({}, QList<Universe>(4, Universe{512, 1}))));
     const QImage image = view.Render();
     for (int x : {8, 155, 302, 449}) {
         EXPECT_EQ(Rgb(image, x, 25), 0x333333u) << x;
@@ -194,7 +194,7 @@ TEST_F(PlaybackPaintTest, FourUniversePanelsStandAt8_155_302_449)
 
 TEST_F(PlaybackPaintTest, TwentyUniversesShowDotsOnly)
 {
-    view.HTTP_ReceiveResponse(FadeEngine({}, QList<Universe>(20, Universe{512, 1})), 18, {}, 0);
+    view.TakeFadeEngine(RequestOutcome::Answer(FadeEngine({}, QList<Universe>(20, Universe{512, 1}))));
     EXPECT_EQ(view.GetUniverseString(7, 25), "7");
     const QImage image = view.Render();
     EXPECT_EQ(Rgb(image, 8 + 12, 24 + 25), 0x00FF44u) << "a centred dot for the receive line";
@@ -203,15 +203,15 @@ TEST_F(PlaybackPaintTest, TwentyUniversesShowDotsOnly)
 
 TEST_F(PlaybackPaintTest, APictureTheDeviceStoppedConfirmingIsMarked)
 {
-    view.HTTP_ReceiveResponse(FadeEngine({}), 18, {}, 0);
+    view.TakeFadeEngine(RequestOutcome::Answer(FadeEngine({})));
     const QImage live = view.Render();
     EXPECT_EQ(Rgb(live, 6, 40), 0x222222u);
-    view.HTTP_ReceiveResponse({}, 18, {}, 110);
+    view.TakeFadeEngine(RequestOutcome::TransportFailure(110));
     const QImage stale = view.Render();
     EXPECT_LT(qGray(stale.pixel(6, 40)), qGray(live.pixel(6, 40))) << "dimmed";
     EXPECT_GT(CountNear(stale, QRect(300, 4, 300, 18), 0xFF4040, 40), 10) << "when the last good reply came";
     EXPECT_TRUE(StaleMark::Text(view.Poller()).startsWith("No reply since "));
-    view.HTTP_ReceiveResponse(FadeEngine({}), 18, {}, 0);
+    view.TakeFadeEngine(RequestOutcome::Answer(FadeEngine({})));
     EXPECT_EQ(view.Render(), live);
 }
 
@@ -222,11 +222,17 @@ TEST(LiveMarkTest, ThePlaybacksAndZonesMarksSayWhatTheDeviceAnswered)
         const char *name;
         std::function<LivePolledView *()> make;
         QByteArray good;
-        qint64 type;
+        std::function<void(LivePolledView *, const RequestOutcome &)> take;
     };
     const View views[] = {
-        {"playbacks", [] { return new QVPlaybackView; }, FadeEngine({}), 18},
-        {"zones", [] { return new QVZonesView; }, Zones({Zone{"A", 3}}), 24},
+        {"playbacks", [] { return new QVPlaybackView; }, FadeEngine({}),
+         [](LivePolledView *view, const RequestOutcome &outcome) {
+             static_cast<QVPlaybackView *>(view)->TakeFadeEngine(outcome);
+         }},
+        {"zones", [] { return new QVZonesView; }, Zones({Zone{"A", 3}}),
+         [](LivePolledView *view, const RequestOutcome &outcome) {
+             static_cast<QVZonesView *>(view)->TakeZones(outcome);
+         }},
     };
     const struct {
         const char *what;
@@ -244,11 +250,11 @@ TEST(LiveMarkTest, ThePlaybacksAndZonesMarksSayWhatTheDeviceAnswered)
         SCOPED_TRACE(v.name);
         std::unique_ptr<LivePolledView> view(v.make());
         view->resize(600, 300);
-        view->HTTP_ReceiveResponse(v.good, v.type, {}, 0);
+        v.take(view.get(), RequestOutcome::Answer(v.good));
         const QImage live = view->Render();
         for (const auto &r : replies) {
             SCOPED_TRACE(r.what);
-            view->HTTP_ReceiveResponse(r.page, v.type, {}, r.code);
+            v.take(view.get(), LiveOutcome(r.page, r.code));
             ASSERT_TRUE(view->Poller().IsStale());
             const QString text = StaleMark::Text(view->Poller());
             if (r.says.isEmpty())
@@ -256,13 +262,13 @@ TEST(LiveMarkTest, ThePlaybacksAndZonesMarksSayWhatTheDeviceAnswered)
             else
                 EXPECT_EQ(text, r.says);
             EXPECT_GT(CountNear(view->Render(), QRect(200, 4, 400, 18), 0xFF4040, 40), 10) << "the label is drawn";
-            view->HTTP_ReceiveResponse(v.good, v.type, {}, 0);
+            v.take(view.get(), RequestOutcome::Answer(v.good));
             EXPECT_FALSE(view->Poller().IsStale());
             EXPECT_EQ(view->Render(), live);
         }
         // Too narrow for the sentence, the label keeps the status.
         view->resize(150, 300);
-        view->HTTP_ReceiveResponse("<html>error</html>", v.type, {}, 500);
+        v.take(view.get(), RequestOutcome::Refusal(500, "<html>error</html>"));
         EXPECT_GT(CountNear(view->Render(), QRect(0, 4, 150, 18), 0xFF4040, 40), 10) << "a shorter label";
     }
 }
@@ -271,7 +277,7 @@ TEST(ZonesPaintTest, JoinLinesRunFromTheFirstMemberToTheLast)
 {
     QVZonesView view;
     view.resize(600, 300);
-    view.HTTP_ReceiveResponse(Zones({Zone{"A", 3}, Zone{"B", 0}, Zone{"C", 3}, Zone{"D", 3}}), 24, {}, 0);
+    view.TakeZones(RequestOutcome::Answer(Zones({Zone{"A", 3}, Zone{"B", 0}, Zone{"C", 3}, Zone{"D", 3}})));
     ASSERT_EQ(view.mJoinColumn, QStringList{"003,000,002,003,"});
     const QImage image = view.Render();
     const QRgb group = BrevantUIHelpers::GetSourceColor(3).rgb() & 0xFFFFFF;
@@ -295,7 +301,7 @@ TEST(ZonesPaintTest, NoZonesShowTheHint)
 {
     QVZonesView view;
     view.resize(600, 300);
-    view.HTTP_ReceiveResponse(Zones({}), 24, {}, 0);
+    view.TakeZones(RequestOutcome::Answer(Zones({})));
     const QImage image = view.Render();
     EXPECT_EQ(view.height(), 154);
     EXPECT_EQ(Rgb(image, 5, 5), 0x222222u);
@@ -307,7 +313,7 @@ TEST(ZonesPaintTest, FortyPresetsAreAllListed)
     QVZonesView view;
     view.resize(600, 300);
     QList<std::pair<uint32_t, uint32_t>> forty(40, {1, 1});
-    view.HTTP_ReceiveResponse(Zones({Zone{"Big", 0, forty}}), 24, {}, 0);
+    view.TakeZones(RequestOutcome::Answer(Zones({Zone{"Big", 0, forty}})));
     const QImage image = view.Render();
     // The last entry's pill stands on baseline 16 + 39 * 14 of the status area.
     EXPECT_GT(CountNear(image, QRect(8, 24 + 16 + 39 * 14 - 10, 288, 11), 0x00FF44, 0), 30);
@@ -317,7 +323,7 @@ TEST(ZonesPaintTest, EveryRepaintAreaIsDrawn)
 {
     QVZonesView view;
     view.resize(600, 300);
-    view.HTTP_ReceiveResponse(Zones({Zone{"A"}, Zone{"B"}, Zone{"C"}, Zone{"D"}}), 24, {}, 0);
+    view.TakeZones(RequestOutcome::Answer(Zones({Zone{"A"}, Zone{"B"}, Zone{"C"}, Zone{"D"}})));
     (void)view.Render();
     const QImage image = view.Render({QRect(0, 10, 10, 10), QRect(0, 52 * 3 + 10, 10, 10)});
     for (int zone = 0; zone < 4; ++zone)

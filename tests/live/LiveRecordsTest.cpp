@@ -138,17 +138,17 @@ TEST(PlaybackRecordsTest, HostileRepliesGiveExactRecordsOrNone)
 TEST(PlaybackRecordsTest, AnIgnoredReplyLeavesTheShownStateAsItWas)
 {
     QVPlaybackView view;
-    view.HTTP_ReceiveResponse(FadeEngine({Playback(), Playback()}, {Universe{512}, Universe{0}, Universe{512}}), 18, {}, 0);
+    view.TakeFadeEngine(RequestOutcome::Answer(FadeEngine({Playback(), Playback()}, {Universe{512}, Universe{0}, Universe{512}})));
     ASSERT_EQ(view.mPlaybackCount, 2);
     EXPECT_EQ(view.mUniverseNumber, 2);
     EXPECT_EQ(view.mUniverseIndex, (QList<int>{1, 3}));
-    view.HTTP_ReceiveResponse(FadeEngine({Playback()}, {}, {}, 9), 18, {}, 0);
-    view.HTTP_ReceiveResponse(QByteArray(15, 'Q'), 18, {}, 0);
-    view.HTTP_ReceiveResponse({}, 18, {}, 110);
+    view.TakeFadeEngine(RequestOutcome::Answer(FadeEngine({Playback()}, {}, {}, 9)));
+    view.TakeFadeEngine(RequestOutcome::Answer(QByteArray(15, 'Q')));
+    view.TakeFadeEngine(RequestOutcome::TransportFailure(110));
     EXPECT_EQ(view.mPlaybackCount, 2);
     EXPECT_EQ(view.mUniverseCount, 3);
     EXPECT_TRUE(view.Poller().IsStale());
-    view.HTTP_ReceiveResponse(FadeEngine({}), 18, {}, 0);
+    view.TakeFadeEngine(RequestOutcome::Answer(FadeEngine({})));
     EXPECT_EQ(view.mPlaybackCount, 0);
     EXPECT_EQ(view.mUniverseNumber, 0);
     EXPECT_FALSE(view.Poller().IsStale());
@@ -204,7 +204,7 @@ TEST(PlaybackRecordsTest, BandHeightFollowsTheFullestColumn)
     QList<Playback> records;
     for (const Case &c : cases)
         records.append(c.record);
-    view.HTTP_ReceiveResponse(FadeEngine(records), 18, {}, 0);
+    view.TakeFadeEngine(RequestOutcome::Answer(FadeEngine(records)));
     ASSERT_EQ(view.mPlaybackCount, int(std::size(cases)));
     int total = 0;
     for (int i = 0; i < int(std::size(cases)); ++i) {
@@ -219,10 +219,9 @@ TEST(PlaybackRecordsTest, SectionHeightsCountCaptionProtocolAndPortLines)
     QVPlaybackView view;
     // Universe 1 receives and has two input ports; its two extra outputs transmit; universe 2 has
     // one output port.
-    view.HTTP_ReceiveResponse(FadeEngine({}, {Universe{512, 1, 0, 1, 0, 1, 1}, Universe{0, 0, 0, 0, 0, 2, 1},
+    view.TakeFadeEngine(RequestOutcome::Answer(FadeEngine({}, {Universe{512, 1, 0, 1, 0, 1, 1}, Universe{0, 0, 0, 0, 0, 2, 1},
                                               Universe{0, 0, 0, 0, 0, 4, 1}, Universe{100}},
-                                         {Port{1, 1}, Port{1, 1}, Port{2, 2}, Port{9, 2}}),
-                              18, {}, 0);
+                                         {Port{1, 1}, Port{1, 1}, Port{2, 2}, Port{9, 2}})));
     EXPECT_EQ(view.mUniverseNumber, 2);
     EXPECT_EQ(view.GetInputHeight(), 14 * 4 + 38);
     EXPECT_EQ(view.GetOutputHeight(), 14 * 4 + 38);
@@ -303,16 +302,16 @@ TEST(ZonesRecordsTest, JoinCommandRefusesNamesThatWouldEndTheQuotes)
 TEST(ZonesRecordsTest, HeightsFollowTheEntries)
 {
     QVZonesView view;
-    view.HTTP_ReceiveResponse(Zones({}), 24, {}, 0);
+    view.TakeZones(RequestOutcome::Answer(Zones({})));
     EXPECT_EQ(view.height(), 154);
     QList<std::pair<uint32_t, uint32_t>> forty(40, {1, 1});
-    view.HTTP_ReceiveResponse(Zones({Zone{"A"}, Zone{"B", 0, {{1, 1}, {2, 2}, {3, 0}}}, Zone{"C", 0, forty}}), 24, {}, 0);
+    view.TakeZones(RequestOutcome::Answer(Zones({Zone{"A"}, Zone{"B", 0, {{1, 1}, {2, 2}, {3, 0}}}, Zone{"C", 0, forty}})));
     EXPECT_EQ(view.GetZoneHeight(0), 52);
     EXPECT_EQ(view.GetZoneHeight(1), 80);
     EXPECT_EQ(view.GetZoneHeight(2), 38 + 14 * 40);
     EXPECT_EQ(view.height(), 52 + 80 + 38 + 14 * 40 + 4);
     // A rejected reply keeps the zones.
-    view.HTTP_ReceiveResponse(Zones({}, 9), 24, {}, 0);
+    view.TakeZones(RequestOutcome::Answer(Zones({}, 9)));
     EXPECT_EQ(view.mZoneCount, 3);
 }
 
@@ -351,20 +350,20 @@ TEST(StageRecordsTest, ChannelListFromTheViewsWindow)
 TEST(StageRecordsTest, RepliesAreFiledUnderTheirOwnSource)
 {
     StageView view;
-    view.HTTP_ReceiveResponse("\x10\x20\x30\x01\x01\x01\x07", 3, qint64(3), 0);
+    view.TakeLevels(RequestOutcome::Answer("\x10\x20\x30\x01\x01\x01\x07"), 3);
     EXPECT_EQ(view.mDataSource, 3);
     EXPECT_EQ(view.mData->size(), 7);
-    view.HTTP_ReceiveResponse("\x10\x20", 5, qint64(0), 0);
+    view.TakeLevels(RequestOutcome::Answer("\x10\x20"), 255);
     EXPECT_EQ(view.mDataSource, 255);
-    view.HTTP_ReceiveResponse("<h1>500 Internal Server Error</h1>", 5, qint64(0), 500);
+    view.TakeLevels(RequestOutcome::Refusal(500, "<h1>500 Internal Server Error</h1>"), 255);
     EXPECT_EQ(*view.mData, QByteArray("\x10\x20")) << "a 500 page is a failure: the last levels stay";
     EXPECT_EQ(view.mDataSource, 255);
     EXPECT_TRUE(view.Poller().IsStale());
-    view.HTTP_ReceiveResponse("\x10\x20", 6, qint64(0), 0);
+    view.TakeLevels(RequestOutcome::Answer("\x10\x20"), 0);
     EXPECT_EQ(view.mDataSource, 0);
     EXPECT_EQ(*view.mData, QByteArray("\x10\x20\1\1"));
     const int height = view.height();
-    view.HTTP_ReceiveResponse({}, 6, qint64(0), 110);
+    view.TakeLevels(RequestOutcome::TransportFailure(110), 0);
     EXPECT_EQ(*view.mData, QByteArray("\x10\x20\1\1"));
     EXPECT_TRUE(view.Poller().IsStale());
     EXPECT_EQ(view.height(), height) << "the layout stays with the levels";

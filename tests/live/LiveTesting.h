@@ -11,6 +11,7 @@
 #include "base/Bytes.h"
 #include "device/Brevant.h"
 #include "device/QVShowConfig.h"
+#include "device/RequestOutcome.h"
 #include "panels/ConfigChangedObserver.h"
 #include "panels/LivePoller.h"
 #include "panels/PageHost.h"
@@ -197,6 +198,17 @@ inline QByteArray StatusRecord(const QByteArray &lcd)
 }
 
 } // namespace LiveReplies
+
+// A table's (page, code) pair as the outcome a poll ends in: code 0 the device's answer, an HTTP
+// status its refusal with the page, any other code a transport failure.
+inline RequestOutcome LiveOutcome(const QByteArray &page, qint64 code)
+{
+    if (code == 0)
+        return RequestOutcome::Answer(page);
+    if (code >= 200 && code <= 999)
+        return RequestOutcome::Refusal(code, page);
+    return RequestOutcome::TransportFailure(code);
+}
 
 // An editor window as far as the monitors see one: a show configuration read from text, a command
 // line that counts its focus requests, and a list of configuration observers.

@@ -87,14 +87,14 @@ TEST_F(LogViewTest, TheLogShowsAndOnlyANewTextMovesTheView)
     EXPECT_EQ(bar->value(), bar->maximum()) << "the end of the log in view";
     // The same text again leaves where the user scrolled to.
     bar->setValue(3);
-    view->HTTP_ReceiveResponse(log, 14, QVariant(), 0);
+    view->TakeLog(RequestOutcome::Answer(log));
     EXPECT_EQ(bar->value(), 3);
     // An error keeps the text and the wheel.
     view->LoadIndicator->show();
-    view->HTTP_ReceiveResponse({}, 14, QVariant(), 110);
+    view->TakeLog(RequestOutcome::TransportFailure(110));
     EXPECT_FALSE(view->LoadIndicator->isHidden());
     EXPECT_TRUE(view->LogField->Text().startsWith("line 0"));
-    view->HTTP_ReceiveResponse(log + "new\r\n", 14, QVariant(), 0);
+    view->TakeLog(RequestOutcome::Answer(log + "new\r\n"));
     EXPECT_EQ(bar->value(), bar->maximum());
     view->DeactivatePanel();
     EXPECT_TRUE(device->SystemStatusObservers().isEmpty());
@@ -119,7 +119,7 @@ TEST_F(LogViewTest, AGrownLogKeepsItsLinesAndAnyOtherLogReplacesThem)
         {"fres", "fres"},
     };
     for (const Step &step : steps) {
-        view->HTTP_ReceiveResponse(QByteArray(step.reply), 14, QVariant(), 0);
+        view->TakeLog(RequestOutcome::Answer(QByteArray(step.reply)));
         EXPECT_EQ(view->LogField->Text(), QString::fromUtf8(step.shown)) << step.reply;
         QScrollBar *bar = view->LogField->verticalScrollBar();
         EXPECT_EQ(bar->value(), bar->maximum()) << step.reply;
@@ -337,7 +337,7 @@ TEST_F(LogViewTest, EachDebugPressIsASheetOfItsOwnDevice)
 
 TEST_F(LogViewTest, CopyTakesTheWholeLog)
 {
-    view->HTTP_ReceiveResponse("one\ntwo\n", 14, QVariant(), 0);
+    view->TakeLog(RequestOutcome::Answer("one\ntwo\n"));
     view->LogField->SetSelStart(0);
     view->LogField->SetSelLength(2);
     QTest::mouseClick(view->CopyButton, Qt::LeftButton);

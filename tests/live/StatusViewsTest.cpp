@@ -151,7 +151,7 @@ TEST_F(StatusViewsTest, RealPeriodsAfterGoodAndFailedReplies)
     EXPECT_EQ(variables->Poller().PendingPeriod(), 5000);
     EXPECT_EQ(timecode->Poller().PendingPeriod(), 2000);
     EXPECT_EQ(timecode->TimecodeDisplay->text(), "   Error   ");
-    timecode->HTTP_ReceiveResponse(SmpteReply{}.Bytes(), 28, QVariant(), 0);
+    timecode->TakeSMPTEInfo(RequestOutcome::Answer(SmpteReply{}.Bytes()));
     EXPECT_EQ(timecode->Poller().PendingPeriod(), 0) << "a good record asks again at once";
 }
 
@@ -283,7 +283,7 @@ TEST_F(StatusViewsTest, TimecodeAsksAtOnceOnlyAfterAGoodRecord)
         auto *view = Make<TimecodeViewPanel>();
         view->ActivatePanel();
         ASSERT_TRUE(waitUntil([&] { return view->Poller().Outstanding(); }));
-        view->HTTP_ReceiveResponse(c.reply, 28, QVariant(), c.error);
+        view->TakeSMPTEInfo(LiveOutcome(c.reply, c.error));
         EXPECT_EQ(view->Poller().PendingPeriod(), c.good ? 0 : 100000);
         delete view;
     }
@@ -335,7 +335,7 @@ TEST_F(StatusViewsTest, HostileRepliesShowAsUnreadable)
     auto *view = Make<TimecodeViewPanel>();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        view->HTTP_ReceiveResponse(c.reply, 28, QVariant(), 0);
+        view->TakeSMPTEInfo(RequestOutcome::Answer(c.reply));
         EXPECT_EQ(view->TimecodeDisplay->text(), c.shown);
         const bool good = c.shown.startsWith("01");
         EXPECT_EQ(view->TimecodeDisplay->backlightColor, good ? QColor(0xF2, 0xFA, 0xFF) : QColor(0xFF, 0x99, 0x99));
@@ -367,19 +367,19 @@ TEST_F(StatusViewsTest, VariablesRepliesOfEveryShape)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         view->LoadIndicator->show();
-        view->HTTP_ReceiveResponse(c.reply, 13, QVariant(), 0);
+        view->TakeVariables(RequestOutcome::Answer(c.reply));
         EXPECT_EQ(VariableRows(*view), c.rows);
         EXPECT_TRUE(view->LoadIndicator->isHidden());
     }
     // An error keeps the rows and the turning wheel; a selection goes with the next good reply.
-    view->HTTP_ReceiveResponse(VarReply({{"a", "1"}, {"b", "2"}}), 13, QVariant(), 0);
+    view->TakeVariables(RequestOutcome::Answer(VarReply({{"a", "1"}, {"b", "2"}})));
     view->VariableTable->SetListIndex(1);
     view->LoadIndicator->show();
-    view->HTTP_ReceiveResponse({}, 13, QVariant(), 110);
+    view->TakeVariables(RequestOutcome::TransportFailure(110));
     EXPECT_EQ(VariableRows(*view), (QStringList{"a=1", "b=2"}));
     EXPECT_FALSE(view->LoadIndicator->isHidden());
     EXPECT_EQ(view->VariableTable->ListIndex(), 1);
-    view->HTTP_ReceiveResponse(VarReply({{"a", "1"}, {"b", "3"}}), 13, QVariant(), 0);
+    view->TakeVariables(RequestOutcome::Answer(VarReply({{"a", "1"}, {"b", "3"}})));
     EXPECT_EQ(view->VariableTable->ListIndex(), -1);
 }
 
@@ -416,7 +416,7 @@ TEST_F(StatusViewsTest, TheLevelIsTheAverageOfTheLastSixReadings)
         r.audioMax = max;
         r.audioMin = min;
         r.flags = flags;
-        view->HTTP_ReceiveResponse(r.Bytes(), 28, QVariant(), 0);
+        view->TakeSMPTEInfo(RequestOutcome::Answer(r.Bytes()));
     };
     audio(200, 72); // -5.987 reads as -5 and fills the history
     EXPECT_EQ(view->AudioLabel->text(), "-5.0 dBFS");
@@ -440,7 +440,7 @@ TEST_F(StatusViewsTest, TheLevelIsTheAverageOfTheLastSixReadings)
     // Another source ends the history; the next audio record starts a fresh one.
     SmpteReply other;
     other.source = 2;
-    view->HTTP_ReceiveResponse(other.Bytes(), 28, QVariant(), 0);
+    view->TakeSMPTEInfo(RequestOutcome::Answer(other.Bytes()));
     EXPECT_FALSE(view->AudioMeter->isEnabled());
     EXPECT_TRUE(view->AudioLabel->isHidden());
     EXPECT_FALSE(view->SourceInternal->Value());
@@ -458,7 +458,7 @@ TEST_F(StatusViewsTest, CommandsGoOnceEachWithTheSourceLockOut)
     host->show();
     view->ActivatePanel();
     SmpteReply internal; // source 0
-    view->HTTP_ReceiveResponse(internal.Bytes(), 28, QVariant(), 0);
+    view->TakeSMPTEInfo(RequestOutcome::Answer(internal.Bytes()));
     ASSERT_TRUE(view->SourceInternal->isEnabled());
     struct Case {
         std::function<void()> press;
@@ -488,11 +488,11 @@ TEST_F(StatusViewsTest, CommandsGoOnceEachWithTheSourceLockOut)
     SmpteReply audio;
     audio.source = 1;
     for (int i = 0; i < 3; ++i) {
-        view->HTTP_ReceiveResponse({}, 28, QVariant(), 110);
-        view->HTTP_ReceiveResponse(audio.Bytes(), 28, QVariant(), 0);
+        view->TakeSMPTEInfo(RequestOutcome::TransportFailure(110));
+        view->TakeSMPTEInfo(RequestOutcome::Answer(audio.Bytes()));
         EXPECT_TRUE(view->SourceInternal->Value()) << i;
     }
-    view->HTTP_ReceiveResponse(audio.Bytes(), 28, QVariant(), 0);
+    view->TakeSMPTEInfo(RequestOutcome::Answer(audio.Bytes()));
     EXPECT_TRUE(view->SourceAudio->Value());
     EXPECT_FALSE(view->SourceInternal->Value());
     // A request through the device answered after the records: a command they sent would have come first.

@@ -242,7 +242,7 @@ TEST_F(EditorWindowPanelsTest, TheStageViewFindsItsWindowAndHearsItsConfiguratio
     ASSERT_TRUE(page);
     QPointer<StageView> view = page->View();
     ASSERT_TRUE(view);
-    view->HTTP_ReceiveResponse(QByteArray(20, '\0'), 5, qint64(0), 0);
+    view->TakeLevels(RequestOutcome::Answer(QByteArray(20, '\0')), 255);
     EXPECT_EQ(view->mPatchedChannels, 10);
     window->UpdateShowConfig("dmx = { universeCount = 1; universes = ( { channels = 20; } ); };\n");
     EXPECT_EQ(view->mPatchedChannels, -1);
@@ -269,7 +269,7 @@ TEST_F(EditorWindowPanelsTest, ALivePageActsOnItsOwnWindowsShowNotOnAnotherWindo
     ASSERT_TRUE(page);
     QPointer<StageView> view = page->View();
     ASSERT_TRUE(view);
-    view->HTTP_ReceiveResponse(QByteArray(20, '\0'), 5, qint64(0), 0);
+    view->TakeLevels(RequestOutcome::Answer(QByteArray(20, '\0')), 255);
     EXPECT_EQ(view->mPatchedChannels, 10);
     second->UpdateShowConfig("dmx = { universeCount = 1; universes = ( { channels = 20; } ); };\n");
     EXPECT_EQ(view->mPatchedChannels, 10) << "the other window's change is not heard";

@@ -96,7 +96,7 @@ TEST_F(RefusedCommandText, EachPlaceNamesTheCharacterSendsNothingAndKeepsTheText
              zones->device = live.get();
              zones->resize(600, 300);
              zones->show();
-             zones->HTTP_ReceiveResponse(OneZone("Back\\Stage"), 24, {}, 0);
+             zones->TakeZones(RequestOutcome::Answer(OneZone("Back\\Stage")));
              (void)zones->Render(); // the paint places the join button
              ui.popupAnswers.enqueue(4);
              QTest::mouseClick(zones, Qt::LeftButton, {}, QPoint(288 + 52 + 10, 26 + 10));

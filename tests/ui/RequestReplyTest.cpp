@@ -162,6 +162,28 @@ TEST_F(RequestReplyTest, AnAnswerAfterThePageClosedReachesNobodyAndAFailureIsLog
     }
 }
 
+// A poll its view stopped: the device lets the request go, and its answer, late or not, reaches
+// nobody and leaves nothing behind.
+TEST_F(RequestReplyTest, AWithdrawnRequestIsDroppedByTheDeviceAndEndsWithoutAHandler)
+{
+    fake.Script("/get.cgi?req=cpu", QByteArray("record"));
+    FakeDevice::Held held = fake.Hold("/get.cgi?req=cpu");
+    QPointer<RequestReply> poll = Observed(&page, "poll", heard);
+    controller.RequestCPUInfo(poll, 0);
+    ASSERT_TRUE(waitUntil([&] { return held.Waiting() == 1; }));
+    poll->Withdraw(&controller);
+    EXPECT_EQ(controller.BusyHTTPSockets(), 0) << "the device let the request go at once";
+    ASSERT_TRUE(waitUntil([&] { return fake.inFlight.value("/get.cgi?req=cpu") == 0; }));
+    held.Release();
+    DeleteLaterNow();
+    EXPECT_TRUE(poll.isNull());
+    // A second request behind it is answered, so the first's answer would have come by now.
+    QPointer<RequestReply> next = Observed(&page, "next", heard);
+    controller.RequestCPUInfo(next, 0);
+    ASSERT_TRUE(waitUntil([&] { return !heard.events.isEmpty() && Idle(); }));
+    EXPECT_EQ(heard.events, QStringList({"next answered record 0"}));
+}
+
 TEST_F(RequestReplyTest, ARequestNothingCarriesEndsOnceAfterTheCall)
 {
     // A file request with no window to carry it: its failure handler hears it from the event loop,
