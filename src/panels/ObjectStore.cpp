@@ -164,8 +164,8 @@ void ObjectStore::Send()
 {
     RequestReply *reply = RequestReply::For(this, QStringLiteral("the store of %1").arg(mPath), DeviceCodes::Ack::Stored);
     reply->acknowledged = [this](const QString &) { Succeed(); };
-    reply->storedOldFileKept = [this](const QString &, const QString &oldPath, qint64 errorCode) {
-        OldFileKept(oldPath, errorCode);
+    reply->storedOldFileKept = [this](const QString &, const QString &oldPath, const RequestOutcome &removal) {
+        OldFileKept(oldPath, removal);
     };
     reply->failed = [this](const RequestOutcome &outcome, const QString &) { Fail(outcome); };
     ShowFileRequests *requests = mRequests.Get();
@@ -208,14 +208,14 @@ void ObjectStore::Probed(const RequestOutcome &outcome, const QByteArray &held)
     Fail(RequestOutcome::NotSent(DeviceCodes::NumberTaken), false);
 }
 
-void ObjectStore::OldFileKept(const QString &oldPath, qint64 errorCode)
+void ObjectStore::OldFileKept(const QString &oldPath, const RequestOutcome &removal)
 {
     // The store itself went through; the folder now lists the object under both numbers.
     DeferredNotice::TellFailure(parent(),
                                 QStringLiteral("%1 was stored under its new number, but its old file \"%2\" could "
                                                "not be deleted: it is listed under both numbers.")
                                     .arg(mWhat, oldPath),
-                                errorCode);
+                                removal);
     mOldFileKept = true;
     Succeed();
 }

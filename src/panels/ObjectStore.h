@@ -100,7 +100,7 @@ private:
     void Send();
     void Succeed();
     // The store went through, but a renumbered object's old file at oldPath stayed.
-    void OldFileKept(const QString &oldPath, qint64 errorCode);
+    void OldFileKept(const QString &oldPath, const RequestOutcome &removal);
     // went: the store itself was sent (else only the question before it was).
     void Fail(const RequestOutcome &outcome, bool went = true);
     // The store has its outcome.
