@@ -30,6 +30,12 @@ void RequestReply::NotSent(const QString &path)
     FailFileRequestLater(this, RequestOutcome::NotSent(DeviceCodes::DeviceGone), path, QVariant());
 }
 
+void RequestReply::AnswerNotSent(qint64 code)
+{
+    QMetaObject::invokeMethod(
+        this, [this, code] { HTTP_Complete(RequestOutcome::NotSent(code), 0, QVariant()); }, Qt::QueuedConnection);
+}
+
 void RequestReply::HandOnTo(QVWebDAVListener *listener, const QVariant &userData)
 {
     const ListenerPointer<QVWebDAVListener> to(listener);

@@ -53,6 +53,9 @@ public:
     // A file request with no window or device to carry it: it ends through failed, from the event
     // loop, as not sent with DeviceCodes::DeviceGone and path.
     void NotSent(const QString &path);
+    // An HTTP request with no device to carry it: it ends through answered, from the event loop, as
+    // not sent with code.
+    void AnswerNotSent(qint64 code);
     // For a go-between that takes a listener where a transport does (the editor window, which puts
     // the show's path in front and asks for a password): sets every handler to hand what ends the
     // request on to listener, with userData, as the transport would have. The go-between may wrap them.

@@ -62,9 +62,7 @@ void DeviceCommand::Request(DeviceCommands *device, Issue issue, const Failure &
             ended(outcome);
     };
     if (!device || device->Status().IsOffline()) {
-        QMetaObject::invokeMethod(
-            reply, [reply] { reply->HTTP_Complete(RequestOutcome::NotSent(DeviceCodes::NoDevice), 0, QVariant()); },
-            Qt::QueuedConnection);
+        reply->AnswerNotSent(DeviceCodes::NoDevice);
         return;
     }
     issue(*device, reply);

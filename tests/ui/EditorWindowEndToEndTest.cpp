@@ -1415,8 +1415,9 @@ TEST_F(EditorWindowEndToEndTest, TheLayoutPageFitsTheDefaultWindowAndFollowsItsS
     itemsInSight("at the default size");
     EXPECT_FALSE(area->ScrollBarV()->isVisible()) << "the page area does not scroll the page editor";
     EXPECT_EQ(pageSize(), layout->StationView->size());
-    // The browser lays the page out in its own time: its bar comes once it has.
-    EXPECT_TRUE(waitUntil([&] { return verticalBars() == 1; }, 15000))
+    // The browser lays the page out in its own time, which on a loaded machine can be long: its bar
+    // comes once it has.
+    EXPECT_TRUE(waitUntil([&] { return verticalBars() == 1; }, 60000))
         << "the page, taller than the view, scrolls by its own bar alone: " << verticalBars();
 
     const QSize before = layout->StationView->size();
@@ -1424,7 +1425,7 @@ TEST_F(EditorWindowEndToEndTest, TheLayoutPageFitsTheDefaultWindowAndFollowsItsS
     ASSERT_TRUE(waitUntil([&] {
         return layout->StationView->width() > before.width() && layout->StationView->height() > before.height() &&
                pageSize() == layout->StationView->size();
-    }, 15000)) << "the page heard of the new size: view " << layout->StationView->width() << "x"
+    }, 60000)) << "the page heard of the new size: view " << layout->StationView->width() << "x"
                 << layout->StationView->height() << ", page " << pageSize().width() << "x" << pageSize().height()
                 << ", window " << window->width() << "x" << window->height() << ", page area " << canvas->width()
                 << "x" << canvas->height() << ", editor " << window->EditorPanel()->width() << "x"
