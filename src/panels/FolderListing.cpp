@@ -35,17 +35,6 @@ int FolderListing::ListingsUnderWay() const
 
 // ---------------------------------------------------------------- listing
 
-void FolderListing::ForwardEntriesTo(QVWebDAVListener *listener)
-{
-    entryListed = [listener](const QString &path, const QDateTime &modified, qint64 size, bool isFolder,
-                             const QVariant &userData) {
-        listener->FILE_ReceiveDirectoryItem(path, modified, size, isFolder, userData);
-    };
-    listingEnded = [listener](const QVariant &userData) {
-        listener->FILE_ReceiveDirectoryItem(QString(), QDateTime(), 0, false, userData);
-    };
-}
-
 void FolderListing::List(const QString &folder, const QVariant &userData)
 {
     Pending pending;
@@ -159,13 +148,13 @@ void FolderListing::Failed(qint64 ticket, const RequestOutcome &outcome, const Q
 void FolderListing::LoadFailed(const Pending &pending, const RequestOutcome &outcome, const QString &path)
 {
     const bool notSent = outcome.kind() == RequestOutcome::Kind::NotSent;
-    if (pending.forwardTo) {
+    if (pending.reads) {
         const quint64 asks = mAsks;
-        if (pending.forwardOwner)
-            pending.forwardTo->FILE_Failed(outcome, path, QVariant());
-        if (mAsks != asks || !pending.forwardOwner)
+        if (pending.reads->owner && pending.reads->failed)
+            pending.reads->failed(outcome, path);
+        if (mAsks != asks || !pending.reads->owner)
             return;
-        // The listener left the chain where it was: it goes on past the row that failed, unless
+        // The owner left the chain where it was: it goes on past the row that failed, unless
         // nothing could be sent at all.
         if (notSent) {
             if (loading)
@@ -234,12 +223,15 @@ QVResourceListRowDataPtr FolderListing::RowBeingRead() const
     return nullptr;
 }
 
-bool FolderListing::LoadNextDirtyRow(QVWebDAVListener *listener)
+bool FolderListing::LoadNextDirtyRow(const RowReads *reads)
 {
     ++mAsks;
     mChainAsked = true;
-    mChainListener = listener;
-    mChainOwner = dynamic_cast<QObject *>(listener);
+    // A copy first: reads may be the chain's own.
+    std::optional<RowReads> asked;
+    if (reads)
+        asked = *reads;
+    mChainReads = std::move(asked);
     // One chain: a read on its way goes on with the rest when it comes back.
     if (LoadUnderWay())
         return true;
@@ -258,8 +250,7 @@ bool FolderListing::LoadNextDirtyRow(QVWebDAVListener *listener)
     pending.step = Step::Loading;
     pending.read = RowRead(record);
     pending.asked = record->res;
-    pending.forwardTo = listener;
-    pending.forwardOwner = dynamic_cast<QObject *>(listener);
+    pending.reads = mChainReads;
     std::shared_ptr<Resource> copy = record->res->Clone();
     if (copy)
         copy->resType = record->res->resType;
@@ -280,7 +271,7 @@ bool FolderListing::LoadNextDirtyRow(QVWebDAVListener *listener)
     return true;
 }
 
-bool FolderListing::ReadFirst(const QVResourceListRowDataPtr &record, QVWebDAVListener *listener)
+bool FolderListing::ReadFirst(const QVResourceListRowDataPtr &record, const RowReads *reads)
 {
     if (RowBeingRead() == record && record)
         return true;
@@ -289,7 +280,7 @@ bool FolderListing::ReadFirst(const QVResourceListRowDataPtr &record, QVWebDAVLi
     mFirst = record;
     if (LoadUnderWay() || mStopped)
         return true;
-    return LoadNextDirtyRow(listener);
+    return LoadNextDirtyRow(reads);
 }
 
 void FolderListing::StopLoading()
@@ -303,16 +294,16 @@ void FolderListing::GoOnLoading()
         return;
     mStopped = false;
     // Nothing was ever asked for, or the one who asked has gone: nobody waits for these rows.
-    if (!mChainAsked || LoadUnderWay() || (mChainListener && !mChainOwner))
+    if (!mChainAsked || LoadUnderWay() || (mChainReads && !mChainReads->owner))
         return;
     if (NextDirtyRow())
-        LoadNextDirtyRow(mChainListener);
+        LoadNextDirtyRow(mChainReads ? &*mChainReads : nullptr);
 }
 
 void FolderListing::GoOnAfter(const Pending &pending)
 {
     if (!mStopped && !LoadUnderWay())
-        LoadNextDirtyRow(pending.forwardTo);
+        LoadNextDirtyRow(pending.reads ? &*pending.reads : nullptr);
 }
 
 void FolderListing::FailLoad(const QVResourceListRowDataPtr &record, const RequestOutcome &outcome, bool tell)
@@ -335,14 +326,15 @@ void FolderListing::Loaded(qint64 ticket, const QVariant &data)
     const Pending pending = mPending.take(ticket);
     const std::shared_ptr<Resource> fresh = data.value<std::shared_ptr<Resource>>();
     const QVResourceListRowDataPtr record = TakeLoad(pending, fresh);
-    if (pending.forwardTo) {
-        if (!pending.forwardOwner)
+    if (pending.reads) {
+        if (!pending.reads->owner)
             return;
-        // Read for this listing, whatever the listener makes of it.
+        // Read for this listing, whatever the owner makes of it.
         if (record)
             record->dirty = false;
         const quint64 asks = mAsks;
-        pending.forwardTo->FILE_ReceiveObjectData(QVariant::fromValue(record ? record->res : fresh), QVariant());
+        if (pending.reads->arrived)
+            pending.reads->arrived(record ? record->res : fresh);
         if (mAsks == asks)
             GoOnAfter(pending);
         return;

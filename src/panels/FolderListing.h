@@ -7,8 +7,8 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 
-#include "device/QVWebDAVListener.h"
 #include "panels/QVResourceListRowData.h"
 #include "panels/RowRead.h"
 
@@ -16,6 +16,15 @@ class RequestOutcome;
 class RequestReply;
 class ShowFileRequests;
 class Resource;
+
+// What a page that files its rows' objects itself is handed of each read of its chain, only while
+// owner lives: the object read (a copy no row holds when the row has moved on meanwhile), or how the
+// read failed.
+struct RowReads {
+    QPointer<QObject> owner;
+    std::function<void(const std::shared_ptr<Resource> &object)> arrived;
+    std::function<void(const RequestOutcome &outcome, const QString &path)> failed;
+};
 
 // Lists one folder of a show and has the changed rows of its owner loaded one at a time: the part
 // that every list mirroring a show folder shares (the object lists, the station and page menus and
@@ -49,11 +58,6 @@ public:
     // The listing stopped: refused, failed, or not sent (DeviceCodes::DeviceGone). Already logged and
     // told to the user.
     std::function<void(qint64 errorCode, const QString &folder, const QVariant &userData)> listingFailed;
-    // Sets entryListed and listingEnded to hand the entries to listener as the device lists them: one
-    // FILE_ReceiveDirectoryItem each, then one with an empty path for the end. For the lists that
-    // still take the device's answers as a listener; a new owner sets the handlers.
-    void ForwardEntriesTo(QVWebDAVListener *listener);
-
     // Lists folder: its entries and its end, or listingFailed, from the event loop.
     void List(const QString &folder, const QVariant &userData = {});
     // The same, creating the folder when the device does not have it, whatever createMissingFolder says.
@@ -74,23 +78,22 @@ public:
     std::function<void(const QVResourceListRowDataPtr &record)> rowLoaded;
     std::function<void(const QVResourceListRowDataPtr &record, qint64 errorCode)> rowLoadFailed;
 
-    // Asks for the object of the first dirty row that holds no unsaved or unstored edits. With a
-    // listener the object goes there, and the listener asks for the next; without one it comes back
-    // here, rowLoaded or rowLoadFailed is raised, and the next row is asked for, until none is left.
+    // Asks for the object of the first dirty row that holds no unsaved or unstored edits. With reads
+    // the object goes to them, and their owner asks for the next; without, it comes back here, rowLoaded or rowLoadFailed is raised, and the next row is asked for, until none is left.
     // False when no row is left to load. A read that fails, or that has no window to go through,
     // raises rowLoadFailed from the event loop; the row stays dirty and the user is told.
     // The file is read into a copy. It replaces the row's record only if the row still holds the same
     // object, unchanged, with nothing unsaved or unstored: an edit or a store made while the read was
-    // on its way is newer than what it brings. A listener is then handed the copy, which no row holds,
+    // on its way is newer than what it brings. The reads are then handed the copy, which no row holds,
     // and the row stays dirty to be read again; unless what overtook the read is the owner's own
     // unsaved edits of a row read before: they stay, and what came is the saved copy Revert goes to.
     // One read at a time: while one is on its way nothing more is asked for, and the answer goes on
-    // with the rest. A listener that does not ask for the next itself is asked for it.
-    bool LoadNextDirtyRow(QVWebDAVListener *listener = nullptr);
+    // with the rest. An owner that does not ask for the next itself is asked for it.
+    bool LoadNextDirtyRow(const RowReads *reads = nullptr);
     // A row the user chose is read before the other rows still to be read: at once when nothing is
     // on its way, else next. A row read already, or being read, is not asked for again. True when the
     // row's read is under way or next.
-    bool ReadFirst(const QVResourceListRowDataPtr &record, QVWebDAVListener *listener = nullptr);
+    bool ReadFirst(const QVResourceListRowDataPtr &record, const RowReads *reads = nullptr);
     // The owner is out of sight: no further read is asked for, and the one on its way still lands in
     // its row. Going on again reads what is left where it stopped.
     void StopLoading();
@@ -108,8 +111,7 @@ private:
         QVariant userData;
         RowRead read; // the row of a load, and what it held when the load was asked for
         std::weak_ptr<Resource> asked; // the row's object when the load was asked for
-        QVWebDAVListener *forwardTo = nullptr; // the listener the load was asked for, if any
-        QPointer<QObject> forwardOwner;
+        std::optional<RowReads> reads; // what the load was asked with, if anything
         bool createdFolder = false;
         bool createIfMissing = false;
     };
@@ -149,6 +151,5 @@ private:
     bool mChainAsked = false;
     // Counts the asks for a next row, to tell whether a listener asked while it was handed an answer.
     quint64 mAsks = 0;
-    QVWebDAVListener *mChainListener = nullptr;
-    QPointer<QObject> mChainOwner;
+    std::optional<RowReads> mChainReads;
 };

@@ -316,9 +316,9 @@ int64_t QVPageMenu::PageNumberByIndex(int64_t row) const
 
 // ---------------------------------------------------------------- loading
 
-bool QVPageMenu::RequestNextDirtyRow(QVWebDAVListener *listener)
+bool QVPageMenu::RequestNextDirtyRow(const RowReads *reads)
 {
-    return mListing->LoadNextDirtyRow(listener);
+    return mListing->LoadNextDirtyRow(reads);
 }
 
 bool QVPageMenu::Unsaved(const std::shared_ptr<Resource> &res) const

@@ -15,6 +15,7 @@
 
 class ShowFileRequests;
 class FolderListing;
+struct RowReads;
 class Resource;
 
 // The pop-up menu of one station's pages: one row per page folder ("p" and the page number) found
@@ -56,10 +57,10 @@ public:
     virtual void RefreshRow(int64_t row, bool loading);
     virtual void RefreshRowWithResource(const std::shared_ptr<Resource> &res, bool loading);
     virtual void RemoveAllRows();
-    // Asks for the record of the first dirty page, to come back to listener; without one the menu
-    // files each page itself and goes on until none is left. False (and Loading(false)) when none is
-    // left; a read that fails or is not sent is told to the user.
-    virtual bool RequestNextDirtyRow(QVWebDAVListener *listener);
+    // Asks for the record of the first dirty page, to go to reads; without them the menu files each
+    // page itself and goes on until none is left. False (and Loading(false)) when none is left; a
+    // read that fails or is not sent is told to the user.
+    virtual bool RequestNextDirtyRow(const RowReads *reads);
     virtual RowData rowData(int64_t row) const;
     virtual void rowData(int64_t row, const RowData &record);
     virtual int64_t RowWithID(int64_t id, const QString &category = {}, int64_t unused = 0) const;

@@ -10,7 +10,6 @@
 
 #include "controls/SuperListBox.h"
 #include "device/ListenerPointer.h"
-#include "device/QVWebDAVListener.h"
 #include "device/ShowFileRequests.h"
 #include "panels/FaceLink.h"
 #include "panels/PageHost.h"
@@ -19,6 +18,7 @@
 
 class FolderListing;
 class Resource;
+struct RowReads;
 
 // The list of the show objects of one folder of a show. Each row stands for one object file, its
 // number taken from the file name, and keeps a QVResourceListRowData in its row tag. The list keeps
@@ -107,19 +107,19 @@ public:
     // and named in renumbered. Returns the row that holds the record.
     QVResourceListRowDataPtr RenumberRecord(const QVResourceListRowDataPtr &record, int64_t target,
                                             QVResourceListRowDataPtr *renumbered);
-    // A row whose object the list filed itself (asked for without a listener), raised before the row
+    // A row whose object the list filed itself (asked for without reads), raised before the row
     // is drawn again; and a row whose file was read and failed, marked clean so that the others still
     // read, or one whose read was never sent (still dirty; the user has been told). Raised only when set.
     std::function<void(const QVResourceListRowDataPtr &record)> RowRead;
     std::function<void(const QVResourceListRowDataPtr &record, qint64 errorCode)> RowReadFailed;
-    // Asks for the object of the first dirty row that holds no unsaved or unstored edits, to come back
-    // to listener; without one the list files each object itself and goes on until none is left.
+    // Asks for the object of the first dirty row that holds no unsaved or unstored edits, to go to
+    // reads; without them the list files each object itself and goes on until none is left.
     // False when none is left; a read that fails or is not sent is told to the user.
-    bool RequestNextDirtyRow(QVWebDAVListener *listener);
-    // The row the user chose is read before the other dirty rows, its object going to listener as
+    bool RequestNextDirtyRow(const RowReads *reads);
+    // The row the user chose is read before the other dirty rows, its object going to reads as
     // theirs do; a row read already for this listing, or being read, is not asked for again. True
     // when its read is under way or next.
-    bool ReadFirst(const QVResourceListRowDataPtr &record, QVWebDAVListener *listener);
+    bool ReadFirst(const QVResourceListRowDataPtr &record, const RowReads *reads);
 
     // The overwrite questions of a duplicate and a renumbering; true to go ahead. A renumbering keeps
     // in res->newResIDReplaces whether the user agreed to replace another record's file.

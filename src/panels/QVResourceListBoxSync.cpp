@@ -377,14 +377,14 @@ void QVResourceListBox::RemoveNilRows()
     }
 }
 
-bool QVResourceListBox::RequestNextDirtyRow(QVWebDAVListener *listener)
+bool QVResourceListBox::RequestNextDirtyRow(const RowReads *reads)
 {
-    return mListing->LoadNextDirtyRow(listener);
+    return mListing->LoadNextDirtyRow(reads);
 }
 
-bool QVResourceListBox::ReadFirst(const QVResourceListRowDataPtr &record, QVWebDAVListener *listener)
+bool QVResourceListBox::ReadFirst(const QVResourceListRowDataPtr &record, const RowReads *reads)
 {
-    return mListing->ReadFirst(record, listener);
+    return mListing->ReadFirst(record, reads);
 }
 
 void QVResourceListBox::Event_ExpandRow(int row)

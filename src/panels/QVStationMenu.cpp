@@ -234,9 +234,9 @@ void QVStationMenu::DeleteUnvisitedRows()
     }
 }
 
-bool QVStationMenu::RequestNextDirtyRow(QVWebDAVListener *listener)
+bool QVStationMenu::RequestNextDirtyRow(const RowReads *reads)
 {
-    return mListing->LoadNextDirtyRow(listener);
+    return mListing->LoadNextDirtyRow(reads);
 }
 
 int QVStationMenu::RowWithID(int64_t number, const QString &category, int64_t resType) const

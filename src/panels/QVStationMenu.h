@@ -14,6 +14,7 @@
 #include "panels/QVResourceListRowData.h"
 
 class FolderListing;
+struct RowReads;
 class Resource;
 
 // The pop-up menu of the stations of a show: one row per numbered folder under its path, in number
@@ -44,8 +45,8 @@ public:
     void RefreshListing(int64_t selectID);
     void AddResourceWithID(int64_t number, const std::shared_ptr<Resource> &res, const QString &category,
                            int64_t resType, const QDateTime &modified);
-    // As the page menu's: the first dirty station to listener, or filed by the menu itself without one.
-    bool RequestNextDirtyRow(QVWebDAVListener *listener);
+    // As the page menu's: the first dirty station to reads, or filed by the menu itself without them.
+    bool RequestNextDirtyRow(const RowReads *reads);
     void RefreshRow(int row, bool loading);
     void RefreshRowWithResource(const std::shared_ptr<Resource> &res, bool loading);
     // The record of a station row; nil for a row out of range or one of the menu's own leading rows.

@@ -667,7 +667,7 @@ TEST_P(CuesEditorStoringTest, AnUnreadableRecordDoesNotStopTheRowsAfterIt)
     file.close();
     list->AddResourceWithID(700, nullptr, {}, 0, QDateTime());
     list->AddResourceWithID(800, nullptr, {}, 0, QDateTime());
-    list->RequestNextDirtyRow(page);
+    list->RequestNextDirtyRow(&page->rowReads());
     ASSERT_TRUE(waitUntil([&] { return Settled(); }, 10000));
     const QVResourceListRowDataPtr missing = list->rowData(list->RowWithID(700, {}, 0));
     const QVResourceListRowDataPtr read = list->rowData(list->RowWithID(800, {}, 0));
@@ -832,39 +832,6 @@ TEST_P(CuesEditorStoringTest, APresetIsMadeNumberedAndCopiedAsAPreset)
     ASSERT_GE(ScriptedUi::Instance().CountOf("message"), 1);
     EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "Do you want to delete Preset 8 (Wash)?");
     EXPECT_FALSE(ExeSent()) << "no command follows stored or copied presets";
-}
-
-// Each of the page's requests hears its own acknowledgement through its own handler. One the page
-// did not ask for, whatever its kind or the shape of its path, is no reason to list, clear the tabs,
-// select or reload anything.
-TEST_P(CuesEditorStoringTest, AnAcknowledgementThePageDidNotAskForChangesNothing)
-{
-    Choose(100);
-    const QString shown = page->viewPath();
-    const int listings = fake.requests.size();
-    const struct {
-        const char *path;
-        qint64 ackType;
-    } cases[] = {
-        {"presets/Stage/0.zone", DeviceCodes::Ack::Stored},
-        {"cues/Main/2.50.cue", DeviceCodes::Ack::Stored},
-        {"cues/Main/1.00.cue", DeviceCodes::Ack::Deleted},
-        {"cues/Main/1.00.cue,cues/Main/6.00.cue", DeviceCodes::Ack::Copied},
-        {"cues/Main/,cues/Other/", DeviceCodes::Ack::Moved},
-        {"cues/Main/2.50.cue,cues/Main/7.00.cue", DeviceCodes::Ack::Moved},
-        {"cues/Other/", DeviceCodes::Ack::FolderCreated},
-    };
-    for (const auto &c : cases)
-        page->FILE_ReceiveACK(c.path, c.ackType, QVariant::fromValue(qint64(600)));
-    ASSERT_TRUE(Settle());
-    EXPECT_EQ(page->viewPath(), shown);
-    ASSERT_TRUE(page->shownCue());
-    EXPECT_EQ(page->shownCue()->resID, 100);
-    EXPECT_EQ(list->rowData(list->selectedRow())->resID, 100);
-    EXPECT_EQ(fake.requests.size(), listings) << "nothing is listed, stored or sent";
-    EXPECT_FALSE(ExeSent());
-    EXPECT_EQ(Children(window, "Cues"), TestShow::kCueStacks);
-    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
 }
 
 // Renaming the stack shown stores its unapplied edits first, in the folder that then moves: none

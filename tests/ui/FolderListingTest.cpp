@@ -188,20 +188,19 @@ TEST_P(FolderListingLoads, AnObjectThatCannotBeReadIsMarkedReadAndTheOthersStill
 
 // A read on its way while the row's object is edited and stored brings the file as it was: the
 // edit stays, and the row is read again. Loaded by the helper itself and for a listener alike.
-class ChainListener : public QObject, public QVWebDAVListener {
+class ChainReader : public QObject {
 public:
+    ChainReader()
+    {
+        reads.owner = this;
+        reads.arrived = [this](const std::shared_ptr<Resource> &object) { arrived << object; };
+        reads.failed = [this](const RequestOutcome &outcome, const QString &path) {
+            errors << QString::number(outcome.code()) + ' ' + path;
+        };
+    }
     QList<std::shared_ptr<Resource>> arrived;
     QStringList errors;
-    void FILE_ReceiveACK(const QString &, qint64, const QVariant &) override {}
-    void FILE_ReceiveDirectoryItem(const QString &, const QDateTime &, qint64, bool, const QVariant &) override {}
-    void FILE_ReceiveError(qint64 code, const QString &path, const QVariant &) override
-    {
-        errors << QString::number(code) + ' ' + path;
-    }
-    void FILE_ReceiveObjectData(const QVariant &data, const QVariant &) override
-    {
-        arrived << data.value<std::shared_ptr<Resource>>();
-    }
+    RowReads reads;
 };
 
 TEST_P(FolderListingLoads, AReadOvertakenByAStoredEditLeavesTheEditAndReadsAgain)
@@ -219,9 +218,9 @@ TEST_P(FolderListingLoads, AReadOvertakenByAStoredEditLeavesTheEditAndReadsAgain
         const QString before = withListener ? "Stored" : "One";
         const QString edit = withListener ? "Again" : "Stored";
         row->dirty = true;
-        ChainListener listener;
+        ChainReader listener;
         const int loads = owner->Count("load ");
-        ASSERT_TRUE(listing.LoadNextDirtyRow(withListener ? &listener : nullptr));
+        ASSERT_TRUE(listing.LoadNextDirtyRow(withListener ? &listener.reads : nullptr));
         ASSERT_EQ(owner->Count("load "), loads + 1);
         // The edit, stored while the read is on its way.
         static_cast<MacroResource *>(object.get())->name = edit;
@@ -258,13 +257,13 @@ TEST_P(FolderListingLoads, OneReadAtATimeAChosenRowNextAndNothingWhileStopped)
     ASSERT_TRUE(waitUntil([&] { return host->ended == 1 && host->rows.size() == 5; }));
     std::sort(host->rows.begin(), host->rows.end(), [](const auto &a, const auto &b) { return a->resID < b->resID; });
     // A listener that never asks for the next row itself.
-    ChainListener listener;
-    ASSERT_TRUE(listing.LoadNextDirtyRow(&listener));
-    ASSERT_TRUE(listing.LoadNextDirtyRow(&listener));
+    ChainReader listener;
+    ASSERT_TRUE(listing.LoadNextDirtyRow(&listener.reads));
+    ASSERT_TRUE(listing.LoadNextDirtyRow(&listener.reads));
     ASSERT_TRUE(listing.LoadNextDirtyRow(nullptr));
     EXPECT_EQ(owner->requests.filter("load "), QStringList{"load macros/1.macro"});
-    EXPECT_TRUE(listing.ReadFirst(host->rows[0], &listener)) << "being read";
-    EXPECT_TRUE(listing.ReadFirst(host->rows[3], &listener));
+    EXPECT_TRUE(listing.ReadFirst(host->rows[0], &listener.reads)) << "being read";
+    EXPECT_TRUE(listing.ReadFirst(host->rows[3], &listener.reads));
     EXPECT_EQ(owner->Count("load "), 1);
 
     // The chosen row goes next; the page is left while its read is on its way.
@@ -274,9 +273,9 @@ TEST_P(FolderListingLoads, OneReadAtATimeAChosenRowNextAndNothingWhileStopped)
     };
     ASSERT_TRUE(waitUntil([&] { return listener.arrived.size() == 2; }));
     EXPECT_EQ(owner->requests.filter("load "), QStringList({"load macros/1.macro", "load macros/4.macro"}));
-    EXPECT_FALSE(listing.ReadFirst(host->rows[0], &listener)) << "read already";
-    EXPECT_FALSE(listing.LoadNextDirtyRow(&listener)) << "stopped";
-    EXPECT_TRUE(listing.ReadFirst(host->rows[4], &listener));
+    EXPECT_FALSE(listing.ReadFirst(host->rows[0], &listener.reads)) << "read already";
+    EXPECT_FALSE(listing.LoadNextDirtyRow(&listener.reads)) << "stopped";
+    EXPECT_TRUE(listing.ReadFirst(host->rows[4], &listener.reads));
     EXPECT_EQ(owner->Count("load "), 2);
 
     listing.GoOnLoading();
@@ -306,8 +305,8 @@ TEST_P(FolderListingLoads, AReadOvertakenByUnsavedEditsKeepsThemAndRenewsTheSave
     // Changed on the card; the row is to be read again, and the user types while it is on its way.
     ASSERT_NO_FATAL_FAILURE(Write("1.macro", FolderListingMacro("Outside")));
     row->dirty = true;
-    ChainListener listener;
-    ASSERT_TRUE(listing.LoadNextDirtyRow(&listener));
+    ChainReader listener;
+    ASSERT_TRUE(listing.LoadNextDirtyRow(&listener.reads));
     static_cast<MacroResource *>(object.get())->name = "Typed";
     edited = object;
     ASSERT_TRUE(waitUntil([&] { return listener.arrived.size() == 1 && host->loading.endsWith("F"); }));
@@ -323,7 +322,7 @@ TEST_P(FolderListingLoads, AReadOvertakenByUnsavedEditsKeepsThemAndRenewsTheSave
     // Edits held before the read would be asked for: the row waits until they are applied or dropped.
     host->rows[1]->dirty = true;
     edited = host->rows[1]->res;
-    EXPECT_FALSE(listing.LoadNextDirtyRow(&listener));
+    EXPECT_FALSE(listing.LoadNextDirtyRow(&listener.reads));
     EXPECT_EQ(owner->Count("load macros/2.macro"), 1);
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
 }
@@ -606,10 +605,10 @@ TEST(FolderListingEndings, EveryWayARequestEndsLetsTheNextReadGo)
         listing.rowLoadFailed = [&reported](const QVResourceListRowDataPtr &record, qint64 code) {
             reported << "read failed " + QString::number(record->resID) + ":" + QString::number(code);
         };
-        auto reader = std::make_unique<ChainListener>();
+        auto reader = std::make_unique<ChainReader>();
         if (c.read) {
             rows.append(FolderListingDirtyRow(2));
-            ASSERT_TRUE(listing.LoadNextDirtyRow(c.ending == E::OwnerGone ? reader.get() : nullptr));
+            ASSERT_TRUE(listing.LoadNextDirtyRow(c.ending == E::OwnerGone ? &reader->reads : nullptr));
         } else {
             listing.List("macros/");
         }

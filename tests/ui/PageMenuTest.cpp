@@ -15,14 +15,16 @@
 #include "WebDAVServer.h"
 #include "device/Brevant.h"
 #include "device/OfflineProject.h"
+#include "device/RequestOutcome.h"
 #include "model/PageResource.h"
 #include "panels/DeviceLink.h"
+#include "panels/FolderListing.h"
 #include "panels/QVPageMenu.h"
 
 namespace {
 
 // The stations editor's part: it names the rows and has the dirty pages read one at a time.
-class PageOwner : public QObject, public QVWebDAVListener {
+class PageOwner : public QObject {
 public:
     explicit PageOwner(QVPageMenu &menu) : mMenu(menu)
     {
@@ -31,35 +33,31 @@ public:
             return page ? QString::number(page->resID) + ": " + page->name : QString();
         };
         menu.IsResourceUnsaved = [this](const std::shared_ptr<Resource> &res) { return res && unsaved.contains(res->resID); };
-        connect(&menu, &QVPageMenu::DirectoryUpdated, this, [this] { mMenu.RequestNextDirtyRow(this); });
+        reads.owner = this;
+        reads.failed = [this](const RequestOutcome &outcome, const QString &path) {
+            errors << QString::number(outcome.code()) + " " + path;
+            if (files)
+                --files->loadsInFlight;
+        };
+        reads.arrived = [this](const std::shared_ptr<Resource> &res) {
+            if (files)
+                --files->loadsInFlight;
+            const int64_t row = mMenu.RowWithResource(res);
+            if (row >= 0) {
+                auto record = mMenu.rowData(row);
+                record->dirty = false;
+                record->loading = false;
+                mMenu.RefreshRowWithResource(res, false);
+            }
+            mMenu.RequestNextDirtyRow(&reads);
+        };
+        connect(&menu, &QVPageMenu::DirectoryUpdated, this, [this] { mMenu.RequestNextDirtyRow(&reads); });
     }
 
     QSet<int64_t> unsaved; // page numbers with edits not yet applied
     ShowFilesProbe *files = nullptr;
     QStringList errors;
-
-    void FILE_ReceiveACK(const QString &, qint64, const QVariant &) override {}
-    void FILE_ReceiveDirectoryItem(const QString &, const QDateTime &, qint64, bool, const QVariant &) override {}
-    void FILE_ReceiveError(qint64 code, const QString &path, const QVariant &) override
-    {
-        errors << QString::number(code) + " " + path;
-        if (files)
-            --files->loadsInFlight;
-    }
-    void FILE_ReceiveObjectData(const QVariant &data, const QVariant &) override
-    {
-        if (files)
-            --files->loadsInFlight;
-        auto res = data.value<std::shared_ptr<Resource>>();
-        const int64_t row = mMenu.RowWithResource(res);
-        if (row >= 0) {
-            auto record = mMenu.rowData(row);
-            record->dirty = false;
-            record->loading = false;
-            mMenu.RefreshRowWithResource(res, false);
-        }
-        mMenu.RequestNextDirtyRow(this);
-    }
+    RowReads reads;
 
 private:
     QVPageMenu &mMenu;
@@ -243,7 +241,7 @@ TEST_F(PageMenuTest, AnUnsavedPageIsSkippedAndAFailedLoadIsNotAskedForAgain)
                                        "load stations/1/p4/0.page"}));
     EXPECT_TRUE(menu->rowData(0)->dirty) << "its edits wait to be stored";
     EXPECT_FALSE(menu->rowData(2)->dirty);
-    EXPECT_FALSE(menu->RequestNextDirtyRow(&owner));
+    EXPECT_FALSE(menu->RequestNextDirtyRow(&owner.reads));
     EXPECT_EQ(files->log.size(), 4);
 }
 

@@ -7,8 +7,10 @@
 #include "ResourceListProbe.h"
 #include "ScriptedUi.h"
 #include "WaitUntil.h"
+#include "device/RequestOutcome.h"
 #include "model/StationResource.h"
 #include "panels/DeviceLink.h"
+#include "panels/FolderListing.h"
 #include "panels/QVStationMenu.h"
 
 // The stations editor's menu: which folders are stations, their order and records, and renumbering.
@@ -127,31 +129,26 @@ TEST_F(StationMenuTest, ListsAndLoadsAnOfflineProjectsStations)
     ASSERT_TRUE(menu.SelectedRowData());
     EXPECT_EQ(menu.SelectedRowData()->resID, 2);
 
-    struct Page : QObject, QVWebDAVListener {
-        QVStationMenu *menu = nullptr;
-        QStringList names;
-        void FILE_ReceiveACK(const QString &, qint64, const QVariant &) override {}
-        void FILE_ReceiveDirectoryItem(const QString &, const QDateTime &, qint64, bool, const QVariant &) override {}
-        void FILE_ReceiveError(qint64, const QString &path, const QVariant &) override
-        {
-            names.append("error " + path);
-            menu->rowData(menu->RowWithID(1, "", 0))->dirty = false;
-            menu->RequestNextDirtyRow(this);
-        }
-        void FILE_ReceiveObjectData(const QVariant &data, const QVariant &) override
-        {
-            auto res = data.value<std::shared_ptr<Resource>>();
-            auto record = menu->rowData(menu->RowWithResource(res));
-            record->dirty = false;
-            names.append(static_cast<StationResource *>(res.get())->name());
-            menu->RequestNextDirtyRow(this);
-        }
-    } page;
-    page.menu = &menu;
+    // A page that files the stations itself, asking for the next after each.
+    QObject page;
+    QStringList names;
+    RowReads reads;
+    reads.owner = &page;
+    reads.failed = [&](const RequestOutcome &, const QString &path) {
+        names.append("error " + path);
+        menu.rowData(menu.RowWithID(1, "", 0))->dirty = false;
+        menu.RequestNextDirtyRow(&reads);
+    };
+    reads.arrived = [&](const std::shared_ptr<Resource> &res) {
+        auto record = menu.rowData(menu.RowWithResource(res));
+        record->dirty = false;
+        names.append(static_cast<StationResource *>(res.get())->name());
+        menu.RequestNextDirtyRow(&reads);
+    };
     events.clear();
-    EXPECT_TRUE(menu.RequestNextDirtyRow(&page));
+    EXPECT_TRUE(menu.RequestNextDirtyRow(&reads));
     ASSERT_TRUE(waitUntil([&] { return events.endsWith("idle"); }));
-    EXPECT_EQ(page.names, QStringList({"error stations/1/station.cfg", "Lobby"}));
+    EXPECT_EQ(names, QStringList({"error stations/1/station.cfg", "Lobby"}));
     EXPECT_EQ(owner.requests,
               QStringList({"list stations/", "load stations/1/station.cfg", "load stations/2/station.cfg"}));
 }

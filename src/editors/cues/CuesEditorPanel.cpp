@@ -24,6 +24,12 @@ CuesEditorPanel::CuesEditorPanel(bool cueIdiom, QWidget *parent) : QVEditorPanel
     mLiveMark = new StaleColumnMark(mObjectList, 0, &mPoller);
     RecordListController::OfferFileNew(this, mCueIdiom ? QStringLiteral("Cue") : QStringLiteral("Preset"),
                                        [this] { DoNewCue(); });
+    mRowReads.owner = this;
+    mRowReads.arrived = [this](const std::shared_ptr<Resource> &object) { RowArrived(object); };
+    mRowReads.failed = [this](const RequestOutcome &outcome, const QString &path) {
+        if (ObjectList())
+            ReadFailed(outcome, path);
+    };
 }
 
 CuesEditorPanel::~CuesEditorPanel()

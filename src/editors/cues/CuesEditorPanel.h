@@ -13,11 +13,11 @@
 #include "controls/TabBevelButton.h"
 #include "core/Logging.h"
 #include "core/RepeatingFailureLog.h"
-#include "device/QVWebDAVListener.h"
 #include "device/RequestOutcome.h"
 #include "device/RequestReply.h"
 #include "device/SystemStatusObserver.h"
 #include "editors/cues/CueStackInfo.h"
+#include "panels/FolderListing.h"
 #include "panels/LivePoller.h"
 #include "panels/ObjectStore.h"
 #include "panels/QVEditorPanel.h"
@@ -61,9 +61,7 @@ struct MenuItem;
 // (controls, splitter, captions), CuesEditorRows.cpp (list rows), CuesEditorTabs.cpp (tab panels),
 // CuesEditorStoring.cpp, CuesEditorNewDelete.cpp, CuesEditorStacks.cpp, CuesEditorLive.cpp and
 // CuesEditorDuplicate.cpp.
-class CuesEditorPanel : public QVEditorPanel,
-                        public QVWebDAVListener,
-                        public SystemStatusObserver {
+class CuesEditorPanel : public QVEditorPanel, public SystemStatusObserver {
     Q_OBJECT
 public:
     // The tab buttons: a tab bevel button that knows its index in the row. (Named apart from the
@@ -142,11 +140,8 @@ public:
     void ContentSizeChangedHandler(QWidget *contentsPanel);
 
     // Editing and storing (CuesEditorStoring.cpp).
-    void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
-    void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size, bool isFolder,
-                                   const QVariant &userData) override;
-    void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override;
-    void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override;
+    // What the list's chained reads of the page's records hand the page.
+    const RowReads &rowReads() const { return mRowReads; }
     void DataChangedHandler(QWidget *sender, const std::shared_ptr<Resource> &record, bool refresh);
     void OverrideTouchedHandler(CueZonePanel *sender, bool touched, bool release);
     void ApplyButton_Action();
@@ -286,11 +281,13 @@ private:
     // What the device holds, read once it answered again after a store of the record that it left
     // unanswered.
     void TakeReadBack(const std::shared_ptr<Resource> &record, bool wasNew, const ObjectStore::ReadBack &held);
-    void ReadFailed(qint64 errorCode, const QString &path);
+    void RowArrived(const std::shared_ptr<Resource> &object);
+    void ReadFailed(const RequestOutcome &outcome, const QString &path);
     void RequestNextRecord();
     void ClearWindowFocus();
     // A record that could not be read is told once for each run of loads.
     bool mLoadFailureTold = false;
+    RowReads mRowReads;
     // The folder the page lists is being moved: the page is about to give way to the stack's new
     // name, and what it still reads or lists there is gone once the move is done.
     bool mFolderMoving = false;

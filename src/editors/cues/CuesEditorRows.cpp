@@ -110,13 +110,13 @@ void CuesEditorPanel::ObjectList_Loading(bool isLoading)
     mLoadIndicator->setVisible(isLoading);
 }
 
-// The records load one at a time from the top; each arrival asks for the next (FILE_ReceiveObjectData).
+// The records load one at a time from the top; each arrival asks for the next (RowArrived).
 void CuesEditorPanel::ObjectList_DirectoryUpdated()
 {
     // A record the folder no longer has (cut, deleted elsewhere) is shown no more.
     if (mCue && mRecords->ListedRowOf(mCue) < 0)
         ClearRecordFields();
-    mObjectList->RequestNextDirtyRow(this);
+    mObjectList->RequestNextDirtyRow(&mRowReads);
     UpdateListCaption();
     EnableDeleteButton();
 }
@@ -287,7 +287,7 @@ void CuesEditorPanel::ObjectList_UserChanged()
     // A row not read yet for this listing is read before the others; one read already is not asked
     // for again.
     if (host())
-        mObjectList->ReadFirst(rowRecord, this);
+        mObjectList->ReadFirst(rowRecord, &mRowReads);
 }
 
 void CuesEditorPanel::ObjectList_HoverAction(int row)

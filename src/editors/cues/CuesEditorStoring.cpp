@@ -12,6 +12,7 @@
 #include "editors/cues/CueCapturePanel.h"
 #include "editors/cues/CueContentsPanel.h"
 #include "editors/cues/CuePropertiesPanel.h"
+#include "device/RequestOutcome.h"
 #include "editors/cues/CuesEditorPanel.h"
 #include "model/CueResource.h"
 #include "model/ZoneResource.h"
@@ -359,14 +360,10 @@ void CuesEditorPanel::StoreFailed(const std::shared_ptr<Resource> &record, bool 
 
 // ---------------------------------------------------------------- the device's answers
 
-void CuesEditorPanel::FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData)
+void CuesEditorPanel::RowArrived(const std::shared_ptr<Resource> &object)
 {
-    Q_UNUSED(userData)
     QVResourceListBox *list = ObjectList();
-    if (!list)
-        return;
-    auto object = data.value<std::shared_ptr<Resource>>();
-    if (!object)
+    if (!list || !object)
         return;
     const int row = list->RowWithResource(object);
     if (row < 0) {
@@ -389,19 +386,11 @@ void CuesEditorPanel::FILE_ReceiveObjectData(const QVariant &data, const QVarian
 
 void CuesEditorPanel::RequestNextRecord()
 {
-    if (!ObjectList()->RequestNextDirtyRow(this))
+    if (!ObjectList()->RequestNextDirtyRow(&mRowReads))
         mLoadFailureTold = false;
 }
 
-// Only the list's chained loads of its rows reach the page as a listener: each of its own requests
-// goes with its own reply.
-void CuesEditorPanel::FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &)
-{
-    if (ObjectList())
-        ReadFailed(errorCode, path);
-}
-
-void CuesEditorPanel::ReadFailed(qint64 errorCode, const QString &path)
+void CuesEditorPanel::ReadFailed(const RequestOutcome &outcome, const QString &path)
 {
     // A record that could not be read: its row shows it unreadable, and the rows after it still
     // load. The user hears of it once for each run of loads.
@@ -419,32 +408,13 @@ void CuesEditorPanel::ReadFailed(qint64 errorCode, const QString &path)
         if (!mLoadFailureTold && !mFolderMoving) {
             mLoadFailureTold = true;
             DeferredNotice::TellFailure(this, QStringLiteral("%1 could not be read.").arg(RecordName(record->resID)),
-                                        errorCode);
+                                        outcome);
         }
         if (wasLoading)
             RequestNextRecord();
         return;
     }
-    qCWarning(lcUi) << "could not read" << path << "error" << errorCode;
-}
-
-void CuesEditorPanel::FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size,
-                                                bool isFolder, const QVariant &userData)
-{
-    // Listings go to the list itself.
-    Q_UNUSED(path)
-    Q_UNUSED(modified)
-    Q_UNUSED(size)
-    Q_UNUSED(isFolder)
-    Q_UNUSED(userData)
-}
-
-void CuesEditorPanel::FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData)
-{
-    // Each of the page's own requests hears its acknowledgement through its own handler.
-    Q_UNUSED(userData)
-    qCWarning(lcUi).noquote() << "unexpected acknowledgement" << ackType << "of" << path << "for the page of"
-                              << mStackName;
+    qCWarning(lcUi).noquote() << "could not read" << path << DescribeOutcome(outcome);
 }
 
 void CuesEditorPanel::MarkShownZoneDirty()

@@ -358,12 +358,12 @@ bool StationsEditorPanel::CheckForDirtyRows()
     if (!StationMenu)
         return false;
     mCheckingRows = true;
-    if (StationMenu->RequestNextDirtyRow(this))
+    if (StationMenu->RequestNextDirtyRow(&mRowReads))
         return true;
-    if (!PageMenu->isHidden() && PageMenu->RequestNextDirtyRow(this))
+    if (!PageMenu->isHidden() && PageMenu->RequestNextDirtyRow(&mRowReads))
         return true;
     MarkNextNavigationRowLoading();
-    if (NavigationList->RequestNextDirtyRow(this))
+    if (NavigationList->RequestNextDirtyRow(&mRowReads))
         return true;
     // None left to read: no row is being read after all.
     for (int row = 0; row < NavigationList->ListCount(); ++row) {

@@ -60,6 +60,9 @@ StationsEditorPanel::StationsEditorPanel(QWidget *parent) : QVEditorPanel(parent
     setObjectName(QStringLiteral("StationsEditorPanel"));
     resize(620, 430);
     mFileQueue = new StationFileQueue([this]() -> ShowFileRequests * { return host(); }, this);
+    mRowReads.owner = this;
+    mRowReads.arrived = [this](const std::shared_ptr<Resource> &res) { RowArrived(res); };
+    mRowReads.failed = [this](const RequestOutcome &outcome, const QString &path) { RowNotRead(outcome, path); };
     CreateControls();
     BindControls();
     hide();

@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "device/QVWebDAVListener.h"
 #include "device/SystemStatusObserver.h"
 #include "editors/stations/StationFolderTexts.h"
+#include "panels/FolderListing.h"
 #include "panels/QVEditorPanel.h"
 #include "panels/QVResourceListRowData.h"
 
@@ -46,7 +46,7 @@ class ProgressWheel;
 // menu, everything of the chosen station that can be edited in the navigation list below them, and
 // the chosen row's properties to the right. The page is kept while the window lives: leaving it
 // keeps its unsaved edits, and it stays a status observer until it is closed.
-class StationsEditorPanel : public QVEditorPanel, public QVWebDAVListener, public SystemStatusObserver {
+class StationsEditorPanel : public QVEditorPanel, public SystemStatusObserver {
     Q_OBJECT
 public:
     explicit StationsEditorPanel(QWidget *parent = nullptr);
@@ -75,6 +75,7 @@ public:
     StationFolderTexts::FolderSettings mNewSettings;
     // A chain of loads of rows still to be read is running.
     bool mCheckingRows = false;
+    RowReads mRowReads;
     // Section numbers of the navigation list's object sections; -1 when absent.
     int64_t mButtonsSection = 0;
     int64_t mContactsSection = 0;
@@ -193,12 +194,9 @@ public:
     // The list's paste, one record of the clipboard at a time (StationsEditorPaste.cpp).
     bool NavigationList_PasteResource(const std::shared_ptr<Resource> &res);
 
-    // QVWebDAVListener.
-    void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
-    void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size, bool isFolder,
-                                   const QVariant &userData) override;
-    void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override;
-    void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override;
+    // The lists' chained reads of the page's records: one arrived, or could not be read.
+    void RowArrived(const std::shared_ptr<Resource> &res);
+    void RowNotRead(const RequestOutcome &outcome, const QString &path);
 
     void RepairStationWebFolder(int64_t stationID, const RequestOutcome &outcome, const QString &path);
     // The listing of a variable-button station's buttons failed: the rows shown may be missing some.

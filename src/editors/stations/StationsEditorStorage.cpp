@@ -25,6 +25,7 @@
 #include "panels/QVResourceListBox.h"
 #include "panels/QVStationMenu.h"
 #include "panels/RecordListController.h"
+#include "device/RequestOutcome.h"
 #include "device/RequestReply.h"
 #include "platform/Ui.h"
 #include "support/DeferredNotice.h"
@@ -212,18 +213,6 @@ void StationsEditorPanel::EnableResourceButtons()
                                      shown->res->resType == 0);
 }
 
-// ---------------------------------------------------------------- the page's file listener
-
-// The replies to the page's own requests come to each request's own handler, and the file queue's
-// items to the queue's: what reaches these is the chained loads of the lists' rows.
-void StationsEditorPanel::FILE_ReceiveACK(const QString &, qint64, const QVariant &) {}
-
-void StationsEditorPanel::FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &, qint64, bool,
-                                                    const QVariant &)
-{
-    qCWarning(lcUi) << "dropped the listing entry" << path << "of no listing of the page";
-}
-
 void StationsEditorPanel::StationFolderDeleted(const QString &path)
 {
     // The station's folder has gone: so does its row, and station 0 is shown.
@@ -297,9 +286,11 @@ void StationsEditorPanel::TakeListedButtons()
     }
 }
 
-void StationsEditorPanel::FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &)
+// ---------------------------------------------------------------- the lists' reads
+
+void StationsEditorPanel::RowNotRead(const RequestOutcome &outcome, const QString &path)
 {
-    qCWarning(lcUi).noquote() << QStringLiteral("Received error %1 for %2").arg(errorCode).arg(path);
+    qCWarning(lcUi).noquote() << "could not read" << path << DescribeOutcome(outcome);
     // A load of the chain: that row is not asked for again, and the others still load.
     const auto unreadable = [&](const QVResourceListRowDataPtr &record) {
         if (!record || !record->res || !record->dirty || !StationsSamePath(path, record->res->Path()))
@@ -332,9 +323,8 @@ void StationsEditorPanel::FILE_ReceiveError(qint64 errorCode, const QString &pat
     CheckForDirtyRows();
 }
 
-void StationsEditorPanel::FILE_ReceiveObjectData(const QVariant &data, const QVariant &)
+void StationsEditorPanel::RowArrived(const std::shared_ptr<Resource> &res)
 {
-    const std::shared_ptr<Resource> res = data.value<std::shared_ptr<Resource>>();
     if (!res)
         return;
     QVResourceListRowDataPtr record;
@@ -399,7 +389,7 @@ void StationsEditorPanel::TellUnreadableRecord(const std::shared_ptr<Resource> &
 void StationsEditorPanel::ReadChosenRowFirst(const QVResourceListRowDataPtr &record)
 {
     if (host())
-        NavigationList->ReadFirst(record, this);
+        NavigationList->ReadFirst(record, &mRowReads);
 }
 
 bool StationsEditorPanel::ConfirmApplyOverUnread(const QVResourceListRowDataPtr &rowData)
