@@ -42,7 +42,7 @@ QWidget *Make(Brevant::MonitorWindow kind, Brevant *device, const QString &title
     QVEditorPanel *panel = window->Panel();
     panel->SetDevice(device);
     if (runningShowHost) {
-        panel->host(PageHostPointer::Following([runningShowHost, guard = QPointer<Brevant>(device)]() -> PageHost * {
+        panel->SetHost(PageHostPointer::Following([runningShowHost, guard = QPointer<Brevant>(device)]() -> PageHost * {
             return guard ? runningShowHost(guard) : nullptr;
         }));
     }

@@ -273,8 +273,8 @@ void QVPlaybackView::DrawPlayback(Graphics &g, int n)
     }
     QString header = QStringLiteral("Playback ") + QString::number(n);
     if (device) {
-        if (PageHost *window = editorWindow) {
-            if (QVShowConfig *config = window->config()) {
+        if (ShowConfiguration *configuration = editorWindow.data()) {
+            if (QVShowConfig *config = configuration->config()) {
                 const QString name = config->PlaybackName(n);
                 if (!name.isEmpty())
                     header += QStringLiteral(" (") + name + ')';

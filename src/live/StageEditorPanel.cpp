@@ -104,8 +104,8 @@ QVShowConfig *StageEditorPanel::ActiveShowConfig() const
 {
     if (!deviceStatus())
         return nullptr;
-    PageHost *window = host();
-    return window ? window->config() : nullptr;
+    ShowConfiguration *configuration = showConfiguration();
+    return configuration ? configuration->config() : nullptr;
 }
 
 void StageEditorPanel::LayerMenu_BuildMenu()

@@ -77,8 +77,8 @@ QVShowConfig *StageView::ActiveConfig() const
 {
     if (!device)
         return nullptr;
-    PageHost *window = editorWindow;
-    return window ? window->config() : nullptr;
+    ShowConfiguration *configuration = editorWindow.data();
+    return configuration ? configuration->config() : nullptr;
 }
 
 void StageView::RefreshChannelList()

@@ -149,7 +149,7 @@ void StatusEditorPanel::Event_PanelDidBecomeActive()
         mObserved = device;
         device->SystemStatusObserverAdd(this, window());
     }
-    const StatusPageMemory *memory = host();
+    const StatusPageMemory *memory = statusPageMemory();
     ShowPanelByName(memory ? memory->LastStatusPanelName() : QString());
     // Where each view row lies in the window, for those who drive the program from outside; once
     // the page has its place.
@@ -186,7 +186,7 @@ void StatusEditorPanel::ShowPanelByName(const QString &name)
     const int row = SourceListBox->FindRowByName(name);
     if (row >= 0)
         SourceListBox->setSelectedRow(row);
-    if (StatusPageMemory *memory = host())
+    if (StatusPageMemory *memory = statusPageMemory())
         memory->SetLastStatusPanelName(name);
     ShowPanel(panel, QVariant());
 }

@@ -35,8 +35,10 @@ std::shared_ptr<ZoneResource> CueZoneClone(const std::shared_ptr<ZoneResource> &
 
 } // namespace
 
-CueZonePanel::CueZonePanel(PageHost *editorWindow, const QString &zoneName, QWidget *parent)
-    : QWidget(parent), stackName(zoneName), mHost(editorWindow)
+CueZonePanel::CueZonePanel(HostFace<ShowConfiguration> configuration, HostFace<ShowFileRequests> files,
+                           HostFace<ZoneListLink> zoneList, const QString &zoneName, QWidget *parent)
+    : QWidget(parent), stackName(zoneName), mConfiguration(std::move(configuration)), mFiles(std::move(files)),
+      mZoneList(std::move(zoneList))
 {
     setObjectName(QStringLiteral("CueZonePanel"));
     resize(580, 114);
@@ -101,8 +103,8 @@ void CueZonePanel::PanelDidOpen()
 
     // The playback rows: row n - 1 stands for playback n, the value the record holds.
     qint64 playbacks = -1;
-    if (PageHost *host = mHost.data()) {
-        if (QVShowConfig *config = host->config())
+    if (ShowConfiguration *configuration = mConfiguration.data()) {
+        if (QVShowConfig *config = configuration->config())
             playbacks = config->Playbacks();
     }
     QStringList rows;
@@ -116,8 +118,8 @@ void CueZonePanel::PanelDidOpen()
     auto *reply = RequestReply::For(this, QStringLiteral("the load of the zone \"%1\"").arg(stackName));
     reply->objectArrived = [this](const QVariant &data) { ZoneArrived(data); };
     reply->failed = [this](const RequestOutcome &outcome, const QString &path) { ZoneNotRead(outcome, path); };
-    if (PageHost *host = mHost.data())
-        host->RequestLoadResource(mZone, reply, QVariant());
+    if (ShowFileRequests *files = mFiles.data())
+        files->RequestLoadResource(mZone, reply, QVariant());
     else
         reply->NotSent(mZone->Path());
 }
@@ -185,31 +187,30 @@ void CueZonePanel::UpdateTouched()
 {
     mTouched = mZone && mOriginalZone && mZone->StringValue() != mOriginalZone->StringValue();
     if (mTouched) {
-        if (PageHost *host = mHost.data())
-            host->MarkZoneDirty(stackName);
+        if (ZoneListLink *zoneList = mZoneList.data())
+            zoneList->MarkZoneDirty(stackName);
     }
     emit OverrideTouched(this, mTouched, false);
 }
 
 bool CueZonePanel::StoreZone()
 {
-    PageHost *host = mHost.data();
     const std::shared_ptr<ZoneResource> previous = mOriginalZone;
     const int64_t generation = ++mStoreGeneration;
     mOriginalZone = CueZoneClone(mZone);
     mTouched = false;
     mStoreFailedAtOnce = false;
 
-    auto *store = new ObjectStore(host, QStringLiteral("The settings of the zone \"%1\"").arg(stackName), this);
+    auto *store = new ObjectStore(mFiles.data(), QStringLiteral("The settings of the zone \"%1\"").arg(stackName), this);
     QPointer<CueZonePanel> self(this);
-    PageHostPointer hostLink(host);
+    const HostFace<ZoneListLink> zoneList = mZoneList;
     const QString name = stackName;
     const std::shared_ptr<ZoneResource> zone = mZone;
     // Lives with the window: a tab left with its changes is gone by the time the device answers, and
     // the device must still reload its zones.
-    store->followUp = [hostLink, name] {
-        if (hostLink.data())
-            hostLink->MarkZoneDirty(name);
+    store->followUp = [zoneList, name] {
+        if (zoneList.data())
+            zoneList->MarkZoneDirty(name);
     };
     store->ReloadWith(Device(), QStringLiteral("LOAD ZONES"));
     store->stored = [self, zone] {

@@ -23,7 +23,9 @@ class ZoneResource;
 class CueZonePanel : public QWidget, public ResourceViewDelegate {
     Q_OBJECT
 public:
-    CueZonePanel(PageHost *editorWindow, const QString &zoneName, QWidget *parent = nullptr);
+    // The window gives the playback count, the zone's file, and word to the zone list of a change.
+    CueZonePanel(HostFace<ShowConfiguration> configuration, HostFace<ShowFileRequests> files,
+                 HostFace<ZoneListLink> zoneList, const QString &zoneName, QWidget *parent = nullptr);
     ~CueZonePanel() override;
 
     // The zone's name, also its folder under presets/.
@@ -45,7 +47,6 @@ public:
 
     int64_t contentHeight() const { return height(); }
     QString zoneName() const { return stackName; }
-    PageHost *host() const { return mHost; }
     bool touched() const { return mTouched; }
     // The latest store of the zone's record, until it has its outcome; null otherwise.
     ObjectStore *storeUnderWay() const { return mStoreUnderWay; }
@@ -76,7 +77,9 @@ private:
     DeviceCommands *Device() const;
     DeviceStatus *Status() const;
 
-    PageHostPointer mHost;
+    HostFace<ShowConfiguration> mConfiguration;
+    HostFace<ShowFileRequests> mFiles;
+    HostFace<ZoneListLink> mZoneList;
     QLabel *mNumberLabel1 = nullptr;
     QLabel *mNumberLabel = nullptr;
     SuperPopupMenu *mPlaybackMenu = nullptr;

@@ -284,7 +284,7 @@ void NumberedRecordPage::RegisterForStatus()
         return;
     if (DeviceStatus *device = deviceStatus()) {
         mRegistered = true;
-        device->SystemStatusObserverAdd(this, dynamic_cast<QObject *>(host()));
+        device->SystemStatusObserverAdd(this, windowObject());
     }
 }
 
@@ -473,7 +473,7 @@ void NumberedRecordPage::ObjectList_UserChanged()
     touched(false);
     // A row not read yet for this listing is read before the others; one read already is not asked
     // for again, and a record that exists only here never is.
-    if (host())
+    if (showFiles())
         ObjectList->ReadFirst(record, nullptr);
     DeleteButton->setEnabled(true);
 }
@@ -587,7 +587,7 @@ void NumberedRecordPage::RecordFileDeleted(const QString &path)
     if (SameNumberedRecordPath(path, mViewPath))
         PageClearFields();
     if (mKind.reloadAfterDelete && !mKind.reloadCommand.isEmpty()) {
-        QObject *window = dynamic_cast<QObject *>(host());
+        QObject *window = windowObject();
         SendReload(deviceCommands(), mKind.reloadCommand, window ? window : this);
     }
     ObjectList->RefreshListing(-1);
@@ -660,7 +660,7 @@ void NumberedRecordPage::StoreRecord(const QVResourceListRowDataPtr &record, con
     ClearNumberedPageFocus(this);
 
     QPointer<NumberedRecordPage> page(this);
-    auto *store = new ObjectStore(host(), RecordTitle(res->resID), this);
+    auto *store = new ObjectStore(showFiles(), RecordTitle(res->resID), this);
     store->row(stored);
     FollowWithReload(store);
     store->ReadBackWith(deviceStatus());
@@ -771,7 +771,7 @@ void NumberedRecordPage::FinishRenumbering(const QVResourceListRowDataPtr &recor
     auto *reply = RequestReply::For(this, QStringLiteral("the deletion of ") + oldPath, DeviceCodes::Ack::Deleted);
     reply->acknowledged = [this, oldPath](const QString &) {
         if (!mKind.reloadAfterDelete && !mKind.reloadCommand.isEmpty()) {
-            QObject *window = dynamic_cast<QObject *>(host());
+            QObject *window = windowObject();
             SendReload(deviceCommands(), mKind.reloadCommand, window ? window : this);
         }
         RecordFileDeleted(oldPath);
@@ -784,8 +784,8 @@ void NumberedRecordPage::FinishRenumbering(const QVResourceListRowDataPtr &recor
                                     outcome);
         ObjectList->RefreshListing(-1);
     };
-    if (host())
-        host()->RequestDeletePath(oldPath, reply, QVariant());
+    if (ShowFileRequests *files = showFiles())
+        files->RequestDeletePath(oldPath, reply, QVariant());
     else
         reply->NotSent(oldPath);
 }
@@ -878,8 +878,8 @@ void NumberedRecordPage::DeleteSelectedRecord()
     reply->failed = [this](const RequestOutcome &outcome, const QString &path) {
         DeferredNotice::TellFailure(this, QStringLiteral("\"%1\" could not be deleted.").arg(path), outcome);
     };
-    if (host())
-        host()->RequestDeletePath(res->Path(), reply, QVariant());
+    if (ShowFileRequests *files = showFiles())
+        files->RequestDeletePath(res->Path(), reply, QVariant());
     else
         reply->NotSent(res->Path());
 }
@@ -905,7 +905,7 @@ void NumberedRecordPage::DuplicateHandler(int64_t sourceID, int64_t targetID)
     copy->resID = targetID;
     copy->newResID = -1;
     QPointer<NumberedRecordPage> page(this);
-    auto *store = new ObjectStore(host(), RecordTitle(targetID), this);
+    auto *store = new ObjectStore(showFiles(), RecordTitle(targetID), this);
     FollowWithReload(store);
     store->ReadBackWith(deviceStatus());
     // Named only with the listing that can hold the copy: one ending before it is stored would

@@ -45,3 +45,19 @@ private:
     ListenerPointer<PageHost> mHost;
     std::function<PageHost *()> mCurrent;
 };
+
+// One face of a page's host, held beyond a call by a part a page makes (a tab, a properties panel,
+// a view): handed only the job it does, it follows the page's own link to the host.
+template <class Face>
+class HostFace {
+public:
+    HostFace(PageHostPointer host = {}) : mHost(std::move(host)) {}
+    HostFace(PageHost *host) : mHost(host) {}
+
+    Face *data() const { return mHost.data(); }
+    operator Face *() const { return data(); }
+    Face *operator->() const { return data(); }
+
+private:
+    PageHostPointer mHost;
+};

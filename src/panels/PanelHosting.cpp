@@ -32,8 +32,8 @@ void FillLinks(QVEditorPanel *panel, const DeviceLink &device, PageHost *window,
 {
     if (!panel->deviceLink() && device)
         panel->SetDevice(device);
-    if (!panel->host() && window)
-        panel->host(window);
+    if (!panel->hostLink().data() && window)
+        panel->SetHost(window);
     if (!panel->parentPanel && parentPanel)
         panel->parentPanel = parentPanel;
 }

@@ -17,10 +17,9 @@
 
 namespace {
 // Where a failure message stands: over the host when it is a window, else over the page.
-QObject *NoticeContext(PageHost *host, QObject *page)
+QObject *NoticeContext(QObject *window, QObject *page)
 {
-    auto *object = dynamic_cast<QObject *>(host);
-    return object ? object : page;
+    return window ? window : page;
 }
 
 const QString kShowConfig = QStringLiteral("/show.cfg");
@@ -45,17 +44,15 @@ void QVConfigEditorPanel::Event_PanelDidBecomeActive()
 
 void QVConfigEditorPanel::LoadConfig()
 {
-    PageHost *window = host();
-    if (window) {
+    if (ShowFileRequests *files = showFiles()) {
         auto *reply = RequestReply::For(this, QStringLiteral("the load of the settings file %1").arg(path));
         reply->objectArrived = [this](const QVariant &data) { FileArrived(data); };
         reply->failed = [this](const RequestOutcome &outcome, const QString &filePath) { FileNotRead(outcome, filePath); };
-        window->RequestLoadFile(path, reply, {});
+        files->RequestLoadFile(path, reply, {});
         return;
     }
     // Nothing was asked for: the fields keep what they show.
-    DeferredNotice::TellFailure(NoticeContext(window, this),
-                                QStringLiteral("The settings file \"%1\" could not be read.").arg(path),
+    DeferredNotice::TellFailure(this, QStringLiteral("The settings file \"%1\" could not be read.").arg(path),
                                 DeviceCodes::DeviceGone);
 }
 
@@ -87,7 +84,7 @@ void QVConfigEditorPanel::ApplyChanges()
                 .arg(path, mReadError));
         return;
     }
-    PageHost *window = host();
+    const HostFace<ShowConfiguration> window(hostLink());
     const std::shared_ptr<LibConfig::Config> beforeFields = config->Clone();
     mRefusals.clear();
     CopyFromFields({});
@@ -95,7 +92,7 @@ void QVConfigEditorPanel::ApplyChanges()
         // A file without the refused values would lose them without a word: none of the edits go.
         *config = *beforeFields;
         touched(true);
-        ConfigRefusal::Tell(NoticeContext(window, this), path, mRefusals.paths());
+        ConfigRefusal::Tell(NoticeContext(windowObject(), this), path, mRefusals.paths());
         mRefusals.clear();
         return;
     }
@@ -113,10 +110,10 @@ void QVConfigEditorPanel::ApplyChanges()
     };
     auto windowTrees = std::make_shared<WindowTrees>();
 
-    auto *store = new ObjectStore(window, QStringLiteral("The settings file \"%1\"").arg(path), this);
+    auto *store = new ObjectStore(showFiles(), QStringLiteral("The settings file \"%1\"").arg(path), this);
     if (isShowConfig) {
         store->ReloadWith(deviceCommands(), QStringLiteral("LOAD CONFIG"));
-        store->followUpOnFailure = [window = PageHostPointer(window), windowTrees](const RequestOutcome &) {
+        store->followUpOnFailure = [window, windowTrees](const RequestOutcome &) {
             QVShowConfig *shown = window ? window->config() : nullptr;
             if (!shown || !shown->config || shown->config != windowTrees->given.lock() || !windowTrees->before)
                 return;
@@ -125,7 +122,7 @@ void QVConfigEditorPanel::ApplyChanges()
     }
     store->failed = [this, generation, backup](const RequestOutcome &) { StoreFailed(generation, backup); };
     store->ReadBackWith(deviceStatus());
-    store->readBack = [this, generation, text, window = PageHostPointer(window)](const ObjectStore::ReadBack &held) {
+    store->readBack = [this, generation, text, window](const ObjectStore::ReadBack &held) {
         TakeReadBack(generation, text, held);
         // The window's configuration follows what the device took.
         if (held.landed && path == kShowConfig && window && generation == mStoreGeneration)
@@ -169,7 +166,7 @@ void QVConfigEditorPanel::FileNotRead(const RequestOutcome &outcome, const QStri
         qCInfo(lcUi) << "the settings file" << filePath << "was not read: error" << outcome.code();
         return;
     }
-    DeferredNotice::TellFailure(NoticeContext(host(), this),
+    DeferredNotice::TellFailure(NoticeContext(windowObject(), this),
                                 QStringLiteral("The settings file \"%1\" could not be read.").arg(path), outcome);
 }
 

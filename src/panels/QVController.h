@@ -2,9 +2,9 @@
 
 class DeviceStatus;
 class PageDevice;
-class PageHost;
+class ShowFileRequests;
 
-// Child controls of a panel that take the panel's device and editor window. Each setter only
+// Child controls of a panel that take the panel's device and the window's show files. Each setter only
 // stores what it takes; the panel calls them after it has stored its own.
 class QVController {
 public:
@@ -13,6 +13,7 @@ public:
     virtual DeviceStatus *deviceStatus() const = 0;
     // Takes the faces of device the control works with, each none when device has none.
     virtual void device(const PageDevice &device) = 0;
-    virtual PageHost *host() const = 0;
-    virtual void host(PageHost *window) = 0;
+    // The show's files, which the control lists or reads; none while the panel has no window.
+    virtual ShowFileRequests *fileRequests() const = 0;
+    virtual void fileRequests(ShowFileRequests *requests) = 0;
 };

@@ -84,11 +84,6 @@ DeviceLiveData *QVEditorPanel::deviceLiveData() const
     return mDevice.deviceLiveData();
 }
 
-PageHost *QVEditorPanel::host() const
-{
-    return mHost;
-}
-
 QList<QWidget *> QVEditorPanel::OwnControls()
 {
     return platform::WindowControls::ControlsOf(this);
@@ -106,7 +101,7 @@ void QVEditorPanel::SetDevice(const DeviceLink &device)
             controller->device(mDevice);
 }
 
-void QVEditorPanel::host(const PageHostPointer &window)
+void QVEditorPanel::SetHost(const PageHostPointer &window)
 {
     mHost = window;
     for (qsizetype i = 0; i < OwnControls().size(); ++i)
@@ -114,7 +109,57 @@ void QVEditorPanel::host(const PageHostPointer &window)
             canvas->editorWindow = window;
     for (qsizetype i = 0; i < OwnControls().size(); ++i)
         if (auto *controller = dynamic_cast<QVController *>(OwnControls().at(i)))
-            controller->host(mHost);
+            controller->fileRequests(mHost.data());
+}
+
+ShowFileRequests *QVEditorPanel::showFiles() const
+{
+    return mHost.data();
+}
+
+ShowFileCopy *QVEditorPanel::showFileCopy() const
+{
+    return mHost.data();
+}
+
+ShowConfiguration *QVEditorPanel::showConfiguration() const
+{
+    return mHost.data();
+}
+
+CommandLine *QVEditorPanel::commandLine() const
+{
+    return mHost.data();
+}
+
+NavigationChoice *QVEditorPanel::navigation() const
+{
+    return mHost.data();
+}
+
+CueStackList *QVEditorPanel::cueStacks() const
+{
+    return mHost.data();
+}
+
+ZoneListLink *QVEditorPanel::zoneListLink() const
+{
+    return mHost.data();
+}
+
+StackAndZoneLists *QVEditorPanel::stackAndZoneLists() const
+{
+    return mHost.data();
+}
+
+StatusPageMemory *QVEditorPanel::statusPageMemory() const
+{
+    return mHost.data();
+}
+
+QObject *QVEditorPanel::windowObject() const
+{
+    return dynamic_cast<QObject *>(mHost.data());
 }
 
 void QVEditorPanel::touched(bool value)

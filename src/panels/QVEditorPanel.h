@@ -7,6 +7,7 @@
 #include "panels/DeviceLink.h"
 #include "panels/PageDevice.h"
 #include "panels/PageHost.h"
+#include "panels/PageWindow.h"
 #include "platform/Openable.h"
 
 class QAbstractButton;
@@ -15,7 +16,7 @@ class QAbstractButton;
 // (handed on to its child controls), its unsaved-edits flag, and the activation protocol through
 // which a host shows, suspends, resumes and closes it. A panel is created hidden; it is shown only
 // through Visible, so that its live child views hear of it.
-class QVEditorPanel : public QWidget, public platform::Openable, public PageDevice {
+class QVEditorPanel : public QWidget, public platform::Openable, public PageDevice, public PageWindow {
     Q_OBJECT
 public:
     explicit QVEditorPanel(QWidget *parent = nullptr);
@@ -33,13 +34,23 @@ public:
     DeviceRequestQueue *deviceRequests() const override;
     DeviceFiles *deviceFiles() const override;
     DeviceLiveData *deviceLiveData() const override;
-    // The editor window that shows the panel, seen through the narrow interface pages use.
-    PageHost *host() const;
-    // Stores it and hands it on, like the device, to every canvas and then every controller.
-    void host(const PageHostPointer &window);
-    void host(PageHost *window) { host(PageHostPointer(window)); }
-    // The link itself, for a part made later that must follow the same host.
+    // The window that shows the panel. Stores it and hands it on, like the device, to every canvas.
+    void SetHost(const PageHostPointer &window);
+    void SetHost(PageHost *window) { SetHost(PageHostPointer(window)); }
+    // The link itself, for a host to hand on to the panels it shows, and for the parts a panel makes
+    // to hold the faces they use (HostFace), following the same window.
     const PageHostPointer &hostLink() const { return mHost; }
+    // PageWindow: the faces of the window above.
+    ShowFileRequests *showFiles() const override;
+    ShowFileCopy *showFileCopy() const override;
+    ShowConfiguration *showConfiguration() const override;
+    CommandLine *commandLine() const override;
+    NavigationChoice *navigation() const override;
+    CueStackList *cueStacks() const override;
+    ZoneListLink *zoneListLink() const override;
+    StackAndZoneLists *stackAndZoneLists() const override;
+    StatusPageMemory *statusPageMemory() const override;
+    QObject *windowObject() const override;
     bool touched() const { return _touched; }
     // TouchedChanged only on a change.
     void touched(bool value);

@@ -22,7 +22,6 @@
 #include "panels/FolderListing.h"
 #include "panels/ObjectStore.h"
 #include "panels/PageDevice.h"
-#include "panels/PageHost.h"
 #include "panels/QVFileBrowserDropTypes.h"
 #include "device/RequestReply.h"
 #include "panels/UploadFileWindow.h"
@@ -124,17 +123,6 @@ void QVFileBrowserListBox::device(const PageDevice &device)
 {
     mDevice = device.deviceStatus();
     mFiles = device.deviceFiles();
-}
-
-PageHost *QVFileBrowserListBox::host() const
-{
-    return mHost.data();
-}
-
-void QVFileBrowserListBox::host(PageHost *window)
-{
-    mHost = window;
-    fileRequests(window);
 }
 
 ShowFileRequests *QVFileBrowserListBox::fileRequests() const

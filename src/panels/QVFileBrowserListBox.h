@@ -10,7 +10,6 @@
 #include "device/QVWebDAVListener.h"
 #include "panels/FaceLink.h"
 #include "panels/FileRequestsLink.h"
-#include "panels/PageHost.h"
 #include "panels/QVController.h"
 #include "panels/QVFileBrowserRowData.h"
 
@@ -38,11 +37,9 @@ public:
 
     DeviceStatus *deviceStatus() const override;
     void device(const PageDevice &device) override;
-    PageHost *host() const override;
-    void host(PageHost *window) override;
     // Where the file requests go: the editor window, or any other owner of the show's files.
-    ShowFileRequests *fileRequests() const;
-    void fileRequests(ShowFileRequests *requests);
+    ShowFileRequests *fileRequests() const override;
+    void fileRequests(ShowFileRequests *requests) override;
 
     virtual void AddItemWithPath(const QString &itemPath, const QDateTime &modified, int64_t size, bool isFolder);
     virtual void DoDelete();
@@ -101,7 +98,6 @@ private:
     DeviceAnswerWait *mAnswerWait = nullptr;
     // Where uploads from this computer go.
     FaceLink<DeviceFiles> mFiles;
-    PageHostPointer mHost;
     FileRequestsLink mRequests;
     // Lists the root and the open folders; a child of the list.
     FolderListing *mListing = nullptr;

@@ -9,7 +9,6 @@
 #include "model/PageResource.h"
 #include "panels/FolderListing.h"
 #include "panels/PageDevice.h"
-#include "panels/PageHost.h"
 
 namespace {
 // Keeps the menu's own row changes from counting as a change of the user's choice.
@@ -51,17 +50,6 @@ DeviceStatus *QVPageMenu::deviceStatus() const
 void QVPageMenu::device(const PageDevice &device)
 {
     mDevice = device.deviceStatus();
-}
-
-PageHost *QVPageMenu::host() const
-{
-    return mHost.data();
-}
-
-void QVPageMenu::host(PageHost *window)
-{
-    mHost = window;
-    fileRequests(window);
 }
 
 ShowFileRequests *QVPageMenu::fileRequests() const

@@ -9,7 +9,6 @@
 #include "controls/SuperPopupMenu.h"
 #include "panels/FileRequestsLink.h"
 #include "panels/FaceLink.h"
-#include "panels/PageHost.h"
 #include "panels/QVController.h"
 #include "panels/QVResourceListRowData.h"
 
@@ -40,11 +39,9 @@ public:
 
     DeviceStatus *deviceStatus() const override;
     void device(const PageDevice &device) override;
-    PageHost *host() const override;
-    void host(PageHost *window) override;
     // Where the file requests go: the editor window, or any other owner of the show's files.
-    ShowFileRequests *fileRequests() const;
-    void fileRequests(ShowFileRequests *requests);
+    ShowFileRequests *fileRequests() const override;
+    void fileRequests(ShowFileRequests *requests) override;
 
     virtual void AddResourceWithID(int64_t id, const std::shared_ptr<Resource> &res, const QString &category,
                                    int64_t unused = 0, const QDateTime &lastModified = {});
@@ -94,7 +91,6 @@ private:
     int MenuRow(int64_t row) const { return int(row + rowOffset()); }
 
     FaceLink<DeviceStatus> mDevice;
-    PageHostPointer mHost;
     FileRequestsLink mRequests;
     mutable QList<RowData> mRowData;
     // Lists the folder and loads the dirty pages; a child of the menu.

@@ -5,7 +5,6 @@
 #include "device/DeviceStatus.h"
 #include "model/Resource.h"
 #include "panels/PageDevice.h"
-#include "panels/PageHost.h"
 #include "platform/MenuDispatcher.h"
 
 // Rows, records and lookups. Every lookup scans the rows from the first; the first match wins.
@@ -32,17 +31,6 @@ DeviceStatus *QVResourceListBox::deviceStatus() const
 void QVResourceListBox::device(const PageDevice &device)
 {
     mDevice = device.deviceStatus();
-}
-
-PageHost *QVResourceListBox::host() const
-{
-    return mHost;
-}
-
-void QVResourceListBox::host(PageHost *window)
-{
-    mHost = window;
-    mRequests = window;
 }
 
 QVResourceListRowDataPtr QVResourceListBox::rowData(int row)

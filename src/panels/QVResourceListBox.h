@@ -12,7 +12,6 @@
 #include "device/ListenerPointer.h"
 #include "device/ShowFileRequests.h"
 #include "panels/FaceLink.h"
-#include "panels/PageHost.h"
 #include "panels/QVController.h"
 #include "panels/QVResourceListRowData.h"
 
@@ -35,12 +34,10 @@ public:
     // QVController. Setting the editor window also makes it the target of the list's file requests.
     DeviceStatus *deviceStatus() const override;
     void device(const PageDevice &device) override;
-    PageHost *host() const override;
-    void host(PageHost *window) override;
     // Where the list's file requests go: the editor window, or any other owner of the forwarders
     // (a QObject, so that the list notices when it goes).
-    ShowFileRequests *fileRequests() const { return mRequests.get(); }
-    void fileRequests(ShowFileRequests *requests) { mRequests = requests; }
+    ShowFileRequests *fileRequests() const override { return mRequests.get(); }
+    void fileRequests(ShowFileRequests *requests) override { mRequests = requests; }
 
     // The show folder the list mirrors, relative to the show and ending with "/".
     QString path;
@@ -172,7 +169,6 @@ private:
                         int64_t resType, const QDateTime &modified, bool listed);
 
     FaceLink<DeviceStatus> mDevice;
-    PageHostPointer mHost;
     ListenerPointer<ShowFileRequests> mRequests;
     // Lists the folder and loads the dirty rows; a child of the list.
     FolderListing *mListing = nullptr;

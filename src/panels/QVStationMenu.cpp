@@ -7,7 +7,6 @@
 #include "model/StationResource.h"
 #include "panels/FolderListing.h"
 #include "panels/PageDevice.h"
-#include "panels/PageHost.h"
 #include "platform/Ui.h"
 
 namespace {
@@ -62,17 +61,6 @@ DeviceStatus *QVStationMenu::deviceStatus() const
 void QVStationMenu::device(const PageDevice &device)
 {
     mDevice = device.deviceStatus();
-}
-
-PageHost *QVStationMenu::host() const
-{
-    return mHost;
-}
-
-void QVStationMenu::host(PageHost *window)
-{
-    mHost = window;
-    mRequests = window;
 }
 
 QVResourceListRowDataPtr QVStationMenu::rowData(int row) const

@@ -9,7 +9,6 @@
 #include "device/ListenerPointer.h"
 #include "device/ShowFileRequests.h"
 #include "panels/FaceLink.h"
-#include "panels/PageHost.h"
 #include "panels/QVController.h"
 #include "panels/QVResourceListRowData.h"
 
@@ -29,11 +28,9 @@ public:
 
     DeviceStatus *deviceStatus() const override;
     void device(const PageDevice &device) override;
-    PageHost *host() const override;
-    void host(PageHost *window) override;
     // Where the file requests go: the editor window, or any other QObject owner of the forwarders.
-    ShowFileRequests *fileRequests() const { return mRequests.get(); }
-    void fileRequests(ShowFileRequests *requests) { mRequests = requests; }
+    ShowFileRequests *fileRequests() const override { return mRequests.get(); }
+    void fileRequests(ShowFileRequests *requests) override { mRequests = requests; }
 
     QString path;
     int64_t selectIDAfterRefresh = -1;
@@ -78,7 +75,6 @@ private:
     void UnvisitAllRows();
 
     FaceLink<DeviceStatus> mDevice;
-    PageHostPointer mHost;
     ListenerPointer<ShowFileRequests> mRequests;
     // Lists the folder and loads the dirty rows; a child of the menu.
     FolderListing *mListing = nullptr;

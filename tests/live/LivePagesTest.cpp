@@ -85,7 +85,7 @@ TEST_F(LivePagesTest, StagePageStartsAt1600AndAsksForTheOutputFirst)
     fake.Script("/get.cgi?req=po", QByteArray(80, '\0'));
     StageEditorPanel page;
     page.SetDevice(device.get());
-    page.host(&window);
+    page.SetHost(&window);
     page.show();
     page.NotifyPanelDidBecomeActive();
     EXPECT_EQ(page.ScrollView()->contentHeight(), 1600);
@@ -106,7 +106,7 @@ TEST_F(LivePagesTest, BelowAShortStageViewTheScrollAreaIsBlack)
     FakeEditorWindow window("dmx = { universeCount = 1; universes = ( { channels = 4; } ); };");
     StageEditorPanel page;
     page.SetDevice(device.get());
-    page.host(&window);
+    page.SetHost(&window);
     page.resize(900, 1400);
     page.show();
     page.NotifyPanelDidBecomeActive();
@@ -204,7 +204,7 @@ TEST_F(LivePagesTest, TheStageViewLeavesTheWindowItJoined)
     PageHost *running = &first;
     auto page = std::make_unique<StageEditorPanel>();
     page->SetDevice(device.get());
-    page->host(PageHostPointer::Following([&] { return running; }));
+    page->SetHost(PageHostPointer::Following([&] { return running; }));
     page->show();
     page->NotifyPanelDidBecomeActive();
     ASSERT_EQ(first.observers.size(), 1);
@@ -220,7 +220,7 @@ TEST_F(LivePagesTest, AConfigurationChangeReachesTheViewUntilThePageCloses)
     FakeEditorWindow window("dmx = { universeCount = 1; universes = ( { channels = 10; } ); };");
     StageEditorPanel page;
     page.SetDevice(device.get());
-    page.host(&window);
+    page.SetHost(&window);
     page.show();
     page.NotifyPanelDidBecomeActive();
     StageView *view = page.View();

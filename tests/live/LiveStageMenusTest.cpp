@@ -46,7 +46,7 @@ protected:
         window = std::make_unique<FakeEditorWindow>(config);
         page = std::make_unique<StageEditorPanel>();
         page->SetDevice(device.get());
-        page->host(window.get());
+        page->SetHost(window.get());
         page->show();
         page->NotifyPanelDidBecomeActive();
     }

@@ -88,7 +88,7 @@ protected:
         page->setParent(window.get());
         page->resize(window->size());
         page->SetDevice(device.get());
-        page->host(&show);
+        page->SetHost(&show);
         page->Visible(true);
         page->NotifyPanelDidBecomeActive();
         return page;

@@ -56,7 +56,7 @@ protected:
     {
         auto *page = new StatusEditorPanel(window.get());
         page->SetDevice(device.get());
-        page->host(&host);
+        page->SetHost(&host);
         page->Visible(true);
         page->NotifyPanelDidBecomeActive();
         return page;

@@ -106,6 +106,24 @@ void ShuffleTestOrder()
     // Google Test takes seeds from 1 to 99999; 0 would mean "from the clock", which it does not print.
     GTEST_FLAG_SET(random_seed, given ? seed : int(QRandomGenerator::global()->bounded(1, 100000)));
 }
+// The brief printer tells a failure only where it happened, and a log cut short in the middle loses
+// which test that was: the names come again at the very end, with the seed that replays the order.
+class NameFailuresLast : public testing::EmptyTestEventListener {
+    void OnTestProgramEnd(const testing::UnitTest &unit) override
+    {
+        for (int i = 0; i < unit.total_test_suite_count(); ++i) {
+            const testing::TestSuite *suite = unit.GetTestSuite(i);
+            for (int j = 0; j < suite->total_test_count(); ++j) {
+                const testing::TestInfo *test = suite->GetTestInfo(j);
+                if (test->should_run() && test->result()->Failed())
+                    std::printf("Failed: %s.%s (seed %d)\n", suite->name(), test->name(), unit.random_seed());
+            }
+        }
+        if (unit.ad_hoc_test_result().Failed())
+            std::printf("Failed outside any test (seed %d)\n", unit.random_seed());
+        std::fflush(stdout);
+    }
+};
 } // namespace
 
 // The tests talk to multicast groups and fake devices; outside a loopback-only network namespace
@@ -139,5 +157,6 @@ int main(int argc, char **argv)
     const std::unique_ptr<platform::Application> app = MakeTestApplication(argc, argv);
     platform::Ui::Install(&ScriptedUi::Instance());
     testing::UnitTest::GetInstance()->listeners().Append(new ResetState);
+    testing::UnitTest::GetInstance()->listeners().Append(new NameFailuresLast);
     return RUN_ALL_TESTS();
 }

@@ -229,7 +229,7 @@ template <class Page> Page *Current(CommandInTimeTest &t)
 void OpenCaptureTab(CommandInTimeTest &t)
 {
     t.captureHost.runsShow = true;
-    t.capture = std::make_unique<CueCapturePanel>(true, t.device.get(), QStringLiteral("Main"), &t.captureHost,
+    t.capture = std::make_unique<CueCapturePanel>(true, t.device.get(), QStringLiteral("Main"), &t.captureHost, &t.captureHost,
                                                   t.host.get(), CueCapturePanel::Periods{kLongMs, kLongMs});
     t.capture->show();
     t.capture->CopyToFields(CueTabTesting::Data(CueTabTesting::Cue(8, CueTabTesting::Mask({1}))), false);
@@ -366,7 +366,7 @@ const std::vector<Sender> &Senders()
              [](CommandInTimeTest &t) {
                  t.station = std::make_unique<QVEditorPanel>(t.host.get());
                  t.station->SetDevice(t.device.get());
-                 t.station->host(&t.stationHost);
+                 t.station->SetHost(&t.stationHost);
                  t.station->resize(420, 700);
                  t.trigger = new TriggerPropertiesPanel(t.station.get());
                  t.station->Visible(true);

@@ -98,7 +98,7 @@ protected:
         WriteAll(show + "show.cfg", "a = 1;\nname = \"x\";\n");
         editor = new CountingEditorWindow(project, show, std::make_shared<QVShowConfig>(project.get(), show));
         page = new NumberPage("/show.cfg");
-        page->host(editor);
+        page->SetHost(editor);
         page->SetDevice(project.get());
     }
     void TearDown() override
@@ -245,7 +245,7 @@ protected:
     std::unique_ptr<NumberPage> Page(const QString &file)
     {
         auto page = std::make_unique<NumberPage>(file);
-        page->host(editor);
+        page->SetHost(editor);
         page->SetDevice(device.get());
         return page;
     }
@@ -298,7 +298,7 @@ TEST_F(ConfigPanelOnADevice, AReplyForAClosedPanelIsDropped)
     fake.Script("/sdcard/shows/Demo/show.cfg", QByteArray("a = 1;\n"));
     FakeDevice::Held held = fake.Hold("/sdcard/shows/Demo/show.cfg");
     auto *page = new NumberPage("/show.cfg");
-    page->host(editor);
+    page->SetHost(editor);
     page->SetDevice(device.get());
     page->NotifyPanelDidBecomeActive();
     EXPECT_TRUE(EditorWindowTesting::OfflineSettled());

@@ -65,7 +65,7 @@ protected:
     // Opens the tab of zone "Stage" and answers its load with that record (none: not answered).
     void Open(ZoneTabHost &host, const std::shared_ptr<ZoneResource> &stored = nullptr)
     {
-        tab = new CueZonePanel(&host, QStringLiteral("Stage"));
+        tab = new CueZonePanel(&host, &host, &host, QStringLiteral("Stage"));
         overrides.clear();
         updates.clear();
         QObject::connect(tab.data(), &CueZonePanel::OverrideTouched, tab.data(),

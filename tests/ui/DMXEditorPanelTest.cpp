@@ -639,7 +639,7 @@ TEST(DMXEditorPanelOnADevice, APickWhileTouchedPutsTheFileBeforeTheNextPanel)
     auto device = Brevant::MakeShared(DeviceIdentity::AddedByAddress(fake.Address()));
     auto *editor = new EditorWindow(device, "shows/Demo", std::make_shared<QVShowConfig>(device.get(), "shows/Demo"));
     auto *page = new DMXEditorPanel;
-    page->host(editor);
+    page->SetHost(editor);
     page->SetDevice(device.get());
     page->resize(620, 403);
     page->show();

@@ -72,7 +72,7 @@ protected:
         editor = new EditorWindow(project, show, config);
         editor->UpdateShowConfig(showConfig);
         page = new DMXEditorPanel;
-        page->host(editor);
+        page->SetHost(editor);
         page->SetDevice(project.get());
         page->resize(620, 403);
         page->show();

@@ -61,7 +61,7 @@ protected:
         pageDevice = device ? device : project->device;
         auto *opened = new Page;
         page = opened;
-        opened->host(window);
+        opened->SetHost(window);
         opened->SetDevice(pageDevice.get());
         opened->Visible(true);
         opened->NotifyPanelDidBecomeActive();

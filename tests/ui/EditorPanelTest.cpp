@@ -113,10 +113,11 @@ TEST_F(EditorPanelTest, LinksReachCanvasesThenControllersButNotInsideEmbeddedCon
     EXPECT_EQ(nested->deviceLink().deviceStatus(), nullptr);
     EXPECT_EQ(nestedCanvas->device.deviceStatus(), nullptr);
 
-    panel->host(&editor);
+    panel->SetHost(&editor);
     EXPECT_EQ(canvas->editorWindow.data(), &editor);
-    EXPECT_EQ(both->host(), &editor);
-    EXPECT_EQ(list->host(), &editor);
+    EXPECT_EQ(both->fileRequests(), static_cast<ShowFileRequests *>(&editor));
+    EXPECT_EQ(list->fileRequests(), static_cast<ShowFileRequests *>(&editor));
+    EXPECT_EQ(containedList->fileRequests(), nullptr);
     EXPECT_EQ(contained->editorWindow.data(), nullptr);
 
     log.clear();

@@ -65,7 +65,7 @@ TEST_F(MenusWithoutAChoiceTest, AMenuOffersAnUndefinedRowOnlyForAValueReallyStor
         auto host = std::make_shared<PageHostStub>();
         held.push_back(host);
         auto *page = InShownWindow(held, new QVEditorPanel);
-        page->host(host.get());
+        page->SetHost(host.get());
         page->resize(420, 700);
         auto *panel = new StationPropertiesPanel(page);
         page->Visible(true);

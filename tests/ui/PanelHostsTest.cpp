@@ -164,7 +164,7 @@ TEST_F(PanelHostsTest, PanelsLieOverTheViewAndOnlyMissingLinksAreFilled)
     view->ShowPanel(p1, {});
     EXPECT_EQ(p1->geometry(), QRect(100, 50, 400, 300));
     EXPECT_EQ(p1->deviceLink().deviceStatus(), &other) << "a link the panel has stays";
-    EXPECT_EQ(p1->host(), &editor);
+    EXPECT_EQ(p1->hostLink().data(), &editor);
     EXPECT_EQ(p1->parentPanel.data(), &owner);
 
     view->showBorder = true;

@@ -94,14 +94,14 @@ public:
                                  .arg(field == device.deviceStatus() ? "set" : "other"));
         mDevice = device.deviceStatus();
     }
-    PageHost *host() const override { return mWindow; }
-    void host(PageHost *window) override
+    ShowFileRequests *fileRequests() const override { return mFiles; }
+    void fileRequests(ShowFileRequests *files) override
     {
-        mLog->append(mName + ": controller window");
-        mWindow = window;
+        mLog->append(mName + ": controller files");
+        mFiles = files;
     }
 
 private:
     DeviceStatus *mDevice = nullptr;
-    PageHost *mWindow = nullptr;
+    ShowFileRequests *mFiles = nullptr;
 };

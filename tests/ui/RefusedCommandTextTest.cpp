@@ -73,7 +73,7 @@ TEST_F(RefusedCommandText, EachPlaceNamesTheCharacterSendsNothingAndKeepsTheText
     running.runsShow = true;
     std::unique_ptr<CueCapturePanel> capture;
     const auto captureTab = [&]() -> CueCapturePanel & {
-        capture = std::make_unique<CueCapturePanel>(true, live.get(), QStringLiteral("Say\"Go"), &running);
+        capture = std::make_unique<CueCapturePanel>(true, live.get(), QStringLiteral("Say\"Go"), &running, &running);
         capture->show();
         capture->CopyToFields(CueTabTesting::Data(CueTabTesting::Cue(8, CueTabTesting::Mask({1}))), false);
         return *capture;
@@ -121,7 +121,7 @@ TEST_F(RefusedCommandText, EachPlaceNamesTheCharacterSendsNothingAndKeepsTheText
          [&] {
              auto *cues = new CuesEditorPanel(true, &host);
              cues->resize(620, 400);
-             cues->host(editor);
+             cues->SetHost(editor);
              cues->SetDevice(live.get());
              cues->data = QStringLiteral("Say\"Go");
              cues->show();

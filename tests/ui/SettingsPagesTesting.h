@@ -49,7 +49,7 @@ protected:
         live = Brevant::MakeShared(liveIdentity);
         auto *opened = new Page;
         page = opened;
-        opened->host(editor);
+        opened->SetHost(editor);
         opened->SetDevice(offline ? project->device.get() : live.get());
         opened->Visible(true);
         // Focus moves, and the field edits that follow them, need an active window.

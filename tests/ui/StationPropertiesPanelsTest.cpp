@@ -67,7 +67,7 @@ template <class Panel> struct StationPanelProbe {
     explicit StationPanelProbe(Brevant *device = nullptr)
     {
         page.SetDevice(device);
-        page.host(&host);
+        page.SetHost(&host);
         page.resize(420, 700);
         panel = new Panel(&page);
         QObject::connect(panel, &StationObjectPanel::DataChanged, panel,

@@ -115,7 +115,7 @@ protected:
             MakeDevice();
         auto *made = new Page;
         page = made;
-        made->host(editor);
+        made->SetHost(editor);
         made->SetDevice(live.get());
         made->Visible(true);
         made->activateWindow();

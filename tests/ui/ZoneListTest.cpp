@@ -440,7 +440,7 @@ TEST_F(ZoneListTest, ThePresetsPageLeadsToTheZoneList)
 {
     // The page as the window would host it.
     auto *page = new PresetsListPanel(window->Content());
-    page->host(window);
+    page->SetHost(window);
     struct Case {
         int width;
         int left;

@@ -48,9 +48,11 @@ Control *CaptureNamed(Control *control, const QString &name, int tabIndex)
 }
 } // namespace
 
-CueCapturePanel::CueCapturePanel(bool cueIdiom, const DeviceLink &device, const QString &stackName, PageHost *host,
+CueCapturePanel::CueCapturePanel(bool cueIdiom, const DeviceLink &device, const QString &stackName,
+                                 HostFace<CommandLine> commandLine, HostFace<ShowConfiguration> configuration,
                                  QWidget *parent, Periods periods)
-    : QWidget(parent), mCueIdiom(cueIdiom), mPeriods(periods)
+    : QWidget(parent), mCueIdiom(cueIdiom), mCommandLine(std::move(commandLine)),
+      mConfiguration(std::move(configuration)), mPeriods(periods)
 {
     CueCapturePictures::Register();
     platform::WindowControls::MarkAsContainer(this);
@@ -62,7 +64,7 @@ CueCapturePanel::CueCapturePanel(bool cueIdiom, const DeviceLink &device, const 
     Anchors::Lock(this, Anchors::Left | Anchors::Top | Anchors::Right | Anchors::Bottom);
 
     BuildControls();
-    Construct(device, stackName, host);
+    Construct(device, stackName);
     // The list embeds the panel as soon as it is built; opening at once gives it the final layout
     // (a preset panel without its Stream page) before the list first reads it.
     Event_Open();
@@ -224,11 +226,11 @@ void CueCapturePanel::BuildStreamPage()
     connect(mRecordButton, &platform::BevelButton::Action, this, &CueCapturePanel::RecordButton_Action);
 }
 
-void CueCapturePanel::Construct(const DeviceLink &device, const QString &stackName, PageHost *host)
+void CueCapturePanel::Construct(const DeviceLink &device, const QString &stackName)
 {
     // Online only in the window that shows the device's running show: a tab in a window of another
     // show must not capture into the running show's cue of the same number.
-    if (!device || !host || !host->EditsRunningShow()) {
+    if (!device || !mCommandLine || !mCommandLine->EditsRunningShow()) {
         mPanel->hide();
         mOfflineLabel->show();
         return;
@@ -239,10 +241,9 @@ void CueCapturePanel::Construct(const DeviceLink &device, const QString &stackNa
     connect(mStreamInfoTimer.get(), &QTimer::timeout, this, &CueCapturePanel::StreamInfoTimerActionHandler);
 
     mDevice = device;
-    mHost = host;
     mStackName = stackName;
     std::shared_ptr<LibConfig::Config> config;
-    if (QVShowConfig *showConfig = host->config())
+    if (QVShowConfig *showConfig = mConfiguration ? mConfiguration->config() : nullptr)
         config = showConfig->config;
     mChannels = config ? BrevantUIHelpers::AllocatedChannels(*config) : -1;
     mPlaybacks = config ? config->GetIntValue(QStringLiteral("dmx,playbackCount"), -1) : -1;

@@ -60,9 +60,10 @@ public:
 
     using Periods = CueCapturePeriods;
 
-    // host is the window the panel sits in: the panel is online only while that window shows the
-    // show running on device.
-    CueCapturePanel(bool cueIdiom, const DeviceLink &device, const QString &stackName, PageHost *host,
+    // commandLine and configuration are those of the window the panel sits in: the panel is online
+    // only while that window edits the show running on device, whose playbacks it offers.
+    CueCapturePanel(bool cueIdiom, const DeviceLink &device, const QString &stackName,
+                    HostFace<CommandLine> commandLine, HostFace<ShowConfiguration> configuration,
                     QWidget *parent = nullptr, Periods periods = {});
     ~CueCapturePanel() override;
 
@@ -75,7 +76,8 @@ public:
     bool mCueIdiom = false;
     DeviceLink mDevice;
     // The window the panel sits in, while the panel is online.
-    PageHostPointer mHost;
+    HostFace<CommandLine> mCommandLine;
+    HostFace<ShowConfiguration> mConfiguration;
     int64_t mRecordState = 0;
     QString mStackName;
     std::unique_ptr<QTimer> mStreamInfoTimer;
@@ -176,7 +178,7 @@ private:
     void BuildControls();
     void BuildSnapshotPage();
     void BuildStreamPage();
-    void Construct(const DeviceLink &device, const QString &stackName, PageHost *host);
+    void Construct(const DeviceLink &device, const QString &stackName);
     void SendRecordStop();
     void SetButtonEnabled(platform::BevelButton *button, bool enabled);
     // A capture that failed: the wheel stops and the user is told why, from the device's own words

@@ -219,10 +219,11 @@ void CueCapturePanel::PopulateUIWithData(const std::shared_ptr<CueResource> &cue
         if (CaptureIsDeviceSource(s)) {
             mSourcePopup->itemIndex(s);
         } else {
-            PageHost *active = mDevice && mHost && mHost->EditsRunningShow() ? mHost.data() : nullptr;
+            const bool active = mDevice && mCommandLine && mCommandLine->EditsRunningShow();
+            QVShowConfig *showConfig = active && mConfiguration ? mConfiguration->config() : nullptr;
             int64_t playbacks = -1;
-            if (active && active->config() && active->config()->config)
-                playbacks = active->config()->config->GetIntValue(QStringLiteral("dmx,playbackCount"), -1);
+            if (showConfig && showConfig->config)
+                playbacks = showConfig->config->GetIntValue(QStringLiteral("dmx,playbackCount"), -1);
             mSourcePopup->itemIndex(active && s <= playbacks ? s : kCaptureDMXOutput);
         }
         break;

@@ -85,8 +85,8 @@ SuperSpriteButton *CuePropertiesSpriteButton(QWidget *parent, const QString &pic
 
 } // namespace
 
-CuePropertiesPanel::CuePropertiesPanel(bool cueIdiom, PageHost *editorWindow, QWidget *parent)
-    : QWidget(parent), mCueIdiom(cueIdiom), mHost(editorWindow)
+CuePropertiesPanel::CuePropertiesPanel(bool cueIdiom, HostFace<StackAndZoneLists> lists, QWidget *parent)
+    : QWidget(parent), mCueIdiom(cueIdiom), mLists(std::move(lists))
 {
     CuePropertiesRegisterPictures();
     resize(kDesignWidth, kDesignHeight);

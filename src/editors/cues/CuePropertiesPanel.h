@@ -37,7 +37,8 @@ public:
     static constexpr int kRulesTabIndex = 100;
 
     // cueIdiom: the cues of a stack (true) or the presets of a zone (false), for the panel's life.
-    CuePropertiesPanel(bool cueIdiom, PageHost *editorWindow, QWidget *parent = nullptr);
+    // lists: the window's cue stacks and zones, which the rules offer.
+    CuePropertiesPanel(bool cueIdiom, HostFace<StackAndZoneLists> lists, QWidget *parent = nullptr);
     ~CuePropertiesPanel() override;
 
     // The panel's own height, which the rule rows set; the page gives it to its scroll view.
@@ -130,6 +131,6 @@ private:
     std::shared_ptr<CueResource> mCue;
     bool mCueIdiom = false;
     QString mEditedFadeTimes;
-    PageHostPointer mHost;
+    HostFace<StackAndZoneLists> mLists;
     RuleRows mRuleRows{this};
 };

@@ -69,7 +69,7 @@ void CuePropertiesPanel::LayoutRules(const QStringList *rules)
     }
     // The record keeps a text the rule model refuses as it is: shown, stored again unchanged, or
     // deleted by hand.
-    mRuleRows.Build(*rules, mHost.data());
+    mRuleRows.Build(*rules, mLists.data());
     const bool empty = rules->isEmpty();
     NoRulesLabel->setVisible(empty);
     RuleAddFirstButton->setVisible(empty);

@@ -66,7 +66,7 @@ void CuesEditorPanel::RequestCopy(const QString &from, const QString &to, OnExis
         return;
     }
     // A number the list did not show: the copy goes only once the device has said that nothing is there.
-    FileOnDevice::Read(this, host(), to, [this, from, to, newNumber, failure, change](const RequestOutcome &outcome,
+    FileOnDevice::Read(this, showFiles(), to, [this, from, to, newNumber, failure, change](const RequestOutcome &outcome,
                                                                                      const QByteArray &) {
         if (FileOnDevice::Absent(outcome))
             SendCopy(from, to, OnExisting::Refuse, newNumber, failure, change);
@@ -83,7 +83,7 @@ void CuesEditorPanel::SendCopy(const QString &from, const QString &to, OnExistin
     reply->failed = [this, failure, change](const RequestOutcome &outcome, const QString &) {
         DeferredNotice::TellFailure(this, failure, outcome);
     };
-    ShowFileCopy *files = host();
+    ShowFileCopy *files = showFileCopy();
     if (files)
         files->RequestCopyFile(from, to, onExisting, reply, QVariant());
     else

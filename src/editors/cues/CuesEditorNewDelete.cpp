@@ -78,7 +78,7 @@ void CuesEditorPanel::DeleteSelectedCue()
     if (ForgetNeverStored(record))
         return;
     // The row stays until the device acknowledges the delete.
-    PageHost *host = this->host();
+    ShowFileRequests *files = showFiles();
     auto *reply =
         RequestReply::For(this, QStringLiteral("the deletion of ") + record->Path(), DeviceCodes::Ack::Deleted);
     // A move of the stack's folder waits for the device's answer.
@@ -88,8 +88,8 @@ void CuesEditorPanel::DeleteSelectedCue()
         // The row stays: the file is still there.
         DeferredNotice::TellFailure(this, QStringLiteral("\"%1\" could not be deleted.").arg(path), outcome);
     };
-    if (host)
-        host->RequestDeletePath(record->Path(), reply, QVariant());
+    if (files)
+        files->RequestDeletePath(record->Path(), reply, QVariant());
     else
         reply->NotSent(record->Path());
 }

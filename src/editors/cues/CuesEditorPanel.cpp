@@ -53,13 +53,13 @@ void CuesEditorPanel::Event_PanelDidBecomeActive()
     mStackName = data.isNull() || !data.isValid() ? QString() : data.toString();
     if (mZonePanel)
         mZonePanel->stackName = mStackName;
-    PageHost *window = host();
+    ShowFileRequests *files = showFiles();
     if (TakeZoneSettingsRequest())
         ShowTabPanel(kZoneSettingsTab);
     else
         ShowTabPanel(kGeneralTab);
     const QString stackFolder = mStackName.isEmpty() ? QString() : mStackName + QLatin1Char('/');
-    if (!mCueIdiom && window) {
+    if (!mCueIdiom && files) {
         auto zone = std::make_shared<ZoneResource>(-1);
         zone->resID = 0;
         zone->directory = QStringLiteral("presets/") + stackFolder;
@@ -69,7 +69,7 @@ void CuesEditorPanel::Event_PanelDidBecomeActive()
             if (auto read = std::dynamic_pointer_cast<ZoneResource>(data.value<std::shared_ptr<Resource>>()))
                 mZone = read;
         };
-        window->RequestLoadResource(zone, reply, {});
+        files->RequestLoadResource(zone, reply, {});
     }
     mObjectList->path = (mCueIdiom ? QStringLiteral("cues/") : QStringLiteral("presets/")) + stackFolder;
     // A zone's folder is the zone: listing it must not bring back a zone deleted elsewhere.
@@ -97,8 +97,8 @@ void CuesEditorPanel::Event_PanelDidResume()
 // The zone list's request is for a zone's presets page; a cue page leaves it for that page.
 bool CuesEditorPanel::TakeZoneSettingsRequest()
 {
-    PageHost *window = host();
-    return !mCueIdiom && window && window->TakeSelectZoneSettings();
+    ZoneListLink *zoneList = zoneListLink();
+    return !mCueIdiom && zoneList && zoneList->TakeSelectZoneSettings();
 }
 
 bool CuesEditorPanel::Event_PanelWillBeSuspended()

@@ -125,8 +125,8 @@ void CuesEditorPanel::ObjectList_FolderGone()
 {
     if (mCueIdiom || mStackName.isEmpty())
         return;
-    if (PageHost *window = host())
-        window->CueStackDeleted(false, mStackName);
+    if (CueStackList *stacks = cueStacks())
+        stacks->CueStackDeleted(false, mStackName);
 }
 
 // A new record never stored is deleted as any other: its row goes, and nothing reaches the device.
@@ -286,7 +286,7 @@ void CuesEditorPanel::ObjectList_UserChanged()
     touched(false);
     // A row not read yet for this listing is read before the others; one read already is not asked
     // for again.
-    if (host())
+    if (showFiles())
         mObjectList->ReadFirst(rowRecord, &mRowReads);
 }
 
@@ -302,8 +302,7 @@ void CuesEditorPanel::ObjectList_HoverAction(int row)
 
 void CuesEditorPanel::ObjectList_HoverContextualAction(int row, int x, int y)
 {
-    PageHost *window = host();
-    QVShowConfig *config = window ? window->config() : nullptr;
+    QVShowConfig *config = showConfiguration() ? showConfiguration()->config() : nullptr;
     if (!config) {
         platform::Ui::Current().Beep();
         return;
@@ -331,8 +330,8 @@ void CuesEditorPanel::ObjectList_HoverContextualAction(int row, int x, int y)
         return;
     const int tag = tags.at(chosen);
     if (mCueIdiom) {
-        // The configuration may have changed while the menu was up.
-        QVShowConfig *now = window->config();
+        // The configuration, or the window, may have changed while the menu was up.
+        QVShowConfig *now = showConfiguration() ? showConfiguration()->config() : nullptr;
         if (now && tag > 0 && tag <= now->Playbacks())
             DoPlayCueInRow(row, tag);
     } else {

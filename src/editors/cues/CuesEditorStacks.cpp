@@ -29,9 +29,8 @@ enum CueStackMenuTag { kCueStackMenuDuplicate = 0, kCueStackMenuAdd = 1, kCueSta
 // A stack's folder requests answer through their own handlers rather than in the page's own
 // acknowledgement handler, so each flow knows its next step; they live with the editor window, so a
 // step that must follow on the device (the zones reloaded) does not depend on the page.
-QObject *CueStackRequestOwner(PageHost *host, QObject *panel)
+QObject *CueStackRequestOwner(QObject *window, QObject *panel)
 {
-    QObject *window = dynamic_cast<QObject *>(host);
     return window ? window : panel;
 }
 
@@ -55,8 +54,8 @@ QString CuesEditorPanel::CueStackKindWord() const
 
 std::optional<platform::MenuItem> CuesEditorPanel::SettingsButton_BuildMenu()
 {
-    PageHost *host = this->host();
-    const QString name = host && host->IsCueStackSelected() ? host->SelectedItemName() : QString();
+    CueStackList *stacks = cueStacks();
+    const QString name = stacks && stacks->IsCueStackSelected() ? stacks->SelectedItemName() : QString();
     const auto row = [](int tag, const QString &text, bool enabled) {
         platform::MenuItem item(QString::number(tag), text);
         item.enabled = enabled;
@@ -91,7 +90,7 @@ void CuesEditorPanel::SettingsButton_MenuAction(const platform::MenuItem &item)
     const int tag = item.name.toInt(&isTag);
     if (!isTag)
         return;
-    PageHost *host = this->host();
+    CueStackList *stacks = cueStacks();
     switch (tag) {
     case kCueStackMenuDuplicate:
         DuplicateShowDialog();
@@ -101,7 +100,7 @@ void CuesEditorPanel::SettingsButton_MenuAction(const platform::MenuItem &item)
         break;
     case kCueStackMenuRename:
     case kCueStackMenuDelete: {
-        const QString name = host && host->IsCueStackSelected() ? host->SelectedItemName() : QString();
+        const QString name = stacks && stacks->IsCueStackSelected() ? stacks->SelectedItemName() : QString();
         if (name.isEmpty())
             return;
         if (tag == kCueStackMenuRename)
@@ -132,15 +131,14 @@ void CuesEditorPanel::IfCueStackNameIsFree(const QString &name, std::function<vo
         DeferredNotice::Tell(this, refusal, QString());
         return;
     }
-    PageHost *host = this->host();
-    if (!host)
+    if (!showFiles())
         return;
     // The device's folder decides, not the navigation list, which may be half relisted: another
     // stack of the same name in any letter case would be replaced by a move, or would give a second
     // folder that the list cannot tell apart.
     auto *listing = new FolderListing(this);
-    PageHostPointer hostLink(host);
-    listing->fileRequests = [hostLink]() -> ShowFileRequests * { return hostLink.data(); };
+    const HostFace<ShowFileRequests> files(hostLink());
+    listing->fileRequests = [files]() -> ShowFileRequests * { return files.data(); };
     listing->createMissingFolder = true;
     auto taken = std::make_shared<bool>(false);
     const QString prefix = CueStackFolderPrefix();
@@ -182,18 +180,18 @@ void CuesEditorPanel::CreateNewCueStackHandler(NewCueStackWindow *dialog, const 
         return;
     QPointer<CuesEditorPanel> self(this);
     IfCueStackNameIsFree(name, [self, name] {
-        if (!self || !self->host())
+        ShowFileRequests *files = self ? self->showFiles() : nullptr;
+        if (!files)
             return;
-        PageHost *host = self->host();
         const QString folder = self->CueStackFolderPrefix() + name + QLatin1Char('/');
-        auto *request = RequestReply::For(CueStackRequestOwner(host, self), QStringLiteral("the creation of ") + folder,
-                                          DeviceCodes::Ack::FolderCreated);
-        PageHostPointer hostLink(host);
+        auto *request = RequestReply::For(CueStackRequestOwner(self->windowObject(), self),
+                                          QStringLiteral("the creation of ") + folder, DeviceCodes::Ack::FolderCreated);
+        const HostFace<CueStackList> stacks(self->hostLink());
         const bool cueIdiom = self->mCueIdiom;
-        request->acknowledged = [self, hostLink, cueIdiom, folder](const QString &) {
+        request->acknowledged = [self, stacks, cueIdiom, folder](const QString &) {
             if (cueIdiom) {
-                if (hostLink.data())
-                    hostLink->RefreshCueStacks();
+                if (stacks.data())
+                    stacks->RefreshCueStacks();
             } else if (self) {
                 self->CreateEmptyZone(folder);
             }
@@ -204,25 +202,25 @@ void CuesEditorPanel::CreateNewCueStackHandler(NewCueStackWindow *dialog, const 
                                             .arg(cueIdiom ? QStringLiteral("cue stack") : QStringLiteral("zone"), name),
                                         outcome);
         };
-        host->RequestCreateDirectory(folder, request, QVariant());
+        files->RequestCreateDirectory(folder, request, QVariant());
     });
 }
 
 void CuesEditorPanel::CreateEmptyZone(const QString &folder)
 {
-    PageHost *host = this->host();
-    if (!host)
+    ShowFileRequests *files = showFiles();
+    if (!files)
         return;
     auto zone = std::make_shared<ZoneResource>(0);
     zone->directory = folder;
-    auto *store = new ObjectStore(host, QStringLiteral("The record of the zone \"%1\"")
-                                            .arg(StringExtensions::PathLeaf(folder)),
+    auto *store = new ObjectStore(files, QStringLiteral("The record of the zone \"%1\"")
+                                             .arg(StringExtensions::PathLeaf(folder)),
                                   this);
-    PageHostPointer hostLink(host);
+    const HostFace<CueStackList> stacks(hostLink());
     // The zone shows in the list and on the device only once its record is there.
-    store->followUp = [hostLink] {
-        if (hostLink.data())
-            hostLink->RefreshCueStacks();
+    store->followUp = [stacks] {
+        if (stacks.data())
+            stacks->RefreshCueStacks();
     };
     store->ReloadWith(deviceCommands(), QStringLiteral("LOAD ZONES"));
     // A record another client stored in that folder meanwhile is kept.
@@ -268,26 +266,28 @@ void CuesEditorPanel::RenameCueStackHandler(RenameCueStackWindow *dialog, const 
 
 void CuesEditorPanel::MoveCueStackFolder(const QString &oldName, const QString &newName)
 {
-    PageHost *host = this->host();
-    if (!host)
+    ShowFileRequests *files = showFiles();
+    if (!files)
         return;
     const QString from = CueStackFolderPrefix() + oldName + QLatin1Char('/');
     const QString to = CueStackFolderPrefix() + newName + QLatin1Char('/');
-    auto *request = RequestReply::For(CueStackRequestOwner(host, this), QStringLiteral("the move of ") + from,
+    auto *request = RequestReply::For(CueStackRequestOwner(windowObject(), this), QStringLiteral("the move of ") + from,
                                       DeviceCodes::Ack::Moved);
-    PageHostPointer hostLink(host);
+    const HostFace<CueStackList> stacks(hostLink());
+    const HostFace<ZoneListLink> zoneList(hostLink());
+    const QPointer<QObject> window(windowObject());
     const FaceLink<DeviceCommands> device(deviceCommands());
     const bool cueIdiom = mCueIdiom;
     QPointer<CuesEditorPanel> self(this);
-    request->acknowledged = [hostLink, device, cueIdiom, oldName, newName](const QString &) {
-        if (!hostLink.data())
+    request->acknowledged = [stacks, zoneList, window, device, cueIdiom, oldName, newName](const QString &) {
+        if (!stacks.data())
             return;
-        hostLink->SelectStackAfterRefresh(newName);
-        hostLink->RefreshCueStacks();
+        stacks->SelectStackAfterRefresh(newName);
+        stacks->RefreshCueStacks();
         if (!cueIdiom) {
-            SendLoadZones(device.Get(), dynamic_cast<QObject *>(hostLink.data()));
-            if (hostLink.data())
-                hostLink->MarkZoneDirty(oldName);
+            SendLoadZones(device.Get(), window);
+            if (zoneList.data())
+                zoneList->MarkZoneDirty(oldName);
         }
     };
     request->failed = [self, oldName, newName, cueIdiom](const RequestOutcome &outcome, const QString &) {
@@ -303,7 +303,7 @@ void CuesEditorPanel::MoveCueStackFolder(const QString &oldName, const QString &
                                              newName),
                                     outcome);
     };
-    host->RequestMoveFile(from, to, OnExisting::Refuse, request, QVariant());
+    files->RequestMoveFile(from, to, OnExisting::Refuse, request, QVariant());
 }
 
 void CuesEditorPanel::DeleteCueStackShowDialog(const QString &name)
@@ -317,10 +317,10 @@ void CuesEditorPanel::DeleteCueStackShowDialog(const QString &name)
 void CuesEditorPanel::DeleteCueStackHandler(DeleteCueStackWindow *dialog, const QString &name)
 {
     Q_UNUSED(dialog)
-    PageHost *host = this->host();
+    ShowFileRequests *files = showFiles();
     // The folder that goes is the one this page lists: never the default list's own folder, and
     // only the stack the user confirmed.
-    if (!host || mStackName.isEmpty() || !platform::SameText(name, mStackName)) {
+    if (!files || mStackName.isEmpty() || !platform::SameText(name, mStackName)) {
         qCWarning(lcUi).noquote() << "refused to delete" << name << "from the page of" << mStackName;
         return;
     }
@@ -333,13 +333,13 @@ void CuesEditorPanel::DeleteCueStackHandler(DeleteCueStackWindow *dialog, const 
         touched(false);
     const QString folder = ObjectList()->path;
     // The window removes the item once the folder has gone.
-    auto *request = RequestReply::For(CueStackRequestOwner(host, this), QStringLiteral("the deletion of ") + folder,
-                                      DeviceCodes::Ack::Deleted);
-    PageHostPointer hostLink(host);
+    auto *request = RequestReply::For(CueStackRequestOwner(windowObject(), this),
+                                      QStringLiteral("the deletion of ") + folder, DeviceCodes::Ack::Deleted);
+    const HostFace<CueStackList> stacks(hostLink());
     const bool cueIdiom = mCueIdiom;
-    request->acknowledged = [hostLink, cueIdiom, name = mStackName](const QString &) {
-        if (hostLink.data())
-            hostLink->CueStackDeleted(cueIdiom, name);
+    request->acknowledged = [stacks, cueIdiom, name = mStackName](const QString &) {
+        if (stacks.data())
+            stacks->CueStackDeleted(cueIdiom, name);
     };
     QPointer<CuesEditorPanel> self(this);
     request->failed = [self, cueIdiom, name = mStackName](const RequestOutcome &outcome, const QString &) {
@@ -348,7 +348,7 @@ void CuesEditorPanel::DeleteCueStackHandler(DeleteCueStackWindow *dialog, const 
                                         .arg(cueIdiom ? QStringLiteral("cue stack") : QStringLiteral("zone"), name),
                                     outcome);
     };
-    host->RequestDeletePath(folder, request, QVariant());
+    files->RequestDeletePath(folder, request, QVariant());
 }
 
 void CuesEditorPanel::ZoneUpdatedHandler(CueZonePanel *sender, const std::shared_ptr<ZoneResource> &zone, bool stored)

@@ -292,7 +292,7 @@ void CuesEditorPanel::DoApply(int row)
     list->RemoveNilRows();
     list->RefreshRowWithResource(record, false);
     list->selectIDAfterRefresh = target;
-    auto *store = new ObjectStore(host(), RecordName(target), this);
+    auto *store = new ObjectStore(showFiles(), RecordName(target), this);
     store->row(used);
     const std::weak_ptr<QVResourceListRowData> weakRow = used;
     store->stored = [this, record, weakRow] {
@@ -419,8 +419,8 @@ void CuesEditorPanel::ReadFailed(const RequestOutcome &outcome, const QString &p
 
 void CuesEditorPanel::MarkShownZoneDirty()
 {
-    if (PageHost *host = this->host(); host && !mCueIdiom)
-        host->MarkZoneDirty(mStackName);
+    if (ZoneListLink *zoneList = zoneListLink(); zoneList && !mCueIdiom)
+        zoneList->MarkZoneDirty(mStackName);
 }
 
 void CuesEditorPanel::RecordStored()

@@ -47,7 +47,7 @@ void CuesEditorPanel::ShowTabPanel(int index)
 
     if (index == kGeneralTab) {
         if (!mPropertiesPanel) {
-            mPropertiesPanel = new CuePropertiesPanel(mCueIdiom, host());
+            mPropertiesPanel = new CuePropertiesPanel(mCueIdiom, hostLink());
             connect(mPropertiesPanel, &CuePropertiesPanel::DataChanged, this,
                     [this](CuePropertiesPanel *sender, const std::shared_ptr<Resource> &changed, bool refresh) {
                         DataChangedHandler(sender, changed, refresh);
@@ -82,7 +82,7 @@ void CuesEditorPanel::ShowTabPanel(int index)
 
     if (index == kCaptureTab) {
         if (!mCapturePanel) {
-            mCapturePanel = new CueCapturePanel(mCueIdiom, deviceLink(), mStackName, host());
+            mCapturePanel = new CueCapturePanel(mCueIdiom, deviceLink(), mStackName, hostLink(), hostLink());
             mScrollView->EmbedPanel(mCapturePanel, 0, 0, true);
             mScrollView->contentHeight(mCapturePanel->contentHeight());
         }
@@ -94,7 +94,7 @@ void CuesEditorPanel::ShowTabPanel(int index)
 
     if (index == kZoneSettingsTab) {
         if (!mZonePanel) {
-            mZonePanel = new CueZonePanel(host(), mStackName);
+            mZonePanel = new CueZonePanel(hostLink(), hostLink(), hostLink(), mStackName);
             connect(mZonePanel, &CueZonePanel::OverrideTouched, this, &CuesEditorPanel::OverrideTouchedHandler);
             connect(mZonePanel, &CueZonePanel::ZoneUpdated, this, &CuesEditorPanel::ZoneUpdatedHandler);
             mZonePanel->stackName = mStackName;

@@ -138,7 +138,7 @@ void DMXEditorPanel::UniverseListBox_UserChanged()
         mResizePanel = true;
     } else if (section == 0 && item == 2) {
         panel = new DMXPortsEditorPanel;
-        panel->host(host());
+        panel->SetHost(hostLink());
     } else if (section == 1) {
         panel = new DMXPlaybackEditorPanel;
         panelData = QVariant::fromValue<qint64>(item);
@@ -206,12 +206,12 @@ void DMXEditorPanel::CopyFromFields(const QVariant &)
 
 void DMXEditorPanel::PageBecameActive()
 {
-    if (!mRegistered && host()) {
+    if (ShowConfiguration *configuration = showConfiguration(); configuration && !mRegistered) {
         mRegistered = true;
-        host()->WarningsChangedObserverAdd(this);
+        configuration->WarningsChangedObserverAdd(this);
     }
     ScrollView->device = deviceLink();
-    ScrollView->editorWindow = host();
+    ScrollView->editorWindow = hostLink();
     ScrollView->parentPanel = this;
     ScrollView->NotifyPanelDidBecomeActive();
 }
@@ -233,8 +233,8 @@ void DMXEditorPanel::Event_PanelWillBecomeInactive()
 
 void DMXEditorPanel::Unregister()
 {
-    if (mRegistered && host())
-        host()->WarningsChangedObserverRemove(this);
+    if (ShowConfiguration *configuration = showConfiguration(); configuration && mRegistered)
+        configuration->WarningsChangedObserverRemove(this);
     mRegistered = false;
 }
 

@@ -253,8 +253,8 @@ void DMXPortsEditorPanel::UpdateUIState()
         }
     }
     // The count the device holds, not the page's unapplied edits.
-    PageHost *window = host();
-    QVShowConfig *shown = window ? window->config() : nullptr;
+    ShowConfiguration *configuration = showConfiguration();
+    QVShowConfig *shown = configuration ? configuration->config() : nullptr;
     const int64_t universes = shown ? shown->Universes() : 0;
     bool universe = false;
     for (int port = 0; port < 4; ++port) {

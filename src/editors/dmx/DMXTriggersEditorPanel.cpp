@@ -60,7 +60,7 @@ void DMXTriggersEditorPanel::MakePanes()
     if (propertiesPanel)
         return;
     propertiesPanel = new DMXTriggersPropertiesPanel;
-    propertiesPanel->editorWindow = host();
+    propertiesPanel->editorWindow = stackAndZoneLists();
     propertiesPanel->TestScript = [this](const QString &script) { return TestScriptHandler(script); };
     connect(propertiesPanel, &DMXTriggersPropertiesPanel::DataChanged, this,
             [this](const std::shared_ptr<Resource> &trig, bool) { DataChangedHandler(trig); });

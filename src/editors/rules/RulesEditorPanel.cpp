@@ -52,7 +52,7 @@ void RulesEditorPanel::MakePanes()
 {
     if (propertiesPanel)
         return;
-    propertiesPanel = new RulePropertiesPanel(host());
+    propertiesPanel = new RulePropertiesPanel(stackAndZoneLists());
     connect(propertiesPanel, &RulePropertiesPanel::DataChanged, this, &RulesEditorPanel::DataChangedHandler);
     connect(propertiesPanel, &RulePropertiesPanel::SizeChanged, this,
             [this] { ScrollView->contentHeight(propertiesPanel->height()); });

@@ -362,7 +362,7 @@ void LCDDisplayEditorPanel::Event_PanelDidBecomeActive_LCD()
 {
     if (DeviceStatus *device = deviceStatus()) {
         mRegistered = true;
-        device->SystemStatusObserverAdd(this, dynamic_cast<QObject *>(host()));
+        device->SystemStatusObserverAdd(this, windowObject());
     }
     if (config) {
         ReadStoredBrightness();

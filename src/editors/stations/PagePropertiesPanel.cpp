@@ -168,7 +168,7 @@ void PagePropertiesPanel::PopulateUIWithData()
     }
     mShownRules = page.rules;
     mRowsMade = true;
-    mRuleRows.Build(page.rules, Host());
+    mRuleRows.Build(page.rules, Lists());
     resize(width(), LayoutControlsAndReturnHeight());
     RememberHeldText();
     emit SizeChanged();

@@ -65,8 +65,20 @@ DeviceStatus *StationObjectPanel::Status() const
     return page ? page->deviceStatus() : nullptr;
 }
 
-PageHost *StationObjectPanel::Host() const
+StackAndZoneLists *StationObjectPanel::Lists() const
 {
     QVEditorPanel *page = HostPage();
-    return page ? page->host() : nullptr;
+    return page ? page->stackAndZoneLists() : nullptr;
+}
+
+ShowFileRequests *StationObjectPanel::ShowFiles() const
+{
+    QVEditorPanel *page = HostPage();
+    return page ? page->showFiles() : nullptr;
+}
+
+QObject *StationObjectPanel::WindowObject() const
+{
+    QVEditorPanel *page = HostPage();
+    return page ? page->windowObject() : nullptr;
 }

@@ -8,7 +8,8 @@
 
 class DeviceCommands;
 class DeviceStatus;
-class PageHost;
+class ShowFileRequests;
+class StackAndZoneLists;
 class QVEditorPanel;
 class SuperTextField;
 
@@ -52,7 +53,10 @@ protected:
     QVEditorPanel *HostPage() const;
     DeviceCommands *Device() const;
     DeviceStatus *Status() const;
-    PageHost *Host() const;
+    // The window's faces the panels use: its stacks and zones, its show, and itself as an object.
+    StackAndZoneLists *Lists() const;
+    ShowFileRequests *ShowFiles() const;
+    QObject *WindowObject() const;
 
     void paintEvent(QPaintEvent *event) override;
 

@@ -375,7 +375,7 @@ void StationPropertiesPanel::PopulateUIWithData(const std::shared_ptr<StationRes
     NumberNameFields::ShowName(NameField, s.name());
 
     QStringList zones;
-    if (const StackAndZoneLists *lists = Host())
+    if (const StackAndZoneLists *lists = Lists())
         zones = lists->zoneList();
     int64_t zone = 0;
     ZoneMenu->setEnabled(true);
@@ -447,9 +447,9 @@ void StationPropertiesPanel::PopulateUIWithData(const std::shared_ptr<StationRes
     }
 
     DeviceStatus *device = Status();
-    PageHost *host = Host();
-    const bool showActive = device && host && !device->RunningShowPath().isEmpty()
-                            && platform::SameText(host->showPath(), device->RunningShowPath());
+    const ShowFileRequests *show = ShowFiles();
+    const bool showActive = device && show && !device->RunningShowPath().isEmpty()
+                            && platform::SameText(show->showPath(), device->RunningShowPath());
     const bool linked = device && device->IsOnline() && !device->IsOffline() && showActive
                         && WebAccessCheckBox->selected();
     if (linked)

@@ -564,7 +564,7 @@ void StationsEditorPanel::ReadBackRecord(const QVResourceListRowDataPtr &rowData
     const std::shared_ptr<Resource> res = rowData->res;
     const QByteArray sent = res->StringValue();
     QPointer<StationsEditorPanel> self(this);
-    StoreReadBack::Start(this, host(), deviceStatus(), res->Path(), sent, -1,
+    StoreReadBack::Start(this, showFiles(), deviceStatus(), res->Path(), sent, -1,
                          [self, rowData, res, wasNew, whole](const StoreReadBack::Held &held) {
         // Gone, applied again or reverted since: what came after decides.
         if (!self || rowData->res != res || self->mFileQueue->Busy())
@@ -642,7 +642,7 @@ void StationsEditorPanel::RefreshPagesCallback()
 
 void StationsEditorPanel::CheckStationWebFolder(int64_t number)
 {
-    if (number <= 0 || mNewResource != -1 || !host())
+    if (number <= 0 || mNewResource != -1 || !showFiles())
         return;
     const QString folder = QStringLiteral("stations/%1/html/").arg(number);
     auto *reply = RequestReply::For(this, QStringLiteral("the probe of ") + folder);
@@ -652,7 +652,7 @@ void StationsEditorPanel::CheckStationWebFolder(int64_t number)
         qCWarning(lcUi).noquote() << QStringLiteral("Received error %1 for %2").arg(outcome.code()).arg(path);
         RepairStationWebFolder(number, outcome, path);
     };
-    host()->RequestLoadFile(folder, reply, QVariant());
+    showFiles()->RequestLoadFile(folder, reply, QVariant());
 }
 
 void StationsEditorPanel::RepairStationWebFolder(int64_t stationID, const RequestOutcome &outcome,

@@ -289,7 +289,7 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
                                                                 : QStringLiteral("-Buttons"));
         if (buttons > 0) {
             addRows(buttons, buttonFolder, trigger(0));
-        } else if (host()) {
+        } else if (showFiles()) {
             // Buttons not fixed in number: the files of the folder are the buttons.
             mButtonListingFolder = buttonFolder;
             auto *reply = RequestReply::For(this, QStringLiteral("the listing of ") + buttonFolder);
@@ -301,7 +301,7 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
                 qCWarning(lcUi).noquote() << QStringLiteral("Received error %1 for %2").arg(outcome.code()).arg(path);
                 ButtonListingFailed(buttonFolder, outcome);
             };
-            host()->GetDirectoryListingFromPath(buttonFolder, reply, QVariant());
+            showFiles()->GetDirectoryListingFromPath(buttonFolder, reply, QVariant());
         }
     }
     if (station->contacts() > 0) {
@@ -460,7 +460,7 @@ void StationsEditorPanel::PageCopyToFields(const QVariant &data, bool refresh)
         // A panel edits one station for its life: another station's layout gets a panel of its own.
         ClosePanelsExcept(layoutPanel && station && layoutPanel->station() == station->resID ? layoutPanel : nullptr);
         if (!layoutPanel && station) {
-            layoutPanel = new LayoutEditorPanel(host(), deviceLink(), station->resID, page, station->style(),
+            layoutPanel = new LayoutEditorPanel(hostLink(), deviceLink(), station->resID, page, station->style(),
                                                 station->viewportWidth(), station->viewportHeight());
             connect(layoutPanel, &LayoutEditorPanel::Touched, this, &StationsEditorPanel::LayoutTouchedHandler);
             connect(layoutPanel, &LayoutEditorPanel::LayoutSaved, this, &StationsEditorPanel::LayoutSavedHandler);

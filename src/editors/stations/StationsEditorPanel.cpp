@@ -59,7 +59,7 @@ StationsEditorPanel::StationsEditorPanel(QWidget *parent) : QVEditorPanel(parent
 {
     setObjectName(QStringLiteral("StationsEditorPanel"));
     resize(620, 430);
-    mFileQueue = new StationFileQueue([this]() -> ShowFileRequests * { return host(); }, this);
+    mFileQueue = new StationFileQueue([this]() -> ShowFileRequests * { return showFiles(); }, this);
     mRowReads.owner = this;
     mRowReads.arrived = [this](const std::shared_ptr<Resource> &res) { RowArrived(res); };
     mRowReads.failed = [this](const RequestOutcome &outcome, const QString &path) { RowNotRead(outcome, path); };
@@ -253,7 +253,7 @@ void StationsEditorPanel::Event_PanelDidBecomeActive()
     mLastTriggerSeed = -1;
     if (DeviceStatus *device = deviceStatus()) {
         mRegistered = true;
-        device->SystemStatusObserverAdd(this, dynamic_cast<QObject *>(host()));
+        device->SystemStatusObserverAdd(this, windowObject());
     }
 }
 

@@ -95,7 +95,7 @@ bool StationsEditorPanel::NavigationList_PasteResource(const std::shared_ptr<Res
         platform::Ui::Current().Beep();
         return true;
     }
-    auto *request = new ObjectStore(host(), kind.word + u' ' + res->IDString(), this);
+    auto *request = new ObjectStore(showFiles(), kind.word + u' ' + res->IDString(), this);
     const QVResourceListRowDataPtr record = NavigationList->rowData(row);
     request->row(record);
     // The saved copy keeps the record's kind: a contact's copy must compare equal to the contact.

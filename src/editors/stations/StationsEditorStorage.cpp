@@ -63,7 +63,7 @@ std::shared_ptr<Resource> StationsEditorPanel::SavedCopy(const std::shared_ptr<R
 
 void StationsEditorPanel::ReloadStations()
 {
-    QObject *window = dynamic_cast<QObject *>(host());
+    QObject *window = windowObject();
     SendReload(deviceCommands(), QStringLiteral("LOAD STATIONS"), window ? window : this);
 }
 
@@ -125,8 +125,8 @@ void StationsEditorPanel::DeleteSelectedStation()
         qCWarning(lcUi).noquote() << QStringLiteral("Received error %1 for %2").arg(outcome.code()).arg(path);
         DeferredNotice::TellFailure(this, QStringLiteral("\"%1\" could not be deleted.").arg(path), outcome);
     };
-    if (host())
-        host()->RequestDeletePath(folder, reply, QVariant());
+    if (ShowFileRequests *files = showFiles())
+        files->RequestDeletePath(folder, reply, QVariant());
     else
         reply->NotSent(folder);
 }
@@ -388,7 +388,7 @@ void StationsEditorPanel::TellUnreadableRecord(const std::shared_ptr<Resource> &
 
 void StationsEditorPanel::ReadChosenRowFirst(const QVResourceListRowDataPtr &record)
 {
-    if (host())
+    if (showFiles())
         NavigationList->ReadFirst(record, &mRowReads);
 }
 

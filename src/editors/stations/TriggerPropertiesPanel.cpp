@@ -171,7 +171,7 @@ void TriggerPropertiesPanel::showEvent(QShowEvent *event)
         if (DeviceStatus *observed = mObserved.Get())
             observed->SystemStatusObserverRemove(this);
         mObserved = device;
-        device->SystemStatusObserverAdd(this, dynamic_cast<QObject *>(Host()));
+        device->SystemStatusObserverAdd(this, WindowObject());
     }
 }
 
@@ -237,7 +237,7 @@ void TriggerPropertiesPanel::PopulateUIWithData()
     for (int i = 0; i < 8; ++i)
         IndicatorColors->propertyColors[i] = platform::ColorFromValue(t.colors[i]);
     IndicatorColors->update();
-    StackAndZoneLists *lists = Host();
+    StackAndZoneLists *lists = Lists();
     ActionView->editorWindow = lists;
     ActionView->setTrigger(mTrigger);
     // The quick action keeps at least its design height, so the rule area stands where the form puts it.

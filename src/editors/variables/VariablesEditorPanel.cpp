@@ -273,7 +273,7 @@ void VariablesEditorPanel::PanelDidBecomeActive_Variables()
 {
     if (DeviceStatus *device = deviceStatus()) {
         mObserved = deviceLink();
-        device->SystemStatusObserverAdd(this, dynamic_cast<QObject *>(host()));
+        device->SystemStatusObserverAdd(this, windowObject());
     }
     StartPolling();
 }

@@ -64,8 +64,8 @@ PresetsListPanel::PresetsListPanel(QWidget *parent) : QVEditorPanel(parent)
 void PresetsListPanel::ZonesLink_Action()
 {
     // The section is "RESOURCES"; the window compares names without regard to case.
-    if (PageHost *window = host())
-        if (!window->SelectItemByName(QStringLiteral("Zones"), QStringLiteral("Resources")))
+    if (NavigationChoice *navigation = this->navigation())
+        if (!navigation->SelectItemByName(QStringLiteral("Zones"), QStringLiteral("Resources")))
             qCWarning(lcUi) << "the navigation list has no Zones item to go to";
 }
 

@@ -38,9 +38,8 @@ void PlaceZoneListControl(QWidget *control, const char *name, int left, int top,
     platform::Anchors::Lock(control, locks);
 }
 
-QObject *ZoneListRequestOwner(PageHost *host, QObject *panel)
+QObject *ZoneListRequestOwner(QObject *window, QObject *panel)
 {
-    QObject *window = dynamic_cast<QObject *>(host);
     return window ? window : panel;
 }
 
@@ -54,7 +53,7 @@ ZoneListPanel::ZoneListPanel(QWidget *parent) : QVEditorPanel(parent)
 
     // The listing of presets/ and those of the zones' folders, each with its own handlers.
     QPointer<ZoneListPanel> self(this);
-    const auto requests = [self]() -> ShowFileRequests * { return self ? self->host() : nullptr; };
+    const auto requests = [self]() -> ShowFileRequests * { return self ? self->showFiles() : nullptr; };
     mListing = new FolderListing(this);
     mListing->fileRequests = requests;
     // A show without presets/ gets one, and is then listed again.
@@ -165,8 +164,8 @@ void ZoneListPanel::AddZone(const QString &path, const QString &name)
     record->path = path;
     record->visited = record->dirtyDirectory = record->dirtyConfig = record->loading = true;
     mObjectList->SetRowTag(mObjectList->LastIndex(), QVariant::fromValue(record));
-    if (PageHost *host = this->host())
-        host->RefreshCueStacks();
+    if (CueStackList *stacks = cueStacks())
+        stacks->RefreshCueStacks();
 }
 
 // ---------------------------------------------------------------- the pass
@@ -235,8 +234,8 @@ void ZoneListPanel::RemoveUnvisitedZones()
 void ZoneListPanel::RefreshDirtyZones()
 {
     // One request at a time, whatever starts a pass; a page left asks for nothing more.
-    PageHost *host = this->host();
-    if (!host || mStepUnderWay || mStopped)
+    ShowFileRequests *files = showFiles();
+    if (!files || mStepUnderWay || mStopped)
         return;
     for (int row = 0; row < mObjectList->ListCount(); ++row) {
         const ZoneListRowDataPtr record = RowRecord(row);
@@ -264,7 +263,7 @@ void ZoneListPanel::RefreshDirtyZones()
                 SkipZoneThisPass(name);
             };
             mStepUnderWay = true;
-            host->RequestLoadResource(zone, reply, QVariant());
+            files->RequestLoadResource(zone, reply, QVariant());
             return;
         }
     }
@@ -295,11 +294,11 @@ void ZoneListPanel::DropZone(const QString &zoneName)
 // Zones the card no longer has leave the window's navigation too, with their pages.
 void ZoneListPanel::LeaveNavigation(const QStringList &zones)
 {
-    PageHost *host = this->host();
-    if (!host)
+    CueStackList *stacks = cueStacks();
+    if (!stacks)
         return;
     for (const QString &zone : zones)
-        host->CueStackDeleted(false, zone);
+        stacks->CueStackDeleted(false, zone);
 }
 
 void ZoneListPanel::ReceiveZoneDirectoryItem(const QString &path)
@@ -416,13 +415,14 @@ bool ZoneListPanel::ObjectList_CellTextPaint(platform::Graphics &g, int row, int
 void ZoneListPanel::ObjectList_DoubleClick()
 {
     const ZoneListRowDataPtr record = RowRecord(mObjectList->selectedRow());
-    PageHost *host = this->host();
-    if (!record || !host)
+    ZoneListLink *zoneList = zoneListLink();
+    NavigationChoice *navigation = this->navigation();
+    if (!record || !zoneList || !navigation)
         return;
     // The zone's presets page opens on the zone's settings.
-    host->SelectZoneSettingsNext();
+    zoneList->SelectZoneSettingsNext();
     // Taken back when no page opened, so that it reaches no page shown later.
-    if (!host->SelectItemByName(record->name, QStringLiteral("Presets")) && host->TakeSelectZoneSettings())
+    if (!navigation->SelectItemByName(record->name, QStringLiteral("Presets")) && zoneList->TakeSelectZoneSettings())
         qCWarning(lcUi).noquote() << "zone" << record->name << "has no presets item to open";
 }
 
@@ -440,8 +440,8 @@ void ZoneListPanel::DoNewZone()
 void ZoneListPanel::CreateNewZoneHandler(NewCueStackWindow *dialog, const QString &name)
 {
     Q_UNUSED(dialog)
-    PageHost *host = this->host();
-    if (name.isEmpty() || !host)
+    ShowFileRequests *files = showFiles();
+    if (name.isEmpty() || !files)
         return;
     // An offline project creates a folder that exists without a word, and the empty record would
     // then replace the zone's own.
@@ -457,7 +457,7 @@ void ZoneListPanel::CreateNewZoneHandler(NewCueStackWindow *dialog, const QStrin
         return;
     }
     // It lives with the editor window: what must follow does not depend on the page still being there.
-    auto *request = RequestReply::For(ZoneListRequestOwner(host, this), QStringLiteral("the creation of ") + folder,
+    auto *request = RequestReply::For(ZoneListRequestOwner(windowObject(), this), QStringLiteral("the creation of ") + folder,
                                       DeviceCodes::Ack::FolderCreated);
     QPointer<ZoneListPanel> self(this);
     request->acknowledged = [self](const QString &path) {
@@ -467,19 +467,19 @@ void ZoneListPanel::CreateNewZoneHandler(NewCueStackWindow *dialog, const QStrin
     request->failed = [self, name](const RequestOutcome &outcome, const QString &) {
         DeferredNotice::TellFailure(self, QStringLiteral("The zone \"%1\" could not be created.").arg(name), outcome);
     };
-    host->RequestCreateDirectory(folder, request, QVariant());
+    files->RequestCreateDirectory(folder, request, QVariant());
 }
 
 void ZoneListPanel::CreateEmptyZone(const QString &folderPath)
 {
-    PageHost *host = this->host();
-    if (!host)
+    ShowFileRequests *files = showFiles();
+    if (!files)
         return;
     auto zone = std::make_shared<ZoneResource>(-1);
     zone->resID = 0;
     zone->directory = folderPath;
     auto *store = new ObjectStore(
-        host, QStringLiteral("The record of the zone \"%1\"").arg(StringExtensions::PathLeaf(folderPath)), this);
+        files, QStringLiteral("The record of the zone \"%1\"").arg(StringExtensions::PathLeaf(folderPath)), this);
     store->ReloadWith(deviceCommands(), QStringLiteral("LOAD ZONES"));
     QPointer<ZoneListPanel> self(this);
     store->stored = [self] {
@@ -507,24 +507,27 @@ void ZoneListPanel::DeleteSelectedZone()
 {
     const int row = mObjectList->selectedRow();
     const ZoneListRowDataPtr record = RowRecord(row);
-    PageHost *host = this->host();
-    if (!record || !host)
+    if (!record || !showFiles())
         return;
     const QString name = mObjectList->Cell(row, 0);
     if (!RecordListController::ConfirmDelete(this, QStringLiteral("Do you want to delete zone \"%1\"?").arg(name)))
         return;
-    auto *request = RequestReply::For(ZoneListRequestOwner(host, this),
+    // The window may have gone while the question was up.
+    ShowFileRequests *files = showFiles();
+    if (!files)
+        return;
+    auto *request = RequestReply::For(ZoneListRequestOwner(windowObject(), this),
                                       QStringLiteral("the deletion of ") + record->path, DeviceCodes::Ack::Deleted);
     QPointer<ZoneListPanel> self(this);
-    PageHostPointer hostLink(host);
-    request->acknowledged = [self, hostLink](const QString &) {
+    const HostFace<CueStackList> stacks(hostLink());
+    request->acknowledged = [self, stacks](const QString &) {
         if (self)
             self->RefreshListing();
-        if (hostLink.data())
-            hostLink->RefreshCueStacks();
+        if (stacks.data())
+            stacks->RefreshCueStacks();
     };
     request->failed = [self, name](const RequestOutcome &outcome, const QString &) {
         DeferredNotice::TellFailure(self, QStringLiteral("The zone \"%1\" could not be deleted.").arg(name), outcome);
     };
-    host->RequestDeletePath(record->path, request, QVariant());
+    files->RequestDeletePath(record->path, request, QVariant());
 }

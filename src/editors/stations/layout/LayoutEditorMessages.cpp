@@ -154,7 +154,7 @@ void LayoutEditorPanel::StoreLayout(const QString &layout)
                          QString::number(mPage) + QStringLiteral(".layout");
     const QString command = QStringLiteral("Load Page %1.%2").arg(mStation).arg(mPage);
     auto *store =
-        new ObjectStore(host(), QStringLiteral("The layout of page %1.%2").arg(mStation).arg(mPage), this);
+        new ObjectStore(showFiles(), QStringLiteral("The layout of page %1.%2").arg(mStation).arg(mPage), this);
     // The device shows the stored page again also when the panel has closed meanwhile.
     store->ReloadWith(deviceCommands(), command);
     store->stored = [this] {

@@ -76,7 +76,7 @@ LayoutEditorPanel::LayoutEditorPanel(PageHost *window, const DeviceLink &device,
     resize(944, 404);
     setFocusPolicy(Qt::StrongFocus);
     MakeControls();
-    host(window);
+    SetHost(window);
     SetDevice(device);
     mStation = station;
     mPage = page;
