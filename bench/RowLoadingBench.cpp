@@ -113,7 +113,7 @@ void BM_CueListLoadsOnceWhileTheSelectionMoves(benchmark::State &state)
         CountingHost host(project, show);
         CuesEditorPanel page(true);
         page.SetDevice(&project);
-        page.host(&host);
+        page.SetHost(&host);
         page.Visible(true);
         QElapsedTimer watchdog;
         watchdog.start();

@@ -60,7 +60,7 @@ void BM_StationsListAThousandButtonFiles(benchmark::State &state)
     Brevant project(projectIdentity);
     StationsBenchHost host(project);
     StationsEditorPanel page;
-    page.host(&host);
+    page.SetHost(&host);
     page.NavigationList->fileRequests(&host);
     page.StationMenu->fileRequests(&host);
     auto station = std::make_shared<StationResource>(1);

@@ -8,7 +8,7 @@
 #include "device/QVShowConfig.h"
 #include "live/LiveDrawing.h"
 #include "live/QVPlaybackView.h"
-#include "panels/PageHost.h"
+#include "panels/HostInterfaces.h"
 #include "panels/StaleMark.h"
 #include "platform/Pictures.h"
 

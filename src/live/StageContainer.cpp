@@ -1,6 +1,6 @@
 #include "live/StageContainer.h"
 
-#include "panels/PageHost.h"
+#include "panels/HostInterfaces.h"
 
 StageContainer::StageContainer(QWidget *parent) : LiveContainer(parent), mStageView(new StageView)
 {

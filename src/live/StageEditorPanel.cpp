@@ -8,7 +8,7 @@
 #include "core/BrevantUIHelpers.h"
 #include "device/QVShowConfig.h"
 #include "live/LiveDrawing.h"
-#include "panels/PageHost.h"
+#include "panels/HostInterfaces.h"
 #include "panels/ScrollContainer.h"
 #include "platform/Pictures.h"
 

@@ -7,7 +7,7 @@
 #include "device/DeviceLiveData.h"
 #include "device/QVShowConfig.h"
 #include "device/RequestReply.h"
-#include "panels/PageHost.h"
+#include "panels/HostInterfaces.h"
 
 StageView::StageView(QWidget *parent) : LivePolledView(parent)
 {

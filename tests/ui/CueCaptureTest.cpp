@@ -72,7 +72,8 @@ protected:
     Panel &Make(bool cueIdiom = true, const QString &name = QStringLiteral("Main"), PageHost *in = nullptr,
                 Panel::Periods periods = {20, 100})
     {
-        panel = std::make_unique<Panel>(cueIdiom, device.get(), name, in ? in : &host, nullptr, periods);
+        PageHost *window = in ? in : &host;
+        panel = std::make_unique<Panel>(cueIdiom, device.get(), name, window, window, nullptr, periods);
         panel->show();
         return *panel;
     }

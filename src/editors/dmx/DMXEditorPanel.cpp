@@ -12,7 +12,7 @@
 #include "editors/dmx/DMXUniversesEditorPanel.h"
 #include "model/LibConfig.h"
 #include "panels/EditorPanelScrollContainer.h"
-#include "panels/PageHost.h"
+#include "panels/HostInterfaces.h"
 #include "platform/Anchors.h"
 #include "platform/Canvas.h"
 #include "platform/Graphics.h"

@@ -10,7 +10,7 @@
 #include "controls/WarningIconCanvas.h"
 #include "device/QVShowConfig.h"
 #include "editors/dmx/DMXSubPanel.h"
-#include "panels/PageHost.h"
+#include "panels/HostInterfaces.h"
 #include "platform/Anchors.h"
 #include "platform/Openable.h"
 

@@ -1,8 +1,8 @@
 #include "editors/dmx/DMXTriggersEditorPanel.h"
 
+#include "controls/rules/StackAndZoneLists.h"
 #include "editors/dmx/DMXTrigSummary.h"
 #include "editors/dmx/DMXTriggersPropertiesPanel.h"
-#include "panels/PageHost.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/ScrollContainer.h"
 #include "platform/Anchors.h"

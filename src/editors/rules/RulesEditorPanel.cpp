@@ -1,10 +1,10 @@
 #include "editors/rules/RulesEditorPanel.h"
 
 #include "base/RuntimeException.h"
+#include "controls/rules/StackAndZoneLists.h"
 #include "editors/rules/RulePropertiesPanel.h"
 #include "model/QVRule.h"
 #include "model/RuleResource.h"
-#include "panels/PageHost.h"
 #include "panels/ScrollContainer.h"
 #include "platform/Anchors.h"
 

@@ -15,7 +15,6 @@
 #include "editors/stations/StationsEditorPanel.h"
 #include "model/QVRule.h"
 #include "panels/NumberNameFields.h"
-#include "panels/PageHost.h"
 #include "panels/QVPageMenu.h"
 #include "platform/Anchors.h"
 #include "platform/Pictures.h"

@@ -9,7 +9,6 @@
 #include "editors/stations/layout/LayoutEditorPanel.h"
 #include "model/StationResource.h"
 #include "model/TriggerResource.h"
-#include "panels/PageHost.h"
 #include "panels/QVResourceListBox.h"
 #include "platform/Ui.h"
 #include "support/DeferredNotice.h"

@@ -9,7 +9,6 @@
 #include "model/PortResource.h"
 #include "model/StationResource.h"
 #include "model/TriggerResource.h"
-#include "panels/PageHost.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/ResourceBundle.h"
 #include "platform/Graphics.h"

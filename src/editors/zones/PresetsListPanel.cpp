@@ -6,7 +6,7 @@
 #include <QResizeEvent>
 
 #include "core/Logging.h"
-#include "panels/PageHost.h"
+#include "panels/HostInterfaces.h"
 #include "platform/Anchors.h"
 #include "platform/BevelButton.h"
 #include "platform/Canvas.h"
