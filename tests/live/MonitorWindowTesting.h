@@ -17,10 +17,11 @@ class MonitorWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QUdpSocket probe;
-        ASSERT_TRUE(probe.bind(QHostAddress::AnyIPv4, 0));
-        port = probe.localPort();
-        probe.close();
+        // Held, sharing its address as the window's sockets do, until the test ends: closed at once, the
+        // port could go to another socket of a test running beside this one before the window binds it.
+        ASSERT_TRUE(
+            portHolder.bind(QHostAddress::AnyIPv4, 0, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint));
+        port = portHolder.localPort();
         saved = Window::sEndpoint;
         Window::sEndpoint.port = port;
         Window::sEndpoint.interfaceAddress = QHostAddress(QHostAddress::LocalHost);
@@ -42,11 +43,13 @@ protected:
         ASSERT_TRUE(waitUntil([] { return !Window::Exists(); }));
         Window::sEndpoint = saved;
         MonitorDeviceNames::Install(nullptr);
+        portHolder.close();
     }
 
     // The rest of the endpoint, before the window opens.
     virtual void AdjustEndpoint(typename Window::Endpoint &) {}
 
+    QUdpSocket portHolder;
     quint16 port = 0;
     QString deviceName;
     QUdpSocket sender;
