@@ -400,7 +400,7 @@ same_bytes html/.htaccess 'Allow from All'
 echo "Save stores station 1 of \"$bare\" file by file, then the device reloads its stations"
 
 kill -TERM "$app"
-wait_for 300 bash -c "! kill -0 $app 2>/dev/null" || fail "the program did not quit on SIGTERM"
+wait_for "$step_tenths" bash -c "! kill -0 $app 2>/dev/null" || fail "the program did not quit on SIGTERM"
 wait "$app"
 status=$?
 app=""
