@@ -15,6 +15,7 @@
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
 #include "device/DeviceErrorText.h"
+#include "device/HTTPRequests.h"
 #include "device/RequestOutcome.h"
 #include "device/TransportCodes.h"
 #include "panels/DeviceCommand.h"
@@ -240,6 +241,14 @@ TEST_F(DeviceCommandTest, CommandsWaitingForConnectionsGoInTheOrderMadeBeforeLat
     device->RequestCPUInfo(nullptr, 0);
     ASSERT_TRUE(PostedCallsDone());
     EXPECT_EQ(device->BusyHTTPSockets(), Brevant::kPoolSize + 4) << "four wait";
+    // Requests on connections of their own can reach the device in any order. With one connection
+    // freed, the four take it one after another, each once the one before it has been answered.
+    while (Held() > HTTPRequests::kConnections)
+        ASSERT_NO_FATAL_FAILURE(FreeOne()); // held requests that were waiting too: no connection frees
+    ASSERT_NO_FATAL_FAILURE(FreeOne());
+    ASSERT_TRUE(waitUntil([&] {
+        return Sent("/get.cgi?req=cpu") == 1 && device->BusyHTTPSockets() == HTTPRequests::kConnections - 1;
+    }));
     held->FreeAll();
     ASSERT_TRUE(waitUntil([&] { return device->BusyHTTPSockets() == 0; }));
     ASSERT_TRUE(DeviceMarkerAnswered(*device, fake));
