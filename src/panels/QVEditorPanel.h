@@ -34,7 +34,8 @@ public:
     DeviceRequestQueue *deviceRequests() const override;
     DeviceFiles *deviceFiles() const override;
     DeviceLiveData *deviceLiveData() const override;
-    // The window that shows the panel. Stores it and hands it on, like the device, to every canvas.
+    // The window that shows the panel. Stores it, hands it on to every canvas, and hands its controls
+    // the show's files.
     void SetHost(const PageHostPointer &window);
     void SetHost(PageHost *window) { SetHost(PageHostPointer(window)); }
     // The link itself, for a host to hand on to the panels it shows, and for the parts a panel makes
