@@ -63,7 +63,9 @@ start_display() {
     local numbered="$home/display-number" screen=()
     [ -n "${2:-}" ] && screen=(-fbdir "$2")
     : >"$numbered"
-    Xvfb -displayfd 3 -screen 0 "$1" "${screen[@]}" -nolisten tcp 3>"$numbered" >/dev/null 2>&1 &
+    # No reset when the probe below, its last client, leaves: the program connects to the display as the
+    # probe left it, not to one regenerating.
+    Xvfb -displayfd 3 -screen 0 "$1" "${screen[@]}" -nolisten tcp -noreset 3>"$numbered" >/dev/null 2>&1 &
     xvfb=$!
     wait_for 100 grep -q '[0-9]' "$numbered" || fail "the virtual display did not start"
     display=":$(tr -dc 0-9 <"$numbered")"
