@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # What CI's run (.ci/run, which is tools/test.sh) costs on the smallest machine CI may get: a fresh clone
 # of a commit (default HEAD) in a temporary folder, pinned to two cores with ccache off. Its steps are
-# taken one at a time to time each: the unit check, the program as tools/run.sh builds it, the test
-# build, then tools/test.sh itself, which finds them done and runs the tests. Prints the wall time of
-# each step. Packages are installed first, untimed.
+# taken one at a time to time each: the layer check, the unit check, the program as tools/run.sh builds
+# it, the test build, then tools/test.sh itself, which finds them done and runs the tests. Prints the
+# wall time of each step. Packages are installed first, untimed.
 #   tools/build-cost.sh [commit]      BREVANT_COST_CORES=0,1  BREVANT_COST_KEEP=1 keeps the folder
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -41,6 +41,7 @@ step() {
 }
 times=()
 began=$(date +%s)
+step layers tools/check-layers.sh
 step units tools/check-units.sh
 step run-build tools/run.sh --build-only
 step test-build tools/build.sh test

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only those that are missing.
-# clang checks that each unit compiles on its own (tools/check-units.sh). "setup.sh fuzz" adds
+# clang checks that each unit compiles on its own (tools/check-units.sh); its clang-query finds the
+# places that give the device a command (tools/command-senders.py). "setup.sh fuzz" adds
 # libFuzzer's runtime, which only tools/fuzz.sh uses.
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ lld ccache pkg-config git clang
+    cmake ninja-build g++ lld ccache pkg-config git clang clang-tools
     qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libcurl4-openssl-dev libconfig-dev

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks that every unit compiles on its own, builds the program as
-# tools/run.sh does and again with sanitizers and its tests, and runs every test inside a private
-# network namespace that has only loopback, so nothing can leave the machine.
+# Installs what is missing, checks the include order and that every unit compiles on its own, builds
+# the program as tools/run.sh does and again with sanitizers and its tests, and runs every test inside a
+# private network namespace that has only loopback, so nothing can leave the machine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-# Before anything is built: the tests read nothing outside the tree, and no include goes against the
-# layer order.
+# Before anything is built: the tests read nothing outside the tree, and (with the compiler the set-up
+# installs) no include goes against the layer order.
 "$root/tools/check-tree.sh"
-"$root/tools/check-layers.sh"
 "$root/tools/setup.sh"
+"$root/tools/check-layers.sh"
 # Each unit compiles on its own, whatever batches a build makes of them.
 "$root/tools/check-units.sh"
 # The program as the README's run command builds it: the whole-program test starts it too.

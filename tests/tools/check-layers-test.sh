@@ -1,11 +1,28 @@
 #!/usr/bin/env bash
 # The layer check against small trees: each case is one include in one file, and whether the check
-# must refuse it. A check that passes everything, or refuses everything, fails here.
+# must refuse it. A check that passes everything, or refuses everything, fails here. The check asks the
+# compiler what each include opens, so every tree here holds the headers its includes name, as a tree
+# that builds does: a case is never refused only because a header is missing.
 set -uo pipefail
 check=${1:?usage: check-layers-test.sh path/to/check-layers.sh}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
+
+# Empty headers for the quoted includes given (from src), where they lie in the tree; a name without a
+# folder is left to the build, which generates it.
+headers() {
+    local tree=$1 include path
+    shift
+    for include in "$@"; do
+        [[ "$include" == */* ]] || continue
+        mkdir -p "$(dirname "$tree/src/$include")"
+        path=$(realpath -m "$tree/src/$include")
+        [[ "$path" == "$tree/"* && ! -e "$path" ]] || continue
+        mkdir -p "$(dirname "$path")"
+        printf '#pragma once\n' >"$path"
+    done
+}
 
 # file, included path (in quotes unless written with <>), expected outcome (pass or fail)
 cases=(
@@ -88,7 +105,7 @@ cases=(
     "src/platform/Ui.cpp|<QMessageBox>|pass"
     "src/device/Socket.cpp|<QTcpSocket>|pass"
     "src/model/Cue.cpp|<QColor>|pass"
-    "src/core/Text.cpp|<QWidgetList.h>|pass"
+    "src/core/Text.cpp|<QStyleHints>|pass"
     "src/device/Queue.cpp|device/ShowFileRequests.h|pass"
 )
 
@@ -97,8 +114,12 @@ for entry in "${cases[@]}"; do
     tree="$work/tree"
     rm -rf "$tree"
     mkdir -p "$tree/src/$(dirname "${file#src/}")"
-    [[ "$include" == "<"* ]] || include="\"$include\""
-    printf '#pragma once\n#include <QString>\n\n#include %s\n' "$include" >"$tree/$file"
+    if [[ "$include" == "<"* ]]; then
+        printf '#pragma once\n#include <QString>\n\n#include %s\n' "$include" >"$tree/$file"
+    else
+        headers "$tree" "$include"
+        printf '#pragma once\n#include <QString>\n\n#include "%s"\n' "$include" >"$tree/$file"
+    fi
     output=$("$check" "$tree" 2>&1)
     status=$?
     actual=pass
@@ -107,7 +128,7 @@ for entry in "${cases[@]}"; do
         echo "FAILED: $file including $include: expected $expected, got $actual"
         echo "$output"
         failures=$((failures + 1))
-    elif [ "$expected" = fail ] && ! grep -q "^$file:4: " <<<"$output" && ! grep -q "^$file: " <<<"$output"; then
+    elif [ "$expected" = fail ] && ! grep -v 'cannot find' <<<"$output" | grep -q "^$file:4: \|^$file: "; then
         echo "FAILED: $file including $include was refused without naming $file:4"
         echo "$output"
         failures=$((failures + 1))
@@ -129,12 +150,14 @@ fi
 # One bad include among many good files is still found, with its line.
 tree="$work/many"
 mkdir -p "$tree/src/core" "$tree/src/panels"
+headers "$tree" base/Text.h core/File1.h app/App.h
 for i in $(seq 1 50); do
     printf '#include "base/Text.h"\n' >"$tree/src/core/File$i.cpp"
 done
 printf '#include "core/File1.h"\n// a comment\n#include "app/App.h"\n' >"$tree/src/panels/Late.cpp"
 output=$("$check" "$tree" 2>&1)
-if [ $? -eq 0 ] || ! grep -q '^src/panels/Late.cpp:3: ' <<<"$output"; then
+if [ $? -eq 0 ] || [ "$(grep -c '^src/' <<<"$output")" -ne 1 ] ||
+    ! grep -q '^src/panels/Late.cpp:3: panels includes app/App.h, a layer above it$' <<<"$output"; then
     echo "FAILED: the one bad include among many files was not reported at src/panels/Late.cpp:3"
     echo "$output"
     failures=$((failures + 1))
@@ -153,6 +176,7 @@ for entry in "panels/Link.h|fail" "panels/Outer.h|fail" "panels/Faces.h|pass" "p
     printf '#pragma once\n#include "panels/Faces.h"\n#include "panels/Link.h"\n' >"$tree/src/panels/Outer.h"
     printf '#pragma once\n#include "device/DeviceStatus.h"\n' >"$tree/src/panels/Faces.h"
     printf '#pragma once\n#include "panels/Faces.h"\n#include "panels/Loop.h"\n' >"$tree/src/panels/Loop.h"
+    headers "$tree" panels/PageHost.h
     printf '#include <QString>\n#include "panels/PageHost.h"\n#include "%s"\n' "$include" \
         >"$tree/src/editors/cues/Cues.cpp"
     output=$("$check" "$tree" 2>&1)
@@ -185,6 +209,7 @@ chain_case() {
         mkdir -p "$tree/src/$(dirname "${entry%%|*}")"
         printf '#pragma once\n#include "%s"\n' "${entry#*|}" >"$tree/src/${entry%%|*}"
     done
+    headers "$tree" panels/PageHost.h
     printf '#include <QString>\n#include "panels/PageHost.h"\n#include "%s"\n' "$include" >"$tree/src/$viewer"
     output=$("$check" "$tree" 2>&1)
     status=$?
@@ -206,12 +231,101 @@ chain_case "a live view through a device header naming it without its folder" li
     "device/Wide.h|Brevant.h"
 chain_case "a page through a .hxx header" editors/cues/Cues.cpp panels/Link.hxx fail \
     "panels/Link.hxx|device/Brevant.h"
+chain_case "a page through a header without an extension" editors/cues/Cues.cpp panels/Link fail \
+    "panels/Link|device/Brevant.h"
+chain_case "a page through a .tpp header" editors/cues/Cues.cpp panels/Link.tpp fail \
+    "panels/Link.tpp|device/Brevant.h"
+chain_case "a live view through a .H header" live/View.cpp panels/Link.H fail \
+    "panels/Link.H|device/Brevant.h"
 chain_case "a page through a header beside a panels header" editors/cues/Cues.cpp panels/Link.h fail \
     "panels/Link.h|Inner.h" "panels/Inner.h|device/Brevant.h"
 chain_case "a slashless name that the tree has beside it only in device" live/View.cpp panels/Link.h pass \
     "panels/Link.h|DeviceStatus.h" "panels/DeviceStatus.h|device/DeviceStatus.h"
 chain_case "a device header naming a sibling without its folder" live/View.cpp device/Wide.h pass \
     "device/Wide.h|DeviceStatus.h"
+
+# Small trees of a few files, each entry one of: "path=include" (the file gets that include, in quotes
+# or <>, on its next line), "path:text" (a line of its own), "path@target" (a link) or "path" (an empty
+# header). Every file starts with "#pragma once", so a file's first include stands on line 2. The check
+# must refuse the tree with the words given, or pass it.
+plant() {
+    local name=$1 expected=$2 entry file
+    shift 2
+    tree="$work/plant"
+    rm -rf "$tree"
+    for entry in "$@"; do
+        file=${entry%%[=:@]*}
+        mkdir -p "$(dirname "$tree/$file")"
+        if [[ "$entry" == "$file@"* ]]; then
+            ln -s "${entry#*@}" "$tree/$file"
+            continue
+        fi
+        [ -e "$tree/$file" ] || printf '#pragma once\n' >"$tree/$file"
+        if [[ "$entry" == "$file="* ]]; then
+            printf '#include %s\n' "${entry#*=}" >>"$tree/$file"
+        elif [[ "$entry" == "$file:"* ]]; then
+            printf '%s\n' "${entry#*:}" >>"$tree/$file"
+        fi
+    done
+    output=$("$check" "$tree" 2>&1)
+    status=$?
+    if [ "$expected" = pass ]; then
+        if [ "$status" -ne 0 ]; then
+            echo "FAILED: $name: refused"
+            echo "$output"
+            failures=$((failures + 1))
+        fi
+    elif [ "$status" -eq 0 ] || ! grep -qF -- "$expected" <<<"$output"; then
+        echo "FAILED: $name: not refused with \"$expected\""
+        echo "$output"
+        failures=$((failures + 1))
+    fi
+}
+# Headers of any name, included or not.
+plant "an included core header without an extension" \
+    'src/core/Detail:2: core includes app/App.h, a layer above it' \
+    'src/core/Text.cpp="core/Detail"' 'src/core/Detail="app/App.h"' src/app/App.h
+plant "a .tpp header that a model header includes" \
+    'src/model/Cue.tpp:2: model includes panels/Panel.h, a layer above it' \
+    'src/model/Cue.h="model/Cue.tpp"' 'src/model/Cue.tpp="panels/Panel.h"' src/panels/Panel.h
+plant "a .tpp header nothing includes" \
+    'src/model/Cue.tpp:2: model includes panels/Panel.h, a layer above it' \
+    'src/model/Cue.tpp="panels/Panel.h"' src/panels/Panel.h
+plant "a .H header nothing includes" \
+    'src/core/Text.H:2: core includes app/App.h, a layer above it' \
+    'src/core/Text.H="app/App.h"' src/app/App.h
+plant "a .H header naming a widget header" \
+    'src/device/Ask.H:2: device includes QMessageBox: below support nothing shows a window or makes a sound' \
+    'src/device/Ask.cpp="device/Ask.H"' 'src/device/Ask.H=<QMessageBox>'
+# Links: an include is judged by the path it was found by and by the file the link leads to.
+plant "a panels header linked to the whole device" \
+    'src/editors/cues/Cues.cpp:2: a page includes panels/Faces.h (a link to device/Brevant.h); it reaches the device through panels/PageDevice.h' \
+    'src/panels/Faces.h@../device/Brevant.h' src/device/Brevant.h 'src/editors/cues/Cues.cpp="panels/Faces.h"'
+plant "a panels header linked to a device face" pass \
+    'src/panels/Faces.h@../device/DeviceStatus.h' src/device/DeviceStatus.h \
+    'src/editors/cues/Cues.cpp="panels/Faces.h"'
+plant "a core header linked to an app header" \
+    'src/core/Text.cpp:2: core includes core/Alias.h (a link to app/App.h), a layer above it' \
+    'src/core/Alias.h@../app/App.h' src/app/App.h 'src/core/Text.cpp="core/Alias.h"'
+plant "a panels header linked to a file outside src" \
+    'src/panels/Outside.h:2: panels includes app/App.h, a layer above it' \
+    'elsewhere/Bad.h="app/App.h"' 'src/panels/Outside.h@../../elsewhere/Bad.h' src/app/App.h \
+    'src/panels/Page.cpp="panels/Outside.h"'
+plant "a linked folder inside a page leading to another page" \
+    'src/editors/cues/Cues.cpp:2: page cues includes editors/cues/shared/Zones.h (a link to editors/zones/Zones.h) of page zones; what two pages share lives in src/panels' \
+    'src/editors/cues/shared@../zones' src/editors/zones/Zones.h 'src/editors/cues/Cues.cpp="editors/cues/shared/Zones.h"'
+# The include the compiler reads, however it is written.
+plant "an include named by a macro" \
+    'src/core/Text.cpp:3: core includes app/App.h, a layer above it' \
+    'src/core/Text.cpp:#define HEADER "app/App.h"' 'src/core/Text.cpp=HEADER' src/app/App.h
+plant "a widget header reached through another module's header" \
+    'src/core/Print.cpp:2: core includes QtPrintSupport/QPrintDialog, which reaches QtWidgets/' \
+    'src/core/Print.cpp=<QtPrintSupport/QPrintDialog>'
+plant "a header the tree does not hold" \
+    'src/core/Text.cpp:2: includes core/Missing.h, which the compiler cannot find' \
+    'src/core/Text.cpp="core/Missing.h"'
+plant "a generated name beside the file" pass 'src/app/Window.cpp="Window.moc"' 'src/app/Window.cpp="app/Window.h"' \
+    src/app/Window.h
 
 # A folder inside a layer named like a layer would stand in for that layer's headers to the files
 # beside it, whatever it holds: the folder itself is refused.
@@ -235,11 +349,12 @@ for entry in "src/panels/device/Brevant.h|fail" "src/editors/cues/live/View.h|fa
     fi
 done
 
-# A chain across more files than one command line holds is still followed to its end: the page sorts
-# first, the header that leads to the device last, thousands of long-named files between.
+# A chain across thousands of files is still followed to its end: the page sorts first, the header
+# that leads to the device last, thousands of long-named files between.
 tree="$work/wide"
 mkdir -p "$tree/src/device" "$tree/src/editors/aaa" "$tree/src/panels"
 printf '#pragma once\n' >"$tree/src/device/Brevant.h"
+headers "$tree" panels/PageHost.h
 long=$(printf 'L%.0s' $(seq 1 120))
 for i in $(seq 1 2500); do
     : >"$tree/src/panels/M${long}$i.h"
