@@ -3,8 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProgressBar>
-#include <QTemporaryDir>
+#include <QRandomGenerator>
 #include <filesystem>
 #include <system_error>
 
@@ -16,13 +17,15 @@
 #include "device/Brevant.h"
 #include "device/TransportCodes.h"
 #include "device/RequestReply.h"
+#include "platform/Clock.h"
+#include "platform/Ui.h"
 #include "support/DeferredNotice.h"
 
 namespace {
 
 // A downloaded file on its way to the disk. It is written beside its place under a name of its own
 // and renamed into place only once it is whole, so neither a failed write nor a program that stops
-// halfway leaves a half file where the show's file belongs, and an old copy stays until then. Nothing
+// halfway leaves a half file where the show's file belongs. Nothing
 // is forced to the disk file by file: waiting for that took longer than fetching a show of small files.
 class DownloadShowFile {
 public:
@@ -76,6 +79,34 @@ private:
     bool mFinished = false;
 };
 
+// How many names a download tries for the folder it arrives in, the old folder it replaces or the
+// show beside a folder that stays, before it gives up.
+constexpr int kDownloadNameTries = 100;
+
+bool DownloadOccupied(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+QString DownloadArrivalSuffix()
+{
+    static const QLatin1String kLetters("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+    QString suffix;
+    for (int i = 0; i < ShowTransferPaths::kArrivalSuffixLength; ++i)
+        suffix += kLetters[QRandomGenerator::global()->bounded(int(kLetters.size()))];
+    return suffix;
+}
+
+// A lock that counts as let go only when the download that held it has ended: a lock whose program
+// has gone is taken over at once, however recently it was made.
+std::unique_ptr<QLockFile> DownloadArrivalLock(const QString &arrivalFolder)
+{
+    auto lock = std::make_unique<QLockFile>(ShowTransferPaths::ArrivalLock(arrivalFolder));
+    lock->setStaleLockTime(0);
+    return lock;
+}
+
 } // namespace
 
 DownloadShowWindow::DownloadShowWindow(std::shared_ptr<Brevant> device, const QString &showPath,
@@ -86,14 +117,6 @@ DownloadShowWindow::DownloadShowWindow(std::shared_ptr<Brevant> device, const QS
       mShowName(StringExtensions::PathLeaf(showPath)), mDstFolder(destination), mReplaces(replaces)
 {
     mTarget = QDir(destination).filePath(mShowName);
-    mLocalRoot = mTarget;
-    if (mReplaces) {
-        // Beside the old folder, so that taking its place is a rename on the same disk.
-        const QString pattern = QLatin1Char('.') + mShowName + QStringLiteral(".download-XXXXXX");
-        QTemporaryDir beside(QDir(destination).filePath(pattern));
-        beside.setAutoRemove(false);
-        mLocalRoot = beside.isValid() ? beside.path() : QString();
-    }
 }
 
 DownloadShowWindow::~DownloadShowWindow()
@@ -103,10 +126,7 @@ DownloadShowWindow::~DownloadShowWindow()
         mWriterCancelled->store(true);
     if (mWriter.joinable())
         mWriter.join();
-    // A replacing download that did not take the old folder's place leaves nothing of itself.
-    if (mReplaces && !mLocalRoot.isEmpty() && mLocalRoot != mTarget && !mKeepDownload &&
-        !QDir(mLocalRoot).removeRecursively())
-        qCWarning(lcUi).noquote() << "download: could not remove" << mLocalRoot;
+    Discard();
 }
 
 void DownloadShowWindow::Start()
@@ -117,19 +137,94 @@ void DownloadShowWindow::Start()
     mRun->failed = [this](const StepSequence::Failure &failure) {
         mStopped = true;
         AddFailure(failure.text);
+        // Part of a show is never left where it could pass for the show.
+        DiscardWhenWritten();
     };
-    if (mLocalRoot.isEmpty()) {
+    RemoveLeftovers();
+    if (!MakeArrivalFolder()) {
         mStopped = true;
-        AddProgress("Error creating a folder in '" + QDir::toNativeSeparators(mDstFolder) + "'");
+        AddFailure("Error creating a folder in '" + QDir::toNativeSeparators(mDstFolder) + "'");
         return;
     }
     mRun->Append(mShowPath, DownloadStep(mShowPath, true));
     mRun->Start();
 }
 
+void DownloadShowWindow::RemoveLeftovers()
+{
+    // Links are passed over: what one points to is not the download's.
+    const QFileInfoList entries =
+        QDir(mDstFolder).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QFileInfo &entry : entries) {
+        if (!ShowTransferPaths::IsArrivalFolder(entry.fileName()))
+            continue;
+        const std::unique_ptr<QLockFile> lock = DownloadArrivalLock(entry.filePath());
+        // Held: a download of this program or of another one running is under way there.
+        if (!lock->tryLock(0))
+            continue;
+        if (QDir(entry.filePath()).removeRecursively())
+            qCInfo(lcUi).noquote() << "download: removed" << entry.filePath() << "left by a download that did not finish";
+        else
+            qCWarning(lcUi).noquote() << "download: could not remove" << entry.filePath()
+                                      << "left by a download that did not finish";
+    }
+}
+
+bool DownloadShowWindow::MakeArrivalFolder()
+{
+    if (!QDir().mkpath(mDstFolder))
+        return false;
+    for (int n = 0; n < kDownloadNameTries; ++n) {
+        const QString folder =
+            QDir(mDstFolder).filePath(ShowTransferPaths::ArrivalFolderName(mShowName, DownloadArrivalSuffix()));
+        // The lock before the folder: another download's clean-up never finds the folder without it.
+        std::unique_ptr<QLockFile> lock = DownloadArrivalLock(folder);
+        if (!lock->tryLock(0)) {
+            if (lock->error() != QLockFile::LockFailedError)
+                return false;
+            continue;
+        }
+        if (QDir().mkdir(folder)) {
+            mArrival = folder;
+            mArrivalLock = std::move(lock);
+            return true;
+        }
+        if (!DownloadOccupied(folder))
+            return false;
+    }
+    return false;
+}
+
+void DownloadShowWindow::DiscardWhenWritten()
+{
+    if (mWriting) {
+        mDiscardPending = true;
+        return;
+    }
+    Discard();
+}
+
+void DownloadShowWindow::Discard()
+{
+    if (!mArrival.isEmpty()) {
+        // What cannot go stays hidden, and goes with the next download into the folder.
+        if (QDir(mArrival).removeRecursively())
+            qCInfo(lcUi).noquote() << "download: removed" << mArrival << "of a download that did not finish";
+        else
+            qCWarning(lcUi).noquote() << "download: could not remove" << mArrival << "of a download that did not finish";
+        mArrival.clear();
+    }
+    mArrivalLock.reset();
+}
+
 QString DownloadShowWindow::LocalPath(const QString &devicePath) const
 {
-    return ShowTransferPaths::LocalPath(mLocalRoot, mShowPath, devicePath);
+    return ShowTransferPaths::LocalPath(mArrival, mShowPath, devicePath);
+}
+
+QString DownloadShowWindow::ShownPath(const QString &devicePath) const
+{
+    return ShowTransferPaths::LocalPath(mTarget, mShowPath, devicePath);
 }
 
 bool DownloadShowWindow::IsCurrent(quint64 ticket) const
@@ -199,14 +294,11 @@ void DownloadShowWindow::Fail(const QString &text)
 
 bool DownloadShowWindow::VisitDirectory(const QString &path)
 {
-    const QString local = path.size() <= mShowPath.size() ? mLocalRoot : LocalPath(path);
-    AddPassingProgress("Creating " + QDir::toNativeSeparators(local));
-    const bool existed = QFileInfo(local).isDir();
-    if (QDir().mkpath(local)) {
-        mDiskChanged = mDiskChanged || !existed;
+    const QString local = path.size() <= mShowPath.size() ? mArrival : LocalPath(path);
+    AddPassingProgress("Creating " + QDir::toNativeSeparators(ShownPath(path)));
+    if (QDir().mkpath(local))
         return true;
-    }
-    Fail("Error creating '" + QDir::toNativeSeparators(local) + "'");
+    Fail("Error creating '" + QDir::toNativeSeparators(ShownPath(path)) + "'");
     return false;
 }
 
@@ -220,50 +312,104 @@ void DownloadShowWindow::UpdateProgressBar(const QString &path)
 void DownloadShowWindow::Downloaded()
 {
     mCurrent.clear();
-    if (mReplaces && !TakeThePlace()) {
+    if (!TakeThePlace()) {
         mStopped = true;
-        AddProgress("Error replacing '" + QDir::toNativeSeparators(mTarget) + "'" +
-                    (mKeepDownload ? "; the show is in '" + QDir::toNativeSeparators(mLocalRoot) + "'" : QString()));
+        Discard();
         return;
     }
     mDone = true;
     ProgressIndicator()->setValue(ProgressIndicator()->maximum());
-    AddProgress(QStringLiteral("Done"));
+    AddProgress(mReplacedToTrash ? QStringLiteral("Done. The folder it replaced is in the trash.") : QStringLiteral("Done"));
     CancelButton()->setEnabled(false);
     StartCloseTimer(closeDelayMs, [this] { emit NotifyDownloadFinished(this, mTarget); });
 }
 
 bool DownloadShowWindow::TakeThePlace()
 {
-    const QFileInfo old(mTarget);
-    if (old.exists() || old.isSymLink()) {
-        QString trashed;
-        if (QFile::moveToTrash(mTarget, &trashed)) {
-            mReplaced = trashed;
-        } else {
-            // No trash here: the user chose to replace it.
-            qCInfo(lcUi).noquote() << "download: no trash for" << mTarget << "- removing it";
-            const bool removed = old.isDir() && !old.isSymLink() ? QDir(mTarget).removeRecursively()
-                                                                 : QFile::remove(mTarget);
-            if (!removed) {
-                // Part of the old folder may be gone: the download is all there is of the show now.
-                mKeepDownload = true;
-                return false;
-            }
-        }
+    const QString destination = QDir::toNativeSeparators(mDstFolder);
+    if (DownloadOccupied(mTarget)) {
+        if (!mReplaces)
+            return TakeAFreeName("A folder named \"" + mShowName + "\" is already in '" + destination
+                                 + "'; it stays as it was.");
+        if (!PutAside())
+            return TakeAFreeName("The folder \"" + mShowName + "\" in '" + destination
+                                 + "' could be neither moved to the trash nor renamed; it stays as it was.");
     }
-    if (QDir().rename(mLocalRoot, mTarget)) {
-        mLocalRoot = mTarget;
+    if (QDir().rename(mArrival, mTarget)) {
+        mArrival.clear();
+        mArrivalLock.reset();
+        if (!mReplaced.isEmpty() && !mReplacedToTrash)
+            TellLater("The folder \"" + mShowName + "\" that the download replaced is kept as \""
+                          + QFileInfo(mReplaced).fileName() + "\".",
+                      "There is no trash for '" + destination + "' to put it in. It stays beside the show until "
+                                                                "you delete it.");
         return true;
     }
-    qCWarning(lcUi).noquote() << "download: could not rename" << mLocalRoot << "to" << mTarget;
+    qCWarning(lcUi).noquote() << "download: could not rename" << mArrival << "to" << mTarget;
     if (!mReplaced.isEmpty() && QDir().rename(mReplaced, mTarget)) {
         mReplaced.clear();
-        return false;
+        mReplacedToTrash = false;
     }
-    // The old folder neither replaced nor back in its place: the download is what is left of the show.
-    mKeepDownload = !QFileInfo::exists(mTarget);
+    QString text = "Error: the show could not be put in '" + QDir::toNativeSeparators(mTarget) + "'.";
+    if (!mReplaced.isEmpty())
+        text += mReplacedToTrash ? QStringLiteral(" The folder it replaced is in the trash.")
+                                 : " The folder it replaced is now '" + QDir::toNativeSeparators(mReplaced) + "'.";
+    AddFailure(text);
     return false;
+}
+
+bool DownloadShowWindow::PutAside()
+{
+    QString trashed;
+    if (platform::Ui::Current().MoveToTrash(mTarget, &trashed)) {
+        mReplaced = trashed;
+        mReplacedToTrash = true;
+        return true;
+    }
+    // No trash here: the old folder stays, named for what it is, never deleted by a download.
+    qCInfo(lcUi).noquote() << "download: no trash for" << mTarget << "- keeping it beside the show";
+    const QString replaced = mShowName + " (replaced "
+                             + platform::Clock::Current().LocalNow().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss")) + ")";
+    for (int n = 1; n <= kDownloadNameTries; ++n) {
+        const QString aside = QDir(mDstFolder).filePath(n == 1 ? replaced : replaced + u' ' + QString::number(n));
+        if (DownloadOccupied(aside))
+            continue;
+        if (QDir().rename(mTarget, aside)) {
+            mReplaced = aside;
+            return true;
+        }
+        if (!DownloadOccupied(aside))
+            break;
+    }
+    qCWarning(lcUi).noquote() << "download: could not rename" << mTarget << "aside";
+    return false;
+}
+
+bool DownloadShowWindow::TakeAFreeName(const QString &why)
+{
+    for (int n = 2; n <= kDownloadNameTries; ++n) {
+        const QString name = mShowName + u' ' + QString::number(n);
+        const QString free = QDir(mDstFolder).filePath(name);
+        if (DownloadOccupied(free))
+            continue;
+        if (QDir().rename(mArrival, free)) {
+            mTarget = free;
+            mArrival.clear();
+            mArrivalLock.reset();
+            TellLater("The show \"" + mShowName + "\" was downloaded as \"" + name + "\".", why);
+            return true;
+        }
+        if (!DownloadOccupied(free))
+            break;
+    }
+    qCWarning(lcUi).noquote() << "download: could not rename" << mArrival << "beside" << mTarget;
+    AddFailure("Error: the show could not be put in '" + QDir::toNativeSeparators(mDstFolder) + "'. " + why);
+    return false;
+}
+
+void DownloadShowWindow::TellLater(const QString &message, const QString &explanation)
+{
+    DeferredNotice::Tell(parentWidget(), message, explanation);
 }
 
 void DownloadShowWindow::ItemListed(const QString &path, bool isFolder)
@@ -328,21 +474,25 @@ void DownloadShowWindow::FileArrived(const QVariant &data)
         mWriter.join();
     auto cancelled = std::make_shared<std::atomic_bool>(false);
     mWriterCancelled = cancelled;
+    mWriting = true;
     mWriter = std::thread([this, local, bytes = data.toByteArray(), cancelled, watch = pieceWritten] {
-        DownloadShowFile file(local);
-        bool ok = file.Open();
-        for (qsizetype written = 0; ok && written < bytes.size();) {
-            if (cancelled->load())
-                return;
-            const qsizetype piece = qMin(kWritePiece, bytes.size() - written);
-            ok = file.Write(QByteArrayView(bytes).sliced(written, piece));
-            written += piece;
-            if (ok && watch)
-                watch(file.Name(), written);
-        }
-        if (cancelled->load())
-            return;
-        ok = ok && file.Finish();
+        bool ok = false;
+        {
+            DownloadShowFile file(local);
+            ok = file.Open();
+            for (qsizetype written = 0; ok && written < bytes.size();) {
+                if (cancelled->load()) {
+                    ok = false;
+                    break;
+                }
+                const qsizetype piece = qMin(kWritePiece, bytes.size() - written);
+                ok = file.Write(QByteArrayView(bytes).sliced(written, piece));
+                written += piece;
+                if (ok && watch)
+                    watch(file.Name(), written);
+            }
+            ok = ok && !cancelled->load() && file.Finish();
+        } // a file given up is gone from the disk before the window hears of its end
         // The window outlives this thread: its destructor waits for it.
         QMetaObject::invokeMethod(this, [this, ok] { FileWritten(ok); }, Qt::QueuedConnection);
     });
@@ -350,30 +500,31 @@ void DownloadShowWindow::FileArrived(const QVariant &data)
 
 void DownloadShowWindow::FileWritten(bool ok)
 {
+    mWriting = false;
+    // Its last act was to post this.
+    if (mWriter.joinable())
+        mWriter.join();
+    if (std::exchange(mDiscardPending, false))
+        Discard();
     if (mTerminate || mStopped)
         return;
     if (!ok) {
-        Fail("Error writing '" + QDir::toNativeSeparators(LocalPath(mCurrent)) + "'");
+        Fail("Error writing '" + QDir::toNativeSeparators(ShownPath(mCurrent)) + "'");
         return;
     }
-    mDiskChanged = true;
     if (std::optional<StepSequence::Step> step = std::exchange(mStep, std::nullopt))
         step->Done();
 }
 
 void DownloadShowWindow::reject()
 {
-    // What came is kept, and may hide that the rest did not: the user hears where it lies.
-    if (mDiskChanged && !mDone && !mTerminate && !mReplaces)
-        DeferredNotice::Tell(parentWidget(), "The show \"" + mShowName + "\" was only partly downloaded.",
-                             "What arrived before the download ended is in \"" + QDir::toNativeSeparators(mLocalRoot)
-                                 + "\"; the rest of the show is not there.");
     // Replies still under way find the window gone, or terminated; nothing is written after this.
     mTerminate = true;
     if (mRun)
         mRun->Cancel();
-    // The file under way is dropped after its current piece; the window's end waits for that.
+    // The file under way is dropped after its current piece; what arrived goes once it has been.
     if (mWriterCancelled)
         mWriterCancelled->store(true);
+    DiscardWhenWritten();
     QDialog::reject();
 }

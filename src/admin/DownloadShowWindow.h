@@ -11,16 +11,20 @@
 #include "device/StepSequence.h"
 
 class Brevant;
+class QLockFile;
 
 // Copies a show folder of a device, with everything below it, into a folder on disk, one request
 // at a time: the show folder's listing first, then its files, then each sub-folder level by level.
-// The show arrives as a folder named after it; what is there already stays. "Done", and a second
-// later the finish event and the close; Cancel closes at once and keeps what has arrived, telling the
-// user where that part of the show lies. One that replaces the folder there arrives beside it and takes
-// its place only once complete, the old folder going to the trash; until then the old one is left as
-// it was, and a download that ends early leaves nothing of itself. A lost
-// connection tries the same request again a few times; any other failure stops with its reason.
-// Files go to the disk on a thread of their own: a write the system holds up never holds the window.
+// The show arrives in a hidden folder beside its place, named as an unfinished download and locked
+// while the download runs, and takes the show's name only once complete: "Done", and a second later
+// the finish event and the close. A download that ends early (Cancel, the program quitting, a failure)
+// removes what had arrived, so nothing that looks like the show is left; what a crash leaves is
+// removed by the next download into that folder. One that replaces the folder there puts the old one
+// in the trash only once complete, or, where there is no trash, beside the show under a name that
+// says it was replaced; a folder of the show's name that it was not to replace stays as it is, and
+// the show takes the next free name. A lost connection tries the same request again a few times;
+// any other failure stops with its reason. Files go to the disk on a thread of their own: a write the
+// system holds up never holds the window.
 class DownloadShowWindow : public ShowTransferWindow {
     Q_OBJECT
 public:
@@ -35,9 +39,13 @@ public:
     // on the disk so far. The writing waits for it to return: tests look at the disk through it.
     std::function<void(const QString &file, qint64 written)> pieceWritten;
 
-    // The folder the show is in once downloaded: the show's name inside the destination.
+    // The folder the show is in once downloaded: the show's name inside the destination, or the
+    // free name it took beside a folder of that name that stayed.
     QString LocalRoot() const { return mTarget; }
-    // Where the folder that the show replaced went: its place in the trash, or nothing.
+    // The hidden folder the show arrives in; empty before the download starts and once it has gone.
+    QString ArrivalFolder() const { return mArrival; }
+    // Where the folder that the show replaced went: its place in the trash, or its name beside the
+    // show; or nothing.
     QString ReplacedFolder() const { return mReplaced; }
     // The entries of the show folder's own listing, in listing order: the bar counts them.
     QStringList TopLevelItems() const { return mTopLevelItems; }
@@ -65,21 +73,37 @@ private:
     void ItemListed(const QString &path, bool isFolder);
     void FileArrived(const QVariant &data);
     void RequestFailed(const RequestOutcome &outcome, const QString &path);
+    // Where devicePath arrives, and where it lies once the show is in its place: what the user reads.
     QString LocalPath(const QString &devicePath) const;
+    QString ShownPath(const QString &devicePath) const;
     void FileWritten(bool ok);
-    // The complete show of a replacing download put in the old folder's place; false when it failed.
+
+    // Removes the arrival folders of downloads into the destination that no running download holds.
+    void RemoveLeftovers();
+    // Makes the hidden folder the show arrives in, and holds its lock; false when it could not.
+    bool MakeArrivalFolder();
+    // Removes what arrived and lets the lock go, once no file is being written; at once when none is.
+    void DiscardWhenWritten();
+    void Discard();
+    // The complete show put in its place; false, told in the window, when it could not be.
     bool TakeThePlace();
+    // The old folder at the show's place moved to the trash, or else renamed beside it.
+    bool PutAside();
+    // The show put under the first free name "<name> 2", "<name> 3"... beside the folder that stays.
+    bool TakeAFreeName(const QString &why);
+    // Tells the user, over the window's parent, once the window has done its part.
+    void TellLater(const QString &message, const QString &explanation);
 
     std::shared_ptr<Brevant> mBrevant;
     QString mShowPath;  // the show's folder on the device, ending in "/"
     QString mShowName;
     QString mDstFolder;
     QString mTarget;    // where the show is once downloaded
-    QString mLocalRoot; // where it arrives: the target, or the folder beside it that replaces it
+    QString mArrival;   // where it arrives, until it takes its place or is discarded
+    std::unique_ptr<QLockFile> mArrivalLock;
     bool mReplaces = false;
     QString mReplaced;
-    // A replacing download kept where it arrived: the old folder could not be put back whole.
-    bool mKeepDownload = false;
+    bool mReplacedToTrash = false;
     StepSequence *mRun = nullptr;
     std::optional<StepSequence::Step> mStep; // the step under way, until its outcome is taken
     // What the listing under way found: its files go next, its folders after all else.
@@ -94,9 +118,11 @@ private:
     bool mTerminate = false;
     bool mStopped = false;
     bool mDone = false;
-    // A folder was made or a file written: a download that ends early leaves part of the show.
-    bool mDiskChanged = false;
-    // The thread writing the file that arrived last, and how it is told to give up.
+    // The thread writing the file that arrived last, and how it is told to give up. It posts its
+    // end to the window, cancelled or not.
     std::thread mWriter;
     std::shared_ptr<std::atomic_bool> mWriterCancelled;
+    bool mWriting = false;
+    // What arrived is to go once the file being written has ended.
+    bool mDiscardPending = false;
 };

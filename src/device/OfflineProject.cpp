@@ -261,18 +261,8 @@ void OfflineProject::ListDirectory(const QString &showPath, const QString &path,
 {
     const QString full = Full(showPath, path);
     const QFileInfo info(full);
-    if (!QFileInfo(Full(showPath, QString())).isDir()) {
-        // The project folder was renamed, moved or deleted under the open window. The window decides
-        // what to tell the user; here nothing may block or throw.
-        qCWarning(lcOffline) << "listing of" << path << "refused: the show folder" << showPath << "is gone";
-        QPointer<OfflineProject> self(this);
-        Queue(listener, path, [self, showPath, path, userData](QVWebDAVListener &target) {
-            target.FILE_Failed(RequestOutcome::FromCode({}, DeviceCodes::ShowFolderGone), path, userData);
-            if (self)
-                emit self->ShowFolderGone(showPath);
-        });
+    if (RefusedForGoneShow(showPath, path, listener, userData))
         return;
-    }
     // A listed file is reported as the file it is, as a controller's server reports it; anything
     // else as a folder. A missing folder lists as an empty one (a controller answers 404): the pages
     // of a project folder show it empty and leave the user's folder as it is until something is stored.
@@ -308,9 +298,30 @@ void OfflineProject::ListDirectory(const QString &showPath, const QString &path,
     return;
 }
 
+bool OfflineProject::RefusedForGoneShow(const QString &showPath, const QString &path, QVWebDAVListener *listener,
+                                        const QVariant &userData)
+{
+    if (QFileInfo(Full(showPath, QString())).isDir())
+        return false;
+    // The project folder was renamed, moved or deleted under the open window. The window decides
+    // what to tell the user; here nothing may block or throw.
+    qCWarning(lcOffline) << "request for" << path << "refused: the show folder" << showPath << "is gone";
+    QPointer<OfflineProject> self(this);
+    Queue(listener, path, [self, showPath, path, userData](QVWebDAVListener &target) {
+        target.FILE_Failed(RequestOutcome::FromCode({}, DeviceCodes::ShowFolderGone), path, userData);
+        if (self)
+            emit self->ShowFolderGone(showPath);
+    });
+    return true;
+}
+
 void OfflineProject::CreateDirectory(const QString &showPath, const QString &path, QVWebDAVListener *listener,
                                      const QVariant &userData)
 {
+    // Made with the folders missing above it, it would bring a gone project folder back. (A folder
+    // named by its full path, as a transfer names it, belongs to no show.)
+    if (!showPath.isEmpty() && RefusedForGoneShow(showPath, path, listener, userData))
+        return;
     // The folder and any missing above it; one that exists is acknowledged. (A controller makes one
     // folder at a time and answers 409 or 405: the transfers of a project folder rely on this.)
     const QString full = StringExtensions::PathCombine(showPath, path);
@@ -551,7 +562,9 @@ void OfflineProject::LoadResource(const QString &showPath, const std::shared_ptr
     const QString path = resource->Path();
     QFile file(StringExtensions::PathCombine(showPath, path));
     if (!file.exists() || !file.open(QIODevice::ReadOnly)) {
-        const qint64 code = file.exists() ? DeviceCodes::Forbidden : DeviceCodes::NotFound;
+        // Not found means the entry has gone; one the folder still lists (a dangling link) is there,
+        // and cannot be read.
+        const qint64 code = Exists(QFileInfo(file.fileName())) ? DeviceCodes::Forbidden : DeviceCodes::NotFound;
         qCWarning(lcOffline) << "could not load the show object" << file.fileName() << "code" << code;
         Answer(listener, code, path, 0, userData);
         return;

@@ -71,7 +71,8 @@ public:
     static constexpr qint64 kWholeRewriteLimit = 256 * 1024;
 
 signals:
-    // The show folder of a listing has been renamed, moved or deleted: the window showing it must close.
+    // The show folder of a listing or a new folder has been renamed, moved or deleted: the window
+    // showing it must close.
     void ShowFolderGone(const QString &showPath);
 
 private:
@@ -82,6 +83,10 @@ private:
         // Work done just before the answer goes, whether or not its listener is still there.
         std::function<void()> work;
     };
+    // Ends the request as DeviceCodes::ShowFolderGone when the show's folder has gone (and says so
+    // through ShowFolderGone); false when it is there.
+    bool RefusedForGoneShow(const QString &showPath, const QString &path, QVWebDAVListener *listener,
+                            const QVariant &userData);
     void Queue(QVWebDAVListener *listener, const QString &path, std::function<void(QVWebDAVListener &)> deliver,
                std::function<void()> work = {});
     // The acknowledgement, or the failure's code.

@@ -11,6 +11,7 @@
 #include "core/BrevantDeviceExtensions.h"
 #include "core/FileExtensions.h"
 #include "core/FirmwareExtensions.h"
+#include "core/ShowTransferPaths.h"
 
 using namespace BrevantDeviceExtensions;
 
@@ -146,6 +147,40 @@ TEST(Projects, RecognisedByTheirShowFile)
     EXPECT_FALSE(FileExtensions::IsValidBrevantProject(root.path() + "/Missing"));
     WriteFile(root.path() + "/Nested/sub/show.cfg");
     EXPECT_FALSE(FileExtensions::IsValidBrevantProject(root.path() + "/Nested"));
+}
+
+// The hidden folder a show download arrives in holds a show.cfg from its first files on: only its
+// name tells it from a show, and it is never one. Folders named almost so are shows.
+TEST(Projects, TheFolderADownloadArrivesInIsNoShow)
+{
+    QTemporaryDir root;
+    const struct {
+        const char *name;
+        bool arrival;
+    } cases[] = {
+        {".Demo.incomplete-download-q7Xk2P", true},
+        {".Big Show 2.incomplete-download-000000", true},
+        {"..incomplete-download-abcdef", false}, // no show's name
+        {".incomplete-download-abcdef", false},
+        {"Demo.incomplete-download-q7Xk2P", false}, // not hidden
+        {".Demo.incomplete-download-q7Xk2", false},
+        {".Demo.incomplete-download-q7Xk2P9", false},
+        {".Demo.incomplete-download-q7X-2P", false},
+        {".Demo.incomplete-download-q7Xk2\u00e9", false},
+        {".Demo.download-q7Xk2P", false},
+        {".Demo", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = root.path() + "/" + QString::fromUtf8(c.name);
+        WriteFile(folder + "/show.cfg");
+        EXPECT_EQ(ShowTransferPaths::IsArrivalFolder(folder), c.arrival);
+        EXPECT_EQ(ShowTransferPaths::IsArrivalFolder(folder + "/"), c.arrival);
+        EXPECT_EQ(FileExtensions::IsValidBrevantProject(folder), !c.arrival);
+    }
+    EXPECT_EQ(ShowTransferPaths::ArrivalFolderName("Demo", "q7Xk2P"), ".Demo.incomplete-download-q7Xk2P");
+    EXPECT_EQ(ShowTransferPaths::ArrivalLock(root.path() + "/.Demo.incomplete-download-q7Xk2P/"),
+              root.path() + "/.Demo.incomplete-download-q7Xk2P.lock");
 }
 
 TEST(Projects, TemplateIsCopiedWithoutDotFiles)

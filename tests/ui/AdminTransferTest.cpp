@@ -61,6 +61,12 @@ QByteArray TransferRead(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
+// The names in folder, hidden ones included, in order: what a download left there.
+QStringList TransferEntries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
 class TransferWindowTest : public testing::Test {
 protected:
     void SetUp() override
@@ -116,9 +122,9 @@ protected:
         fake.Script("/sdcard/shows/Gala/cues/sub/x.bin", QByteArray("\0\1\2", 3));
         fake.Script("/sdcard/shows/Gala/stations/s.txt", QByteArray("S"));
     }
-    DownloadShowWindow *Download(const QString &destination)
+    DownloadShowWindow *Download(const QString &destination, bool replaces = false)
     {
-        auto *w = new DownloadShowWindow(device, "shows/Gala/", destination);
+        auto *w = new DownloadShowWindow(device, "shows/Gala/", destination, nullptr, replaces);
         w->closeDelayMs = 0;
         platform::Dialogs::Open(w);
         return w;
@@ -153,6 +159,7 @@ TEST_F(TransferWindowTest, TheGalaWalkFolderByFolder)
     EXPECT_EQ(TransferRead(local.filePath("Gala/cues/sub/x.bin")), QByteArray("\0\1\2", 3));
     EXPECT_EQ(TransferRead(local.filePath("Gala/stations/s.txt")), "S");
     EXPECT_FALSE(QFileInfo::exists(local.filePath("Gala/._show.cfg")));
+    EXPECT_EQ(TransferEntries(local.path()), QStringList({"Gala"})) << "nothing beside the show";
 }
 
 // A real server's listing: names with spaces and with characters of any code arrive percent-encoded
@@ -201,7 +208,7 @@ TEST_F(TransferWindowTest, AMissingShowStopsWithItsErrorAndCancelCloses)
     QPointer<DownloadShowWindow> w = Download(local.path());
     ASSERT_TRUE(waitUntil([&] { return w->ProgressLabel()->text().startsWith("Error"); }));
     EXPECT_EQ(w->ProgressLabel()->text(), "Error: \"shows/Gala/\" could not be downloaded. It was not found (error 404).");
-    EXPECT_FALSE(QFileInfo::exists(local.filePath("Gala")));
+    EXPECT_EQ(TransferEntries(local.path()), QStringList()) << "not even the folder it was to arrive in";
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(w->CancelButton()->isEnabled());
     w->CancelButton()->click();
@@ -297,48 +304,64 @@ TEST_F(TransferWindowTest, HostileListingsAndAReadOnlyDestination)
     EXPECT_FALSE(QFileInfo::exists(local.filePath("escape.txt")));
     EXPECT_EQ(TransferRead(local.filePath("in/Gala/ok.txt")), "ok");
 
-    // A destination that cannot take the copy: the download stops with the reason instead of going on.
+    // A destination that cannot be made: the download stops with the reason before it asks for anything.
     ScriptGala();
-    TransferWrite(local.filePath("blocked/Gala"), "a file where the folder would go");
+    TransferWrite(local.filePath("blocked"), "a file where the destination's folder would go");
     fake.requests.clear();
-    w = Download(local.filePath("blocked"));
+    w = Download(local.filePath("blocked/in"));
     ASSERT_TRUE(waitUntil([&] { return w->ProgressLabel()->text().startsWith("Error creating"); }, 10000));
+    EXPECT_EQ(w->ProgressLabel()->text(),
+              "Error creating a folder in '" + QDir::toNativeSeparators(local.filePath("blocked/in")) + "'");
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(SdCardRequests().size(), 1) << "nothing fetched into nowhere";
+    EXPECT_TRUE(SdCardRequests().isEmpty()) << "nothing fetched into nowhere";
     w->CancelButton()->click();
     ASSERT_TRUE(waitUntil([&] { return w.isNull(); }));
-    QDir().mkpath(local.filePath("taken/Gala/show.cfg"));
+
+    // A file the disk cannot take (a name longer than a file system allows): the download stops there,
+    // named where the file was to lie, and what had come goes.
+    const QByteArray tooLong(300, 'n');
+    fake.Script("/sdcard/shows/Gala/", FakeDevice::Reply(TransferListing({{"shows/Gala/", true},
+                                                                          {"shows/Gala/show.cfg", false},
+                                                                          {"shows/Gala/" + tooLong, false}}),
+                                                         207));
+    fake.Script("/sdcard/shows/Gala/" + tooLong, QByteArray("x"));
     fake.requests.clear();
-    w = Download(local.filePath("taken"));
+    w = Download(local.filePath("long"));
     ASSERT_TRUE(waitUntil([&] { return w->ProgressLabel()->text().startsWith("Error writing"); }, 10000));
-    EXPECT_EQ(SdCardRequests().size(), 2) << "stopped at the file that could not be written";
-    EXPECT_EQ(QDir(local.filePath("taken/Gala")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-              QStringList({"show.cfg"}))
-        << "nothing left beside it";
+    EXPECT_EQ(w->ProgressLabel()->text(),
+              "Error writing '" + QDir::toNativeSeparators(local.filePath("long/Gala/" + tooLong)) + "'");
+    EXPECT_EQ(SdCardRequests().size(), 3) << "stopped at the file that could not be written";
+    EXPECT_EQ(TransferEntries(local.filePath("long")), QStringList()) << "nothing of the show left";
     w->CancelButton()->click();
 }
 
-TEST_F(TransferWindowTest, ADownloadOverAnEarlierCopyReplacesItsFilesAndKeepsTheRest)
+// A folder of the show's name made while the show comes, which the download was not to replace: it
+// stays as it was, and the show takes the next free name beside it, told.
+TEST_F(TransferWindowTest, AFolderOfTheShowsNameItWasNotToReplaceStaysAndTheShowGoesBesideIt)
 {
     ScriptGala();
-    TransferWrite(local.filePath("Gala/show.cfg"), "an older show.cfg, longer than the one on the device");
-    TransferWrite(local.filePath("Gala/cues/1.cue"), "old cue");
-    TransferWrite(local.filePath("Gala/notes.txt"), "mine");
-    // A name the download would write beside 1.cue: someone else's file, never touched.
-    TransferWrite(local.filePath("Gala/cues/1.cue.part"), "mine too");
+    FakeDevice::Held held = fake.Hold("/sdcard/shows/Gala/cues/1.cue");
     QPointer<DownloadShowWindow> w = Download(local.path());
-    ASSERT_TRUE(waitUntil([&] { return w.isNull(); }, 10000));
-    EXPECT_EQ(TransferRead(local.filePath("Gala/show.cfg")), "name = \"Gala\";\n");
-    EXPECT_EQ(TransferRead(local.filePath("Gala/cues/1.cue")), "C1");
-    EXPECT_EQ(TransferRead(local.filePath("Gala/notes.txt")), "mine");
-    EXPECT_EQ(TransferRead(local.filePath("Gala/cues/1.cue.part")), "mine too");
-    QStringList files;
-    for (QDirIterator it(local.filePath("Gala"), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();)
-        files << QDir(local.filePath("Gala")).relativeFilePath(it.next());
-    files.sort();
-    EXPECT_EQ(files, QStringList({"cues/1.cue", "cues/1.cue.part", "cues/sub/x.bin", "notes.txt", "show.cfg",
-                                  "stations/s.txt"}))
-        << "nothing left beside the files";
+    QString finished;
+    QObject::connect(w, &DownloadShowWindow::NotifyDownloadFinished,
+                     [&](DownloadShowWindow *, const QString &folder) { finished = folder; });
+    ASSERT_TRUE(waitUntil([&] { return held.Waiting() == 1; }));
+    EXPECT_FALSE(QFileInfo::exists(local.filePath("Gala"))) << "nothing under the show's name while it comes";
+    TransferWrite(local.filePath("Gala/show.cfg"), "mine");
+    TransferWrite(local.filePath("Gala 2"), "a file in the way");
+    held.Release();
+    ScriptedUi &ui = ScriptedUi::Instance();
+    ASSERT_TRUE(waitUntil([&] { return w.isNull() && ui.CountOf("message") == 1; }, 10000));
+    EXPECT_EQ(ui.LastMessage(), "The show \"Gala\" was downloaded as \"Gala 3\".");
+    EXPECT_EQ(ui.messages.last().explanation, "A folder named \"Gala\" is already in '"
+                                                  + QDir::toNativeSeparators(local.path()) + "'; it stays as it was.");
+    EXPECT_EQ(finished, QDir(local.path()).filePath("Gala 3"));
+    EXPECT_EQ(TransferEntries(local.filePath("Gala")), QStringList({"show.cfg"}));
+    EXPECT_EQ(TransferRead(local.filePath("Gala/show.cfg")), "mine");
+    EXPECT_EQ(TransferRead(local.filePath("Gala 2")), "a file in the way");
+    EXPECT_EQ(TransferRead(local.filePath("Gala 3/show.cfg")), "name = \"Gala\";\n");
+    EXPECT_EQ(TransferRead(local.filePath("Gala 3/cues/sub/x.bin")), QByteArray("\0\1\2", 3));
+    EXPECT_EQ(TransferEntries(local.path()), QStringList({"Gala", "Gala 2", "Gala 3"}));
 }
 
 // Bytes nobody would write by chance, longer than one piece of a download's writing.
@@ -351,12 +374,13 @@ QByteArray LargeDownload()
 }
 
 // What the disk held after one piece of a download was written: the file being written, its size,
-// and what stood at the file's own place then.
+// what stood at the file's own place beside it then, and at its place in the show's folder.
 struct PieceSeen {
     QString file;
     qint64 written = 0;
     qint64 onDisk = -1;
     QByteArray inPlace;
+    QByteArray inShow;
     bool operator==(const PieceSeen &) const = default;
 };
 
@@ -376,26 +400,26 @@ TEST_F(TransferWindowTest, LargeFilesAreWrittenBesideTheirPlaceAndMovedInOnlyWhe
     fake.Script("/sdcard/shows/Gala/new.bin", big);
     fake.Script("/sdcard/shows/Gala/big.bin", big);
     TransferWrite(local.filePath("Gala/big.bin"), "the old copy");
-    QPointer<DownloadShowWindow> w = Download(local.path());
+    QPointer<DownloadShowWindow> w = Download(local.path(), true);
     // Looked at on the writing thread; read here only once the window, which waits for it, is gone.
     QList<PieceSeen> seen;
-    w->pieceWritten = [&](const QString &file, qint64 written) {
+    w->pieceWritten = [&, show = local.filePath("Gala")](const QString &file, qint64 written) {
         const QString place = file.first(file.lastIndexOf(".part"));
-        seen.append({QFileInfo(file).fileName(), written, QFileInfo(file).size(), InPlace(place)});
+        seen.append({QFileInfo(file).fileName(), written, QFileInfo(file).size(), InPlace(place),
+                     InPlace(show + "/" + QFileInfo(place).fileName())});
     };
     ASSERT_TRUE(waitUntil([&] { return w.isNull(); }, 15000));
     constexpr qint64 piece = DownloadShowWindow::kWritePiece;
     const qint64 all = big.size();
-    EXPECT_EQ(seen, QList<PieceSeen>({{"new.bin.part", piece, piece, "<none>"},
-                                      {"new.bin.part", 2 * piece, 2 * piece, "<none>"},
-                                      {"new.bin.part", all, all, "<none>"},
-                                      {"big.bin.part", piece, piece, "the old copy"},
-                                      {"big.bin.part", 2 * piece, 2 * piece, "the old copy"},
-                                      {"big.bin.part", all, all, "the old copy"}}));
+    EXPECT_EQ(seen, QList<PieceSeen>({{"new.bin.part", piece, piece, "<none>", "<none>"},
+                                      {"new.bin.part", 2 * piece, 2 * piece, "<none>", "<none>"},
+                                      {"new.bin.part", all, all, "<none>", "<none>"},
+                                      {"big.bin.part", piece, piece, "<none>", "the old copy"},
+                                      {"big.bin.part", 2 * piece, 2 * piece, "<none>", "the old copy"},
+                                      {"big.bin.part", all, all, "<none>", "the old copy"}}));
     EXPECT_TRUE(TransferRead(local.filePath("Gala/new.bin")) == big);
     EXPECT_TRUE(TransferRead(local.filePath("Gala/big.bin")) == big);
-    EXPECT_FALSE(QFileInfo::exists(local.filePath("Gala/new.bin.part")));
-    EXPECT_FALSE(QFileInfo::exists(local.filePath("Gala/big.bin.part")));
+    EXPECT_EQ(TransferEntries(local.filePath("Gala")), QStringList({"big.bin", "new.bin"}));
 }
 
 TEST_F(TransferWindowTest, TheWindowAnswersWhileAFileIsWritten)
@@ -431,9 +455,6 @@ TEST_F(TransferWindowTest, CancelWhileALargeFileIsWrittenLeavesNoHalfFile)
                                                          207));
     fake.Script("/sdcard/shows/Gala/a.bin", big);
     fake.Script("/sdcard/shows/Gala/b.bin", big);
-    TransferWrite(local.filePath("Gala/b.bin"), "the old copy");
-    const QString a = local.filePath("Gala/a.bin");
-    const QString b = local.filePath("Gala/b.bin");
     // Cancel is clicked once the named file stands one piece written; its writing waits for the click.
     const auto cancelAfterOnePiece = [](DownloadShowWindow *w, const QString &name, bool &cancelled) {
         w->pieceWritten = [w, name, &cancelled](const QString &file, qint64 written) {
@@ -449,27 +470,28 @@ TEST_F(TransferWindowTest, CancelWhileALargeFileIsWrittenLeavesNoHalfFile)
         };
     };
 
-    // The first file, new, is cancelled halfway: nothing of it stays.
+    // The first file is cancelled halfway: nothing of it, nor of the show, stays.
     QPointer<DownloadShowWindow> w = Download(local.path());
     bool cancelled = false;
     cancelAfterOnePiece(w, "a.bin.part", cancelled);
     ASSERT_TRUE(waitUntil([&] { return w.isNull(); }, 15000));
     EXPECT_TRUE(cancelled);
-    EXPECT_FALSE(QFileInfo::exists(a));
-    EXPECT_FALSE(QFileInfo::exists(a + ".part"));
+    EXPECT_EQ(TransferEntries(local.path()), QStringList());
 
-    // The second, replacing an old copy, is cancelled halfway: the old copy stays as it was, and the
-    // user hears that the first file came.
+    // Replacing a folder, the second file is cancelled halfway, the first having come whole: the
+    // folder stays as it was, with nothing beside it, and nothing is told.
     fake.Script("/sdcard/shows/Gala/a.bin", QByteArray("small"));
-    w = Download(local.path());
+    TransferWrite(local.filePath("Gala/b.bin"), "the old copy");
+    w = Download(local.path(), true);
     cancelled = false;
     cancelAfterOnePiece(w, "b.bin.part", cancelled);
-    ASSERT_TRUE(waitUntil([&] { return w.isNull() && ScriptedUi::Instance().CountOf("message") == 1; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return w.isNull(); }, 15000));
+    ASSERT_TRUE(PostedCallsDone());
     EXPECT_TRUE(cancelled);
-    EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "The show \"Gala\" was only partly downloaded.");
-    EXPECT_EQ(TransferRead(a), "small");
-    EXPECT_FALSE(QFileInfo::exists(b + ".part"));
-    EXPECT_EQ(TransferRead(b), "the old copy");
+    EXPECT_EQ(TransferEntries(local.path()), QStringList({"Gala"}));
+    EXPECT_EQ(TransferEntries(local.filePath("Gala")), QStringList({"b.bin"}));
+    EXPECT_EQ(TransferRead(local.filePath("Gala/b.bin")), "the old copy");
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
 }
 
 TEST_F(TransferWindowTest, AStreamOfProgressLinesIsThinnedAndALineSetAtOnceStays)
@@ -505,49 +527,6 @@ TEST_F(TransferWindowTest, ALineLongerThanTheWindowLosesItsMiddleAndKeepsItWhole
     w.AddProgress("Done");
     EXPECT_EQ(line->text(), "Done");
     EXPECT_TRUE(line->toolTip().isEmpty());
-}
-TEST_F(TransferWindowTest, ADownloadThatEndsEarlySaysWhereItsPartLies)
-{
-    const QString told = "What arrived before the download ended is in \"" + QDir::toNativeSeparators(local.filePath("Gala"))
-                         + "\"; the rest of the show is not there.";
-    const struct {
-        const char *what;
-        QByteArray held; // the request under way when Cancel is clicked; none: Cancel after a stop
-        bool partial;
-    } cases[] = {
-        {"Cancel while a file comes", "/sdcard/shows/Gala/cues/1.cue", true},
-        {"Cancel after a file was refused", "", true},
-        {"Cancel before anything arrived", "/sdcard/shows/Gala/", false},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        ScriptedUi &ui = ScriptedUi::Instance();
-        ui.Reset();
-        QDir(local.filePath("Gala")).removeRecursively();
-        ScriptGala();
-        if (c.held.isEmpty())
-            fake.Script("/sdcard/shows/Gala/cues/1.cue", FakeDevice::Reply(QByteArray("gone"), 404));
-        std::optional<FakeDevice::Held> held;
-        if (!c.held.isEmpty())
-            held = fake.Hold(c.held);
-        QPointer<DownloadShowWindow> w = Download(local.path());
-        if (held)
-            ASSERT_TRUE(waitUntil([&] { return held->Waiting() == 1; }));
-        else
-            ASSERT_TRUE(waitUntil([&] { return w->ProgressLabel()->text().startsWith("Error: \"shows/Gala/cues/1.cue\""); }));
-        w->CancelButton()->click();
-        ASSERT_TRUE(waitUntil([&] { return w.isNull(); }));
-        if (held)
-            held->Release();
-        ASSERT_TRUE(waitUntil([&] { return device->BusyWebDAVSockets() == 0; }));
-        ASSERT_TRUE(PostedCallsDone());
-        ASSERT_EQ(ui.CountOf("message"), c.partial ? 1 : 0);
-        EXPECT_EQ(QFileInfo::exists(local.filePath("Gala/show.cfg")), c.partial);
-        if (!c.partial)
-            continue;
-        EXPECT_EQ(ui.LastMessage(), "The show \"Gala\" was only partly downloaded.");
-        EXPECT_EQ(ui.messages.last().explanation, told);
-    }
 }
 
 // ---- upload ----
