@@ -15,10 +15,13 @@
 #include "model/CueResource.h"
 #include "panels/QVResourceListBox.h"
 
-// The cue list of an offline project with 1,000 cues (100 in the test build's single run) loading while the user moves through it, as a
-// tester did on a device: a click on the first row, then Down thirty times, End and Home, each as
-// the next cue comes in. Every cue must be read once; a selection may have its row read first, but
-// never more reads than cues and selections together. The time is until the last cue is in.
+// The cue list of an offline project with 1,000 and 5,000 cues (100 in the test build's single run)
+// loading while the user moves through it, as a tester did on a device: a click on the first row,
+// then Down thirty times, End and Home, each as the next cue comes in. Every cue must be read once; a
+// selection may have its row read first, but never more reads than cues and selections together.
+// The time is until the last cue is in; the page is shown, so it is drawn as the rows come in. The
+// CPU time is the whole process's: what a row costs should not grow with the rows, so 5,000 cues
+// should cost about five times what 1,000 do.
 
 namespace {
 
@@ -90,8 +93,10 @@ void Press(QVResourceListBox *list, Qt::Key key)
 bool NextRead(CountingHost &host, QVResourceListBox *list, int cues, QElapsedTimer &watchdog)
 {
     const int before = host.reads;
-    while (host.reads == before && !AllRead(list, cues)) {
-        if (watchdog.elapsed() > 120000)
+    // Not every cue is in before each has been asked for: the list is looked through only then, so
+    // the benchmark's own watching does not grow with the square of the cues.
+    while (host.reads == before && !(host.reads >= cues && AllRead(list, cues))) {
+        if (watchdog.elapsed() > 600000)
             return false;
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     }
@@ -114,6 +119,7 @@ void BM_CueListLoadsOnceWhileTheSelectionMoves(benchmark::State &state)
         CuesEditorPanel page(true);
         page.SetDevice(&project);
         page.SetHost(&host);
+        page.resize(1024, 768);
         page.Visible(true);
         QElapsedTimer watchdog;
         watchdog.start();
@@ -134,10 +140,10 @@ void BM_CueListLoadsOnceWhileTheSelectionMoves(benchmark::State &state)
         for (int i = 0; moved && i < kDownPresses; ++i)
             moved = move(Qt::Key_Down);
         moved = moved && move(Qt::Key_End) && move(Qt::Key_Home);
-        while (moved && !AllRead(list, cues))
+        while (moved && !(host.reads >= cues && AllRead(list, cues)))
             moved = NextRead(host, list, cues, watchdog);
         if (!moved) {
-            state.SkipWithError("the cues did not all come in within two minutes");
+            state.SkipWithError("the cues did not all come in within ten minutes");
             return;
         }
         reads = host.reads;
@@ -153,6 +159,12 @@ void BM_CueListLoadsOnceWhileTheSelectionMoves(benchmark::State &state)
     if (reads > cues + selections)
         state.SkipWithError("more reads than cues and selections together");
 }
-BENCHMARK(BM_CueListLoadsOnceWhileTheSelectionMoves)->Arg(100)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CueListLoadsOnceWhileTheSelectionMoves)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Iterations(1)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -36,6 +36,8 @@ void ListBox::SetColumnCount(int count)
         mHeadings.removeLast();
     if (mSortedColumn >= mColumnCount)
         mSortedColumn = -1;
+    // Cells of columns gone are kept but no longer followed.
+    mOrderColumn = -1;
     UpdateColumnLayout();
 }
 
@@ -304,6 +306,16 @@ void ListBox::InvalidateCell(int row, int column)
         area.setWidth(ColumnWidth(column));
     }
     viewport()->update(area);
+}
+
+void ListBox::InvalidateRows(int first, int end)
+{
+    first = std::max(first, mTop);
+    end = std::min(end, mTop + VisibleRowCount() + 1);
+    if (first >= end)
+        return;
+    const int top = HeadingHeight() + (first - mTop) * mRowHeight;
+    viewport()->update(QRect(0, top, viewport()->width(), (end - first) * mRowHeight));
 }
 
 int ListBox::DisclosureLeft(int row) const

@@ -87,7 +87,8 @@ public:
 
     QString Cell(int row, int column) const;
     void SetCell(int row, int column, const QString &text);
-    QVariant RowTag(int row) const;
+    // Valid until the rows change: lists are looked through by their tags, without copies.
+    const QVariant &RowTag(int row) const;
     void SetRowTag(int row, const QVariant &tag);
     QVariant CellTag(int row, int column) const;
     void SetCellTag(int row, int column, const QVariant &tag);
@@ -133,7 +134,9 @@ public:
     void InvalidateCell(int row, int column);
 
     // Sorting. Every column keeps its own direction; a click on the heading of the sorted column
-    // reverses it. Folders sort their children among themselves.
+    // reverses it. Folders sort their children among themselves. A sort after one by the same column
+    // and direction moves only the rows added since or whose text in the column changed, unless
+    // CompareRows decides the order, and redraws only the rows that changed place.
     int SortedColumn() const { return mSortedColumn; }
     void SetSortedColumn(int column);
     int ColumnSortDirection(int column) const;
@@ -282,6 +285,8 @@ private:
     void AppendRow(const QStringList &cells, bool folder);
     void RowsInserted();
     void RemoveRows(int first, int end);
+    // Redraws the rows from first up to end that are in view.
+    void InvalidateRows(int first, int end);
     // Redraws and raises Change when the selection changed.
     void ReportSelectionChange(bool changed);
 
@@ -330,6 +335,10 @@ private:
     QStringList mHeadings;
     QList<int> mSortDirections;
     int mSortedColumn = -1;
+    // The column and direction the rows are in order by, apart from those out of place; -1 when no
+    // sort has put them in order by their text.
+    int mOrderColumn = -1;
+    int mOrderDirection = SortAscending;
     bool mHasHeading = false;
     int mHeadingHeight = 20;
     int mRowHeight = 18;

@@ -20,6 +20,8 @@ void ListBox::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
     painter.setFont(font());
+    // Rows redrawn apart (a row read, one that moved) are painted alone, not with the rows between them.
+    const QRegion &region = event->region();
     const QRect dirty = event->rect();
     const int top = HeadingHeight();
     const int firstSlot = std::max(0, (dirty.top() - top) / mRowHeight);
@@ -33,7 +35,7 @@ void ListBox::paintEvent(QPaintEvent *event)
         const int y = top + slot * mRowHeight;
         for (int c = 0; c < mColumnCount; ++c) {
             const QRect cell(ColumnLeft(c), y, ColumnWidth(c), mRowHeight);
-            if (cell.width() > 0 && cell.intersects(dirty))
+            if (cell.width() > 0 && region.intersects(cell))
                 PaintCell(painter, row, c, cell);
         }
     }

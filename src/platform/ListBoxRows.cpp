@@ -116,11 +116,13 @@ void ListBox::SetCell(int row, int column, const QString &text)
 {
     if (!ValidRow(row) || column < 0 || column >= mColumnCount)
         return;
+    if (column == mOrderColumn && mRows.Cell(row, column) != text)
+        mRows.MarkOutOfPlace(row);
     mRows.SetCell(row, column, text);
     InvalidateCell(row, column);
 }
 
-QVariant ListBox::RowTag(int row) const
+const QVariant &ListBox::RowTag(int row) const
 {
     return mRows.RowTag(row);
 }
@@ -283,15 +285,36 @@ void ListBox::Sort()
     if (column < 0 || ListCount() == 0)
         return;
     const int direction = ColumnSortDirection(column);
-    const QList<int> before = mRows.SelectedRows();
-    mRows.Sort([&](int a, int b) {
+    // The owner's order may follow anything, not only the cells: it is found by a whole sort each
+    // time. Only the text of the column is known to change with SetCell.
+    int answer = 0;
+    const bool ownerOrder = Event_CompareRows(0, ListCount() - 1, column, answer);
+    const bool placing = !ownerOrder && column == mOrderColumn && direction == mOrderDirection;
+    if (placing && mRows.AllInPlace())
+        return;
+    bool textOrder = !ownerOrder;
+    const auto less = [&](int a, int b) {
         int result = 0;
-        if (!Event_CompareRows(a, b, column, result))
+        if (Event_CompareRows(a, b, column, result))
+            textOrder = false;
+        else
             result = CompareText(mRows.Cell(a, column), mRows.Cell(b, column));
         return result * direction < 0;
-    });
-    PlaceEditor();
-    viewport()->update();
+    };
+    std::vector<int> order = placing ? mRows.PlacedOrder(less) : std::vector<int>();
+    if (!placing || !textOrder) {
+        textOrder = !ownerOrder;
+        order = mRows.SortedOrder(less);
+    }
+    mOrderColumn = textOrder ? column : -1;
+    mOrderDirection = direction;
+
+    const QList<int> before = mRows.SelectedRows();
+    const auto [first, end] = mRows.Reorder(order);
+    if (first < end) {
+        PlaceEditor();
+        InvalidateRows(first, end);
+    }
     if (mRows.SelectedRows() != before)
         Event_Change();
 }

@@ -15,7 +15,14 @@ int ListRowModel::Insert(int row, const QStringList &cells, int indent, bool fol
     object.indent = std::max(0, indent);
     object.folder = folder;
     row = std::clamp(row, 0, Count());
+    // Rows below with a greater indent become the new row's children: rows of other folders may
+    // now be siblings. A row more than a level deeper than the row above it is a sibling of rows of
+    // another depth, and a sort of them can put rows under another folder.
+    const int above = row > 0 ? mRows[row - 1].indent : -1;
+    if ((row < Count() && mRows[row].indent > object.indent) || object.indent > above + 1)
+        mInOrder = false;
     mRows.insert(mRows.begin() + row, std::move(object));
+    ++mOutOfPlace;
     mLastIndex = row;
     if (mAnchor >= row)
         ++mAnchor;
@@ -36,9 +43,18 @@ bool ListRowModel::Remove(int first, int end)
     end = std::min(end, Count());
     if (first >= end)
         return false;
-    const bool selectionLost =
-        std::any_of(mRows.begin() + first, mRows.begin() + end, [](const Row &r) { return r.selected; });
+    bool selectionLost = false;
+    int shallowest = mRows[first].indent;
+    for (auto r = mRows.begin() + first; r != mRows.begin() + end; ++r) {
+        selectionLost = selectionLost || r->selected;
+        shallowest = std::min(shallowest, r->indent);
+        mOutOfPlace -= r->outOfPlace ? 1 : 0;
+    }
     mRows.erase(mRows.begin() + first, mRows.begin() + end);
+    // Rows that were children of a removed row now belong to a row above: rows of other folders
+    // may now be siblings.
+    if (first < Count() && mRows[first].indent > shallowest)
+        mInOrder = false;
     if (mAnchor >= end)
         mAnchor -= end - first;
     else if (mAnchor >= first)
@@ -82,9 +98,10 @@ void ListRowModel::SetCell(int row, int column, const QString &text)
     cells[column] = text;
 }
 
-QVariant ListRowModel::RowTag(int row) const
+const QVariant &ListRowModel::RowTag(int row) const
 {
-    return Valid(row) ? mRows[row].tag : QVariant();
+    static const QVariant none;
+    return Valid(row) ? mRows[row].tag : none;
 }
 
 void ListRowModel::SetRowTag(int row, const QVariant &tag)
@@ -266,30 +283,111 @@ bool ListRowModel::SelectRange(int first, int last)
 
 // ---------------------------------------------------------------- order
 
-void ListRowModel::Sort(const std::function<bool(int, int)> &less)
+std::vector<int> ListRowModel::OrderOfHeads(const std::function<void(std::vector<int> &heads)> &arrange) const
 {
     std::vector<int> order;
     order.reserve(mRows.size());
-    std::function<void(int, int)> sortRange = [&](int begin, int end) {
+    std::function<void(int, int)> arrangeRange = [&](int begin, int end) {
         std::vector<int> heads;
         for (int r = begin; r < end; r = ChildrenEnd(r))
             heads.push_back(r);
-        std::stable_sort(heads.begin(), heads.end(), less);
+        arrange(heads);
         for (int head : heads) {
             order.push_back(head);
             const int childEnd = ChildrenEnd(head);
             if (childEnd > head + 1)
-                sortRange(head + 1, childEnd);
+                arrangeRange(head + 1, childEnd);
         }
     };
-    sortRange(0, Count());
+    arrangeRange(0, Count());
+    return order;
+}
 
-    std::vector<Row> sorted;
-    sorted.reserve(mRows.size());
-    for (int index : order)
-        sorted.push_back(std::move(mRows[index]));
-    mRows = std::move(sorted);
-    mAnchor = -1;
+std::vector<int> ListRowModel::SortedOrder(const Less &less) const
+{
+    return OrderOfHeads([&](std::vector<int> &heads) { std::stable_sort(heads.begin(), heads.end(), less); });
+}
+
+std::vector<int> ListRowModel::PlacedOrder(const Less &less) const
+{
+    if (!mInOrder)
+        return SortedOrder(less);
+    return OrderOfHeads([&](std::vector<int> &heads) {
+        if (std::none_of(heads.begin(), heads.end(), [&](int head) { return mRows[head].outOfPlace; }))
+            return;
+        std::vector<int> staying;
+        std::vector<int> placed;
+        for (int head : heads)
+            (mRows[head].outOfPlace ? placed : staying).push_back(head);
+        std::stable_sort(placed.begin(), placed.end(), less);
+        // A stable sort puts rows of equal keys in the order of their numbers; staying rows are in
+        // that order already, and so are the placed ones now: merge the two.
+        const auto goesBefore = [&](int stay, int place) { return stay < place ? !less(place, stay) : less(stay, place); };
+        heads.clear();
+        auto from = staying.cbegin();
+        for (int place : placed) {
+            const auto at = std::partition_point(from, staying.cend(), [&](int stay) { return goesBefore(stay, place); });
+            heads.insert(heads.end(), from, at);
+            heads.push_back(place);
+            from = at;
+        }
+        heads.insert(heads.end(), from, staying.cend());
+    });
+}
+
+std::pair<int, int> ListRowModel::Reorder(const std::vector<int> &order)
+{
+    int first = 0;
+    int end = std::min(Count(), int(order.size()));
+    while (first < end && order[first] == first)
+        ++first;
+    while (end > first && order[end - 1] == end - 1)
+        --end;
+    // Siblings of different depths sort into another tree: the rows may not be in order after all.
+    const bool inOrder = OneLevelAtATime();
+    if (first < end) {
+        std::vector<Row> span;
+        span.reserve(end - first);
+        int anchor = mAnchor;
+        for (int i = first; i < end; ++i) {
+            span.push_back(std::move(mRows[order[i]]));
+            if (order[i] == mAnchor)
+                anchor = i;
+        }
+        std::move(span.begin(), span.end(), mRows.begin() + first);
+        mAnchor = anchor;
+    }
+    if (mOutOfPlace > 0) {
+        for (Row &row : mRows)
+            row.outOfPlace = false;
+        mOutOfPlace = 0;
+    }
+    mInOrder = inOrder;
+    return first < end ? std::pair(first, end) : std::pair(0, 0);
+}
+
+bool ListRowModel::OneLevelAtATime() const
+{
+    int above = -1;
+    for (const Row &row : mRows) {
+        if (row.indent > above + 1)
+            return false;
+        above = row.indent;
+    }
+    return true;
+}
+
+void ListRowModel::Sort(const Less &less)
+{
+    Reorder(SortedOrder(less));
+}
+
+void ListRowModel::MarkOutOfPlace(int row)
+{
+    if (!Valid(row) || mRows[row].outOfPlace)
+        return;
+    mRows[row].outOfPlace = true;
+    ++mOutOfPlace;
 }
 
 bool ListRowModel::MoveBlock(int from, int to)
@@ -305,6 +403,7 @@ bool ListRowModel::MoveBlock(int from, int to)
     const int at = std::clamp(to > from ? to - size + 1 : to, 0, Count());
     mRows.insert(mRows.begin() + at, std::make_move_iterator(block.begin()), std::make_move_iterator(block.end()));
     mAnchor = -1;
+    mInOrder = false;
     return true;
 }
 

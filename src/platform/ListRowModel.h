@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -35,7 +36,8 @@ public:
     // Cells of any column: the rows do not know the list's columns.
     QString Cell(int row, int column) const;
     void SetCell(int row, int column, const QString &text);
-    QVariant RowTag(int row) const;
+    // Valid until the rows change.
+    const QVariant &RowTag(int row) const;
     void SetRowTag(int row, const QVariant &tag);
     QVariant CellTag(int row, int column) const;
     void SetCellTag(int row, int column, const QVariant &tag);
@@ -82,12 +84,33 @@ public:
     int Anchor() const { return mAnchor; }
     void SetAnchor(int row) { mAnchor = Valid(row) ? row : -1; }
 
-    // Order. Both forget the anchor.
+    // Order.
+    using Less = std::function<bool(int, int)>;
     // Sorts by less, a stable sort of rows as numbered before it; each folder's children sort among
-    // themselves and stay under it.
-    void Sort(const std::function<bool(int, int)> &less);
+    // themselves and stay under it. The anchor stays on its row.
+    void Sort(const Less &less);
+    // The order Sort gives, as the rows' present numbers in their new order.
+    std::vector<int> SortedOrder(const Less &less) const;
+    // The same order, found by placing only the rows out of place among the others, which are taken to
+    // be in order: a few comparisons for each row out of place instead of a sort of all of them. With
+    // the rows not in order it is SortedOrder.
+    std::vector<int> PlacedOrder(const Less &less) const;
+    // Puts the rows in the order given (by SortedOrder or PlacedOrder); answers the rows that changed
+    // place, from first up to end ({0, 0} when none did). The rows are then in order (unless a row was
+    // more than a level deeper than the row above it) and none is out of place; the anchor stays on
+    // its row.
+    std::pair<int, int> Reorder(const std::vector<int> &order);
+    // A row whose sort key changed is out of place until the next reorder; so is a row inserted.
+    void MarkOutOfPlace(int row);
+    // Whether the rows that are not out of place are still in the order the last reorder left them:
+    // not after a move, nor after an insertion or removal that put rows under another folder, nor
+    // while a row is more than a level deeper than the row above it (a sort of its siblings, rows of
+    // another depth, can put rows under another folder).
+    bool InOrder() const { return mInOrder; }
+    // In order with none out of place: a sort would change nothing.
+    bool AllInPlace() const { return mInOrder && mOutOfPlace == 0; }
     // Moves a row, with its children when it is a folder, to where the row at to is: after it going down,
-    // before it going up. False when to lies within the block itself.
+    // before it going up. False when to lies within the block itself. Forgets the anchor.
     bool MoveBlock(int from, int to);
 
 private:
@@ -102,13 +125,22 @@ private:
         bool folder = false;
         bool expanded = false;
         bool selected = false;
+        bool outOfPlace = true;
     };
+
+    // The order of the rows with the heads of each folder's children, and of the top level, arranged
+    // by arrange; children stay under their folder.
+    std::vector<int> OrderOfHeads(const std::function<void(std::vector<int> &heads)> &arrange) const;
+    // No row is more than a level deeper than the row above it, the first at the top level.
+    bool OneLevelAtATime() const;
 
     std::vector<Row> mRows;
     quint64 mNextRowId = 1;
     int mLastIndex = -1;
     int mAnchor = -1;
     quint64 mExpandingId = 0;
+    int mOutOfPlace = 0;
+    bool mInOrder = true;
 };
 
 } // namespace platform

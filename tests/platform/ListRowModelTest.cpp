@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <random>
 
 #include "platform/ListRowModel.h"
 
@@ -249,12 +250,12 @@ TEST(ListRowModel, AnAnchorOutsideTheRowsIsNone)
 TEST(ListRowModel, SortingKeepsChildrenUnderTheirFoldersAndTheSelectionWithItsRows)
 {
     ListRowModel rows = RowsOf("-m >z >*b >-k >>y >>c a");
-    rows.SetAnchor(2);
+    rows.SetAnchor(6); // a
     const quint64 selectedId = rows.IdAt(2);
     rows.Sort([&](int x, int y) { return rows.Cell(x, 0) < rows.Cell(y, 0); });
     EXPECT_EQ(WordsOf(rows), "a -m >*b >-k >>c >>y >z");
     EXPECT_EQ(rows.IndexOf(selectedId), 2);
-    EXPECT_EQ(rows.Anchor(), -1);
+    EXPECT_EQ(rows.Anchor(), 0) << "the anchor stays on its row";
 }
 
 TEST(ListRowModel, SortingIsStable)
@@ -262,6 +263,120 @@ TEST(ListRowModel, SortingIsStable)
     ListRowModel rows = RowsOf("b1 a1 b2 a2 b3");
     rows.Sort([&](int x, int y) { return rows.Cell(x, 0).left(1) < rows.Cell(y, 0).left(1); });
     EXPECT_EQ(WordsOf(rows), "a1 a2 b1 b2 b3");
+}
+
+// Compares the first cell's first letter, ignoring case, and counts the comparisons.
+struct ByLetter {
+    const ListRowModel &rows;
+    int compared = 0;
+    bool operator()(int x, int y)
+    {
+        ++compared;
+        return rows.Cell(x, 0).left(1).compare(rows.Cell(y, 0).left(1), Qt::CaseInsensitive) < 0;
+    }
+};
+
+// A random list and random changes to it: keys of a few letters in both cases, so that many rows
+// tie; folders nested at random, now and then a row more than a level deeper than the row above it;
+// rows inserted anywhere, also between a folder and its children; rows and runs of rows removed,
+// also a folder without its children; now and then a row dragged elsewhere. After each round the
+// rows placed must stand as a whole sort of the same rows puts them.
+TEST(ListRowModel, PlacingTheRowsOutOfPlaceGivesTheOrderOfAWholeSort)
+{
+    const QString letters = QStringLiteral("abcAB");
+    int placed = 0;
+    int rounds = 0;
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        std::mt19937 random(seed);
+        const auto below = [&](int n) { return int(random() % unsigned(n)); };
+        const bool nested = seed % 3 != 0;
+        const auto key = [&] { return QString(letters[below(int(letters.size()))]); };
+        ListRowModel rows;
+        int name = 0;
+        const auto insert = [&](int at, bool deeper) {
+            const int above = at > 0 ? rows.Indent(at - 1) : -1;
+            const int indent = !nested ? 0 : deeper ? above + 2 : below(above + 2);
+            rows.Insert(at, {key() + QString::number(name++)}, indent, below(3) == 0);
+        };
+        for (int i = 0, count = 5 + below(40); i < count; ++i)
+            insert(rows.Count(), false);
+        ByLetter less{rows};
+        rows.Sort(std::ref(less));
+
+        for (int round = 0; round < 40; ++round) {
+            SCOPED_TRACE(testing::Message() << "round " << round << ": " << WordsOf(rows).toStdString());
+            for (int changes = below(4); changes > 0 && rows.Count() > 0; --changes) {
+                const int row = below(rows.Count());
+                // Often the same letter again, or one other rows have.
+                rows.SetCell(row, 0, key() + rows.Cell(row, 0).mid(1));
+                rows.MarkOutOfPlace(row);
+            }
+            if (below(3) == 0)
+                insert(below(rows.Count() + 1), below(30) == 0);
+            if (below(4) == 0 && rows.Count() > 0) {
+                const int first = below(rows.Count());
+                rows.Remove(first, first + 1 + below(3));
+            }
+            if (below(15) == 0 && rows.Count() > 1)
+                rows.MoveBlock(below(rows.Count()), below(rows.Count()));
+
+            const bool inOrder = rows.InOrder();
+            const std::vector<int> sorted = rows.SortedOrder(std::ref(less));
+            ASSERT_EQ(rows.PlacedOrder(std::ref(less)), sorted);
+            placed += inOrder ? 1 : 0;
+            ++rounds;
+            rows.Reorder(sorted);
+        }
+    }
+    // The rounds must mostly have placed rows, not sorted them all again.
+    EXPECT_GT(placed, rounds / 2);
+}
+
+TEST(ListRowModel, ARowPlacedTakesAFewComparisonsAndMovesOnlyTheRowsBetweenItsPlaces)
+{
+    struct Case {
+        const char *name;
+        int row;
+        QString key;
+        int to; // where the row lands; the rows between move by one
+    };
+    // 1,024 rows, a run of 64 rows of each letter from "A" to "P".
+    const auto make = [] {
+        ListRowModel rows;
+        for (int i = 0; i < 1024; ++i)
+            rows.Insert(i, {QString(QChar(u'A' + i / 64)) + QString::number(i)}, 0, false);
+        return rows;
+    };
+    const Case cases[] = {
+        {"down", 10, "C", 127},   // the first C: ties go by the rows' numbers
+        {"up", 700, "b", 128},    // after the Bs, the letter's case ignored
+        {"to the end", 0, "z", 1023},
+        {"key unchanged", 500, "h", 500},
+        {"tie, from above", 3, "B", 63},    // before the Bs, which were below it
+        {"tie, from below", 900, "B", 128}, // after them, having been below them all
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ListRowModel rows = make();
+        ByLetter less{rows};
+        rows.Sort(std::ref(less));
+        less.compared = 0;
+        EXPECT_EQ(rows.Reorder(rows.PlacedOrder(std::ref(less))), std::make_pair(0, 0));
+        EXPECT_EQ(less.compared, 0) << "nothing out of place, nothing compared";
+
+        const quint64 id = rows.IdAt(c.row);
+        const QString text = rows.Cell(c.row, 0);
+        rows.SetCell(c.row, 0, c.key + text.mid(1));
+        rows.MarkOutOfPlace(c.row);
+        const std::vector<int> order = rows.PlacedOrder(std::ref(less));
+        EXPECT_EQ(order, rows.SortedOrder([&](int x, int y) { return ByLetter{rows}(x, y); }));
+        EXPECT_LE(less.compared, 11) << "a binary search, not a sort";
+        const auto span = rows.Reorder(order);
+        EXPECT_EQ(rows.IndexOf(id), c.to);
+        EXPECT_EQ(span, c.row == c.to ? std::make_pair(0, 0)
+                                      : std::make_pair(std::min(c.row, c.to), std::max(c.row, c.to) + 1));
+    }
 }
 
 struct MoveCase {
