@@ -1,9 +1,11 @@
 #pragma once
 #include <QValidator>
 
-// Keeps the three characters a show name may not hold out of a name field. Typed keys are refused
-// by the sheets' key handlers before the field sees them; this catches what arrives any other way
-// (pasted, dropped), where one of them would reach the device's command line or a file path.
+// Keeps what a show name may not hold out of a name field: the three characters that would reach the
+// device's command line or a file path, and any character above U+00FF, which no name on a device
+// holds. The three are refused by the sheets' key handlers before the field sees them when typed;
+// this catches what arrives any other way (pasted, dropped). A character above U+00FF is left out
+// here however it came, and told in the same words.
 class ShowNameValidator : public QValidator {
     Q_OBJECT
 public:
@@ -21,9 +23,11 @@ public:
     static bool IsUsableName(const QString &name);
 
     // Removes the refused characters, keeping the caret after the same accepted text, and tells of
-    // them once, as RefuseKey does.
+    // the first of them once.
     State validate(QString &input, int &pos) const override;
 
 private:
     static void Refuse(QObject *context, const QString &removed, bool pasted);
+    // Whether the character at i of text (a pair of surrogates counted as one) is refused; its length.
+    static bool RefusedAt(const QString &text, qsizetype i, qsizetype &length);
 };

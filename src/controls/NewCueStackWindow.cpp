@@ -2,20 +2,19 @@
 
 #include <QLabel>
 #include <QPointer>
-#include <QRegularExpressionValidator>
 
+#include "controls/StackNameValidator.h"
 #include "controls/SuperPushButton.h"
 #include "platform/TextField.h"
 
-platform::TextField *NewCueStackWindow::MakeNameField(QWidget *parent)
+platform::TextField *NewCueStackWindow::MakeNameField(QWidget *parent, bool cueStack)
 {
     auto *field = new platform::TextField(parent);
     field->setObjectName(QStringLiteral("NameField"));
     field->setGeometry(20, 46, 360, 22);
-    field->setMaxLength(15);
-    // An input mask would let blanks through; the validator admits only what may be typed.
-    field->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9]{0,15}")), field));
+    // An input mask would let blanks through, a length limit cut a paste without a word: the validator
+    // admits only what may be typed and tells what it left out.
+    field->setValidator(new StackNameValidator(cueStack, field));
     return field;
 }
 
@@ -33,7 +32,7 @@ NewCueStackWindow::NewCueStackWindow(bool cueStack, QWidget *parent) : QDialog(p
     mCaption->setObjectName(QStringLiteral("Caption"));
     mCaption->setGeometry(20, 14, 360, 20);
 
-    mNameField = MakeNameField(this);
+    mNameField = MakeNameField(this, cueStack);
     connect(mNameField, &platform::TextField::TextChange, this, [this] { NameField_TextChange(); });
 
     mCancelButton = new SuperPushButton(QStringLiteral("Cancel"), this);

@@ -17,9 +17,9 @@ public:
 
     QLabel *Caption() const { return mCaption; }
     platform::TextField *NameField() const { return mNameField; }
-    // The field a cue stack's or zone's name is typed into, as every sheet that names one places it:
-    // letters and digits only, at most 15.
-    static platform::TextField *MakeNameField(QWidget *parent);
+    // The field a cue stack's (cueStack) or zone's name is typed into, as every sheet that names one
+    // places it: letters and digits only, at most 15; anything else is left out and told.
+    static platform::TextField *MakeNameField(QWidget *parent, bool cueStack);
     SuperPushButton *CreateButton() const { return mCreateButton; }
     SuperPushButton *CancelButton() const { return mCancelButton; }
 

@@ -23,4 +23,25 @@ void Refuse()
         answer();
 }
 
+namespace {
+WordsAnswer &InstalledWords()
+{
+    static WordsAnswer answer;
+    return answer;
+}
+} // namespace
+
+WordsAnswer SetWordsAnswer(WordsAnswer answer)
+{
+    return std::exchange(InstalledWords(), std::move(answer));
+}
+
+void RefuseInWords(QObject *context, const QString &message, const QString &explanation)
+{
+    if (const WordsAnswer &answer = InstalledWords())
+        answer(context, message, explanation);
+    else
+        Refuse();
+}
+
 } // namespace RefusedKey

@@ -17,6 +17,18 @@ QString Described(char32_t code)
         .arg(QString::fromUcs4(&code, 1), QStringLiteral("%1").arg(uint(code), 4, 16, QLatin1Char('0')).toUpper());
 }
 
+QString Named(char32_t code)
+{
+    if (code == U' ')
+        return QStringLiteral("A space");
+    if (code < 0x20 || code == 0x7F)
+        return QStringLiteral("A control character (U+%1)")
+            .arg(QStringLiteral("%1").arg(uint(code), 4, 16, QLatin1Char('0')).toUpper());
+    if (code < 0x80)
+        return u'"' + QString(QChar(char16_t(code))) + u'"';
+    return Described(code);
+}
+
 QString Refusal(const QString &name)
 {
     const std::optional<char32_t> code = BeyondLatin1(name);
@@ -24,6 +36,11 @@ QString Refusal(const QString &name)
         return {};
     return QStringLiteral("\"%1\" holds %2: names on a Brevant hold letters up to \"\u00ff\" (U+00FF).")
         .arg(name, Described(*code));
+}
+
+QString Latin1Only()
+{
+    return QStringLiteral("Names on a Brevant hold letters up to \"\u00ff\" (U+00FF).");
 }
 
 QString ShowName(const QString &typed)

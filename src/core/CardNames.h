@@ -17,9 +17,14 @@ std::optional<char32_t> BeyondLatin1(const QString &text);
 // A character as the messages name it: "€" (U+20AC).
 QString Described(char32_t code);
 
+// A character as a message names it at the head of a sentence: "A space", "\"x\"", "\"€\" (U+20AC)".
+QString Named(char32_t code);
+
 // Why name cannot be given to something on the card, naming its first character above U+00FF;
 // empty when it can.
 QString Refusal(const QString &name);
+// Why a character above U+00FF cannot be part of a name, as one sentence.
+QString Latin1Only();
 
 // A show name as the user typed or chose it, as it is sent and compared: without blanks at either
 // end, which the device would keep in the folder's name and no list would show.

@@ -1,8 +1,11 @@
 #include "panels/NumberNameFields.h"
 
-#include "base/Numbers.h"
+#include <QColor>
+#include <QVariant>
+
 #include "base/Text.h"
 #include "controls/SuperTextField.h"
+#include "core/TypedValues.h"
 #include "model/Resource.h"
 #include "platform/Anchors.h"
 
@@ -15,7 +18,8 @@ SuperTextField *MakeNumberField(QWidget *parent, const QRect &frame)
     auto *field = new SuperTextField(parent);
     field->setObjectName(QStringLiteral("NumberField"));
     field->setGeometry(frame);
-    field->allowNumbersOnly = true;
+    field->pinMin = kLowestNumber;
+    field->pinMax = kHighestNumber;
     field->selectAllOnFocus = true;
     Anchors::Lock(field, Anchors::Left | Anchors::Top);
     return field;
@@ -30,11 +34,33 @@ SuperTextField *MakeNameField(QWidget *parent, const QRect &frame)
     return field;
 }
 
+namespace {
+
+const QString kFieldName = QStringLiteral("Number");
+// The record the field's text was last typed for: shown again, it keeps the text as typed.
+const char *const kTypedFor = "numberTypedFor";
+
+TypedValues::Reading ReadField(const SuperTextField *field)
+{
+    return TypedValues::ReadNumber(field->Text(), uint32_t(field->pinMin), uint32_t(field->pinMax));
+}
+
+} // namespace
+
 void ShowNumber(SuperTextField *field, const Resource &record, bool force)
 {
     field->setEnabled(true);
+    const bool typedHere = field->property(kTypedFor).value<quintptr>() == quintptr(&record);
+    if (!typedHere)
+        field->setProperty(kTypedFor, QVariant());
+    if (!record.unreadNumberWhy.isEmpty()) {
+        ShowExactText(field, record.unreadNumber);
+        field->SetTextColor(Qt::red);
+        return;
+    }
+    field->SetTextColor(Qt::black);
     const int64_t number = record.newResID >= 0 ? record.newResID : record.resID;
-    if (!force && TypedNumber(field) == number)
+    if ((!force || typedHere) && TypedNumber(field) == number)
         return;
     field->SetTextQuietly(QString::number(number));
     field->StoreTextChanges();
@@ -60,19 +86,35 @@ void Clear(std::initializer_list<SuperTextField *> fields)
     for (SuperTextField *field : fields) {
         field->setEnabled(false);
         field->SetTextQuietly(QString());
+        field->SetTextColor(Qt::black);
     }
 }
 
-int64_t TypedNumber(const SuperTextField *field)
+std::optional<int64_t> TypedNumber(const SuperTextField *field)
 {
-    return platform::LeadingInteger(field->Text());
+    const TypedValues::Reading reading = ReadField(field);
+    return reading.ok ? std::optional<int64_t>(reading.value) : std::nullopt;
 }
 
-void TakeNumber(Resource &record, const SuperTextField *field)
+void TakeNumber(Resource &record, SuperTextField *field)
 {
-    record.newResID = TypedNumber(field);
-    if (record.newResID == record.resID)
-        record.newResID = -1;
+    field->setProperty(kTypedFor, QVariant::fromValue(quintptr(&record)));
+    const TypedValues::Reading reading = ReadField(field);
+    field->SetTextColor(reading.ok ? Qt::black : Qt::red);
+    if (!reading.ok) {
+        record.unreadNumber = field->Text();
+        record.unreadNumberWhy = TypedValues::NumberRefusal(kFieldName, field->Text(), reading.why,
+                                                            uint32_t(field->pinMin), uint32_t(field->pinMax));
+        return;
+    }
+    record.unreadNumber.clear();
+    record.unreadNumberWhy.clear();
+    record.newResID = reading.value == record.resID ? -1 : int64_t(reading.value);
+}
+
+QString NumberRefusal(const Resource &record)
+{
+    return record.unreadNumberWhy;
 }
 
 } // namespace NumberNameFields

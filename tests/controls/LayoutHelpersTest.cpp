@@ -203,9 +203,11 @@ TEST(NewCueStackSheet, TypingPastingAndTheTwoWayOut)
     QTest::keyClicks(field, QStringLiteral("abcdefghij123456789"));
     EXPECT_EQ(field->text(), QStringLiteral("abcdefghij12345"));
     field->clear();
+    // What a name cannot hold is left out of a paste as of typing; the rest comes in.
     QApplication::clipboard()->setText(QStringLiteral("two words"));
     field->paste();
-    EXPECT_TRUE(field->text().isEmpty());
+    EXPECT_EQ(field->text(), QStringLiteral("twowords"));
+    field->clear();
     QApplication::clipboard()->setText(QStringLiteral("Stage2"));
     field->paste();
     EXPECT_EQ(field->text(), QStringLiteral("Stage2"));

@@ -1,11 +1,14 @@
 // The Number and Name fields of the numbered records' panes: what a field reads, how a record's
 // number and name are shown and taken back, and, pane by pane, that a record shown after another
 // reads as it is stored and that a refused key never brings back the earlier record's number.
+#include <QColor>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <type_traits>
 
 #include "ScriptedUi.h"
@@ -32,48 +35,77 @@ namespace {
 
 // ---------------------------------------------------------------- the fields on their own
 
-TEST(NumberNameFieldsTest, ADigitsFieldReadsItsNumber)
+TEST(NumberNameFieldsTest, ANumberFieldReadsOnlyAWholeNumberItCanTake)
 {
     struct Case {
         const char *text;
-        int64_t number;
+        std::optional<int64_t> number;
     };
     const Case cases[] = {
-        {"", 0},
         {"0", 0},
         {"007", 7},
         {"99999", 99999},
-        {"9223372036854775807", std::numeric_limits<int64_t>::max()},
-        {"99999999999999999999", std::numeric_limits<int64_t>::max()},
+        {"2147483647", 2147483647},
+        {"2147483648", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+        {"", std::nullopt},
+        {"12x", std::nullopt},
+        {"00:02:00:00", std::nullopt},
+        {" 5", std::nullopt},
+        {"-5", std::nullopt},
+        {"1.5", std::nullopt},
     };
-    SuperTextField field;
+    QWidget pane;
+    SuperTextField *field = NumberNameFields::MakeNumberField(&pane, QRect(124, 39, 80, 22));
     for (const Case &c : cases) {
-        field.SetTextQuietly(QString::fromLatin1(c.text));
-        EXPECT_EQ(NumberNameFields::TypedNumber(&field), c.number) << c.text;
+        field->SetTextQuietly(QString::fromLatin1(c.text));
+        EXPECT_EQ(NumberNameFields::TypedNumber(field), c.number) << c.text;
+    }
+    // A pane's own range: a station's page is numbered from 1 to 999.
+    field->pinMin = 1;
+    field->pinMax = 999;
+    for (const auto &[text, number] : {std::pair{"0", std::optional<int64_t>()}, std::pair{"1", std::optional<int64_t>(1)},
+                                       std::pair{"999", std::optional<int64_t>(999)},
+                                       std::pair{"1000", std::optional<int64_t>()}}) {
+        field->SetTextQuietly(QString::fromLatin1(text));
+        EXPECT_EQ(NumberNameFields::TypedNumber(field), number) << text;
     }
 }
 
-TEST(NumberNameFieldsTest, TypingTheRecordsOwnNumberLeavesNothingPending)
+TEST(NumberNameFieldsTest, TypingTheRecordsOwnNumberLeavesNothingPendingAndAnUnreadNumberNothingTaken)
 {
     struct Case {
         const char *typed;
         int64_t pending;
+        const char *why; // empty: taken
     };
-    const Case cases[] = {{"5", -1}, {"005", -1}, {"6", 6}, {"", 0}, {"0", 0}};
-    SuperTextField field;
+    const Case cases[] = {
+        {"5", -1, ""},
+        {"005", -1, ""},
+        {"6", 6, ""},
+        {"0", 0, ""},
+        {"", 9, "The Number is empty. It takes digits only, as in 7."},
+        {"6a", 9, "The Number \"6a\" is not a whole number from 0 to 2147483647: it holds \"a\", which is not a digit. "
+                  "It takes digits only, as in 7."},
+    };
+    QWidget pane;
+    SuperTextField *field = NumberNameFields::MakeNumberField(&pane, QRect(124, 39, 80, 22));
     for (const Case &c : cases) {
         MacroResource record(5);
         record.newResID = 9;
-        field.SetTextQuietly(QString::fromLatin1(c.typed));
-        NumberNameFields::TakeNumber(record, &field);
+        field->SetTextQuietly(QString::fromLatin1(c.typed));
+        NumberNameFields::TakeNumber(record, field);
         EXPECT_EQ(record.newResID, c.pending) << c.typed;
         EXPECT_EQ(record.resID, 5);
+        EXPECT_EQ(NumberNameFields::NumberRefusal(record), QString::fromLatin1(c.why)) << c.typed;
+        EXPECT_EQ(record.unreadNumber, *c.why ? QString::fromLatin1(c.typed) : QString()) << c.typed;
     }
 }
 
 TEST(NumberNameFieldsTest, TheNumberShownIsThePendingOneAndUnforcedKeepsWhatWasTyped)
 {
-    SuperTextField field;
+    QWidget pane;
+    SuperTextField &field = *NumberNameFields::MakeNumberField(&pane, QRect(124, 39, 80, 22));
     field.setEnabled(false);
     MacroResource record(12);
     NumberNameFields::ShowNumber(&field, record);
@@ -91,6 +123,16 @@ TEST(NumberNameFieldsTest, TheNumberShownIsThePendingOneAndUnforcedKeepsWhatWasT
     record.newResID = 31;
     NumberNameFields::ShowNumber(&field, record, false);
     EXPECT_EQ(field.Text(), "31") << "another number is written";
+
+    // Typed for this record, the text stays even when the record is shown again by force, as a page
+    // shows its record after every edit; another record gets its own number.
+    field.SetTextQuietly(QStringLiteral("0031"));
+    NumberNameFields::TakeNumber(record, &field);
+    NumberNameFields::ShowNumber(&field, record, true);
+    EXPECT_EQ(field.Text(), "0031");
+    MacroResource other(31);
+    NumberNameFields::ShowNumber(&field, other, true);
+    EXPECT_EQ(field.Text(), "31");
 }
 
 TEST(NumberNameFieldsTest, TextIsShownLetterForLetterWithoutATextChange)
@@ -118,8 +160,6 @@ TEST(NumberNameFieldsTest, ClearedFieldsAreEmptyAndDisabled)
     SuperTextField *name = NumberNameFields::MakeNameField(&pane, QRect(124, 72, 436, 22));
     EXPECT_EQ(number->objectName(), "NumberField");
     EXPECT_EQ(name->objectName(), "NameField");
-    EXPECT_TRUE(number->allowNumbersOnly);
-    EXPECT_FALSE(name->allowNumbersOnly);
     number->SetTextQuietly(QStringLiteral("4"));
     name->SetTextQuietly(QStringLiteral("Four"));
     NumberNameFields::Clear({number, name});
@@ -232,7 +272,9 @@ TEST_F(NumberNameFieldsPaneTest, ANameDifferingOnlyInCaseFromTheLastShownReadsAs
     }
 }
 
-TEST_F(NumberNameFieldsPaneTest, ARefusedKeyInTheNumberPutsBackTheShownRecordsNumber)
+// A text the Number cannot take stays in the field, in red, and is kept for the record shown only; the
+// record keeps its number, and shown again later it reads what was typed for it.
+TEST_F(NumberNameFieldsPaneTest, AnUnreadNumberStaysWithTheShownRecordOnly)
 {
     for (const PaneCase &c : kPaneCases) {
         PaneDriver driver = c.make();
@@ -249,11 +291,20 @@ TEST_F(NumberNameFieldsPaneTest, ARefusedKeyInTheNumberPutsBackTheShownRecordsNu
         driver.Show(second);
         const int beeps = ScriptedUi::Instance().beeps;
         driver.number->selectAll();
-        QTest::keyClicks(driver.number, "x");
-        EXPECT_EQ(ScriptedUi::Instance().beeps, beeps + 1) << "a letter is refused";
-        EXPECT_EQ(driver.number->Text(), "4");
+        QTest::keyClicks(driver.number, "4x");
+        EXPECT_EQ(ScriptedUi::Instance().beeps, beeps) << "not refused as a key";
+        EXPECT_EQ(driver.number->Text(), "4x");
+        EXPECT_EQ(driver.number->TextColor(), QColor(Qt::red));
         EXPECT_EQ(second->newResID, -1) << "the shown record keeps its own number";
+        EXPECT_EQ(second->unreadNumber, "4x");
         EXPECT_EQ(first->newResID, 7) << "the earlier record is not touched";
+        EXPECT_TRUE(first->unreadNumber.isEmpty());
+
+        driver.Show(first);
+        EXPECT_EQ(driver.number->Text(), "7");
+        EXPECT_EQ(driver.number->TextColor(), QColor(Qt::black));
+        driver.Show(second);
+        EXPECT_EQ(driver.number->Text(), "4x") << "what was typed for it comes back";
     }
 }
 

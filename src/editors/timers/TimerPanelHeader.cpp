@@ -2,12 +2,12 @@
 
 #include <QLabel>
 
-#include "base/Numbers.h"
 #include "controls/Labels.h"
 #include "controls/SuperCheckbox.h"
 #include "controls/SuperSeparator.h"
 #include "controls/SuperTextField.h"
 #include "model/TimerResource.h"
+#include "panels/NumberNameFields.h"
 #include "platform/Anchors.h"
 
 namespace {
@@ -32,12 +32,7 @@ void TimerPanelHeader::CreateControls()
 
     Label3 = MakeLabel(this, QStringLiteral("Number:"),
                        {.frame = QRect(36, 40, 80, 20), .locks = Anchors::Left | Anchors::Top});
-    NumberField = new SuperTextField(this);
-    NumberField->setObjectName(QStringLiteral("NumberField"));
-    NumberField->setGeometry(128, 39, 80, 22);
-    NumberField->allowNumbersOnly = true;
-    NumberField->selectAllOnFocus = true;
-    Anchors::Lock(NumberField, Anchors::Left | Anchors::Top);
+    NumberField = NumberNameFields::MakeNumberField(this, QRect(128, 39, 80, 22));
 
     Label1 = MakeLabel(this, QStringLiteral("Name:"),
                        {.frame = QRect(36, 72, 80, 20), .locks = Anchors::Left | Anchors::Top});
@@ -69,8 +64,7 @@ void TimerPanelHeader::CreateControls()
 
 void TimerPanelHeader::ClearFields()
 {
-    NumberField->setEnabled(false);
-    NumberField->SetTextQuietly(QString());
+    NumberNameFields::Clear({NumberField});
     NameField->setEnabled(false);
     NameField->SetTextQuietly(QString());
     EnabledCheckbox->setEnabled(false);
@@ -88,10 +82,7 @@ void TimerPanelHeader::PopulateUIWithData(const std::shared_ptr<TimerResource> &
         ClearFields();
         return;
     }
-    NumberField->setEnabled(true);
-    NumberField->SetTextQuietly(QString::number(timer->newResID >= 0 ? timer->newResID : timer->resID));
-    // What a refused key falls back to.
-    NumberField->StoreTextChanges();
+    NumberNameFields::ShowNumber(NumberField, *timer);
     NameField->setEnabled(true);
     // The field's own setter takes a text that differs only in letter case for the same one.
     if (NameField->Text() != timer->name) {
@@ -106,9 +97,7 @@ void TimerPanelHeader::NumberField_TextChange()
 {
     if (!mTimer)
         return;
-    // Read whole: a number past 2^63 saturates instead of going through a double.
-    const int64_t number = platform::LeadingInteger(NumberField->Text());
-    mTimer->newResID = number == mTimer->resID ? -1 : number;
+    NumberNameFields::TakeNumber(*mTimer, NumberField);
     RaiseDataChanged();
 }
 
