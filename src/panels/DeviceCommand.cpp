@@ -43,20 +43,41 @@ void DeviceCommand::ShowStationColor(DeviceCommands *device, qint64 station, qin
         failure);
 }
 
+namespace {
+
+// Tells a request's failure as DeviceCommand::Request does, over the failure's window.
+void TellCommandFailure(const QPointer<QObject> &window, const DeviceCommand::Failure &failure,
+                        const RequestOutcome &outcome)
+{
+    qCWarning(lcUi).noquote() << failure.message << DescribeOutcome(outcome) << outcome.page().left(200);
+    DeferredNotice::TellFailure(window, ChangeFailureText(outcome, failure.message, failure.unsure), outcome);
+}
+
+// A script as a message names it: its first line, cut short when long.
+QString ScriptShown(const QString &script)
+{
+    constexpr qsizetype kLongest = 60;
+    QString line = script.section(u'\n', 0, 0).trimmed();
+    const bool cut = line.size() > kLongest || line.size() < script.trimmed().size();
+    if (line.size() > kLongest)
+        line = line.left(kLongest).trimmed();
+    return u'"' + line + (cut ? QStringLiteral("…\"") : QStringLiteral("\""));
+}
+
+} // namespace
+
 void DeviceCommand::Request(DeviceCommands *device, Issue issue, const Failure &failure, Ended ended)
 {
     // Owned by the device: a command waiting for a connection outlives the page that asked for it.
     QObject *owner = dynamic_cast<QObject *>(device);
     RequestReply *reply = RequestReply::For(owner ? owner : QCoreApplication::instance(), failure.message);
-    reply->answered = [window = QPointer<QObject>(failure.window), message = failure.message, unsure = failure.unsure,
-                       ended = std::move(ended), offline = !device || device->Status().IsOffline()](
-                          const RequestOutcome &outcome) {
+    reply->answered = [window = QPointer<QObject>(failure.window), failure, ended = std::move(ended),
+                       offline = !device || device->Status().IsOffline()](const RequestOutcome &outcome) {
         if (offline) {
             // Nothing to tell: an offline project has no device to run it.
-            qCInfo(lcUi).noquote() << "not sent, there is no device to run it:" << message;
+            qCInfo(lcUi).noquote() << "not sent, there is no device to run it:" << failure.message;
         } else if (!outcome.ok()) {
-            qCWarning(lcUi).noquote() << message << DescribeOutcome(outcome) << outcome.page().left(200);
-            DeferredNotice::TellFailure(window, ChangeFailureText(outcome, message, unsure), outcome);
+            TellCommandFailure(window, failure, outcome);
         }
         if (ended)
             ended(outcome);
@@ -68,16 +89,20 @@ void DeviceCommand::Request(DeviceCommands *device, Issue issue, const Failure &
     issue(*device, reply);
 }
 
-bool DeviceCommand::TestScript(DeviceCommands &device, const QString &script)
+bool DeviceCommand::TestScript(DeviceCommands &device, const QString &script, QObject *window)
 {
     if (!script.isEmpty()) {
-        RequestReply *reply = RequestReply::For(QCoreApplication::instance(), QStringLiteral("the test line"));
-        reply->answered = [script](const RequestOutcome &outcome) {
+        const QString shown = ScriptShown(script);
+        const Failure failure(window, QStringLiteral("The script %1 was not run.").arg(shown),
+                              {QStringLiteral("The script %1").arg(shown), QStringLiteral("run")});
+        QObject *owner = dynamic_cast<QObject *>(&device);
+        RequestReply *reply = RequestReply::For(owner ? owner : QCoreApplication::instance(), failure.message);
+        reply->answered = [window = QPointer<QObject>(window), failure](const RequestOutcome &outcome) {
+            // Declined because no window edits the running show: the test was not there to give.
             if (outcome.kind() == RequestOutcome::Kind::NotSent && outcome.code() == DeviceCodes::NotRunningShow)
                 platform::Ui::Current().Beep();
             else if (!outcome.ok())
-                qCWarning(lcUi).noquote() << "the test line" << script << DescribeOutcome(outcome)
-                                          << outcome.page().left(200);
+                TellCommandFailure(window, failure, outcome);
         };
         device.TestKelscript(script, reply);
     }

@@ -44,8 +44,9 @@ public:
     static void ShowStationColor(DeviceCommands *device, qint64 station, qint64 button, const QString &key,
                                  uint32_t colour, const Failure &failure);
 
-    // A script's test line run on device while a window edits its running show; when none does, an
-    // alert once the device has declined it. True when a test can be run: a window edits the running
-    // show (what an empty line asks, to offer the test).
-    static bool TestScript(DeviceCommands &device, const QString &script);
+    // A script's test line run on device while a window edits its running show, a failure told over
+    // window as a command's is; when no window edits it, an alert once the device has declined it.
+    // True when a test can be run: a window edits the running show (what an empty line asks, to offer
+    // the test).
+    static bool TestScript(DeviceCommands &device, const QString &script, QObject *window);
 };

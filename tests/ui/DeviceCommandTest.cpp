@@ -183,7 +183,7 @@ TEST_F(DeviceCommandTest, AScriptTestAlertsOnlyWhenNoWindowRunsTheShow)
     for (const Case &c : cases) {
         device->SetActiveWindow(c.active ? &editor : nullptr);
         const int beeps = ui.beeps;
-        EXPECT_EQ(DeviceCommand::TestScript(*device, c.script), c.result) << c.script.toStdString();
+        EXPECT_EQ(DeviceCommand::TestScript(*device, c.script, inner), c.result) << c.script.toStdString();
         EXPECT_EQ(ui.beeps, beeps) << "never inside the call: " << c.script.toStdString();
         sent += c.sent;
         ASSERT_TRUE(DeviceMarkerAnswered(*device, fake));

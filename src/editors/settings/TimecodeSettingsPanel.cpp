@@ -8,6 +8,7 @@
 #include "core/BrevantUIHelpers.h"
 #include "device/DeviceCommands.h"
 #include "model/LibConfig.h"
+#include "panels/DeviceCommand.h"
 #include "platform/Anchors.h"
 
 namespace {
@@ -60,7 +61,9 @@ void TimecodeSettingsPanel::SetPlaybackSkip(int64_t skip, int64_t seconds, bool 
         if (DeviceCommands *device = deviceCommands()) {
             const QString command =
                 QStringLiteral("\"smpte.skipSeconds\" = %1").arg(flag != 0 ? clamped : int64_t(0));
-            device->SendKelscript(command, nullptr, {}, -1);
+            DeviceCommand::Send(device, command,
+                                {window(), QStringLiteral("The device could not be told how to skip timecode events."),
+                                 {QStringLiteral("The way to skip timecode events"), QStringLiteral("changed")}});
         }
     }
     UpdateTouched();
