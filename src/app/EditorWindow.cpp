@@ -47,8 +47,9 @@ EditorWindow::EditorWindow(std::shared_ptr<Brevant> device, const QString &showP
     setAttribute(Qt::WA_DeleteOnClose);
     mListingNotices = new QObject(this);
     if (mBrevant) {
-        mRequests = new EditorWindowRequests(mBrevant, this);
+        mRequests = new EditorWindowRequests(mBrevant, this, [this] { return mShowPath; });
         connect(mRequests, &EditorWindowRequests::ChangeWaitingChanged, this, &EditorWindow::UpdateDeviceNotice);
+        connect(mRequests, &EditorWindowRequests::ShowFolderFoundGone, this, &EditorWindow::FolderGone);
     }
 
     Layout();
@@ -160,7 +161,7 @@ void EditorWindow::CreateControls()
 
     setTabOrder(mSourceList, mCommandField);
 
-    connect(mCommandField, &QVCommandField::LostFocus, this, &EditorWindow::CommandField_LostFocus);
+    connect(mCommandField, &QVCommandField::FocusLeft, this, &EditorWindow::CommandField_LostFocus);
     connect(mCommandField, &QVCommandField::CommandSubmitted, this, &EditorWindow::CommandField_CommandSubmitted);
     connect(mSourceList, qOverload<NQSourceListItem::Ptr>(&NQSourceList::SelectedItem), this,
             &EditorWindow::SourceList_SelectedItem);
@@ -358,17 +359,42 @@ bool EditorWindow::FileClose_Action()
 
 void EditorWindow::ShowFolderGone(const QString &showPath)
 {
-    if (mClosed || mFolderGone || !platform::SameText(showPath, mShowPath))
+    if (platform::SameText(showPath, mShowPath))
+        FolderGone();
+}
+
+void EditorWindow::FolderGone()
+{
+    if (mClosed || mFolderGone)
         return;
-    // Raised inside a file request: the message waits for the event loop.
     mFolderGone = true;
+    // Nothing can be stored in a folder that has gone: what was tried has been told, and what the
+    // pages hold unapplied goes nowhere else.
+    mMustClose = true;
+    if (mRequests)
+        mRequests->ShowFolderGone();
+    const QString show = StringExtensions::PathLeaf(mShowPath);
     platform::MessageDialog dialog;
-    dialog.message = QStringLiteral("This window must close because the show file is no longer available.");
-    // Nothing can be stored in a folder that has gone: what was tried has been told.
-    DeferredNotice::Ask(this, dialog, nullptr, [this](platform::MessageAnswer) {
-        mMustClose = true;
-        close();
-    });
+    if (mBrevant && !mBrevant->IsOffline()) {
+        dialog.message = QStringLiteral("This window must close because the show \"%1\" is no longer on \"%2\".")
+                             .arg(show, mBrevant->Name());
+        dialog.explanation = QStringLiteral("Its folder has been deleted or renamed on the device. What this window "
+                                            "holds unapplied cannot be stored.");
+    } else {
+        dialog.message = QStringLiteral("This window must close because the show file is no longer available.");
+        const QString folder = StringExtensions::PathStripTrailingSlash(StringExtensions::PlatformPath(mShowPath));
+        dialog.explanation = QStringLiteral("Its folder \"%1\" has been deleted, renamed or moved. What this window "
+                                            "holds unapplied cannot be stored.")
+                                 .arg(folder);
+    }
+    // Found inside a file request: the message waits for the event loop.
+    DeferredNotice::Ask(this, dialog, nullptr, [this](platform::MessageAnswer) { close(); });
+}
+
+void EditorWindow::CheckShowFolder()
+{
+    if (mRequests && !mClosed)
+        mRequests->CheckShowFolder();
 }
 
 void EditorWindow::closeEvent(QCloseEvent *event)

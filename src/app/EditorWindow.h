@@ -108,6 +108,9 @@ public:
 
     // Releases the window's registrations and closes it; harmless when repeated.
     void CloseWindow();
+    // The device's list of shows no longer holds this one: the device is asked whether its folder is
+    // still there, and the window closes when it is not.
+    void CheckShowFolder();
     // Every close first stores what the pages hold unapplied and waits for the window's stores
     // (EditorWindowClosing.cpp); until they end, and after one failed until the user chooses, the
     // window stays open under its closing sheet.
@@ -229,9 +232,9 @@ private:
 
     // Every file request of the window goes this way: send goes to the device, with the listener to use.
     // ack: the DeviceCodes::Ack a change ends with, 0 for a read.
-    void SendFileRequest(qint64 ack, QVWebDAVListener *listener, const QString &path,
-                         const QVariant &userData, std::function<void(QVWebDAVListener *)> send,
-                         bool resendable = true);
+    void SendFileRequest(EditorWindowRequests::Kind kind, qint64 ack, QVWebDAVListener *listener,
+                         const QString &path, const QVariant &userData,
+                         std::function<void(QVWebDAVListener *)> send, bool resendable = true);
     void UpdateDeviceNotice();
     // A file request of a window whose device has gone: told to its listener, not sent.
     void NotSentWithoutDevice(QVWebDAVListener *listener, const QString &path, const QVariant &userData);
@@ -243,7 +246,11 @@ private:
     void Event_EnableMenuItems();
     void CommandField_LostFocus();
     void CommandField_CommandSubmitted(const QString &command);
+    // The device says that the folder of the show at showPath has gone.
     void ShowFolderGone(const QString &showPath);
+    // This show's folder has gone from the device or the disk: the user is told once, and the window
+    // closes, storing nothing more and asking nothing.
+    void FolderGone();
 
     // Closing (EditorWindowClosing.cpp). No: open; Waiting: the sheet is up, for stores or for the
     // user's answer; Allowed: the next close event closes the window.

@@ -16,6 +16,7 @@
 #include "panels/EditorPanelView.h"
 #include "panels/ObjectStore.h"
 #include "panels/QVEditorPanel.h"
+#include "panels/StoreReadBack.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "support/DeferredNotice.h"
@@ -135,7 +136,8 @@ void EditorWindow::ScheduleClosingCheck()
 void EditorWindow::ClosingCheck()
 {
     mClosingCheckScheduled = false;
-    if (mClosed || mClosing != Closing::Waiting || !mClosingSheet)
+    // A window that must close asks nothing: its own message closes it.
+    if (mClosed || mMustClose || mClosing != Closing::Waiting || !mClosingSheet)
         return;
     const bool quitting = ClosingForQuit();
     bool other = false;
@@ -164,6 +166,34 @@ void EditorWindow::ClosingCheck()
         if (stores.size() > 1)
             explanation = ListedStores(stores) + QStringLiteral(".\n") + explanation;
         mClosingSheet->ShowWaiting(message, explanation, quitting);
+        return;
+    }
+    // A store left unanswered is read back: until the device answers, it may or may not be there.
+    const QList<StoreReadBack *> readBacks = StoreReadBack::UnderWay(this);
+    for (StoreReadBack *read : readBacks)
+        connect(read, &QObject::destroyed, this, &EditorWindow::ScheduleClosingCheck, Qt::UniqueConnection);
+    const QStringList unsure = StoreReadBack::Unanswered(this);
+    if (HasPendingEdits() && !unsure.isEmpty()) {
+        const QString show = StringExtensions::PathLeaf(mShowPath);
+        QStringList named = unsure;
+        for (qsizetype i = 1; i < named.size(); ++i)
+            named[i] = StoreInSentence(named[i]);
+        const QString reached =
+            QStringLiteral("%1 may or may not have reached the device: it has not answered since. ")
+                .arg(ListedStores(named));
+        if (quitting) {
+            mClosingSheet->ShowQuestion(
+                QStringLiteral("Quit without knowing whether the changes to \"%1\" were stored?").arg(show),
+                reached + QStringLiteral("What the device did not take is lost when the program quits. Don't Quit "
+                                         "keeps the program and the window open, with the changes still to apply."),
+                true);
+        } else {
+            mClosingSheet->ShowQuestion(
+                QStringLiteral("Close \"%1\" without knowing whether its changes were stored?").arg(show),
+                reached + QStringLiteral("What the device did not take is lost when the window closes. Don't Close "
+                                         "keeps it open, with the changes still to apply."),
+                false);
+        }
         return;
     }
     if (HasPendingEdits()) {

@@ -15,15 +15,17 @@
 void EditorWindow::GetDirectoryListingFromPath(const QString &path, QVWebDAVListener *listener,
                                                const QVariant &userData)
 {
-    SendFileRequest(0, listener, path, userData, [this, path, userData](QVWebDAVListener *via) {
-        mBrevant->GetDirectoryListingFromPath(mShowPath, path, via, userData);
-    });
+    SendFileRequest(EditorWindowRequests::Kind::Listing, 0, listener, path, userData,
+                    [this, path, userData](QVWebDAVListener *via) {
+                        mBrevant->GetDirectoryListingFromPath(mShowPath, path, via, userData);
+                    });
 }
 
 void EditorWindow::RequestCopyFile(const QString &fromPath, const QString &toPath, OnExisting onExisting,
                                    QVWebDAVListener *listener, const QVariant &userData)
 {
-    SendFileRequest(DeviceCodes::Ack::Copied, listener, fromPath + u',' + toPath, userData,
+    SendFileRequest(EditorWindowRequests::Kind::Change, DeviceCodes::Ack::Copied, listener,
+                    fromPath + u',' + toPath, userData,
                     [this, fromPath, toPath, onExisting, userData](QVWebDAVListener *via) {
                         mBrevant->RequestCopyFile(mShowPath, fromPath, toPath, onExisting, via, userData);
                     });
@@ -31,7 +33,7 @@ void EditorWindow::RequestCopyFile(const QString &fromPath, const QString &toPat
 
 void EditorWindow::RequestCreateDirectory(const QString &path, QVWebDAVListener *listener, const QVariant &userData)
 {
-    SendFileRequest(DeviceCodes::Ack::FolderCreated, listener, path, userData,
+    SendFileRequest(EditorWindowRequests::Kind::Change, DeviceCodes::Ack::FolderCreated, listener, path, userData,
                     [this, path, userData](QVWebDAVListener *via) {
                         mBrevant->RequestCreateDirectory(mShowPath, path, via, userData);
                     });
@@ -39,7 +41,7 @@ void EditorWindow::RequestCreateDirectory(const QString &path, QVWebDAVListener 
 
 void EditorWindow::RequestDeletePath(const QString &path, QVWebDAVListener *listener, const QVariant &userData)
 {
-    SendFileRequest(DeviceCodes::Ack::Deleted, listener, path, userData,
+    SendFileRequest(EditorWindowRequests::Kind::Change, DeviceCodes::Ack::Deleted, listener, path, userData,
                     [this, path, userData](QVWebDAVListener *via) {
                         mBrevant->RequestDeletePath(mShowPath, path, via, userData);
                     });
@@ -47,23 +49,26 @@ void EditorWindow::RequestDeletePath(const QString &path, QVWebDAVListener *list
 
 void EditorWindow::RequestLoadFile(const QString &path, QVWebDAVListener *listener, const QVariant &userData)
 {
-    SendFileRequest(0, listener, path, userData, [this, path, userData](QVWebDAVListener *via) {
-        mBrevant->RequestLoadFile(mShowPath, path, via, userData);
-    });
+    SendFileRequest(EditorWindowRequests::Kind::Read, 0, listener, path, userData,
+                    [this, path, userData](QVWebDAVListener *via) {
+                        mBrevant->RequestLoadFile(mShowPath, path, via, userData);
+                    });
 }
 
 void EditorWindow::RequestLoadResource(const std::shared_ptr<Resource> &resource, QVWebDAVListener *listener,
                                        const QVariant &userData)
 {
-    SendFileRequest(0, listener, resource->Path(), userData, [this, resource, userData](QVWebDAVListener *via) {
-        mBrevant->RequestLoadResource(mShowPath, resource, via, userData);
-    });
+    SendFileRequest(EditorWindowRequests::Kind::Read, 0, listener, resource->Path(), userData,
+                    [this, resource, userData](QVWebDAVListener *via) {
+                        mBrevant->RequestLoadResource(mShowPath, resource, via, userData);
+                    });
 }
 
 void EditorWindow::RequestMoveFile(const QString &fromPath, const QString &toPath, OnExisting onExisting,
                                    QVWebDAVListener *listener, const QVariant &userData)
 {
-    SendFileRequest(DeviceCodes::Ack::Moved, listener, fromPath + u',' + toPath, userData,
+    SendFileRequest(EditorWindowRequests::Kind::Change, DeviceCodes::Ack::Moved, listener,
+                    fromPath + u',' + toPath, userData,
                     [this, fromPath, toPath, onExisting, userData](QVWebDAVListener *via) {
                         mBrevant->RequestMoveFile(mShowPath, fromPath, toPath, onExisting, via, userData);
                     });
@@ -72,7 +77,7 @@ void EditorWindow::RequestMoveFile(const QString &fromPath, const QString &toPat
 void EditorWindow::RequestStoreFile(const QString &path, const QByteArray &data, QVWebDAVListener *listener,
                                     const QVariant &userData)
 {
-    SendFileRequest(DeviceCodes::Ack::Stored, listener, path, userData,
+    SendFileRequest(EditorWindowRequests::Kind::Change, DeviceCodes::Ack::Stored, listener, path, userData,
                     [this, path, data, userData](QVWebDAVListener *via) {
                         mBrevant->RequestStoreFile(mShowPath, path, data, via, userData);
                     });
@@ -84,7 +89,7 @@ void EditorWindow::RequestStoreLocalFile(const QString &path, std::unique_ptr<QI
     // The source is read as the request goes: it cannot go a second time.
     auto held = std::make_shared<std::unique_ptr<QIODevice>>(std::move(source));
     SendFileRequest(
-        DeviceCodes::Ack::Stored, listener, path, userData,
+        EditorWindowRequests::Kind::Change, DeviceCodes::Ack::Stored, listener, path, userData,
         [this, path, held, size, userData](QVWebDAVListener *via) {
             mBrevant->RequestStoreLocalFile(mShowPath, path, std::move(*held), size, via, userData);
         },
@@ -94,21 +99,21 @@ void EditorWindow::RequestStoreLocalFile(const QString &path, std::unique_ptr<QI
 void EditorWindow::RequestStoreResource(const std::shared_ptr<Resource> &resource, QVWebDAVListener *listener,
                                         const QVariant &userData)
 {
-    SendFileRequest(DeviceCodes::Ack::Stored, listener, resource->Path(), userData,
-                    [this, resource, userData](QVWebDAVListener *via) {
+    SendFileRequest(EditorWindowRequests::Kind::Change, DeviceCodes::Ack::Stored, listener, resource->Path(),
+                    userData, [this, resource, userData](QVWebDAVListener *via) {
                         mBrevant->RequestStoreResource(mShowPath, resource, via, userData);
                     });
 }
 
-void EditorWindow::SendFileRequest(qint64 ack, QVWebDAVListener *listener, const QString &path,
-                                   const QVariant &userData, std::function<void(QVWebDAVListener *)> send,
-                                   bool resendable)
+void EditorWindow::SendFileRequest(EditorWindowRequests::Kind kind, qint64 ack, QVWebDAVListener *listener,
+                                   const QString &path, const QVariant &userData,
+                                   std::function<void(QVWebDAVListener *)> send, bool resendable)
 {
     if (!mBrevant || !mRequests) {
         NotSentWithoutDevice(listener, path, userData);
         return;
     }
-    mRequests->Send(ack, listener, path, userData, std::move(send), resendable);
+    mRequests->Send(kind, ack, listener, path, userData, std::move(send), resendable);
 }
 
 void EditorWindow::NotSentWithoutDevice(QVWebDAVListener *listener, const QString &path, const QVariant &userData)

@@ -1,17 +1,22 @@
 #include "app/EditorWindowRequests.h"
 
+#include <QDateTime>
 #include <QDialog>
 #include <QStringList>
+#include <memory>
 #include <utility>
 
 #include "app/PasswordWindow.h"
+#include "base/Text.h"
 #include "core/Logging.h"
+#include "core/StringExtensions.h"
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
 #include "device/DeviceErrorText.h"
 #include "device/ListenerPointer.h"
 #include "device/QVWebDAVListener.h"
 #include "device/RequestReply.h"
+#include "device/ShowFileRequests.h"
 #include "device/TransportCodes.h"
 #include "platform/Dialogs.h"
 #include "support/DeferredNotice.h"
@@ -21,11 +26,11 @@
 // instead.
 class WindowFileRequest : public QObject {
 public:
-    WindowFileRequest(EditorWindowRequests *owner, qint64 ack, QVWebDAVListener *listener, const QString &path,
-                      const QVariant &userData, EditorWindowRequests::Sender send, bool resendable)
-        : QObject(owner), kind(ack != 0 ? EditorWindowRequests::Kind::Change : EditorWindowRequests::Kind::Read),
-          path(path), resendable(resendable), mOwner(owner), mAck(ack), mListener(listener), mUserData(userData),
-          mSend(std::move(send))
+    WindowFileRequest(EditorWindowRequests *owner, EditorWindowRequests::Kind kind, qint64 ack,
+                      QVWebDAVListener *listener, const QString &path, const QVariant &userData,
+                      EditorWindowRequests::Sender send, bool resendable)
+        : QObject(owner), kind(kind), path(path), resendable(resendable), mOwner(owner), mAck(ack),
+          mListener(listener), mUserData(userData), mSend(std::move(send))
     {
     }
 
@@ -76,8 +81,10 @@ private:
                 if (resendable)
                     return;
             }
-            Finish();
-            handOn(outcome, at);
+            mOwner->Failed(this, outcome, [this, handOn, at](const RequestOutcome &told) {
+                Finish();
+                handOn(told, at);
+            });
         };
         return reply;
     }
@@ -94,8 +101,9 @@ private:
     EditorWindowRequests::Sender mSend;
 };
 
-EditorWindowRequests::EditorWindowRequests(std::shared_ptr<Brevant> device, QWidget *window)
-    : QObject(window), mDevice(std::move(device)), mWindow(window)
+EditorWindowRequests::EditorWindowRequests(std::shared_ptr<Brevant> device, QWidget *window,
+                                           std::function<QString()> showPath)
+    : QObject(window), mDevice(std::move(device)), mWindow(window), mShowPath(std::move(showPath))
 {
     mWaitingTimer.setSingleShot(true);
     mWaitingTimer.setInterval(kWaitingMs);
@@ -107,11 +115,129 @@ EditorWindowRequests::EditorWindowRequests(std::shared_ptr<Brevant> device, QWid
     });
 }
 
-void EditorWindowRequests::Send(qint64 ack, QVWebDAVListener *listener, const QString &path, const QVariant &userData,
-                                Sender send, bool resendable)
+EditorWindowRequests::~EditorWindowRequests()
 {
-    auto *request = new WindowFileRequest(this, ack, listener, path, userData, std::move(send), resendable);
+    // Their pages go with the window.
+    if (!mHeldFailures.isEmpty())
+        qCInfo(lcUi) << mHeldFailures.size() << "failed requests of a closed window were not handed on";
+}
+
+void EditorWindowRequests::Send(Kind kind, qint64 ack, QVWebDAVListener *listener, const QString &path,
+                                const QVariant &userData, Sender send, bool resendable)
+{
+    if (mShowFolderGone) {
+        qCInfo(lcUi) << "file request for" << path << "not sent: the show's folder has gone";
+        FailFileRequestLater(listener, RequestOutcome::NotSent(DeviceCodes::ShowFolderGone), path, userData);
+        return;
+    }
+    auto *request = new WindowFileRequest(this, kind, ack, listener, path, userData, std::move(send), resendable);
     request->Go(mDevice->Identity().httpAuthCache);
+}
+
+void EditorWindowRequests::Failed(WindowFileRequest *request, const RequestOutcome &outcome, End end)
+{
+    if (mShowFolderGone) {
+        end(RequestOutcome::NotSent(DeviceCodes::ShowFolderGone));
+        return;
+    }
+    if (outcome.code() == DeviceCodes::ShowFolderGone) {
+        // The project folder's own transport knows at once.
+        ShowFolderGone();
+        end(outcome);
+        return;
+    }
+    const bool refused = outcome.kind() == RequestOutcome::Kind::Refused;
+    const bool missing = refused && outcome.code() == DeviceCodes::NotFound;
+    const bool noFolder = refused && outcome.code() == DeviceCodes::Conflict;
+    // A folder inside the show may be missing (a show made afresh lacks most of them), or the show's
+    // own folder: only the check tells which.
+    const bool hint = (request->kind == Kind::Listing && missing) || (request->kind == Kind::Change && noFolder);
+    if (!hint && !(mChecking && (missing || noFolder))) {
+        end(outcome);
+        return;
+    }
+    mHeldFailures.append({outcome, std::move(end)});
+    CheckShowFolder();
+    if (!mChecking)
+        ReleaseHeldFailures();
+}
+
+void EditorWindowRequests::CheckShowFolder()
+{
+    if (mChecking || mShowFolderGone || !mShowPath)
+        return;
+    const QString showPath = mShowPath();
+    if (showPath.isEmpty())
+        return;
+    mChecking = true;
+    auto *reply = RequestReply::For(this, QStringLiteral("the check of the show's folder ") + showPath);
+    reply->listingEnded = [this, showPath] { Checked(showPath, false); };
+    reply->failed = [this, showPath](const RequestOutcome &outcome, const QString &) {
+        // A project folder's own transport knows; a controller's missing folder is looked for in the
+        // device's list of shows.
+        if (outcome.code() == DeviceCodes::ShowFolderGone) {
+            Checked(showPath, true);
+        } else if (outcome.kind() == RequestOutcome::Kind::Refused && outcome.code() == DeviceCodes::NotFound) {
+            CheckShowList(showPath);
+        } else {
+            qCInfo(lcUi).noquote() << "the check of the show's folder" << showPath
+                                   << "found nothing:" << DescribeOutcome(outcome);
+            Checked(showPath, false);
+        }
+    };
+    mDevice->GetDirectoryListingFromPath(showPath, QString(), reply, QVariant());
+}
+
+void EditorWindowRequests::CheckShowList(const QString &showPath)
+{
+    // Only a list of shows the device gave whole, without this one, says that it has gone: a card
+    // that answers nothing at all (one being mounted again) says nothing of the show.
+    const QString folder = StringExtensions::PathStripTrailingSlash(showPath);
+    const QString shows = StringExtensions::PathDir(folder);
+    auto listed = std::make_shared<bool>(false);
+    auto *reply = RequestReply::For(this, QStringLiteral("the listing of ") + shows);
+    reply->entryListed = [listed, folder](const QString &path, const QDateTime &, qint64, bool) {
+        if (platform::SameText(StringExtensions::PathStripTrailingSlash(path), folder))
+            *listed = true;
+    };
+    reply->listingEnded = [this, showPath, listed] { Checked(showPath, !*listed); };
+    reply->failed = [this, showPath, shows](const RequestOutcome &outcome, const QString &) {
+        qCInfo(lcUi).noquote() << "the show's folder" << showPath << "did not answer, and the listing of" << shows
+                               << "failed:" << DescribeOutcome(outcome);
+        Checked(showPath, false);
+    };
+    mDevice->GetDirectoryListingFromPath(QString(), shows, reply, QVariant());
+}
+
+void EditorWindowRequests::Checked(const QString &checkedPath, bool gone)
+{
+    mChecking = false;
+    // The show was renamed here while the check went: its old folder has gone, the show has not.
+    if (gone && mShowPath && !platform::SameText(mShowPath(), checkedPath))
+        gone = false;
+    if (gone) {
+        ShowFolderGone();
+        return;
+    }
+    ReleaseHeldFailures();
+}
+
+void EditorWindowRequests::ShowFolderGone()
+{
+    if (mShowFolderGone)
+        return;
+    qCWarning(lcUi).noquote() << "the show's folder" << (mShowPath ? mShowPath() : QString()) << "has gone";
+    mShowFolderGone = true;
+    // The window hears first, so that nothing its pages do on hearing is sent.
+    emit ShowFolderFoundGone();
+    ReleaseHeldFailures();
+}
+
+void EditorWindowRequests::ReleaseHeldFailures()
+{
+    const QList<HeldFailure> held = std::exchange(mHeldFailures, {});
+    for (const HeldFailure &failure : held)
+        failure.end(mShowFolderGone ? RequestOutcome::NotSent(DeviceCodes::ShowFolderGone) : failure.outcome);
 }
 
 void EditorWindowRequests::Started(WindowFileRequest *request)

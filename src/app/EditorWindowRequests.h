@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+#include "device/RequestOutcome.h"
+
 class Brevant;
 class PasswordWindow;
 class QVWebDAVListener;
@@ -20,24 +22,42 @@ class WindowFileRequest;
 // asked once for all of them, in the prompt the Navigator uses, and they go again with the password
 // given. A prompt cancelled tells the refusal once; each held request then ends, told to its
 // listener as not sent (DeviceCodes::PasswordNotGiven), which pages leave to the window to tell.
+//
+// It also watches for the show's own folder going: a listing the device does not find (404) or a
+// change whose folder it does not find (409) may mean only that a folder inside the show is missing,
+// so the show's folder is listed once to see, and when the device does not find that either, the
+// folder that holds the shows. Until that answers, such refusals are held back from
+// their pages; once the folder is known to be gone, they and every later request end as
+// DeviceCodes::ShowFolderGone, which the pages leave to the window to tell, and nothing more is sent.
 class EditorWindowRequests : public QObject {
     Q_OBJECT
 public:
     // How long a change may be under way before the window says it waits for the device.
     static constexpr int kWaitingMs = 1000;
 
-    enum class Kind { Read, Change };
+    enum class Kind { Read, Listing, Change };
     // Sends the request with the reply given in place of the caller's listener; called again, with
     // a new reply, when a refused request goes again.
     using Sender = std::function<void(QVWebDAVListener *via)>;
 
-    EditorWindowRequests(std::shared_ptr<Brevant> device, QWidget *window);
+    // showPath: the show's folder as the window names it now.
+    EditorWindowRequests(std::shared_ptr<Brevant> device, QWidget *window, std::function<QString()> showPath);
+    ~EditorWindowRequests() override;
 
-    // ack: the DeviceCodes::Ack a change ends with, 0 for a read. resendable false: the request reads
-    // its source as it goes and cannot go twice; its refusal reaches its listener as it came, and the
-    // password is asked for all the same.
-    void Send(qint64 ack, QVWebDAVListener *listener, const QString &path, const QVariant &userData, Sender send,
-              bool resendable = true);
+    // ack: the DeviceCodes::Ack a change ends with, 0 for a read (a listing or a load). resendable
+    // false: the request reads its source as it goes and cannot go twice; its refusal reaches its
+    // listener as it came, and the password is asked for all the same.
+    void Send(Kind kind, qint64 ack, QVWebDAVListener *listener, const QString &path, const QVariant &userData,
+              Sender send, bool resendable = true);
+
+    // Lists the show's folder to see whether it is still there, unless that is under way or known.
+    void CheckShowFolder();
+    // The show's folder is gone, as the device has told: what is held back and every request from now
+    // on ends as DeviceCodes::ShowFolderGone.
+    void ShowFolderGone();
+    bool IsShowFolderGone() const { return mShowFolderGone; }
+    // A check of the show's folder is on its way.
+    bool CheckingShowFolder() const { return mChecking; }
 
     // A change has been under way for kWaitingMs or more and has not ended.
     bool ChangeWaiting() const { return mChangeWaiting; }
@@ -48,6 +68,8 @@ signals:
     void ChangeWaitingChanged();
     // ChangesPending may have changed.
     void ChangesPendingChanged();
+    // A request or the check found the show's folder gone; raised once.
+    void ShowFolderFoundGone();
 
 private:
     friend class WindowFileRequest;
@@ -58,6 +80,20 @@ private:
     void Ask();
     void PasswordTaken();
     void PasswordDeclined();
+    // Hands what ended the request on, unless it may say that the show's folder has gone: then it
+    // waits for the check. end finishes the request with the outcome it is given.
+    using End = std::function<void(const RequestOutcome &outcome)>;
+    void Failed(WindowFileRequest *request, const RequestOutcome &outcome, End end);
+    // The show's folder did not answer: the device's list of shows says whether it is there.
+    void CheckShowList(const QString &showPath);
+    void Checked(const QString &checkedPath, bool gone);
+    // Ends what was held back: as it came, or as the show's folder gone.
+    void ReleaseHeldFailures();
+
+    struct HeldFailure {
+        RequestOutcome outcome;
+        End end;
+    };
 
     std::shared_ptr<Brevant> mDevice;
     QPointer<QWidget> mWindow;
@@ -68,4 +104,8 @@ private:
     int mChangesUnderWay = 0;
     bool mChangeWaiting = false;
     QTimer mWaitingTimer;
+    std::function<QString()> mShowPath;
+    bool mChecking = false;
+    bool mShowFolderGone = false;
+    QList<HeldFailure> mHeldFailures;
 };

@@ -7,6 +7,7 @@
 #include "app/QVDeviceListBox.h"
 #include "app/QVProjectListBox.h"
 #include "core/FileExtensions.h"
+#include "core/ShowTransferPaths.h"
 #include "core/StringExtensions.h"
 #include "device/Brevant.h"
 #include "platform/Ui.h"
@@ -118,7 +119,10 @@ void NavigatorWindow::HandleOpenShow(const QString &folder)
     const QFileInfo info(folder.size() > 1 ? StringExtensions::PathStripTrailingSlash(folder) : folder);
     const QString name = "\"" + info.fileName() + "\"";
     if (info.isDir()) {
-        if (FileExtensions::IsValidBrevantProject(folder))
+        if (ShowTransferPaths::IsArrivalFolder(info.filePath()))
+            platform::Ui::Current().Message("The directory " + name + " is not a show project directory.",
+                                            QStringLiteral("It holds a show download that has not finished."));
+        else if (FileExtensions::IsValidBrevantProject(folder))
             AddFolderItemToProjectList(folder, true);
         else
             platform::Ui::Current().Message("The directory " + name + " is not a show project directory.");

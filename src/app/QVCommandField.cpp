@@ -162,7 +162,7 @@ void QVCommandField::focusInEvent(QFocusEvent *event)
 
 void QVCommandField::focusOutEvent(QFocusEvent *event)
 {
-    // Not the canvas's own hook: the LostFocus signal is raised after the field has redrawn.
+    // Not the canvas's own hook: FocusLeft is raised after the field has redrawn.
     QWidget::focusOutEvent(event);
     Event_LostFocus();
 }
@@ -177,7 +177,7 @@ void QVCommandField::Event_LostFocus()
 {
     mHasFocus = false;
     Invalidate(false);
-    emit LostFocus();
+    emit FocusLeft();
 }
 
 bool QVCommandField::MouseDown(int x, int y)

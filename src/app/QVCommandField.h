@@ -83,7 +83,7 @@ signals:
     // A non-empty line was handed to the device.
     void CommandSubmitted(const QString &command);
     // The field lost the keyboard focus.
-    void LostFocus();
+    void FocusLeft();
 
 protected:
     virtual void Event_Close();

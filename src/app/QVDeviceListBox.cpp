@@ -89,15 +89,17 @@ QString QVDeviceListBox::GetCellText(const QVDeviceListRowData &rowData, int col
         return code;
     }
     case 1: {
+        // Shows that could not be listed are not a device without shows.
+        const QString told = rowData.showsNotListed ? QStringLiteral(" (shows could not be listed)") : QString();
         // A device added by address has no name until it answers: the row says what it waits for.
         const QString &name = device->Identity().deviceName;
         if (!rowData.isRemote)
-            return name;
+            return name + told;
         const QString &address = device->Identity().ipAddress;
         if (rowData.stateUnknown)
-            return name.isEmpty() ? QStringLiteral("Asking ") + address + QStringLiteral("\u2026") : name;
+            return name.isEmpty() ? QStringLiteral("Asking ") + address + QStringLiteral("\u2026") : name + told;
         if (rowData.refreshTimeout > 0)
-            return name;
+            return name + told;
         return name.isEmpty() ? QStringLiteral("Not answering at ") + address
                               : name + QStringLiteral(" (not answering)");
     }

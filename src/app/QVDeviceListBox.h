@@ -9,6 +9,7 @@
 #include "device/QVWebDAVListener.h"
 
 class Brevant;
+class ListRetry;
 class QNetworkAccessManager;
 class QNetworkReply;
 
@@ -103,16 +104,24 @@ private:
     bool HandleCellTextPaint(platform::Graphics &g, int row, int column, int x, int y);
     bool HandleKeyDown(const QString &key);
     void ListShowsOfExpansion(quint64 id);
-    // The .activeshow check of an expansion failed: a file the device says is missing is written once;
-    // any other failure is told and the row stays without shows.
+    // The .activeshow check of an expansion failed: a file the device says is missing is written once,
+    // and a write that fails too leaves the row without shows; any other failure of the read is told
+    // and the shows are listed.
     void ActiveShowFailed(quint64 id, const RequestOutcome &outcome);
     void ShowsListingFailed(Brevant *device, const RequestOutcome &outcome, const QString &path);
+    // The shows of an expanded row: the .activeshow check, then the listing.
+    void AskForShows(int row);
+    // The device's shows could not be listed: told once, said in its row, and asked for again once
+    // the device answers again; and a listing of them that ended.
+    void ShowsNotListed(Brevant *device, const RequestOutcome &outcome);
+    void ShowsListedOf(Brevant *device);
     int ShowRunEnd(int deviceRow) const;
     void MakeRowKind(int row, bool folder, bool keepSelection);
     void EndPings(const QString &address);
     void AgePings();
 
     QHash<quint64, Expansion> mExpansions;
+    QHash<const Brevant *, ListRetry *> mShowRetries;
     quint64 mNextExpansion = 1;
     QList<Ping> mPings;
     QNetworkAccessManager *mNetwork;

@@ -1,6 +1,11 @@
 // The show rows of a device: the .activeshow check on expansion, the listing of "shows/", sorted
 // insertion and the sweep of shows that are gone.
+#include <QList>
+#include <QPointer>
+#include <utility>
+
 #include "app/App.h"
+#include "app/EditorWindow.h"
 #include "app/QVDeviceListBox.h"
 #include "base/Text.h"
 #include "core/Logging.h"
@@ -9,15 +14,21 @@
 #include "device/DeviceCodes.h"
 #include "device/RequestOutcome.h"
 #include "device/RequestReply.h"
+#include "panels/ListRetry.h"
 #include "support/DeferredNotice.h"
 
 namespace {
 const QString kShows = QStringLiteral("shows/");
 const QString kActiveShow = QStringLiteral(".activeshow");
 
-QString ShowsNotListed(const Brevant &device)
+QString ShowsNotListedText(const Brevant &device)
 {
     return QStringLiteral("The shows of \"%1\" could not be listed.").arg(device.Identity().deviceName);
+}
+
+QString ActiveShowNotRead(const Brevant &device)
+{
+    return QStringLiteral("Which show \"%1\" runs could not be read from its card.").arg(device.Identity().deviceName);
 }
 } // namespace
 
@@ -32,6 +43,14 @@ void QVDeviceListBox::Event_ExpandRow(int row)
         SetExpanded(row, false);
         return;
     }
+    AskForShows(row);
+}
+
+void QVDeviceListBox::AskForShows(int row)
+{
+    const QVDeviceListRowDataPtr data = rowData(row);
+    if (!data || !data->brevant)
+        return;
     // The replies carry this expansion, not the row: rows move while they travel.
     const quint64 id = mNextExpansion++;
     mExpansions.insert(id, Expansion{data->brevant.get(), false});
@@ -45,6 +64,11 @@ void QVDeviceListBox::Event_CollapseRow(int row)
 {
     // Replies of this row's expansion that are still on their way find nothing to add to.
     if (const QVDeviceListRowDataPtr data = rowData(row); data && data->brevant) {
+        // Closed, its shows are not wanted: opened again, they are asked for afresh.
+        if (ListRetry *retry = mShowRetries.value(data->brevant.get()))
+            retry->Settled();
+        if (std::exchange(data->showsNotListed, false))
+            RefreshRow(row);
         for (auto it = mExpansions.begin(); it != mExpansions.end();) {
             if (!it->device || it->device == data->brevant.get())
                 it = mExpansions.erase(it);
@@ -71,7 +95,51 @@ void QVDeviceListBox::ShowsListingFailed(Brevant *device, const RequestOutcome &
     if (outcome.kind() == RequestOutcome::Kind::Refused && outcome.code() == DeviceCodes::NotFound)
         qCInfo(lcUi) << "no shows folder to list:" << path;
     else if (device)
-        DeferredNotice::TellFailure(this, ShowsNotListed(*device), outcome);
+        ShowsNotListed(device, outcome);
+}
+
+void QVDeviceListBox::ShowsNotListed(Brevant *device, const RequestOutcome &outcome)
+{
+    const int row = RowForDevice(device);
+    const QVDeviceListRowDataPtr data = rowData(row);
+    // Told once; asked again and failing again, it reaches the log only.
+    const bool again = data && data->showsNotListed;
+    if (again)
+        qCWarning(lcUi).noquote() << ShowsNotListedText(*device) << DescribeOutcome(outcome);
+    else
+        DeferredNotice::TellFailure(this, ShowsNotListedText(*device), outcome);
+    if (!data)
+        return;
+    data->showsNotListed = true;
+    RefreshRow(row);
+    ListRetry *&retry = mShowRetries[device];
+    if (!retry) {
+        const QPointer<Brevant> watched(device);
+        retry = new ListRetry(
+            [this, watched] {
+                const int at = RowForDevice(watched.data());
+                if (watched && at >= 0 && Expanded(at))
+                    AskForShows(at);
+            },
+            this);
+        retry->deviceStatus = [watched]() -> DeviceStatus * { return watched.data(); };
+        // A device that leaves takes its retry with it.
+        connect(device, &QObject::destroyed, retry, [this, device, retry] {
+            mShowRetries.remove(device);
+            retry->deleteLater();
+        });
+    }
+    retry->Failed(again);
+}
+
+void QVDeviceListBox::ShowsListedOf(Brevant *device)
+{
+    const int row = RowForDevice(device);
+    if (const QVDeviceListRowDataPtr data = rowData(row); data && std::exchange(data->showsNotListed, false))
+        RefreshRow(row);
+    if (ListRetry *retry = mShowRetries.value(device))
+        retry->Settled();
+    ShowsListingEnded();
 }
 
 void QVDeviceListBox::ActiveShowFailed(quint64 id, const RequestOutcome &outcome)
@@ -80,14 +148,24 @@ void QVDeviceListBox::ActiveShowFailed(quint64 id, const RequestOutcome &outcome
     if (it == mExpansions.end() || !it->device)
         return;
     // Only a device that says the file is not there gets an empty one: a slow reply or an error page
-    // says nothing of what the file holds, and writing over it would blank the active show. A write
-    // refused in turn ends the expansion as well; the row stays without shows.
+    // says nothing of what the file holds, and writing over it would blank the active show. The shows
+    // are listed all the same, since the folder may well read. A write refused in turn ends the
+    // expansion: the row stays without shows.
     const bool missing = outcome.kind() == RequestOutcome::Kind::Refused && outcome.code() == DeviceCodes::NotFound;
-    if (!missing || it->wroteActiveShow) {
-        qCWarning(lcUi).noquote() << (it->wroteActiveShow ? "the write of" : "the read of") << kShows + kActiveShow
-                                  << "failed:" << DescribeOutcome(outcome);
-        DeferredNotice::TellFailure(this, ShowsNotListed(*it->device), outcome);
+    if (it->wroteActiveShow) {
+        qCWarning(lcUi).noquote() << "the write of" << kShows + kActiveShow << "failed:" << DescribeOutcome(outcome);
+        const QPointer<Brevant> device = it->device;
         mExpansions.erase(it);
+        ShowsNotListed(device, outcome);
+        return;
+    }
+    if (!missing) {
+        qCWarning(lcUi).noquote() << "the read of" << kShows + kActiveShow << "failed:" << DescribeOutcome(outcome);
+        // Told once: asked again while the device's shows stay unlisted, it reaches the log only.
+        const QVDeviceListRowDataPtr data = rowData(RowForDevice(it->device));
+        if (!data || !data->showsNotListed)
+            DeferredNotice::TellFailure(this, ActiveShowNotRead(*it->device), outcome);
+        ListShowsOfExpansion(id);
         return;
     }
     it->wroteActiveShow = true;
@@ -115,7 +193,7 @@ void QVDeviceListBox::RequestGetShowDirectoryListing(int row)
     reply->entryListed = [this, device](const QString &path, const QDateTime &, qint64, bool) {
         ShowListed(device, path);
     };
-    reply->listingEnded = [this] { ShowsListingEnded(); };
+    reply->listingEnded = [this, device] { ShowsListedOf(device); };
     reply->failed = [this, device](const RequestOutcome &outcome, const QString &path) {
         ShowsListingFailed(device, outcome, path);
     };
@@ -222,10 +300,22 @@ void QVDeviceListBox::MarkRowsForDelete(Brevant *device)
 
 void QVDeviceListBox::DeleteMarkedRows()
 {
-    RowBatch batch(*this);
-    for (int row = ListCount() - 1; row >= 0; --row) {
-        const QVDeviceListRowDataPtr data = rowData(row);
-        if (data && data->markedForDelete)
+    // The shows a device no longer lists: a window open on one asks whether its folder has gone.
+    QList<std::pair<QPointer<Brevant>, QString>> dropped;
+    {
+        RowBatch batch(*this);
+        for (int row = ListCount() - 1; row >= 0; --row) {
+            const QVDeviceListRowDataPtr data = rowData(row);
+            if (!data || !data->markedForDelete)
+                continue;
+            if (data->isShow)
+                dropped.append({FindParentBrevantForRow(row), data->showPath});
             RemoveRow(row);
+        }
+    }
+    App *app = App::Instance();
+    for (const auto &[device, showPath] : dropped) {
+        if (EditorWindow *window = app && device ? app->EditorWindowForShow(device, showPath, QString()) : nullptr)
+            window->CheckShowFolder();
     }
 }

@@ -18,6 +18,8 @@ public:
     qint64 refreshTimeout = 0;
     qint64 remotePingTimeout = 0;
     QString showPath;
+    // The device's shows could not be listed: the row says so until a listing ends.
+    bool showsNotListed = false;
     bool stateUnknown = true;
 };
 

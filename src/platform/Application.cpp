@@ -156,17 +156,18 @@ void Application::QuitApplication()
 
 void Application::QuitOnTerminationSignals()
 {
-    if (mSignalPipe[0] >= 0)
-        return;
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, mSignalPipe) != 0)
-        return;
-    gSignalWriteFd = mSignalPipe[1];
-    auto *notifier = new QSocketNotifier(mSignalPipe[0], QSocketNotifier::Read, this);
-    connect(notifier, &QSocketNotifier::activated, this, [this] {
-        char byte;
-        [[maybe_unused]] auto got = ::read(mSignalPipe[0], &byte, 1);
-        QuitApplication();
-    });
+    if (mSignalPipe[0] < 0) {
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, mSignalPipe) != 0)
+            return;
+        gSignalWriteFd = mSignalPipe[1];
+        auto *notifier = new QSocketNotifier(mSignalPipe[0], QSocketNotifier::Read, this);
+        connect(notifier, &QSocketNotifier::activated, this, [this] {
+            char byte;
+            [[maybe_unused]] auto got = ::read(mSignalPipe[0], &byte, 1);
+            QuitApplication();
+        });
+    }
+    // Installed at every call: a handler that something put in their place since goes.
     struct sigaction action {};
     action.sa_handler = OnTerminationSignal;
     sigemptyset(&action.sa_mask);

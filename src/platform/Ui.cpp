@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QIcon>
@@ -65,6 +66,11 @@ int Ui::PopupMenuEntries(const QList<PopupEntry> &entries, const QPoint &globalP
 QString Ui::ChooseSaveFileOfType(const QString &title, const QString &suggestedName, const FileType &)
 {
     return ChooseSaveFile(title, suggestedName, QString());
+}
+
+bool Ui::MoveToTrash(const QString &path, QString *placeInTrash)
+{
+    return QFile::moveToTrash(path, placeInTrash);
 }
 
 void Ui::Message(const QString &message, const QString &explanation)

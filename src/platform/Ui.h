@@ -70,6 +70,9 @@ public:
     // Hands url to the system's browser; false when none could be started.
     virtual bool StartBrowser(const QUrl &url) = 0;
     virtual Qt::KeyboardModifiers AsyncModifiers() = 0;
+    // Moves the file or folder at path to the desktop's trash and answers its place there in
+    // placeInTrash; false, with path left as it was, where there is no trash for it.
+    virtual bool MoveToTrash(const QString &path, QString *placeInTrash);
     // Option (Alt) held now: it changes what many commands do.
     bool OptionKeyDown() { return AsyncModifiers().testFlag(Qt::AltModifier); }
 

@@ -30,6 +30,7 @@ void ScriptedUi::Reset()
     popupAnswers.clear();
     modifiers = Qt::NoModifier;
     browserStarts = true;
+    hasTrash = true;
     calls.clear();
     popups.clear();
     messages.clear();
@@ -144,6 +145,12 @@ bool ScriptedUi::StartBrowser(const QUrl &url)
 {
     calls.append({QStringLiteral("url"), url.toString(), {}});
     return browserStarts;
+}
+
+bool ScriptedUi::MoveToTrash(const QString &path, QString *placeInTrash)
+{
+    calls.append({QStringLiteral("trash"), path, {}});
+    return hasTrash && platform::Ui::MoveToTrash(path, placeInTrash);
 }
 
 ScriptedUi &ScriptedUi::Instance()

@@ -15,8 +15,8 @@
 class ScriptedUi : public platform::Ui {
 public:
     struct Call {
-        QString kind; // "message", "open", "save", "folder", "color", "popup", "url"
-        QString text; // message text, title, or URL
+        QString kind; // "message", "open", "save", "folder", "color", "popup", "url", "trash"
+        QString text; // message text, title, URL, or what was to go to the trash
         QString detail; // explanation, filter, suggested name, menu items joined by '\n'
         std::optional<platform::FileType> fileType = std::nullopt; // a save dialog for one kind of file
         QString action = {}; // an open dialog's action caption, when it has its own
@@ -30,6 +30,9 @@ public:
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
     // False: no browser can be started, so every link the program opens fails.
     bool browserStarts = true;
+    // False: the desktop has no trash, so nothing can be moved to it. True: what is moved goes to the
+    // trash of the test's own home.
+    bool hasTrash = true;
 
     // Runs inside ShowMessage as a modal dialog's own event loop would, so a test can see what
     // happens while a message is up.
@@ -84,6 +87,7 @@ public:
     int PopupMenu(const QStringList &items, const QPoint &globalPosition) override;
     int PopupMenuEntries(const QList<platform::PopupEntry> &entries, const QPoint &globalPosition) override;
     bool StartBrowser(const QUrl &url) override;
+    bool MoveToTrash(const QString &path, QString *placeInTrash) override;
     Qt::KeyboardModifiers AsyncModifiers() override { return modifiers; }
 
     // The instance the test main installed.

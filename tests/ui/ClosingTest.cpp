@@ -185,13 +185,16 @@ TEST_F(ClosingTest, CloseAnywayClosesAtOnceWhileTheDeviceHoldsTheStore)
     held.Release();
 }
 
-TEST_F(ClosingTest, AStoreNeverAnsweredEndsByItsTimeOutIsToldAndCloseAnywayThenCloses)
+// The store the close makes goes unanswered: until the device answers the read of what it holds, the
+// question says that the store may or may not have reached it; once it has answered, what it holds.
+TEST_F(ClosingTest, AStoreNeverAnsweredIsAskedAboutAsOneThatMayHaveReachedTheDeviceUntilItIsReadBack)
 {
     ScriptedUi &ui = ScriptedUi::Instance();
     QPointer<EditorWindow> window = ControllerWithMacroTwoRenamed();
     ASSERT_TRUE(window);
     const QByteArray before = Card("macros/2.macro");
     fake.ScriptPut("/sdcard/shows/Demo/macros/2.macro", FakeDevice::Reply::Silent());
+    FakeDevice::Held readBack = fake.Hold("/sdcard/shows/Demo/macros/2.macro", "GET");
     // Once the device has the store, its silence is cut short so that the store ends by its time-out.
     auto once = std::make_shared<QMetaObject::Connection>();
     *once = QObject::connect(&fake, &FakeDevice::RequestReceived, device.get(), [this, once] {
@@ -203,16 +206,29 @@ TEST_F(ClosingTest, AStoreNeverAnsweredEndsByItsTimeOutIsToldAndCloseAnywayThenC
     });
 
     PressCtrl(window, Qt::Key_W);
-    ASSERT_TRUE(waitUntil([&] { return Sheet(window) && Sheet(window)->asking(); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return Sheet(window) && Sheet(window)->asking() && readBack.Waiting() == 1; }, 15000));
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_EQ(ui.messages.first().message, "Macro 2 may or may not have been stored: no answer came from the device.");
     EXPECT_EQ(ui.messages.first().explanation, "The device did not answer in time.");
-    EXPECT_EQ(Sheet(window)->MessageLabel()->text(), "Close \"Demo\" without the changes that could not be stored?");
+    EXPECT_EQ(Sheet(window)->MessageLabel()->text(), "Close \"Demo\" without knowing whether its changes were stored?");
+    EXPECT_EQ(Sheet(window)->ExplanationLabel()->text(),
+              "Macro 2 may or may not have reached the device: it has not answered since. What the device did not "
+              "take is lost when the window closes. Don't Close keeps it open, with the changes still to apply.");
+
+    // The device answers: it holds what it held before, and the question says so.
+    readBack.Release();
+    ASSERT_TRUE(waitUntil([&] {
+        return ui.messages.size() == 2 && Sheet(window) &&
+               Sheet(window)->MessageLabel()->text() == "Close \"Demo\" without the changes that could not be stored?";
+    }, 15000)) << ui.LastMessage().toStdString();
+    EXPECT_EQ(ui.messages.last().message, "Macro 2 was not stored.");
+    EXPECT_EQ(ui.messages.last().explanation, "The device answered again: it does not hold what was sent.");
+    EXPECT_TRUE(Sheet(window)->asking());
 
     QTest::mouseClick(Sheet(window)->CloseButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return EditorWindows().isEmpty() && window.isNull(); }));
     EXPECT_EQ(Card("macros/2.macro"), before);
-    EXPECT_EQ(ui.messages.size(), 1) << ui.LastMessage().toStdString();
+    EXPECT_EQ(ui.messages.size(), 2) << ui.LastMessage().toStdString();
 }
 
 TEST_F(ClosingTest, CtrlWOnAProjectStoresItsNotesInTheFolder)

@@ -418,7 +418,7 @@ TEST_F(CommandFieldTest, FocusFollowsTheMouseAndLosingItIsReported)
     window.activateWindow();
     ASSERT_TRUE(waitUntil([&] { return window.isActiveWindow(); }));
     int lost = 0;
-    QObject::connect(field, &QVCommandField::LostFocus, [&] { ++lost; });
+    QObject::connect(field, &QVCommandField::FocusLeft, [&] { ++lost; });
     QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(300, 100));
     ASSERT_TRUE(waitUntil([&] { return field->HasFocus(); }));
     EXPECT_EQ(field->CaratPosition(), 0);

@@ -8,14 +8,17 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QMap>
 #include <QMimeData>
 #include <QNetworkInterface>
 #include <QPointer>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUdpSocket>
 #include <algorithm>
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
@@ -73,6 +76,7 @@
 #include "platform/DragItem.h"
 #include "platform/MenuDispatcher.h"
 #include "platform/MenuModel.h"
+#include "platform/Clock.h"
 #include "platform/TextField.h"
 #include "platform/WindowControls.h"
 #include "support/ErrorReporterWindow.h"
@@ -1577,6 +1581,8 @@ protected:
     {
         NavigatorTest::TearDown();
         device.reset();
+        // A test that quit the program leaves the next one a program that runs.
+        TheApp().SetQuitting(false);
     }
     // The device, behind a fake controller that passes its card to the server, in the navigator's
     // list and expanded, once its shows ("Second" among them) are listed and it is quiet.
@@ -1596,6 +1602,46 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return list->FindShowForDevice(device.get(), "Second") >= 0; }));
         ASSERT_TRUE(DeviceSettled(*device));
     }
+
+    // The show's row chosen, Device > Download Show…, destination given, and Replace when a folder of
+    // the show's name is there: the download's window, up.
+    QPointer<DownloadShowWindow> DownloadFromMenu(NavigatorWindow *navigator, const QString &show,
+                                                  const QString &destination)
+    {
+        QVDeviceListBox *list = navigator->DeviceList();
+        ScriptedUi &ui = ScriptedUi::Instance();
+        Focus(list);
+        UserChoices::ClickListRow(list, list->FindShowForDevice(device.get(), show));
+        ui.fileAnswers.enqueue(destination);
+        const bool replaces = QFileInfo::exists(QDir(destination).filePath(show));
+        if (replaces)
+            ui.messageAnswers.enqueue(MessageAnswer::Action);
+        Choose(navigator, "Device", "Download Show…");
+        if (replaces) {
+            EXPECT_EQ(ui.LastMessage(), "A file with the name '" + show + "' already exists in this location.  Do "
+                                                                          "you want to replace it?");
+        }
+        QPointer<DownloadShowWindow> window = WindowUp<DownloadShowWindow>(navigator);
+        if (window)
+            window->closeDelayMs = 0;
+        return window;
+    }
+
+    // The show "Big" on the card as a user's big show: folders f0 to f7 of 40 cues each beside its
+    // show.cfg; and "Second", which the device list waits for.
+    void WriteBigShow()
+    {
+        server.WriteFile("shows/Second/show.cfg", "name = \"Second\";\n");
+        server.WriteFile("shows/Big/show.cfg", "name = \"Big\";\n");
+        for (int folder = 0; folder < 8; ++folder)
+            for (int cue = 0; cue < 40; ++cue)
+                server.WriteFile(QStringLiteral("shows/Big/f%1/c%2.cue").arg(folder).arg(cue),
+                                 QStringLiteral("C%1.%2").arg(folder).arg(cue).toUtf8());
+    }
+
+    // The program quits by quit while "Big" comes from the menu into a folder: what came goes with
+    // the download's window.
+    void QuitWhileTheBigShowComes(const std::function<void()> &quit);
 
     WebDAVServer server;
     QTemporaryDir desktop;
@@ -1662,13 +1708,28 @@ QMap<QString, QByteArray> DownloadedTree(const QString &folder)
     return tree;
 }
 
+// How many files lie below folder, hidden ones included.
+qsizetype DownloadedFiles(const QString &folder)
+{
+    qsizetype files = 0;
+    for (QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext(); it.next())
+        ++files;
+    return files;
+}
+
+// A clock stopped at one moment, for the name a replaced folder keeps.
+class DownloadReplaceClock : public platform::Clock {
+public:
+    QDateTime LocalNow() const override { return QDateTime(QDate(2024, 3, 9), QTime(21, 5, 7)); }
+};
+
 // Device > Download Show… onto a folder of the show's name, Replace: the folder then holds the show
-// alone, and the old one is in the trash. The old one goes only once the download is whole: one that
-// fails, or is cancelled, leaves it exactly as it was, and nothing of the download beside it.
+// alone. The old one goes only once the download is whole: one that fails, or is cancelled, leaves
+// it exactly as it was, and nothing of the download beside it. Whole, the old folder goes to the
+// trash; where there is no trash it stays beside the show, named for what it is, and the user is told.
 TEST_F(TransferTest, DownloadShowReplaceLeavesTheShowAloneAndTheOldFolderOnlyOnceComplete)
 {
     NavigatorWindow *navigator = Navigator();
-    QVDeviceListBox *list = navigator->DeviceList();
     FakeDevice fake;
     server.WriteFile("shows/Second/show.cfg", "name = \"Second\";\n");
     ASSERT_NO_FATAL_FAILURE(ListTheDevicesShows(fake, navigator));
@@ -1683,69 +1744,294 @@ TEST_F(TransferTest, DownloadShowReplaceLeavesTheShowAloneAndTheOldFolderOnlyOnc
     write("Demo/cues/c1.cue", "my cue");
     const QMap<QString, QByteArray> old = DownloadedTree(destination.path());
     ScriptedUi &ui = ScriptedUi::Instance();
-    // The show's row chosen, Device > Download Show…, the destination given, and Replace.
-    const auto download = [&]() -> QPointer<DownloadShowWindow> {
-        Focus(list);
-        UserChoices::ClickListRow(list, list->FindShowForDevice(device.get(), "Demo"));
-        ui.fileAnswers.enqueue(destination.path());
-        ui.messageAnswers.enqueue(MessageAnswer::Action);
-        Choose(navigator, "Device", "Download Show…");
-        EXPECT_EQ(ui.LastMessage(), "A file with the name 'Demo' already exists in this location.  Do you want to "
-                                    "replace it?");
-        QPointer<DownloadShowWindow> window = WindowUp<DownloadShowWindow>(navigator);
-        if (window)
-            window->closeDelayMs = 0;
-        return window;
-    };
 
-    // A file the card refuses: the download stops, and the old folder is as it was, the show's
-    // file that came before kept apart from it.
+    // A file the card refuses: the download stops, and the old folder is as it was, nothing of the
+    // show that came before kept beside it.
     const QByteArray cue = "/sdcard/shows/Demo/cues/c1.cue";
     fake.ScriptFile("GET", cue, FakeDevice::Reply("<html>Forbidden</html>", 403));
-    QPointer<DownloadShowWindow> window = download();
+    QPointer<DownloadShowWindow> window = DownloadFromMenu(navigator, "Demo", destination.path());
     ASSERT_TRUE(window);
     ASSERT_TRUE(waitUntil([&] { return window->ProgressLabel()->text().startsWith("Error"); }, 15000));
     EXPECT_EQ(window->ProgressLabel()->text(), "Error: \"shows/Demo/cues/c1.cue\" could not be downloaded. It was "
                                                "refused (error 403): the card or folder may be read-only or full.");
-    QMap<QString, QByteArray> during = DownloadedTree(destination.path());
-    for (auto it = old.cbegin(); it != old.cend(); ++it)
-        EXPECT_EQ(during.take(it.key()), it.value()) << it.key().toStdString();
-    EXPECT_EQ(during.size(), 3) << "the show's folder beside it, its show.cfg and its cues folder: "
-                                << during.keys().join(' ').toStdString();
-    EXPECT_TRUE(std::any_of(during.cbegin(), during.cend(), [](const QByteArray &bytes) {
-        return bytes == "name = \"Demo\";\n";
-    }));
+    EXPECT_TRUE(fake.Targets().contains("/sdcard/shows/Demo/show.cfg")) << "the show's file before it came";
+    EXPECT_EQ(DownloadedTree(destination.path()), old);
     window->CancelButton()->click();
     ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
     EXPECT_EQ(DownloadedTree(destination.path()), old);
 
     // Cancelled part way: the same.
     fake.ScriptFile("GET", cue, FakeDevice::Reply::Silent());
-    window = download();
+    window = DownloadFromMenu(navigator, "Demo", destination.path());
     ASSERT_TRUE(window);
-    ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains(cue); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return fake.Targets().count(cue) == 2; }, 15000));
     window->CancelButton()->click();
     ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
     EXPECT_EQ(DownloadedTree(destination.path()), old);
     EXPECT_EQ(ui.CountOf("message"), 2) << "the two questions, nothing more: " << ui.LastMessage().toStdString();
+    EXPECT_EQ(ui.CountOf("trash"), 0);
 
-    // Complete: the show alone, and what was there in the trash.
+    // Complete: the show alone, and what was there in the trash, which the window's last line says.
     fake.UnscriptPuts();
-    window = download();
+    const QMap<QString, QByteArray> show{
+        {"Demo/", {}}, {"Demo/show.cfg", "name = \"Demo\";\n"}, {"Demo/cues/", {}}, {"Demo/cues/c1.cue", "C1"}};
+    window = DownloadFromMenu(navigator, "Demo", destination.path());
     ASSERT_TRUE(window);
     QString replaced;
+    QString lastLine;
     QObject::connect(window, &DownloadShowWindow::NotifyDownloadFinished,
                      [&](DownloadShowWindow *finished, const QString &folder) {
                          replaced = finished->ReplacedFolder();
+                         lastLine = finished->ProgressLabel()->text();
                          EXPECT_EQ(folder, destination.filePath("Demo"));
                      });
     ASSERT_TRUE(waitUntil([&] { return window.isNull(); }, 15000));
-    EXPECT_EQ(DownloadedTree(destination.path()),
-              (QMap<QString, QByteArray>{{"Demo/", {}}, {"Demo/show.cfg", "name = \"Demo\";\n"}, {"Demo/cues/", {}},
-                                         {"Demo/cues/c1.cue", "C1"}}));
+    EXPECT_EQ(DownloadedTree(destination.path()), show);
     ASSERT_FALSE(replaced.isEmpty());
     const AtScopeExit emptyTrash([&] { QDir(replaced).removeRecursively(); });
     EXPECT_EQ(DownloadedTree(replaced), (QMap<QString, QByteArray>{{"mine.txt", "mine"}, {"cues/", {}}, {"cues/c1.cue", "my cue"}}));
+    EXPECT_EQ(lastLine, "Done. The folder it replaced is in the trash.");
+    ASSERT_EQ(ui.CountOf("trash"), 1);
+    EXPECT_EQ(ui.calls.last().text, destination.filePath("Demo"));
+    EXPECT_EQ(ui.CountOf("message"), 3) << "the third question, nothing more: " << ui.LastMessage().toStdString();
+
+    // No trash: the old folder stays beside the show under a name that says what it is, and the user is
+    // told where; a second time, the name taken, with a number.
+    ui.hasTrash = false;
+    DownloadReplaceClock clock;
+    platform::Clock::Install(&clock);
+    const AtScopeExit systemClock([] { platform::Clock::Install(nullptr); });
+    QMap<QString, QByteArray> expected = show;
+    for (const char *name : {"Demo (replaced 2024-03-09 21.05.07)", "Demo (replaced 2024-03-09 21.05.07) 2"}) {
+        SCOPED_TRACE(name);
+        const QString aside = QString::fromUtf8(name);
+        write("Demo/mine.txt", aside.toUtf8());
+        const QMap<QString, QByteArray> before = DownloadedTree(destination.filePath("Demo"));
+        const qsizetype told = ui.CountOf("message");
+        window = DownloadFromMenu(navigator, "Demo", destination.path());
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(waitUntil([&] { return window.isNull() && ui.CountOf("message") == told + 2; }, 15000));
+        EXPECT_EQ(ui.LastMessage(), "The folder \"Demo\" that the download replaced is kept as \"" + aside + "\".");
+        EXPECT_EQ(ui.messages.last().explanation, "There is no trash for '" + QDir::toNativeSeparators(destination.path())
+                                                      + "' to put it in. It stays beside the show until you delete it.");
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            expected.insert(aside + "/" + it.key(), it.value());
+        expected.insert(aside + "/", {});
+        EXPECT_EQ(DownloadedTree(destination.path()), expected);
+    }
+    EXPECT_EQ(ui.CountOf("trash"), 3) << "asked each time";
+}
+
+// A download cut short, by Cancel or by a device that fails midway through a show of many files,
+// leaves nothing that could pass for the show: no folder of its name, nothing hidden beside it, and a
+// folder it was to replace exactly as it was. A failure says why in the window; a cancel adds nothing.
+TEST_F(TransferTest, ADownloadCutShortLeavesNothingThatPassesForTheShow)
+{
+    NavigatorWindow *navigator = Navigator();
+    FakeDevice fake;
+    WriteBigShow();
+    ASSERT_NO_FATAL_FAILURE(ListTheDevicesShows(fake, navigator));
+    // The device answers no pings: its row would close before the many files have come.
+    navigator->Timer()->stop();
+    ScriptedUi &ui = ScriptedUi::Instance();
+    const QByteArray midway = "/sdcard/shows/Big/f5/c20.cue";
+    const auto filesAsked = [&] {
+        return std::count_if(fake.requests.cbegin(), fake.requests.cend(), [&](const FakeDevice::Request &r) {
+            return r.method == "GET" && r.target.startsWith("/sdcard/shows/Big/") && r.target != midway;
+        });
+    };
+    const struct {
+        const char *what;
+        QByteArray held; // the request under way when Cancel is clicked; none: the device fails midway
+        std::optional<FakeDevice::Reply> reply;
+        bool replaces;
+        QString told; // the window's line once the device failed
+    } cases[] = {
+        {"Cancel before the show's folder is listed", "/sdcard/shows/Big/", std::nullopt, false, {}},
+        {"Cancel while a file comes midway", midway, std::nullopt, false, {}},
+        {"Cancel while a file comes midway, replacing a folder", midway, std::nullopt, true, {}},
+        {"a file the card fails midway", {}, FakeDevice::Reply("<html>Internal Server Error</html>", 500), false,
+         "Error: \"shows/Big/f5/c20.cue\" could not be downloaded. An internal error occurred on the device."},
+        {"a connection lost at every try midway, replacing a folder", {}, FakeDevice::Reply::HalfBody("C5.20"), true,
+         "Error: \"shows/Big/f5/c20.cue\" could not be downloaded. The connection to the device was lost."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.Reset();
+        fake.requests.clear();
+        fake.UnscriptPuts();
+        QTemporaryDir destination;
+        if (c.replaces) {
+            QDir(destination.path()).mkpath("Big/f5");
+            QFile mine(destination.filePath("Big/f5/c20.cue"));
+            ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+            mine.write("my cue");
+        }
+        const QMap<QString, QByteArray> old = DownloadedTree(destination.path());
+        if (c.reply)
+            fake.ScriptFile("GET", midway, *c.reply);
+        std::optional<FakeDevice::Held> held;
+        if (!c.held.isEmpty())
+            held = fake.Hold(c.held);
+        QPointer<DownloadShowWindow> window = DownloadFromMenu(navigator, "Big", destination.path());
+        ASSERT_TRUE(window);
+        window->retryDelayMs = 1;
+        if (held) {
+            ASSERT_TRUE(waitUntil([&] { return held->Waiting() == 1; }, 30000));
+            if (c.held == midway) {
+                EXPECT_GE(DownloadedFiles(window->ArrivalFolder()), 21) << "show.cfg and f5's first cues came";
+            }
+            window->CancelButton()->click();
+        } else {
+            ASSERT_TRUE(waitUntil([&] { return window->ProgressLabel()->text().startsWith("Error"); }, 30000));
+            EXPECT_EQ(window->ProgressLabel()->text(), c.told);
+            EXPECT_GE(filesAsked(), 21) << "files came before it";
+            // Said while the window is still up: the part that came has gone already.
+            EXPECT_EQ(DownloadedTree(destination.path()), old);
+            window->CancelButton()->click();
+        }
+        ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
+        EXPECT_EQ(DownloadedTree(destination.path()), old);
+        if (held)
+            held->Release();
+        ASSERT_TRUE(waitUntil([&] { return device->BusyWebDAVSockets() == 0; }));
+        ASSERT_TRUE(PostedCallsDone());
+        EXPECT_EQ(DownloadedTree(destination.path()), old) << "nothing written after the end";
+        EXPECT_EQ(ui.CountOf("message"), c.replaces ? 1 : 0) << "the question, nothing more: "
+                                                             << ui.LastMessage().toStdString();
+        EXPECT_EQ(navigator->ProjectList()->ListCount(), 0);
+    }
+}
+
+void TransferTest::QuitWhileTheBigShowComes(const std::function<void()> &quit)
+{
+    NavigatorWindow *navigator = Navigator();
+    FakeDevice fake;
+    WriteBigShow();
+    ASSERT_NO_FATAL_FAILURE(ListTheDevicesShows(fake, navigator));
+    // The device answers no pings: its row would close before the many files have come.
+    navigator->Timer()->stop();
+    QTemporaryDir destination;
+    QDir(destination.path()).mkpath("Other");
+    const QMap<QString, QByteArray> old = DownloadedTree(destination.path());
+    FakeDevice::Held held = fake.Hold("/sdcard/shows/Big/f5/c20.cue");
+    QPointer<DownloadShowWindow> window = DownloadFromMenu(navigator, "Big", destination.path());
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(waitUntil([&] { return held.Waiting() == 1; }, 30000));
+    EXPECT_GE(DownloadedFiles(window->ArrivalFolder()), 21) << "show.cfg and f5's first cues came";
+    quit();
+    ASSERT_TRUE(waitUntil([&] { return window.isNull() && TheApp().IsQuitting(); }));
+    EXPECT_EQ(DownloadedTree(destination.path()), old);
+    held.Release();
+    ASSERT_TRUE(waitUntil([&] { return device->BusyWebDAVSockets() == 0; }));
+    ASSERT_TRUE(PostedCallsDone());
+    EXPECT_EQ(DownloadedTree(destination.path()), old) << "nothing written after the quit";
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
+}
+
+TEST_F(TransferTest, QuittingWhileAShowComesRemovesWhatCame)
+{
+    ASSERT_NO_FATAL_FAILURE(QuitWhileTheBigShowComes([] { TheApp().QuitApplication(); }));
+}
+
+// The quit a desktop session or a service manager asks for, by the signal itself.
+TEST_F(TransferTest, SIGTERMWhileAShowComesRemovesWhatCame)
+{
+    struct sigaction term {}, interrupt {};
+    sigaction(SIGTERM, nullptr, &term);
+    sigaction(SIGINT, nullptr, &interrupt);
+    const AtScopeExit putBack([&] {
+        sigaction(SIGTERM, &term, nullptr);
+        sigaction(SIGINT, &interrupt, nullptr);
+    });
+    TheApp().QuitOnTerminationSignals();
+    ASSERT_NO_FATAL_FAILURE(QuitWhileTheBigShowComes([] { std::raise(SIGTERM); }));
+}
+
+// The lock a download held when its program crashed, as the program wrote it, naming a process that
+// has ended.
+void WriteCrashedDownloadLock(const QString &path)
+{
+    QByteArray contents;
+    {
+        QLockFile lock(path);
+        ASSERT_TRUE(lock.tryLock(0));
+        QFile written(path);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        contents = written.readAll();
+    }
+    QProcess ended;
+    qint64 pid = 0;
+    QObject::connect(&ended, &QProcess::started, [&] { pid = ended.processId(); });
+    ended.start("true", {});
+    ASSERT_TRUE(ended.waitForFinished(30000));
+    ASSERT_GT(pid, 0);
+    QList<QByteArray> lines = contents.split('\n');
+    ASSERT_EQ(lines.first(), QByteArray::number(QCoreApplication::applicationPid()));
+    lines.first() = QByteArray::number(pid);
+    QFile lock(path);
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.write(lines.join('\n'));
+}
+
+// What a crash leaves, the hidden folder a download arrives in, holds a show.cfg but is no show: File >
+// Open says so and the offline list takes no drop of it. The next download into that folder removes
+// it; one that a running download holds stays.
+TEST_F(TransferTest, WhatACrashLeftIsNoShowAndTheNextDownloadThereRemovesIt)
+{
+    NavigatorWindow *navigator = Navigator();
+    FakeDevice fake;
+    server.WriteFile("shows/Second/show.cfg", "name = \"Second\";\n");
+    ASSERT_NO_FATAL_FAILURE(ListTheDevicesShows(fake, navigator));
+    const QString crashed = desktop.filePath(".Demo.incomplete-download-q7Xk2P");
+    QDir(crashed).mkpath("cues");
+    {
+        QFile cfg(crashed + "/show.cfg");
+        ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
+        cfg.write("name = \"Demo\";\n");
+    }
+    ASSERT_NO_FATAL_FAILURE(WriteCrashedDownloadLock(crashed + ".lock"));
+    const QString running = desktop.filePath(".Other.incomplete-download-R2d2C3");
+    QDir(running).mkpath("cues");
+    QLockFile held(running + ".lock");
+    ASSERT_TRUE(held.tryLock(0));
+    ScriptedUi &ui = ScriptedUi::Instance();
+
+    ui.fileAnswers.enqueue(crashed);
+    ASSERT_NO_FATAL_FAILURE(Choose(navigator, "File", "Open…"));
+    ASSERT_EQ(ui.CountOf("message"), 1);
+    EXPECT_EQ(ui.LastMessage(), "The directory \".Demo.incomplete-download-q7Xk2P\" is not a show project directory.");
+    EXPECT_EQ(ui.messages.last().explanation, "It holds a show download that has not finished.");
+    auto *folders = new QMimeData;
+    folders->setUrls({QUrl::fromLocalFile(crashed)});
+    platform::DragItem folderDrag(folders);
+    EXPECT_FALSE(QVProjectListBox::ShouldAcceptDrag(folderDrag));
+    navigator->ProjectList_DropObject(folderDrag);
+    delete folders;
+    EXPECT_EQ(navigator->ProjectList()->ListCount(), 0);
+    EXPECT_TRUE(EditorWindows().isEmpty());
+
+    // The show's row dropped on the offline list: downloaded to the desktop, where the crash's folder was.
+    auto *row = new QMimeData;
+    row->setData("qv2.show", QByteArray("QV2-5") + char(30) + "shows/Demo/");
+    platform::DragItem rowDrag(row);
+    navigator->ProjectList_DropObject(rowDrag);
+    delete row;
+    QPointer<DownloadShowWindow> window = WindowUp<DownloadShowWindow>(navigator);
+    ASSERT_TRUE(window);
+    window->closeDelayMs = 0;
+    ASSERT_TRUE(waitUntil([&] { return window.isNull(); }, 15000));
+    QMap<QString, QByteArray> left = DownloadedTree(desktop.path());
+    EXPECT_TRUE(left.remove(".Other.incomplete-download-R2d2C3.lock")) << "the running download's lock stays";
+    EXPECT_EQ(left, (QMap<QString, QByteArray>{{"Demo/", {}},
+                                                {"Demo/show.cfg", "name = \"Demo\";\n"},
+                                                {"Demo/cues/", {}},
+                                                {"Demo/cues/c1.cue", "C1"},
+                                                {".Other.incomplete-download-R2d2C3/", {}},
+                                                {".Other.incomplete-download-R2d2C3/cues/", {}}}));
+    ASSERT_EQ(navigator->ProjectList()->ListCount(), 1);
+    EXPECT_EQ(navigator->ProjectList()->Cell(0, 0), "Demo");
+    EXPECT_EQ(ui.CountOf("message"), 1) << ui.LastMessage().toStdString();
 }
 
 TEST_F(TransferTest, ProjectsDroppedOnADeviceAreUploadedAndFoldersWithoutAShowAreSkipped)
@@ -1965,9 +2251,9 @@ TEST_F(TransferTest, ARenameOfAShowTakenOffTheCardIsToldAndLeavesTheList)
     EXPECT_FALSE(server.Exists("shows/Fourth"));
 }
 
-// Where a show is named on a device, a character beyond U+00FF is refused, named, over the sheet,
-// which keeps what was typed; nothing goes to the device. A name of Latin-1 letters goes as one
-// escape a letter.
+// Where a show is named on a device, a character beyond U+00FF is refused as it is typed, named, over
+// the sheet, which keeps the rest of what was typed; nothing goes to the device. A name of Latin-1
+// letters goes as one escape a letter.
 TEST_F(TransferTest, AShowNameBeyondLatin1IsRefusedNamingTheCharacter)
 {
     server.WriteFile("shows/Second/show.cfg", "second");
@@ -1977,8 +2263,6 @@ TEST_F(TransferTest, AShowNameBeyondLatin1IsRefusedNamingTheCharacter)
     ASSERT_NO_FATAL_FAILURE(ListTheDevicesShows(fake, navigator));
     fake.requests.clear();
     const QString typed = QString::fromUtf8("Gala \u20ac");
-    const QString refusal = QString::fromUtf8("\"Gala \u20ac\" holds \"\u20ac\" (U+20AC): names on a Brevant hold "
-                                              "letters up to \"\u00ff\" (U+00FF).");
     ScriptedUi &ui = ScriptedUi::Instance();
 
     // Device > Rename Show… of "Second".
@@ -1987,10 +2271,12 @@ TEST_F(TransferTest, AShowNameBeyondLatin1IsRefusedNamingTheCharacter)
     QPointer<RenameShowWindow> rename = WindowUp<RenameShowWindow>(navigator);
     ASSERT_TRUE(rename);
     UserChoices::Type(rename->NameField(), typed);
-    QTest::keyClick(rename->NameField(), Qt::Key_Return);
-    EXPECT_EQ(ui.LastMessage(), refusal);
+    ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1; }));
+    EXPECT_EQ(ui.LastMessage(), QString::fromUtf8("\"\u20ac\" (U+20AC) was not added to the show's name."));
+    EXPECT_EQ(ui.messages.last().explanation,
+              QString::fromUtf8("Names on a Brevant hold letters up to \"\u00ff\" (U+00FF)."));
     ASSERT_TRUE(rename && rename->isVisible());
-    EXPECT_EQ(rename->NameField()->text(), typed);
+    EXPECT_EQ(rename->NameField()->text(), "Gala ");
     rename->reject();
 
     // File > New Show… on the device's row.
@@ -2000,10 +2286,12 @@ TEST_F(TransferTest, AShowNameBeyondLatin1IsRefusedNamingTheCharacter)
     QPointer<NewShowWindow> create = WindowUp<NewShowWindow>(navigator);
     ASSERT_TRUE(create);
     UserChoices::Type(create->NameField(), typed);
-    QTest::keyClick(create->NameField(), Qt::Key_Return);
-    EXPECT_EQ(ui.LastMessage(), refusal);
+    ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1; }));
+    EXPECT_EQ(ui.LastMessage(), QString::fromUtf8("\"\u20ac\" (U+20AC) was not added to the show's name."));
     ASSERT_TRUE(create && create->isVisible());
-    EXPECT_EQ(create->NameField()->text(), typed);
+    EXPECT_EQ(create->NameField()->text(), "Gala ");
+    ASSERT_TRUE(DeviceSettled(*device));
+    EXPECT_TRUE(fake.Targets().isEmpty()) << "nothing goes while the name is typed";
 
     // The same sheet with a name of Latin-1 letters: the command carries each as one escape.
     create->NameField()->selectAll();

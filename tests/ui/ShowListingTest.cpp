@@ -174,9 +174,16 @@ protected:
 };
 
 // A read of .activeshow that fails any other way than "not there" says nothing of what the file
-// holds: it is told, and the file, which names the show the device runs, is left alone.
-TEST_F(ShowListingFaults, AFailedReadOfTheActiveShowIsToldAndNothingIsWritten)
+// holds: the file, which names the show the device runs, is left alone, the failure is told, and the
+// shows are listed all the same.
+TEST_F(ShowListingFaults, AFailedReadOfTheActiveShowIsToldAndTheShowsListed)
 {
+    WebDAVServer server;
+    ASSERT_TRUE(server.Start()) << server.ErrorText().toStdString();
+    for (const char *show : {"shows/Second", "shows/Demo"})
+        server.MakeFolder(show);
+    server.WriteFile("shows/.activeshow", "Demo");
+    fake.PassSdCardTo(server);
     const struct {
         const char *what;
         FakeDevice::Reply reply;
@@ -192,18 +199,23 @@ TEST_F(ShowListingFaults, AFailedReadOfTheActiveShowIsToldAndNothingIsWritten)
         ScriptedUi &ui = ScriptedUi::Instance();
         ui.Reset();
         fake.requests.clear();
-        fake.Script("/sdcard/shows/.activeshow", c.reply);
+        fake.ScriptFile("GET", "/sdcard/shows/.activeshow", c.reply);
         // Only the silent device waits for the time-out; the others answer at once.
         device->SetWebDAVTimeoutOfNewRequests(c.code == TransportCodes::TimedOut ? 300 : 30000);
+        QSignalSpy ended(&list, &QVDeviceListBox::ToolbarItemsMayNeedUpdating);
         list.SetExpanded(0, true);
-        ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1; }, 10000));
-        EXPECT_EQ(ui.LastMessage(), "The shows of \"Rack\" could not be listed.");
+        ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1 && ended.size() >= 1; }, 10000));
+        EXPECT_EQ(ui.LastMessage(), "Which show \"Rack\" runs could not be read from its card.");
         EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(c.code));
+        EXPECT_EQ(ui.messageWindows.last(), list.window());
         device->SetWebDAVTimeoutOfNewRequests(30000);
         ASSERT_TRUE(Drained());
         EXPECT_EQ(ActiveShowRequests(), QList<QByteArray>({"GET"})) << "read, never written";
-        EXPECT_FALSE(fake.Targets().contains("/sdcard/shows/")) << "no listing either";
-        EXPECT_EQ(list.ListCount(), 1);
+        QStringList shows;
+        for (int row = 1; row < list.ListCount(); ++row)
+            shows << list.Cell(row, 1);
+        EXPECT_EQ(shows, QStringList({"Demo", "Second"}));
+        EXPECT_EQ(server.ReadFile("shows/.activeshow"), "Demo");
         EXPECT_EQ(ui.CountOf("message"), 1);
         list.SetExpanded(0, false);
     }

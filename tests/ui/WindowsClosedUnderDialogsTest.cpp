@@ -231,10 +231,10 @@ QString MacroNameInFile(const QString &file)
 }
 
 // The tester's sequence: an offline show opened with File > Open…, macro 1's name changed without
-// Apply, the show's folder moved away on the disk, Timers clicked. The edit's store fails and says so;
-// over that message the window says it must close. OK on the second, then on the first: the window
-// goes once both are answered, and the moved show is as it was.
-TEST_F(WindowsClosedUnderDialogsTest, AShowFolderMovedAwayClosesTheWindowUnderTheStoresFailure)
+// Apply, the show's folder moved away on the disk, Timers clicked. The edit's store fails for want of
+// the folder, which is then found gone: the window says once that it must close, and that alone, and
+// goes once OK is clicked. The moved show is as it was.
+TEST_F(WindowsClosedUnderDialogsTest, AShowFolderMovedAwayClosesTheWindowFromItsOneMessage)
 {
     QTemporaryDir root;
     QTemporaryDir elsewhere;
@@ -257,30 +257,18 @@ TEST_F(WindowsClosedUnderDialogsTest, AShowFolderMovedAwayClosesTheWindowUnderTh
     ASSERT_TRUE(QDir().rename(show, moved));
 
     const RealDialogs::RealUi real;
-    QList<QPointer<QMessageBox>> waiting;
     bool closeAnswered = false;
+    // Any message is answered, so that one told besides shows in the texts rather than hangs the test.
     RealDialogs::MessageWatch watch([&](QMessageBox *box) {
-        if (!box->text().startsWith("This window must close")) {
-            waiting << box;
-            return;
-        }
+        const bool closing = box->text().startsWith("This window must close");
         EXPECT_TRUE(RealDialogs::ClickButton(box, "OK"));
-        closeAnswered = true;
-        // Then the message under it, once the window's close has had its turn.
-        QTimer::singleShot(0, [&] {
-            for (const QPointer<QMessageBox> &under : waiting) {
-                if (under) {
-                    EXPECT_TRUE(RealDialogs::ClickButton(under, "OK"));
-                }
-            }
-        });
+        closeAnswered = closeAnswered || closing;
     });
     ASSERT_TRUE(ClickItem(window, "Timers", "TRIGGERS"));
     ASSERT_TRUE(waitUntil([&] { return window.isNull(); }, 15000));
     ASSERT_TRUE(waitUntil([&] { return !RealDialogs::Up(); }));
     EXPECT_TRUE(closeAnswered);
-    EXPECT_EQ(watch.texts, QStringList({"Macro 1 could not be stored.",
-                                        "This window must close because the show file is no longer available."}));
+    EXPECT_EQ(watch.texts, QStringList({"This window must close because the show file is no longer available."}));
     EXPECT_EQ(MacroNameInFile(moved + "/macros/1.macro"), "House");
     EXPECT_TRUE(EditorWindows().isEmpty());
 }
