@@ -1,5 +1,6 @@
 #include "core/FileExtensions.h"
 
+#include "core/ShowTransferPaths.h"
 #include "core/StringExtensions.h"
 
 #include <QCoreApplication>
@@ -40,6 +41,9 @@ void SetResourcesFolder(const QString &folder)
 
 bool IsValidBrevantProject(const QString &folder)
 {
+    // A download's folder holds a show.cfg long before the rest of the show has come.
+    if (ShowTransferPaths::IsArrivalFolder(folder))
+        return false;
     const QFileInfo info(folder);
     return info.isDir() && QFileInfo::exists(QDir(folder).filePath(QStringLiteral("show.cfg")));
 }

@@ -12,7 +12,8 @@ QString GetResourcesFolder();
 // Points the resources (and so the firmware) lookups at folder; an empty text restores the default.
 void SetResourcesFolder(const QString &folder);
 
-// True when folder is a folder with an entry "show.cfg" directly inside.
+// True when folder is a folder with an entry "show.cfg" directly inside, and not the folder a show
+// download arrives in.
 bool IsValidBrevantProject(const QString &folder);
 
 // Copies a file, or a folder with everything inside it, into destinationFolder. Without

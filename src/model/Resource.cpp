@@ -61,8 +61,9 @@ bool Resource::IsEqualTo(const Resource *other) const
         return false;
     if (StringValue() != other->StringValue())
         return false;
-    return resID == other->resID && newResID == other->newResID && resType == other->resType &&
-           externalChanges == other->externalChanges;
+    return resID == other->resID && newResID == other->newResID &&
+           unreadNumber == other->unreadNumber && unreadNumberWhy == other->unreadNumberWhy &&
+           resType == other->resType && externalChanges == other->externalChanges;
 }
 
 std::shared_ptr<Resource> Resource::NewInstance() const
@@ -118,4 +119,150 @@ std::shared_ptr<Resource> Resource::FromClassName(const QString &name)
             return make();
     }
     return nullptr;
+}
+
+// ---------------------------------------------------------------- another client's change under edits
+
+namespace {
+
+// The three records of one kind. A unit is one field, or fields that only mean something together
+// (a quick function and its target, a cue's channel count and its levels): it takes fresh's values
+// when the user left all of it as it was, and keeps all of the user's values otherwise.
+template <class Kind>
+struct EditsMerge {
+    Kind &edited;
+    const Kind &base;
+    const Kind &fresh;
+
+    template <class... Fields>
+    void Unit(Fields Kind::*...fields) const
+    {
+        const bool untouched = ((edited.*fields == base.*fields) && ...);
+        if (untouched)
+            ((edited.*fields = fresh.*fields), ...);
+    }
+};
+
+// The kind's merge when all three records are of that kind; false when edited is of another kind.
+template <class Kind, class Lay>
+bool LayEditsAs(Resource &edited, const Resource &base, const Resource &fresh, Lay lay)
+{
+    auto *mine = dynamic_cast<Kind *>(&edited);
+    const auto *was = dynamic_cast<const Kind *>(&base);
+    const auto *now = dynamic_cast<const Kind *>(&fresh);
+    if (!mine || !was || !now)
+        return false;
+    lay(EditsMerge<Kind>{*mine, *was, *now});
+    return true;
+}
+
+bool LayEditsByFields(Resource &edited, const Resource &base, const Resource &fresh)
+{
+    return LayEditsAs<MacroResource>(edited, base, fresh,
+                                [](const auto &m) {
+                                    m.Unit(&MacroResource::name);
+                                    m.Unit(&MacroResource::action);
+                                    m.Unit(&MacroResource::showInMenu);
+                                }) ||
+           LayEditsAs<TimerResource>(edited, base, fresh,
+                                [](const auto &m) {
+                                    using T = TimerResource;
+                                    m.Unit(&T::name);
+                                    m.Unit(&T::enabled);
+                                    m.Unit(&T::timerType, &T::time);
+                                    m.Unit(&T::offType, &T::offTime);
+                                    m.Unit(&T::repeatSeconds, &T::hourlySchedule);
+                                    m.Unit(&T::activateAction);
+                                    m.Unit(&T::deactivateAction);
+                                    m.Unit(&T::dayType, &T::day1_dotw, &T::day1_weeks, &T::day1_months, &T::day1_days,
+                                           &T::day1_year, &T::day2_dotw, &T::day2_weeks, &T::day2_months,
+                                           &T::day2_days, &T::day2_year);
+                                }) ||
+           LayEditsAs<TimecodeResource>(edited, base, fresh,
+                                   [](const auto &m) {
+                                       m.Unit(&TimecodeResource::name);
+                                       m.Unit(&TimecodeResource::action);
+                                   }) ||
+           LayEditsAs<RuleResource>(edited, base, fresh,
+                               [](const auto &m) {
+                                   m.Unit(&RuleResource::name);
+                                   m.Unit(&RuleResource::ruleStr);
+                               }) ||
+           LayEditsAs<DMXTrigResource>(edited, base, fresh,
+                                  [](const auto &m) {
+                                      using D = DMXTrigResource;
+                                      m.Unit(&D::name);
+                                      m.Unit(&D::action);
+                                      m.Unit(&D::rules);
+                                      m.Unit(&D::channel);
+                                      m.Unit(&D::delay);
+                                      m.Unit(&D::playback);
+                                      m.Unit(&D::mode, &D::invert, &D::rangeLow, &D::rangeHigh);
+                                  }) ||
+           LayEditsAs<GroupResource>(edited, base, fresh,
+                                [](const auto &m) {
+                                    m.Unit(&GroupResource::name);
+                                    if (m.edited.mask() == m.base.mask())
+                                        m.edited.mask(m.fresh.mask());
+                                }) ||
+           LayEditsAs<CueResource>(edited, base, fresh,
+                              [](const auto &m) {
+                                  using C = CueResource;
+                                  m.Unit(&C::type);
+                                  m.Unit(&C::channels, &C::mask, &C::levels);
+                                  m.Unit(&C::fadeUpTime);
+                                  m.Unit(&C::fadeUpDelay);
+                                  m.Unit(&C::fadeDownTime);
+                                  m.Unit(&C::fadeDownDelay);
+                                  m.Unit(&C::followTime);
+                                  m.Unit(&C::linkCue);
+                                  m.Unit(&C::name);
+                                  m.Unit(&C::action, &C::rules);
+                                  m.Unit(&C::streamData, &C::streamDuration);
+                                  m.Unit(&C::streamMode);
+                                  m.Unit(&C::streamTrimBegin, &C::streamTrimEnd);
+                              }) ||
+           LayEditsAs<TriggerResource>(edited, base, fresh,
+                                  [](const auto &m) {
+                                      using T = TriggerResource;
+                                      m.Unit(&T::name);
+                                      // A quick function is read through its own target, value and options.
+                                      m.Unit(&T::fn, &T::target, &T::param1, &T::value, &T::optionFlags,
+                                             &T::playbackIndex, &T::fadeUpTime, &T::fadeDownTime,
+                                             &T::recordHoldTime);
+                                      m.Unit(&T::rules);
+                                      m.Unit(&T::indicatorMode);
+                                      m.Unit(&T::colors);
+                                  }) ||
+           LayEditsAs<PageResource>(edited, base, fresh,
+                               [](const auto &m) {
+                                   m.Unit(&PageResource::name);
+                                   m.Unit(&PageResource::pin);
+                                   m.Unit(&PageResource::rules);
+                               }) ||
+           LayEditsAs<OutputResource>(edited, base, fresh,
+                                 [](const auto &m) { m.Unit(&OutputResource::name); }) ||
+           LayEditsAs<PortResource>(edited, base, fresh,
+                               [](const auto &m) {
+                                   m.Unit(&PortResource::name);
+                                   m.Unit(&PortResource::baud);
+                                   m.Unit(&PortResource::format);
+                                   m.Unit(&PortResource::flags);
+                                   m.Unit(&PortResource::rxProtocol);
+                               }) ||
+           LayEditsAs<ZoneResource>(edited, base, fresh, [](const auto &m) {
+               m.Unit(&ZoneResource::mask);
+               m.Unit(&ZoneResource::playbackIndex);
+           });
+}
+
+} // namespace
+
+void LayEditsOver(Resource &edited, const Resource &base, const Resource &fresh)
+{
+    if (edited.StringValue() == base.StringValue()) {
+        edited.StringValue(fresh.StringValue());
+        return;
+    }
+    LayEditsByFields(edited, base, fresh);
 }

@@ -46,6 +46,11 @@ public:
     int64_t newResID = -1;
     // The user agreed that the object under newResID is replaced; cleared once the store has gone.
     bool newResIDReplaces = false;
+    // A Number typed for the object that is no number it can take, as typed, and why in words; empty
+    // once a number it takes is typed. The object is not stored while it is set, so nothing is
+    // renumbered to a part of what was typed.
+    QString unreadNumber;
+    QString unreadNumberWhy;
     // A store of an object new to the device: a file already under its number (one another client
     // added since the list was read) is kept and the store refused. It holds for every time the store
     // is sent (again after a password prompt), and is cleared once the store has ended.
@@ -61,3 +66,13 @@ protected:
 };
 
 Q_DECLARE_METATYPE(std::shared_ptr<Resource>)
+
+// Another client changed an object's file while the user was editing the object. base is the
+// record the user's edits began from, fresh what the file holds now. Each field of edited that
+// still holds what base held takes what fresh holds; each field the user changed keeps the edit.
+// So neither the user's edits nor the other client's changes to the fields the user left alone are
+// lost. Fields are those of the record as the object keeps them (a cue's levels are one field, a
+// station's settings too). Objects of another kind than edited, or of a kind whose fields are not
+// known here, take fresh whole when the user changed nothing, and keep the edits whole otherwise.
+// Number, pending number and flags stay edited's own.
+void LayEditsOver(Resource &edited, const Resource &base, const Resource &fresh);

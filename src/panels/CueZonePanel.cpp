@@ -260,6 +260,31 @@ void CueZonePanel::DoRevert()
     PopulateUIWithData(mZone);
     mTouched = false;
     emit OverrideTouched(this, false, false);
+    ReadZoneAgain();
+}
+
+void CueZonePanel::ReadZoneAgain()
+{
+    ShowFileRequests *files = mFiles.data();
+    // A store on its way settles what the card holds when it ends.
+    if (!files || mStoreUnderWay || !mZone)
+        return;
+    const std::shared_ptr<ZoneResource> fresh = CueZoneClone(mZone);
+    auto *reply = RequestReply::For(this, QStringLiteral("the load of the zone \"%1\"").arg(stackName));
+    reply->objectArrived = [this, asked = mZone, base = mOriginalZone](const QVariant &data) {
+        const auto zone = std::dynamic_pointer_cast<ZoneResource>(data.value<std::shared_ptr<Resource>>());
+        // Reverted or stored again since: that is newer than what came.
+        if (!zone || !zone->valid || mZone != asked || mOriginalZone != base || mStoreUnderWay)
+            return;
+        LayEditsOver(*mZone, *base, *zone);
+        mOriginalZone = CueZoneClone(zone);
+        PopulateUIWithData(mZone);
+    };
+    // Nobody asked for this read: what the tab shows stays, and the log hears why.
+    reply->failed = [](const RequestOutcome &outcome, const QString &path) {
+        qCWarning(lcUi).noquote() << "the zone" << path << "could not be read again:" << DescribeOutcome(outcome);
+    };
+    files->RequestLoadResource(fresh, reply, QVariant());
 }
 
 void CueZonePanel::PanelWillClose()

@@ -43,6 +43,8 @@ public:
     }
     void FocusPanel() override {}
     void DoApply();
+    // Back to the zone as last read or stored, then to what the card holds now, once it is read:
+    // edits typed before that answer keep what the card changed in the rest.
     void DoRevert();
 
     int64_t contentHeight() const { return height(); }
@@ -68,6 +70,8 @@ private:
     // The outcome of the load of the zone's record.
     void ZoneArrived(const QVariant &data);
     void ZoneNotRead(const RequestOutcome &outcome, const QString &path);
+    // The zone's record read again after a Revert.
+    void ReadZoneAgain();
     void PopulateUIWithData(const std::shared_ptr<ZoneResource> &zone);
     void UpdateTouched();
     // False when the store failed at once; the edits are then pending again.

@@ -1,5 +1,8 @@
 #include "panels/FolderListing.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "core/Logging.h"
 #include "device/DeviceCodes.h"
 #include "device/RequestOutcome.h"
@@ -7,9 +10,23 @@
 #include "device/ShowFileRequests.h"
 #include "device/TransportCodes.h"
 #include "model/Resource.h"
+#include "panels/ListRetry.h"
 #include "support/DeferredNotice.h"
 
-FolderListing::FolderListing(QObject *parent) : QObject(parent) {}
+namespace {
+// A read the device refused as not found found the file gone: that is the listing's news, not a
+// failure to read again.
+bool FileGone(const RequestOutcome &outcome)
+{
+    return outcome.kind() == RequestOutcome::Kind::Refused && outcome.code() == DeviceCodes::NotFound;
+}
+} // namespace
+
+FolderListing::FolderListing(QObject *parent) : QObject(parent)
+{
+    mRetry = new ListRetry([this] { AskAgain(); }, this);
+    mRetry->deviceStatus = [this] { return deviceStatus ? deviceStatus() : nullptr; };
+}
 
 FolderListing::~FolderListing() = default;
 
@@ -41,6 +58,7 @@ void FolderListing::List(const QString &folder, const QVariant &userData)
     pending.folder = folder;
     pending.userData = userData;
     pending.createIfMissing = createMissingFolder;
+    pending.again = mAskingAgain;
     StartListing(pending);
 }
 
@@ -50,6 +68,17 @@ void FolderListing::ListMakingIfMissing(const QString &folder, const QVariant &u
     pending.folder = folder;
     pending.userData = userData;
     pending.createIfMissing = true;
+    pending.again = mAskingAgain;
+    StartListing(pending);
+}
+
+void FolderListing::ListAgain(const QString &folder, const QVariant &userData)
+{
+    Pending pending;
+    pending.folder = folder;
+    pending.userData = userData;
+    pending.createIfMissing = createMissingFolder;
+    pending.again = true;
     StartListing(pending);
 }
 
@@ -63,6 +92,9 @@ void FolderListing::StartListing(Pending pending)
     };
     reply->listingEnded = [this, ticket] {
         const Pending ended = mPending.take(ticket);
+        ForgetFailedListing(ended.folder);
+        // What the listing found changed is read from the top.
+        mReadFrom = 0;
         if (listingEnded)
             listingEnded(ended.userData);
     };
@@ -96,12 +128,16 @@ RequestReply *FolderListing::ReplyFor(qint64 ticket, const QString &what, qint64
 
 void FolderListing::FailListing(const Pending &pending, const RequestOutcome &outcome)
 {
-    if (outcome.code() == DeviceCodes::NotFound && !tellMissingFolder)
+    if (outcome.code() == DeviceCodes::NotFound && !tellMissingFolder) {
         qCInfo(lcUi) << "the folder" << pending.folder << "is gone";
-    else
-        DeferredNotice::TellFailure(parent(),
-                                    QStringLiteral("The folder \"%1\" could not be listed.").arg(pending.folder),
-                                    outcome);
+    } else {
+        const QString failure = QStringLiteral("The folder \"%1\" could not be listed.").arg(pending.folder);
+        if (pending.again)
+            qCWarning(lcUi).noquote() << failure << "Asked again:" << DescribeOutcome(outcome);
+        else
+            DeferredNotice::TellFailure(parent(), failure, outcome);
+        KeepFailedListing(pending, outcome);
+    }
     if (listingFailed)
         listingFailed(outcome.code(), pending.folder, pending.userData);
 }
@@ -109,6 +145,8 @@ void FolderListing::FailListing(const Pending &pending, const RequestOutcome &ou
 void FolderListing::Listed(qint64 ticket, const QString &path, const QDateTime &modified, qint64 size, bool isFolder)
 {
     const QVariant ownerData = mPending.value(ticket).userData;
+    if (!isFolder)
+        mListedNames.insert(path.section(u'/', -1));
     if (entryListed)
         entryListed(path, modified, size, isFolder, ownerData);
 }
@@ -148,15 +186,33 @@ void FolderListing::Failed(qint64 ticket, const RequestOutcome &outcome, const Q
 void FolderListing::LoadFailed(const Pending &pending, const RequestOutcome &outcome, const QString &path)
 {
     const bool notSent = outcome.kind() == RequestOutcome::Kind::NotSent;
+    const quint64 asked = AsksOf(pending);
+    Gone gone = TakeGone(pending, outcome);
+    if (gone == Gone::RowGoes && (pending.reads && !pending.reads->owner))
+        return;
+    if (gone == Gone::RowGoes && !rowGone(pending.read.Row()))
+        gone = Gone::No;
+    if (gone != Gone::No) {
+        // The chain goes on past the row, unless its owner has seen to it.
+        if (AsksOf(pending) != asked || (pending.reads && !pending.reads->owner))
+            return;
+        if (pending.reads)
+            GoOnAfter(pending);
+        else
+            LoadNextDirtyRow(nullptr);
+        return;
+    }
+    KeepUnread(pending.read.Row(), outcome, pending.again);
     if (pending.reads) {
-        const quint64 asks = mAsks;
+        const quint64 asks = AsksOf(pending);
         if (pending.reads->owner && pending.reads->failed)
             pending.reads->failed(outcome, path);
-        if (mAsks != asks || !pending.reads->owner)
+        if (AsksOf(pending) != asks || !pending.reads->owner)
             return;
         // The owner left the chain where it was: it goes on past the row that failed, unless
         // nothing could be sent at all.
         if (notSent) {
+            Halt(true);
             if (loading)
                 loading(false);
             return;
@@ -168,8 +224,9 @@ void FolderListing::LoadFailed(const Pending &pending, const RequestOutcome &out
     }
     if (const QVResourceListRowDataPtr record = pending.read.Row()) {
         if (notSent) {
-            // Never sent: the row stays dirty, and the loading stops until the next listing.
+            // Never sent: the row stays dirty, and the loading stops until the device answers again.
             FailLoad(record, outcome, true);
+            Halt(true);
             if (loading)
                 loading(false);
             return;
@@ -181,26 +238,41 @@ void FolderListing::LoadFailed(const Pending &pending, const RequestOutcome &out
 
 // ---------------------------------------------------------------- loading
 
-bool FolderListing::Loadable(const QVResourceListRowDataPtr &record) const
+bool FolderListing::Readable(const QVResourceListRowDataPtr &record) const
 {
-    return record && record->dirty && record->res && !record->unstored && !(isUnsaved && isUnsaved(record->res));
+    if (!record || !record->res || record->unstored || record->storing > 0)
+        return false;
+    if (!(isUnsaved && isUnsaved(record->res)))
+        return true;
+    // Unsaved edits of a row read before are laid over what the read brings.
+    return isNew && !isNew(record->res) && record->resCopy;
 }
 
-QVResourceListRowDataPtr FolderListing::NextDirtyRow() const
+bool FolderListing::Loadable(const QVResourceListRowDataPtr &record) const
+{
+    return record && record->dirty && Readable(record);
+}
+
+QVResourceListRowDataPtr FolderListing::NextDirtyRow(int *at) const
 {
     const int count = rowCount && rowAt ? rowCount() : 0;
     // The row the user chose goes first while it is still one of the rows.
     const QVResourceListRowDataPtr first = mFirst.lock();
-    if (Loadable(first)) {
+    if (Readable(first)) {
         for (int row = 0; row < count; ++row) {
             if (rowAt(row) == first)
                 return first;
         }
     }
-    for (int row = 0; row < count; ++row) {
+    const int from = std::clamp(mReadFrom, 0, count);
+    for (int i = 0; i < count; ++i) {
+        const int row = (from + i) % count;
         QVResourceListRowDataPtr record = rowAt(row);
-        if (Loadable(record))
+        if (Loadable(record)) {
+            if (at)
+                *at = row;
             return record;
+        }
     }
     return nullptr;
 }
@@ -223,9 +295,16 @@ QVResourceListRowDataPtr FolderListing::RowBeingRead() const
     return nullptr;
 }
 
+quint64 FolderListing::AsksOf(const Pending &pending) const
+{
+    return pending.reads && pending.reads->asked ? mAsks + *pending.reads->asked : mAsks;
+}
+
 bool FolderListing::LoadNextDirtyRow(const RowReads *reads)
 {
     ++mAsks;
+    if (reads && reads->asked)
+        ++*reads->asked;
     mChainAsked = true;
     // A copy first: reads may be the chain's own.
     std::optional<RowReads> asked;
@@ -235,7 +314,8 @@ bool FolderListing::LoadNextDirtyRow(const RowReads *reads)
     // One chain: a read on its way goes on with the rest when it comes back.
     if (LoadUnderWay())
         return true;
-    const QVResourceListRowDataPtr record = mStopped ? nullptr : NextDirtyRow();
+    int at = -1;
+    const QVResourceListRowDataPtr record = mStopped ? nullptr : NextDirtyRow(&at);
     if (!record) {
         if (loading)
             loading(false);
@@ -243,11 +323,16 @@ bool FolderListing::LoadNextDirtyRow(const RowReads *reads)
     }
     if (record == mFirst.lock())
         mFirst.reset();
+    else
+        mReadFrom = at;
     if (loading)
         loading(true);
+    Halt(false);
     ShowFileRequests *requests = Requests();
     Pending pending;
     pending.step = Step::Loading;
+    // A row whose read failed before is read again: the user was told of it then.
+    pending.again = mAskingAgain || IsUnread(record);
     pending.read = RowRead(record);
     pending.asked = record->res;
     pending.reads = mChainReads;
@@ -273,9 +358,17 @@ bool FolderListing::LoadNextDirtyRow(const RowReads *reads)
 
 bool FolderListing::ReadFirst(const QVResourceListRowDataPtr &record, const RowReads *reads)
 {
-    if (RowBeingRead() == record && record)
-        return true;
-    if (!Loadable(record))
+    // A read on its way for another object of the row (one Revert replaced) brings nothing to it.
+    for (const Pending &pending : std::as_const(mPending)) {
+        if (pending.step == Step::Loading && record && pending.read.Row() == record &&
+            pending.asked.lock() == record->res)
+            return true;
+    }
+    // A row whose read failed is read again when chosen.
+    if (record && IsUnread(record))
+        record->dirty = true;
+    // One whose file could not be read waits for a listing that finds it changed.
+    if (!Readable(record) || (!record->dirty && !record->res->valid))
         return false;
     mFirst = record;
     if (LoadUnderWay() || mStopped)
@@ -286,13 +379,17 @@ bool FolderListing::ReadFirst(const QVResourceListRowDataPtr &record, const RowR
 void FolderListing::StopLoading()
 {
     mStopped = true;
+    mRetry->Shown(false);
 }
 
 void FolderListing::GoOnLoading()
 {
-    if (!mStopped)
-        return;
+    const bool stopped = mStopped;
     mStopped = false;
+    // Shown again: what failed is asked again, and the reads go on where they stopped.
+    mRetry->Shown(true);
+    if (!stopped)
+        return;
     // Nothing was ever asked for, or the one who asked has gone: nobody waits for these rows.
     if (!mChainAsked || LoadUnderWay() || (mChainReads && !mChainReads->owner))
         return;
@@ -310,8 +407,12 @@ void FolderListing::FailLoad(const QVResourceListRowDataPtr &record, const Reque
 {
     const QString path = record->res ? record->res->Path() : QString();
     if (tell) {
-        // Not sent: the row stays dirty, to be asked for again.
-        DeferredNotice::TellFailure(parent(), QStringLiteral("\"%1\" could not be read.").arg(path), outcome);
+        // Not sent: the row stays dirty, to be asked for again. Told once until it is read.
+        const QString failure = QStringLiteral("\"%1\" could not be read.").arg(path);
+        if (std::exchange(record->readFailureTold, true))
+            qCWarning(lcUi).noquote() << failure << DescribeOutcome(outcome);
+        else
+            DeferredNotice::TellFailure(parent(), failure, outcome);
     } else {
         // Read and failed: clean, so the others still load; its row shows it as never loaded.
         qCWarning(lcUi).noquote() << "could not read" << path << DescribeOutcome(outcome);
@@ -325,17 +426,26 @@ void FolderListing::Loaded(qint64 ticket, const QVariant &data)
 {
     const Pending pending = mPending.take(ticket);
     const std::shared_ptr<Resource> fresh = data.value<std::shared_ptr<Resource>>();
-    const QVResourceListRowDataPtr record = TakeLoad(pending, fresh);
+    if (const QVResourceListRowDataPtr row = pending.read.Row(); row && fresh) {
+        // Read: a failure to come is news again.
+        row->readFailureTold = false;
+        ForgetUnread(row);
+    }
+    QVResourceListRowDataPtr kept;
+    const QVResourceListRowDataPtr record = TakeLoad(pending, fresh, &kept);
     if (pending.reads) {
         if (!pending.reads->owner)
             return;
         // Read for this listing, whatever the owner makes of it.
         if (record)
             record->dirty = false;
-        const quint64 asks = mAsks;
-        if (pending.reads->arrived)
+        const quint64 asks = AsksOf(pending);
+        if (kept && pending.reads->editsKept) {
+            pending.reads->editsKept(kept);
+        } else if (pending.reads->arrived) {
             pending.reads->arrived(record ? record->res : fresh);
-        if (mAsks == asks)
+        }
+        if (AsksOf(pending) == asks)
             GoOnAfter(pending);
         return;
     }
@@ -345,17 +455,21 @@ void FolderListing::Loaded(qint64 ticket, const QVariant &data)
         record->loading = false;
         if (rowLoaded)
             rowLoaded(record);
+    } else if (kept && rowEditsKept) {
+        rowEditsKept(kept);
     }
     LoadNextDirtyRow(nullptr);
 }
 
-QVResourceListRowDataPtr FolderListing::TakeLoad(const Pending &pending, const std::shared_ptr<Resource> &fresh) const
+QVResourceListRowDataPtr FolderListing::TakeLoad(const Pending &pending, const std::shared_ptr<Resource> &fresh,
+                                                 QVResourceListRowDataPtr *kept) const
 {
     switch (pending.read.Take(fresh, isUnsaved)) {
     case RowRead::Outcome::Taken:
         return pending.read.Row();
     case RowRead::Outcome::Edited:
-        KeepEditsOver(pending, fresh);
+        if (KeepEditsOver(pending, fresh))
+            *kept = pending.read.Row();
         return nullptr;
     case RowRead::Outcome::Gone:
     case RowRead::Outcome::Replaced:
@@ -370,9 +484,16 @@ bool FolderListing::KeepEditsOver(const Pending &pending, const std::shared_ptr<
     const std::shared_ptr<Resource> res = record ? record->res : nullptr;
     // Only edits the owner holds unsaved on a row it had read: a store on its way, a new record or
     // an object put in by someone else says nothing of what the device holds.
-    if (!res || !fresh || !fresh->valid || res != pending.asked.lock() || record->unstored || record->storing ||
-        !record->resCopy || !(isUnsaved && isUnsaved(res)))
+    if (!res || !fresh || res != pending.asked.lock() || record->unstored || record->storing || !record->resCopy ||
+        !(isUnsaved && isUnsaved(res)))
         return false;
+    // Read, whatever it brought: the row is asked for again only once a listing finds it changed.
+    record->dirty = false;
+    record->loading = false;
+    if (!fresh->valid) {
+        qCWarning(lcUi) << "the file of" << res->Path() << "holds no record; the edits of it stay as they are";
+        return false;
+    }
     std::shared_ptr<Resource> copy = fresh->Clone();
     if (!copy)
         return false;
@@ -380,8 +501,175 @@ bool FolderListing::KeepEditsOver(const Pending &pending, const std::shared_ptr<
     copy->directory = res->directory;
     copy->resID = res->resID;
     copy->newResID = -1;
+    // Only where the owner reads its rows' edits over a fresh read are they laid over it; else the
+    // edits stay whole, and only Revert goes to what came.
+    if (isNew)
+        LayEditsOver(*res, *record->resCopy, *copy);
     record->resCopy = copy;
-    record->dirty = false;
-    record->loading = false;
     return true;
+}
+
+// ---------------------------------------------------------------- asking again
+
+bool FolderListing::Listing(const QString &folder) const
+{
+    for (const Pending &pending : mPending) {
+        if (pending.step != Step::Loading && pending.folder == folder)
+            return true;
+    }
+    return false;
+}
+
+void FolderListing::KeepFailedListing(const Pending &pending, const RequestOutcome &outcome)
+{
+    Q_UNUSED(outcome)
+    if (!asksAgain)
+        return;
+    ForgetFailedListing(pending.folder);
+    Pending failed = pending;
+    failed.createdFolder = false;
+    failed.again = false;
+    mFailedListings.append(failed);
+    mRetry->Failed(pending.again);
+    NoteFailures();
+}
+
+void FolderListing::ForgetFailedListing(const QString &folder)
+{
+    const qsizetype before = mFailedListings.size();
+    mFailedListings.removeIf([&](const Pending &failed) { return failed.folder == folder; });
+    if (mFailedListings.size() != before)
+        NoteFailures();
+}
+
+void FolderListing::KeepUnread(const QVResourceListRowDataPtr &record, const RequestOutcome &outcome, bool again)
+{
+    // A read that could not be sent leaves its row dirty, with those after it: the chain counts them.
+    if (!asksAgain || !record || FileGone(outcome))
+        return;
+    mUnread.insert(record.get(), record);
+    mRetry->Failed(again);
+    NoteFailures();
+}
+
+void FolderListing::ForgetUnread(const QVResourceListRowDataPtr &record)
+{
+    if (record && mUnread.remove(record.get()) > 0)
+        NoteFailures();
+}
+
+bool FolderListing::IsUnread(const QVResourceListRowDataPtr &record) const
+{
+    if (!record)
+        return false;
+    const auto it = mUnread.constFind(record.get());
+    return it != mUnread.cend() && it->lock() == record;
+}
+
+void FolderListing::Halt(bool halted)
+{
+    if (mHalted == halted)
+        return;
+    mHalted = halted;
+    NoteFailures();
+}
+
+ListFailures FolderListing::Failures() const
+{
+    ListFailures failures;
+    failures.listingFailed = !mFailedListings.isEmpty();
+    const int count = rowCount && rowAt ? rowCount() : 0;
+    if (mUnread.isEmpty() && !mHalted)
+        return failures;
+    for (int row = 0; row < count; ++row) {
+        const QVResourceListRowDataPtr record = rowAt(row);
+        if (IsUnread(record) || (mHalted && Loadable(record)))
+            ++failures.notRead;
+    }
+    return failures;
+}
+
+QStringList FolderListing::FailedFolders() const
+{
+    QStringList folders;
+    for (const Pending &failed : mFailedListings)
+        folders << failed.folder;
+    return folders;
+}
+
+void FolderListing::NoteFailures()
+{
+    const ListFailures now = Failures();
+    if (now == mToldFailures)
+        return;
+    mToldFailures = now;
+    if (failuresChanged)
+        failuresChanged();
+}
+
+void FolderListing::AskAgain()
+{
+    mAskingAgain = true;
+    const QList<Pending> listings = mFailedListings;
+    for (const Pending &failed : listings) {
+        // A listing of the folder under way tells what it holds.
+        if (Listing(failed.folder))
+            continue;
+        if (listAgain) {
+            listAgain(failed.folder, failed.userData);
+        } else {
+            Pending pending = failed;
+            pending.again = true;
+            StartListing(pending);
+        }
+    }
+    // The rows whose read failed are read again in the chain, where it stopped.
+    bool rowsToRead = mHalted;
+    const int count = rowCount && rowAt ? rowCount() : 0;
+    for (int row = 0; row < count; ++row) {
+        const QVResourceListRowDataPtr record = rowAt(row);
+        if (IsUnread(record)) {
+            record->dirty = true;
+            rowsToRead = true;
+        }
+    }
+    if (rowsToRead && mChainAsked && !mStopped && !LoadUnderWay() && !(mChainReads && !mChainReads->owner) &&
+        NextDirtyRow())
+        LoadNextDirtyRow(mChainReads ? &*mChainReads : nullptr);
+    mAskingAgain = false;
+    // What could not even be asked for waits for the next time.
+    for (const Pending &failed : std::as_const(mFailedListings)) {
+        if (!Listing(failed.folder)) {
+            mRetry->Failed(true);
+            break;
+        }
+    }
+}
+
+FolderListing::Gone FolderListing::TakeGone(const Pending &pending, const RequestOutcome &outcome)
+{
+    if (!rowGone || outcome.kind() != RequestOutcome::Kind::Refused || outcome.code() != DeviceCodes::NotFound)
+        return Gone::No;
+    const QVResourceListRowDataPtr record = pending.read.Row();
+    if (!record || !record->res || record->res != pending.asked.lock())
+        return Gone::No;
+    // Where this list's rows come from its listings, only a file one named by the very name read has
+    // gone: a row listed under another spelling of its number (7.TIMER, 1.cue for cue 0.01) stands for
+    // a file that is there and cannot be read.
+    if (!mListedNames.isEmpty() && !mListedNames.contains(record->res->Path().section(u'/', -1)))
+        return Gone::No;
+    const bool unsaved = record->unstored || record->storing > 0 || (isUnsaved && isUnsaved(record->res));
+    if (unsaved && !isNew)
+        return Gone::No;
+    if (unsaved) {
+        // Edits the device does not have stay, and the row with them: a store makes the file again.
+        qCInfo(lcUi) << "the file of" << record->res->Path() << "has gone; its row keeps the edits not stored";
+        record->dirty = false;
+        record->loading = false;
+        return Gone::EditsStay;
+    }
+    qCInfo(lcUi) << "the file of" << record->res->Path() << "has gone: its row goes";
+    if (mFirst.lock() == record)
+        mFirst.reset();
+    return Gone::RowGoes;
 }

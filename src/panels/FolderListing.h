@@ -1,9 +1,12 @@
 #pragma once
 #include <QDateTime>
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <memory>
@@ -12,18 +15,35 @@
 #include "panels/QVResourceListRowData.h"
 #include "panels/RowRead.h"
 
+class DeviceStatus;
+class ListRetry;
 class RequestOutcome;
 class RequestReply;
 class ShowFileRequests;
 class Resource;
 
+// What a list could not get from its device, as its page says it where the list's count goes.
+struct ListFailures {
+    // The folder's last listing failed, and none has ended since.
+    bool listingFailed = false;
+    // Rows whose read failed, and rows left waiting behind a read that could not be sent.
+    int notRead = 0;
+    bool operator==(const ListFailures &) const = default;
+};
+
 // What a page that files its rows' objects itself is handed of each read of its chain, only while
-// owner lives: the object read (a copy no row holds when the row has moved on meanwhile), or how the
-// read failed.
+// owner lives: the object read (a copy no row holds when the row has moved on meanwhile), the row
+// whose unsaved edits the read found and laid over what it brought (without editsKept: the copy
+// read, as arrived), or how the read failed.
 struct RowReads {
     QPointer<QObject> owner;
     std::function<void(const std::shared_ptr<Resource> &object)> arrived;
+    std::function<void(const QVResourceListRowDataPtr &record)> editsKept;
     std::function<void(const RequestOutcome &outcome, const QString &path)> failed;
+    // Counts the owner's asks for a next row on every list it reads through with these reads, so
+    // that one list does not go on by itself while the owner has asked another (a page whose lists
+    // take turns in one run of reads).
+    std::shared_ptr<quint64> asked = std::make_shared<quint64>(0);
 };
 
 // Lists one folder of a show and has the changed rows of its owner loaded one at a time: the part
@@ -32,7 +52,9 @@ struct RowReads {
 // the handlers below, each raised only when set. Every request ends in exactly one report, also one
 // made with no window to carry it or answered with what was not asked for: nothing is left waiting
 // for a reply that never comes, and whatever way a read ends, the next one can go. A failed listing
-// is told to the user from the event loop; the rows stay as they were.
+// is told to the user from the event loop; the rows stay as they were. What failed is asked again
+// once the device answers again and when the owner's page is shown again; what fails again then is
+// only logged, the user having been told.
 class FolderListing : public QObject {
     Q_OBJECT
 public:
@@ -65,20 +87,56 @@ public:
     // Listings asked for that have neither ended nor failed.
     int ListingsUnderWay() const;
 
+    // -- Asking again
+    // False for a one-off listing that stands for no list: what fails is not asked again.
+    bool asksAgain = true;
+    // The device whose next good status after a failure asks again; none: only GoOnLoading does.
+    std::function<DeviceStatus *()> deviceStatus;
+    // A failed listing asked again: the owner's own listing of that folder, made through List; none
+    // (the default) sends the same listing again.
+    std::function<void(const QString &folder, const QVariant &userData)> listAgain;
+    // What the list could not get has changed; raised only when set.
+    std::function<void()> failuresChanged;
+    ListFailures Failures() const;
+    // The folders whose last listing failed, in the order they failed.
+    QStringList FailedFolders() const;
+    // A listing of what failed before, the user told of it then: failing again, it is only logged.
+    void ListAgain(const QString &folder, const QVariant &userData = {});
+    // A folder whose failed listing is no longer wanted (its row collapsed, its station left).
+    void Forget(const QString &folder) { ForgetFailedListing(folder); }
+    // Asks again now for what failed: the listings, through listAgain, and the rows whose read
+    // failed, which become dirty and are read in the chain.
+    void AskAgain();
+
     // -- Loading
     // The owner's rows: how many, and the record of one (null for a row that stands for no object).
     std::function<int()> rowCount;
     std::function<QVResourceListRowDataPtr(int row)> rowAt;
     // True for an object with edits the owner has not stored: it is never loaded over.
     std::function<bool(const std::shared_ptr<Resource> &res)> isUnsaved;
+    // When set, true for an object that exists only in the owner, never stored: it is never read.
+    // The unsaved edits of any other row read before are then not left standing on what the device
+    // held then: the row is read like the others, into a copy, and the edits are laid over it (the
+    // fields the user changed keep the edits, the others take what the file holds now, which
+    // becomes the saved copy Revert goes back to). Unset, no row with unsaved edits is read.
+    std::function<bool(const std::shared_ptr<Resource> &res)> isNew;
     // True as a load goes out; false when no row is left to load or the loads stopped.
     std::function<void(bool loading)> loading;
     // A row whose object has arrived (marked clean and loaded), and one whose object could not be
     // read (marked clean, so the others still load, until a later listing finds its file changed).
     std::function<void(const QVResourceListRowDataPtr &record)> rowLoaded;
     std::function<void(const QVResourceListRowDataPtr &record, qint64 errorCode)> rowLoadFailed;
+    // A row whose unsaved edits were laid over what its read brought (see isNew), when the helper
+    // files the objects itself; with reads they hear it.
+    std::function<void(const QVResourceListRowDataPtr &record)> rowEditsKept;
+    // A row whose file has gone (its read answered "not found", on a device or in a project) and
+    // that holds nothing the device does not have: true when the owner took it out of its rows. The
+    // user is not told: the card holds what it holds. Unset, or false, and the read fails as any
+    // other does. Where unsaved edits are read (isNew), a row holding them keeps them and stays.
+    std::function<bool(const QVResourceListRowDataPtr &record)> rowGone;
 
-    // Asks for the object of the first dirty row that holds no unsaved or unstored edits. With reads
+    // Asks for the object of the next dirty row that holds no unsaved or unstored edits: from the top
+    // after a listing, then on from the row read last, coming round to the top. With reads
     // the object goes to them, and their owner asks for the next; without, it comes back here, rowLoaded or rowLoadFailed is raised, and the next row is asked for, until none is left.
     // False when no row is left to load. A read that fails, or that has no window to go through,
     // raises rowLoadFailed from the event loop; the row stays dirty and the user is told.
@@ -90,12 +148,18 @@ public:
     // One read at a time: while one is on its way nothing more is asked for, and the answer goes on
     // with the rest. An owner that does not ask for the next itself is asked for it.
     bool LoadNextDirtyRow(const RowReads *reads = nullptr);
-    // A row the user chose is read before the other rows still to be read: at once when nothing is
-    // on its way, else next. A row read already, or being read, is not asked for again. True when the
-    // row's read is under way or next.
+    // A row the user chose is read once more, whether it was read before or not, so that it shows
+    // what the device holds now: at once when nothing is on its way, else next, before the other
+    // rows still to be read; the chain goes on from there. A row whose read is on its way is not
+    // asked for again, nor one the device never had. What the read brings is taken as any read of
+    // the chain is: edits typed before it comes are not read over. A row whose read failed is read
+    // again; one whose file could not be read waits for a listing that finds it changed. True when
+    // the row's read is under way or next.
     bool ReadFirst(const QVResourceListRowDataPtr &record, const RowReads *reads = nullptr);
+    // The row the next read of the chain is for; null when none is left.
+    QVResourceListRowDataPtr NextToRead() const { return NextDirtyRow(); }
     // The owner is out of sight: no further read is asked for, and the one on its way still lands in
-    // its row. Going on again reads what is left where it stopped.
+    // its row. Going on again reads what is left where it stopped, and asks again for what failed.
     void StopLoading();
     void GoOnLoading();
     bool LoadingStopped() const { return mStopped; }
@@ -114,6 +178,8 @@ private:
         std::optional<RowReads> reads; // what the load was asked with, if anything
         bool createdFolder = false;
         bool createIfMissing = false;
+        // Asked again after a failure the user was told of: failing again, it is only logged.
+        bool again = false;
     };
 
     void StartListing(Pending pending);
@@ -128,11 +194,21 @@ private:
     void FailListing(const Pending &pending, const RequestOutcome &outcome);
     void FailLoad(const QVResourceListRowDataPtr &record, const RequestOutcome &outcome, bool tell);
     // The row of a load that has arrived, its record filled from fresh; null when the row has moved on.
-    QVResourceListRowDataPtr TakeLoad(const Pending &pending, const std::shared_ptr<Resource> &fresh) const;
-    // Renews the saved copy of a row whose unsaved edits overtook its read; false when that is not
-    // what happened.
+    // kept: the row whose unsaved edits were laid over fresh instead.
+    QVResourceListRowDataPtr TakeLoad(const Pending &pending, const std::shared_ptr<Resource> &fresh,
+                                      QVResourceListRowDataPtr *kept) const;
+    // Lays the unsaved edits of the row over fresh, which becomes its saved copy; false when that is
+    // not what happened.
     bool KeepEditsOver(const Pending &pending, const std::shared_ptr<Resource> &fresh) const;
-    QVResourceListRowDataPtr NextDirtyRow() const;
+    // The next row to read, and at its number: the row the user chose, else the first dirty row from
+    // where the reads from the top have got to, then from the top.
+    QVResourceListRowDataPtr NextDirtyRow(int *at = nullptr) const;
+    // A load answered "not found" for a row that still holds what it was asked for: the row goes,
+    // unless it holds edits the device does not have, which stay with it.
+    enum class Gone { No, RowGoes, EditsStay };
+    Gone TakeGone(const Pending &pending, const RequestOutcome &outcome);
+    // A row whose file may be read: one the device has, holding nothing on its way to it.
+    bool Readable(const QVResourceListRowDataPtr &record) const;
     bool Loadable(const QVResourceListRowDataPtr &record) const;
     bool LoadUnderWay() const;
     // The load's answer has been handled: the chain goes on unless the owner has already seen to it.
@@ -141,9 +217,20 @@ private:
 
     ShowFileRequests *Requests() const;
 
+    // What failed and waits to be asked again.
+    void KeepFailedListing(const Pending &pending, const RequestOutcome &outcome);
+    void ForgetFailedListing(const QString &folder);
+    void KeepUnread(const QVResourceListRowDataPtr &record, const RequestOutcome &outcome, bool again);
+    void ForgetUnread(const QVResourceListRowDataPtr &record);
+    bool IsUnread(const QVResourceListRowDataPtr &record) const;
+    bool Listing(const QString &folder) const;
+    void Halt(bool halted);
+    // Tells the owner when what the list could not get has changed.
+    void NoteFailures();
+
     QHash<qint64, Pending> mPending;
     qint64 mLastTicket = 0;
-    // The row the user chose, read next.
+    // The row the user chose, read next whether or not it is dirty.
     std::weak_ptr<QVResourceListRowData> mFirst;
     bool mStopped = false;
     // The listener of the chain, for going on without being asked: none while the helper files the
@@ -151,5 +238,22 @@ private:
     bool mChainAsked = false;
     // Counts the asks for a next row, to tell whether a listener asked while it was handed an answer.
     quint64 mAsks = 0;
+    // The asks of the listener of pending, on this list and those it shares its count with.
+    quint64 AsksOf(const Pending &pending) const;
     std::optional<RowReads> mChainReads;
+    // Where the reads from the top have got to. The next is looked for from there on, then from the
+    // top, so that a long list is not looked through from its first row for every read; a listing
+    // that ends starts them from the top again.
+    int mReadFrom = 0;
+
+    ListRetry *mRetry = nullptr;
+    QList<Pending> mFailedListings;
+    QHash<const QVResourceListRowData *, std::weak_ptr<QVResourceListRowData>> mUnread;
+    // A read could not be sent: the chain stopped, the rows after it unread.
+    bool mHalted = false;
+    // Requests made while asking again are asked again.
+    bool mAskingAgain = false;
+    ListFailures mToldFailures;
+    // The file names the listings found.
+    QSet<QString> mListedNames;
 };

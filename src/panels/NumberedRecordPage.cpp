@@ -25,6 +25,8 @@
 #include "device/SystemStatus.h"
 #include "model/Resource.h"
 #include "panels/DeviceCommand.h"
+#include "panels/FolderListing.h"
+#include "panels/NumberNameFields.h"
 #include "panels/ObjectStore.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/RecordListController.h"
@@ -173,7 +175,7 @@ void NumberedRecordPage::ConnectControls()
 {
     Records = new RecordListController(this, ObjectList,
                                        {.touched = [this] { return touched(); },
-                                        .apply = [this](int row) { DoApply(row); },
+                                        .apply = [this](int row) { StoreUnasked(row); },
                                         .device = [this] { return deviceCommands(); }});
     Records->SetButtons(ApplyButton, RevertButton, mKind.applyAlwaysDefault);
     Records->KeepSplitterPlace(Splitter, mKind.splitterKey);
@@ -184,8 +186,14 @@ void NumberedRecordPage::ConnectControls()
     // The pending new record is never read from the device, nor the record whose edits are shown: a
     // read goes into the object itself and would wipe them.
     ObjectList->IsResourceUnsaved = [this](const std::shared_ptr<Resource> &res) {
-        return res && ((mNewResource >= 0 && res->resID == mNewResource) || (touched() && res == ShownRecord()));
+        return res && (IsNewRecord(res) || (touched() && res == ShownRecord()));
     };
+    // The edits of a record read before are laid over what its file holds when it is read again.
+    ObjectList->IsResourceNew = [this](const std::shared_ptr<Resource> &res) {
+        return res && mNewResource >= 0 && res->resID == mNewResource;
+    };
+    ObjectList->RowEditsKept = [this](const QVResourceListRowDataPtr &record) { RecordEditsKept(record); };
+    ObjectList->RowGone = [this](const QVResourceListRowDataPtr &record) { RecordGone(record); };
     ObjectList->ForgetNeverStored = [this](const std::shared_ptr<Resource> &res) { return ForgetNeverStored(res); };
     ObjectList->RowRead = [this](const QVResourceListRowDataPtr &record) { RecordRead(record); };
     ObjectList->RowReadFailed = [this](const QVResourceListRowDataPtr &record, qint64 errorCode) {
@@ -212,6 +220,7 @@ void NumberedRecordPage::ConnectControls()
     };
     connect(ObjectList, &SuperListBox::UserChanged, this, &NumberedRecordPage::ObjectList_UserChanged);
     connect(ObjectList, &QVResourceListBox::RowsPasted, this, &NumberedRecordPage::UpdateListCaption);
+    connect(ObjectList, &QVResourceListBox::FailuresChanged, this, &NumberedRecordPage::UpdateListCaption);
     connect(ObjectList, &QVResourceListBox::DirectoryUpdated, this, &NumberedRecordPage::ObjectList_DirectoryUpdated);
     connect(ObjectList, &QVResourceListBox::Loading, this, &NumberedRecordPage::ObjectList_Loading);
     connect(ObjectList, &SuperListBox::HoverAction, this, [this](int row) { RunRow(row); });
@@ -297,7 +306,22 @@ bool NumberedRecordPage::Event_PanelWillBeSuspended()
 void NumberedRecordPage::StorePendingEdits()
 {
     if (touched())
-        DoApply(ObjectList->selectedRow());
+        StoreUnasked(ObjectList->selectedRow());
+}
+
+void NumberedRecordPage::StoreUnasked(int row)
+{
+    const QVResourceListRowDataPtr record = ObjectList->rowData(row);
+    if (record && record->res && ShownRecord() == record->res)
+        PageCopyFromFields(QVariant::fromValue(record->res));
+    if (ObjectStore::RefusedAsIs(record))
+        return;
+    DoApply(row);
+}
+
+bool NumberedRecordPage::IsNewRecord(const std::shared_ptr<Resource> &res) const
+{
+    return res && mNewResource >= 0 && res->resID == mNewResource && res == mNewObject.lock();
 }
 
 void NumberedRecordPage::Event_PanelWillBecomeInactive()
@@ -446,7 +470,9 @@ void NumberedRecordPage::UpdateListCaption()
 {
     if (!ObjectList)
         return;
-    ListCaption->Text(CaptionText(ObjectList->ListCount()));
+    const int count = ObjectList->ListCount();
+    ListCaption->Text(
+        RecordListController::CaptionText(CaptionText(count), mKind.pluralName, count, ObjectList->Failures()));
 }
 
 QString NumberedRecordPage::CaptionText(int count) const
@@ -471,8 +497,8 @@ void NumberedRecordPage::ObjectList_UserChanged()
     else
         PageClearFields();
     touched(false);
-    // A row not read yet for this listing is read before the others; one read already is not asked
-    // for again, and a record that exists only here never is.
+    // Read once more, before the rows still to be read, so that the pane shows what the card holds
+    // now; a record that exists only here never is.
     if (showFiles())
         ObjectList->ReadFirst(record, nullptr);
     DeleteButton->setEnabled(true);
@@ -570,9 +596,32 @@ void NumberedRecordPage::LoadNextRecord()
 void NumberedRecordPage::RecordRead(const QVResourceListRowDataPtr &record)
 {
     if (ObjectList->IsSelectedRecord(record)) {
-        PageCopyToFields(QVariant::fromValue(record->res), false);
+        // The row keeps its object: shown already, it is shown again with what the read brought.
+        PageCopyToFields(QVariant::fromValue(record->res), ShownRecord() == record->res);
         touched(false);
     }
+}
+
+// Another client's change came under the edits of the record shown: the pane shows both, and
+// Revert goes to the file as it is now.
+void NumberedRecordPage::RecordEditsKept(const QVResourceListRowDataPtr &record)
+{
+    if (!ObjectList->IsSelectedRecord(record) || ShownRecord() != record->res)
+        return;
+    PageCopyToFields(QVariant::fromValue(record->res), true);
+    touched(!(record->resCopy && record->res->IsEqualTo(record->resCopy.get())));
+    Event_TouchedChanged(touched());
+}
+
+// The row has left the list with its file; what the pane showed of it goes too.
+void NumberedRecordPage::RecordGone(const QVResourceListRowDataPtr &record)
+{
+    if (record->res && (ShownRecord() == record->res || SameNumberedRecordPath(record->res->Path(), mViewPath)) &&
+        ObjectList->selectedRow() < 0) {
+        ObjectList->selectIDAfterRefresh = -1;
+        PageClearFields();
+    }
+    UpdateListCaption();
 }
 
 void NumberedRecordPage::RecordNotRead(const QVResourceListRowDataPtr &record, qint64 errorCode)
@@ -609,7 +658,15 @@ void NumberedRecordPage::DoApply(int row)
     // What the pane still holds unparsed goes into the record it shows, and only into that one.
     if (ShownRecord() == res)
         PageCopyFromFields(QVariant::fromValue(res));
-    const bool pending = mNewResource > 0 && res->resID == mNewResource;
+    // A Number typed that the record cannot take: nothing is stored or renumbered, and what was typed
+    // stays for the user to mend.
+    if (const QString why = NumberNameFields::NumberRefusal(*res); !why.isEmpty()) {
+        DeferredNotice::Tell(this, RecordTitle(res->resID) + QStringLiteral(" was not stored."), why);
+        if (ShownRecord() == res)
+            FocusPanes();
+        return;
+    }
+    const bool pending = IsNewRecord(res);
     const int64_t oldID = res->resID;
     const QString oldPath = res->Path();
     // A number that another row holds is asked about, for a new record too: it would replace that file.
@@ -672,7 +729,8 @@ void NumberedRecordPage::StoreRecord(const QVResourceListRowDataPtr &record, con
         else
             page->ObjectList->RefreshListing(-1);
     };
-    store->failed = [page, res, oldID, target, stored, renumberedRow, wasPending, previousCopy](const RequestOutcome &) {
+    store->failed = [page, res, oldID, target, stored, renumberedRow, wasPending, previousCopy](
+                        const RequestOutcome &outcome) {
         // Not stored: the number typed is pending again, and the edits count as unsaved.
         if (target >= 0) {
             res->resID = oldID;
@@ -681,9 +739,17 @@ void NumberedRecordPage::StoreRecord(const QVResourceListRowDataPtr &record, con
                 renumberedRow->resID = oldID;
         }
         // Pending again, unless the page has listed its rows afresh since and no longer shows it.
-        if (wasPending && page->ObjectList->RowOfRecord(stored) >= 0)
+        if (wasPending && page->ObjectList->RowOfRecord(stored) >= 0) {
             page->mNewResource = oldID;
+            page->mNewObject = res;
+        }
         stored->resCopy = previousCopy;
+        // The device holds a file the list did not show: listed, it gets its row, and "+" passes its
+        // number by. The row shown stays chosen.
+        if (ObjectStore::FoundFileThere(outcome)) {
+            page->ObjectList->selectIDAfterRefresh = -1;
+            page->ObjectList->RefreshListing(-1);
+        }
         page->ObjectList->RefreshRowWithResource(res, false);
         if (page->ObjectList->IsSelectedRecord(stored)) {
             page->PageCopyToFields(QVariant::fromValue(res), true);
@@ -720,7 +786,7 @@ void NumberedRecordPage::TakeReadBack(const QVResourceListRowDataPtr &record, co
     if (held.landed) {
         // The store went through after all: a new record is one no longer, and has the number it went
         // under.
-        if (wasPending && record->res == res && mNewResource == res->resID) {
+        if (wasPending && record->res == res && IsNewRecord(res)) {
             mNewResource = -1;
             if (res->newResID >= 0) {
                 res->resID = std::exchange(res->newResID, -1);
@@ -806,9 +872,16 @@ void NumberedRecordPage::RevertButton_Action()
                 record->unstored = false;
             PageCopyToFields(QVariant::fromValue(record->res), false);
         }
+        touched(false);
+        // The saved copy is what the card held when it was last read: the card is read again, and
+        // what it holds now replaces it.
+        if (showFiles())
+            ObjectList->ReadFirst(record, nullptr);
     } else {
+        // The new record's own row goes, whichever row shares its number.
+        const int newRow = ObjectList->RowWithResource(mNewObject.lock());
         mNewResource = -1;
-        ObjectList->RemoveRow(row);
+        ObjectList->RemoveRow(newRow >= 0 ? newRow : row);
         PageClearFields();
         UpdateListCaption();
     }
@@ -822,15 +895,18 @@ void NumberedRecordPage::RevertButton_Action()
 void NumberedRecordPage::DoNewRecord()
 {
     if (touched())
-        DoApply(ObjectList->selectedRow());
+        StoreUnasked(ObjectList->selectedRow());
     const int64_t number = std::max<int64_t>(1, ObjectList->HighestID({}) + 1);
     const std::shared_ptr<Resource> res = NewRecord(number);
     res->valid = true;
     res->resID = number;
     ObjectList->AddResourceWithID(number, res, {}, 0, QDateTime());
+    if (const QVResourceListRowDataPtr record = ObjectList->rowData(ObjectList->RowWithResource(res)))
+        record->newRecord = true;
     UpdateListCaption();
     ObjectList->SelectRowWithID(number);
     mNewResource = number;
+    mNewObject = res;
     // From false, so that the buttons take their Save and Cancel captions even if it was set.
     touched(false);
     touched(true);
@@ -842,7 +918,7 @@ void NumberedRecordPage::DoNewRecord()
 
 bool NumberedRecordPage::ForgetNeverStored(const std::shared_ptr<Resource> &res)
 {
-    if (!res || mNewResource < 0 || res->resID != mNewResource)
+    if (!IsNewRecord(res))
         return false;
     // There is no file to delete. The list may have changed since the row was chosen.
     const int current = ObjectList->RowWithResource(res);

@@ -30,8 +30,9 @@ struct MenuItem;
 // A page of the show's numbered records, one file each in one folder: the records in a list, the
 // selected one in pane(s) below it, and the buttons that apply, revert, create, delete and duplicate
 // them. Edits go into the row's own record; Apply stores it through the window, and a store counts as
-// done only once the device has acknowledged it. The rows are read one at a time; a selected row is
-// read again into a copy, so that edits typed before the answer are not read over.
+// done only once the device has acknowledged it. The rows are read one at a time; a row chosen, and
+// the row reverted, is read once more into a copy, so that edits typed before the answer are not read
+// over but laid over what the card holds now. A row whose file has gone leaves the list.
 class NumberedRecordPage : public QVEditorPanel, public SystemStatusObserver {
     Q_OBJECT
 public:
@@ -72,6 +73,9 @@ public:
 
     // -1, or the number of the new record that lives only in the list until it is applied.
     int64_t mNewResource = -1;
+    // That record itself: a file listed under its number is another.
+    std::weak_ptr<Resource> mNewObject;
+    bool IsNewRecord(const std::shared_ptr<Resource> &res) const;
     // The path of the record in the pane(s); empty when none is shown.
     QString mViewPath;
     // The width entry of the live column while it is hidden.
@@ -95,6 +99,9 @@ public:
 
     // Storing, creating, deleting and duplicating.
     void DoApply(int row);
+    // The row's edits stored without being asked (leaving the row, the page or the window), as Apply
+    // stores them, unless the device refused just that and the user was told.
+    void StoreUnasked(int row);
     void DoNewRecord();
     void DeleteSelectedRecord();
     // Removes the new record the device never had, and its row; false for any other.
@@ -193,6 +200,10 @@ private:
     // A row's record has arrived, and one whose file could not be read.
     void RecordRead(const QVResourceListRowDataPtr &record);
     void RecordNotRead(const QVResourceListRowDataPtr &record, qint64 errorCode);
+    // A read that found the record shown edited: what the card holds now is under the edits.
+    void RecordEditsKept(const QVResourceListRowDataPtr &record);
+    // A row whose file has gone has left the list.
+    void RecordGone(const QVResourceListRowDataPtr &record);
     // A record's file deleted at the page's request: the one shown, or the old file of a renumbered one.
     void RecordFileDeleted(const QString &path);
     void StoreRecord(const QVResourceListRowDataPtr &record, const std::shared_ptr<Resource> &res,

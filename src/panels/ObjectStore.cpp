@@ -126,6 +126,7 @@ void ObjectStore::Take(const std::shared_ptr<Resource> &res)
         mRangeLength = range->Length;
     }
     mRenumbered = res->newResID != -1;
+    mNumber = mRenumbered ? res->newResID : res->resID;
     if (mRenumbered) {
         // What a read finds of it is under the new number.
         std::shared_ptr<Resource> renumbered = CopyOfStored(res);
@@ -241,6 +242,9 @@ void ObjectStore::Stored(const std::shared_ptr<Resource> &held)
         if (record->storing == 0)
             record->unstored = false;
         record->sentUnanswered.clear();
+        record->refusedSent.clear();
+        record->refusedNumber = -1;
+        record->newRecord = false;
         // The file is there now, whatever a listing read before the store ended says.
         record->visited = true;
         if (mResource) {
@@ -269,6 +273,12 @@ void ObjectStore::Fail(const RequestOutcome &outcome, bool went)
         --record->storing;
         if (unknown)
             record->sentUnanswered = mSent;
+        // Refused for a file there already, and told: not sent again unasked while it stays as it was
+        // sent. Another refusal may pass: closing the window tries it again.
+        if (mResource && FoundFileThere(outcome)) {
+            record->refusedSent = mSent;
+            record->refusedNumber = mNumber;
+        }
     }
     const QString notStored = QStringLiteral("%1 could not be stored.").arg(mWhat);
     const QString told = went ? ChangeFailureText(outcome, notStored, {mWhat, QStringLiteral("stored")}) : notStored;
@@ -285,6 +295,24 @@ void ObjectStore::Fail(const RequestOutcome &outcome, bool went)
     deleteLater();
 }
 
+bool ObjectStore::FoundFileThere(const RequestOutcome &outcome)
+{
+    // The guard of a store that was not to replace a file found one that came after the question; a
+    // folder made where one is already is refused as a method not allowed there.
+    return outcome.code() == DeviceCodes::NumberTaken ||
+           (outcome.kind() == RequestOutcome::Kind::Refused &&
+            (outcome.code() == DeviceCodes::PreconditionFailed || outcome.code() == DeviceCodes::MethodNotAllowed));
+}
+
+bool ObjectStore::RefusedAsIs(const QVResourceListRowDataPtr &record)
+{
+    if (!record || !record->res || record->refusedSent.isEmpty())
+        return false;
+    const std::shared_ptr<Resource> &res = record->res;
+    const int64_t number = res->newResID != -1 ? res->newResID : res->resID;
+    return number == record->refusedNumber && res->StringValue() == record->refusedSent;
+}
+
 void ObjectStore::End()
 {
     // The guard was this store's: a later store of the same object sets its own.
@@ -298,7 +326,7 @@ void ObjectStore::End()
 
 void ObjectStore::ReadBackNow()
 {
-    StoreReadBack::Start(this, mRequests.Get(), mStatus.Get(), mPath, mSent, mRangeStart,
+    StoreReadBack::Start(this, mRequests.Get(), mStatus.Get(), mWhat, mPath, mSent, mRangeStart,
                          [this](const StoreReadBack::Held &held) { ReadBackEnded(held); });
 }
 
@@ -310,6 +338,8 @@ void ObjectStore::ReadBackEnded(const StoreReadBack::Held &held)
         deleteLater();
         return;
     }
+    // The user was told that it may or may not have been stored: now it is known.
+    StoreReadBack::Tell(parent(), mWhat, held);
     ReadBack read;
     static_cast<StoreReadBack::Held &>(read) = held;
     if (read.found && mResource && !mRenumbered) {

@@ -86,6 +86,14 @@ public:
 
     // True once the store has its outcome, stored or not.
     bool HasEnded() const { return mDone; }
+
+    // The store was refused because the device holds a file (or folder) under that name that the list
+    // did not show: the list is to be listed again.
+    static bool FoundFileThere(const RequestOutcome &outcome);
+    // The row holds just what the device last refused of it for a file there already, under the same
+    // number: the user has been told, and leaving the row, the page or the window does not send it
+    // again.
+    static bool RefusedAsIs(const QVResourceListRowDataPtr &record);
     // What is stored, as the user is told of it.
     const QString &what() const { return mWhat; }
 
@@ -128,6 +136,8 @@ private:
     bool mRenumbered = false;
     // Stored by StoreNewResource.
     bool mNew = false;
+    // The number the object goes under; -1 for a file.
+    int64_t mNumber = -1;
     // The row's count of stores begun, with this one.
     int64_t mSerial = 0;
     FaceLink<DeviceCommands> mReloadDevice;

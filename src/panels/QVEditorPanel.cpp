@@ -8,6 +8,7 @@
 
 #include "core/DebugExtensions.h"
 #include "panels/FolderListing.h"
+#include "panels/ListRetry.h"
 #include "panels/PageHost.h"
 #include "panels/QVCanvas.h"
 #include "panels/QVController.h"
@@ -228,13 +229,20 @@ bool QVEditorPanel::NotifyPanelWillBeSuspended()
 
 void QVEditorPanel::LoadRows(bool on)
 {
-    // A page out of sight asks the device for none of its rows; shown again, it reads what is left.
+    // A page out of sight asks the device for none of its rows; shown again, it reads what is left
+    // and asks again for what failed.
     const QList<FolderListing *> listings = findChildren<FolderListing *>();
     for (FolderListing *listing : listings) {
         if (on)
             listing->GoOnLoading();
         else
             listing->StopLoading();
+    }
+    // The retries of the page's own requests; a listing's own follows the listing.
+    const QList<ListRetry *> retries = findChildren<ListRetry *>();
+    for (ListRetry *retry : retries) {
+        if (!qobject_cast<FolderListing *>(retry->parent()))
+            retry->Shown(on);
     }
 }
 

@@ -101,6 +101,21 @@ QVFileBrowserListBox::QVFileBrowserListBox(QWidget *parent) : SuperListBox(paren
 
     mListing = new FolderListing(this);
     mListing->fileRequests = [this] { return fileRequests(); };
+    mListing->deviceStatus = [this] { return deviceStatus(); };
+    // Asked again: the root as a refresh lists it, an open folder as its opening does; a folder
+    // closed meanwhile is not wanted any more.
+    mListing->listAgain = [this](const QString &folder, const QVariant &) {
+        if (folder == path) {
+            RefreshListing(folder, -1);
+            return;
+        }
+        const int row = RowWithPath(folder);
+        if (row >= 0 && Expanded(row))
+            mListing->List(folder, folder);
+        else
+            mListing->Forget(folder);
+    };
+    mListing->failuresChanged = [this] { UpdateListCaption(); };
     mListing->entryListed = [this](const QString &itemPath, const QDateTime &modified, qint64 size, bool isFolder,
                                    const QVariant &) { EntryListed(itemPath, modified, size, isFolder); };
     mListing->listingEnded = [this](const QVariant &folder) { ListingEnded(folder.toString()); };
@@ -351,6 +366,11 @@ void QVFileBrowserListBox::Event_DoubleClick()
 
 void QVFileBrowserListBox::UpdateListCaption()
 {
+    // What could not be listed is said before the choice.
+    if (const QStringList failed = mListing->FailedFolders(); !failed.isEmpty()) {
+        emit UpdateListCaption(QStringLiteral("\"%1\" could not be listed").arg(failed.first()));
+        return;
+    }
     const int row = selectedRow();
     if (row < 0) {
         emit UpdateListCaption(QString());

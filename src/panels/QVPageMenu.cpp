@@ -28,6 +28,15 @@ QVPageMenu::QVPageMenu(QWidget *parent) : SuperPopupMenu(parent)
 {
     mListing = new FolderListing(this);
     mListing->fileRequests = [this] { return fileRequests(); };
+    mListing->deviceStatus = [this] { return deviceStatus(); };
+    // Asked again, the menu's folder is listed as a refresh lists it; one it has left is not wanted.
+    mListing->listAgain = [this](const QString &folder, const QVariant &) {
+        if (folder == path)
+            RefreshListing(-1);
+        else
+            mListing->Forget(folder);
+    };
+    mListing->failuresChanged = [this] { emit FailuresChanged(); };
     mListing->entryListed = [this](const QString &entryPath, const QDateTime &, qint64, bool isFolder, const QVariant &) {
         ListedEntry(entryPath, isFolder);
     };
@@ -309,6 +318,11 @@ bool QVPageMenu::RequestNextDirtyRow(const RowReads *reads)
     return mListing->LoadNextDirtyRow(reads);
 }
 
+bool QVPageMenu::ReadFirst(const RowData &record, const RowReads *reads)
+{
+    return mListing->ReadFirst(record, reads);
+}
+
 bool QVPageMenu::Unsaved(const std::shared_ptr<Resource> &res) const
 {
     return IsResourceUnsaved && IsResourceUnsaved(res);
@@ -317,4 +331,9 @@ bool QVPageMenu::Unsaved(const std::shared_ptr<Resource> &res) const
 void QVPageMenu::Event_Open()
 {
     emit Open();
+}
+
+ListFailures QVPageMenu::Failures() const
+{
+    return mListing->Failures();
 }

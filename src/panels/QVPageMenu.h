@@ -14,6 +14,7 @@
 
 class ShowFileRequests;
 class FolderListing;
+struct ListFailures;
 struct RowReads;
 class Resource;
 
@@ -58,6 +59,12 @@ public:
     // page itself and goes on until none is left. False (and Loading(false)) when none is left; a
     // read that fails or is not sent is told to the user.
     virtual bool RequestNextDirtyRow(const RowReads *reads);
+    // What the menu could not get from the device: asked again once the device answers again and when
+    // the page is shown again.
+    ListFailures Failures() const;
+    // The page the user turned to is read once more, before the others still to be read, to go to
+    // reads; one being read is not asked for again. True when its read is under way or next.
+    bool ReadFirst(const RowData &record, const RowReads *reads);
     virtual RowData rowData(int64_t row) const;
     virtual void rowData(int64_t row, const RowData &record);
     virtual int64_t RowWithID(int64_t id, const QString &category = {}, int64_t unused = 0) const;
@@ -72,6 +79,8 @@ public:
 
 signals:
     void DirectoryUpdated();
+    // What the menu could not get from the device changed (Failures).
+    void FailuresChanged();
     void Loading(bool loading);
 
 protected:

@@ -33,15 +33,25 @@ void QVResourceListBox::device(const PageDevice &device)
     mDevice = device.deviceStatus();
 }
 
+namespace {
+
+// The record a row's tag holds; null for none.
+const QVResourceListRowDataPtr *TaggedRecord(const QVariant &tag)
+{
+    if (tag.metaType() != QMetaType::fromType<QVResourceListRowDataPtr>())
+        return nullptr;
+    const auto *record = static_cast<const QVResourceListRowDataPtr *>(tag.constData());
+    return *record ? record : nullptr;
+}
+
+} // namespace
+
 QVResourceListRowDataPtr QVResourceListBox::rowData(int row)
 {
     if (row < 0 || row >= ListCount())
         return nullptr;
-    const QVariant tag = RowTag(row);
-    if (tag.canConvert<QVResourceListRowDataPtr>()) {
-        if (auto record = tag.value<QVResourceListRowDataPtr>())
-            return record;
-    }
+    if (const QVResourceListRowDataPtr *record = TaggedRecord(RowTag(row)))
+        return *record;
     auto record = std::make_shared<QVResourceListRowData>();
     SetRowTag(row, QVariant::fromValue(record));
     return record;
@@ -63,12 +73,12 @@ int64_t QVResourceListBox::HighestID(const QString &category)
 {
     int64_t highest = -1;
     for (int row = 0; row < ListCount(); ++row) {
-        auto record = rowData(row);
+        const QVResourceListRowData &record = RecordAt(row);
         bool counts = true;
         if (showHierarchical)
-            counts = category.isEmpty() ? record->folder : platform::SameText(record->category, category);
+            counts = category.isEmpty() ? record.folder : platform::SameText(record.category, category);
         if (counts)
-            highest = std::max(highest, record->resID);
+            highest = std::max(highest, record.resID);
     }
     return highest;
 }
@@ -77,7 +87,7 @@ int QVResourceListBox::ListCountFolders()
 {
     int count = 0;
     for (int row = 0; row < ListCount(); ++row)
-        count += rowData(row)->folder ? 1 : 0;
+        count += RecordAt(row).folder ? 1 : 0;
     return count;
 }
 
@@ -102,6 +112,16 @@ void QVResourceListBox::RefreshRow(int row, bool sortColumnOnly)
     }
 }
 
+void QVResourceListBox::ShowReadRow(int row)
+{
+    if (row < 0 || row >= ListCount())
+        return;
+    RefreshRow(row, false);
+    // A row is drawn from its record too (one still loading is grey): drawn again even when no text changed.
+    InvalidateCell(row, -1);
+    SortWithNoUpdates();
+}
+
 void QVResourceListBox::RefreshRowWithResource(const std::shared_ptr<Resource> &res, bool sortColumnOnly)
 {
     RefreshRow(RowWithResource(res), sortColumnOnly);
@@ -112,8 +132,8 @@ int QVResourceListBox::RowWithCategory(const QString &category)
     if (category.isEmpty())
         return -1;
     for (int row = 0; row < ListCount(); ++row) {
-        auto record = rowData(row);
-        if (record->folder && platform::SameText(record->category, category))
+        const QVResourceListRowData &record = RecordAt(row);
+        if (record.folder && platform::SameText(record.category, category))
             return row;
     }
     return -1;
@@ -125,21 +145,39 @@ int QVResourceListBox::RowWithID(int64_t id, const QString &category, int64_t re
         return -1;
     const bool wantFolder = showHierarchical && category.isEmpty();
     for (int row = 0; row < ListCount(); ++row) {
-        auto record = rowData(row);
-        if (record->folder != wantFolder || record->resID != id || !record->res || record->res->resType != resType)
+        const QVResourceListRowData &record = RecordAt(row);
+        if (record.folder != wantFolder || record.resID != id || !record.res || record.res->resType != resType)
             continue;
-        if (!wantFolder && !platform::SameText(record->category, category))
+        if (!wantFolder && !platform::SameText(record.category, category))
             continue;
         return row;
     }
     return -1;
 }
 
+const QVResourceListRowData &QVResourceListBox::RecordAt(int row) const
+{
+    static const QVResourceListRowData none;
+    const QVResourceListRowDataPtr *record = TaggedRecord(RowTag(row));
+    return record ? **record : none;
+}
+
 int QVResourceListBox::RowWithResource(const std::shared_ptr<Resource> &res)
 {
-    for (int row = 0; row < ListCount(); ++row)
-        if (rowData(row)->res == res)
+    // An object is in one row at most: the row found last, and the one after it (rows are read in
+    // turn), are looked at first. Rows that hold no object are looked for from the first.
+    if (res) {
+        for (const int row : {mObjectRow, mObjectRow + 1})
+            if (row >= 0 && row < ListCount() && RecordAt(row).res == res)
+                return mObjectRow = row;
+    }
+    for (int row = 0; row < ListCount(); ++row) {
+        if (RecordAt(row).res == res) {
+            if (res)
+                mObjectRow = row;
             return row;
+        }
+    }
     return -1;
 }
 
@@ -149,9 +187,9 @@ int QVResourceListBox::RowWithResourceItem(const std::shared_ptr<Resource> &res,
         return -1;
     const QString name = res->ClassName();
     for (int row = 0; row < ListCount(); ++row) {
-        auto record = rowData(row);
-        if (record->resID == res->resID && platform::SameText(record->category, category) && record->res &&
-            record->res->resType == res->resType && record->res->ClassName() == name)
+        const QVResourceListRowData &record = RecordAt(row);
+        if (record.resID == res->resID && platform::SameText(record.category, category) && record.res &&
+            record.res->resType == res->resType && record.res->ClassName() == name)
             return row;
     }
     return -1;
@@ -160,16 +198,16 @@ int QVResourceListBox::RowWithResourceItem(const std::shared_ptr<Resource> &res,
 void QVResourceListBox::SelectCategoryWithID(int64_t id)
 {
     for (int row = 0; row < ListCount(); ++row) {
-        auto record = rowData(row);
-        SetSelected(row, record->folder && record->resID == id);
+        const QVResourceListRowData &record = RecordAt(row);
+        SetSelected(row, record.folder && record.resID == id);
     }
 }
 
 void QVResourceListBox::SelectRowWithID(int64_t id)
 {
     for (int row = 0; row < ListCount(); ++row) {
-        auto record = rowData(row);
-        if (record->resID == id && record->category.isEmpty()) {
+        const QVResourceListRowData &record = RecordAt(row);
+        if (record.resID == id && record.category.isEmpty()) {
             setSelectedRow(row);
             return;
         }
@@ -180,10 +218,10 @@ void QVResourceListBox::SelectRowWithID(int64_t id)
 void QVResourceListBox::SelectRowWithIDAndCategory(int64_t id, const QString &category)
 {
     for (int row = 0; row < ListCount(); ++row) {
-        auto record = rowData(row);
-        const bool match = id != 0 ? !record->folder && record->resID == id
-                                   : record->folder;
-        if (match && platform::SameText(record->category, category)) {
+        const QVResourceListRowData &record = RecordAt(row);
+        const bool match = id != 0 ? !record.folder && record.resID == id
+                                   : record.folder;
+        if (match && platform::SameText(record.category, category)) {
             setSelectedRow(row);
             return;
         }

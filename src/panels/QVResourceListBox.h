@@ -17,6 +17,7 @@
 
 class FolderListing;
 class Resource;
+struct ListFailures;
 struct RowReads;
 
 // The list of the show objects of one folder of a show. Each row stands for one object file, its
@@ -57,6 +58,10 @@ public:
     std::function<std::shared_ptr<Resource>(int64_t number, int64_t kind)> MakeNewResource;
     std::function<std::shared_ptr<Resource>(const QString &category)> MakeNewCategoryResource;
     std::function<bool(const std::shared_ptr<Resource> &res)> IsResourceUnsaved;
+    // When set, true for the unsaved objects that exist only here, never stored: the others, edited
+    // on a row read before, are read again like any row (a listing found the file changed, the user
+    // chose the row) and the edits laid over what the file holds now. Unset, no unsaved object is read.
+    std::function<bool(const std::shared_ptr<Resource> &res)> IsResourceNew;
     // A cut of a record the device never had: the owner forgets it and its row, and answers true;
     // false for a record on the card, which the cut then deletes there.
     std::function<bool(const std::shared_ptr<Resource> &res)> ForgetNeverStored;
@@ -78,6 +83,9 @@ public:
     // Fills the row's cells from the host's texts; a handler that fails leaves that cell as it was.
     void RefreshRow(int row, bool sortColumnOnly);
     void RefreshRowWithResource(const std::shared_ptr<Resource> &res, bool sortColumnOnly);
+    // Shows the row as its record is now that its object has been read: its cells filled again and
+    // the row drawn again, and moved only when its place in the order changed.
+    void ShowReadRow(int row);
     int RowWithCategory(const QString &category);
     int RowWithID(int64_t id, const QString &category, int64_t resType);
     int RowWithResource(const std::shared_ptr<Resource> &res);
@@ -97,7 +105,8 @@ public:
     // The row of that record, or -1 once a listing has dropped it.
     int RowOfRecord(const QVResourceListRowDataPtr &record);
     // A row whose file could not be read is not asked for again until a listing finds the file
-    // changed, so the rows after it still read; the user is told once, in context's name.
+    // changed, the device answers again or the row is chosen, so the rows after it still read; the
+    // user is told once for each run of reads, in context's name.
     void MarkUnreadable(const QVResourceListRowDataPtr &record, QObject *context, qint64 errorCode);
     // Gives the record of a row the number target as it is stored under it: a row listed under target
     // takes the record over (the old row is emptied, for RemoveNilRows), else the row is renumbered
@@ -109,14 +118,29 @@ public:
     // read, or one whose read was never sent (still dirty; the user has been told). Raised only when set.
     std::function<void(const QVResourceListRowDataPtr &record)> RowRead;
     std::function<void(const QVResourceListRowDataPtr &record, qint64 errorCode)> RowReadFailed;
+    // A row whose unsaved edits a read laid over what the file holds now, which became its saved
+    // copy (see IsResourceNew), when the list files the objects itself.
+    std::function<void(const QVResourceListRowDataPtr &record)> RowEditsKept;
+    // A row whose file has gone (a read answered "not found"): the list has removed it, and its
+    // host shows what is selected now. Raised, and the row removed, only when set; a row holding
+    // edits the device does not have stays.
+    std::function<void(const QVResourceListRowDataPtr &record)> RowGone;
+    // True for a row that stands for a place, not a file (a station's fixed button without one): its
+    // file answering "not found" leaves it where it is.
+    std::function<bool(const QVResourceListRowDataPtr &record)> RowStaysWithoutFile;
     // Asks for the object of the first dirty row that holds no unsaved or unstored edits, to go to
     // reads; without them the list files each object itself and goes on until none is left.
     // False when none is left; a read that fails or is not sent is told to the user.
     bool RequestNextDirtyRow(const RowReads *reads);
-    // The row the user chose is read before the other dirty rows, its object going to reads as
-    // theirs do; a row read already for this listing, or being read, is not asked for again. True
-    // when its read is under way or next.
+    // The row the user chose is read once more, before the other dirty rows, its object going to
+    // reads as theirs do; a row being read is not asked for again. True when its read is under way
+    // or next.
     bool ReadFirst(const QVResourceListRowDataPtr &record, const RowReads *reads);
+    // The row the next read is for; null when none is left.
+    QVResourceListRowDataPtr NextRowToRead() const;
+    // What the list could not get from the device: asked again once the device answers again and
+    // when the page is shown again; FailuresChanged says when it changes.
+    ListFailures Failures() const;
 
     // The overwrite questions of a duplicate and a renumbering; true to go ahead. A renumbering keeps
     // in res->newResIDReplaces whether the user agreed to replace another record's file.
@@ -138,6 +162,9 @@ signals:
     void RowsPasted();
     // The listing found no folder at path, which it was not to make: its owner has gone.
     void FolderGone();
+    // What the list could not get from the device changed: a listing or a row's read failed, or
+    // what failed has come since.
+    void FailuresChanged();
 
 protected:
     void Event_EnableMenuItems();
@@ -148,6 +175,9 @@ protected:
     bool Event_KeyDown(const QString &key) override;
 
 private:
+    // The record of a row as a lookup reads it, without a copy: a row without one reads as an empty
+    // record, as rowData would make it.
+    const QVResourceListRowData &RecordAt(int row) const;
     void SetUpListing();
     bool CanList() const;
     // A listing of the whole folder that a later one has overtaken: it may have been read before the
@@ -175,10 +205,14 @@ private:
     // The latest listing of the whole folder: only it decides which rows the folder still has.
     qint64 mListingSerial = 0;
     bool mDoNoRefreshOnExpand = false;
+    // A row of this run of reads could not be read, and the user has been told.
+    bool mUnreadableTold = false;
 
     // Rows added by a listing are sorted once, at its end.
     bool mSortPending = false;
     QMultiHash<int64_t, QVResourceListRowDataPtr> mListedRecords;
+    // The row RowWithResource found last.
+    int mObjectRow = -1;
     bool mListedValid = false;
     int mListedCount = 0;
 };

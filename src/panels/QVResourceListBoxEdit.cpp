@@ -1,4 +1,6 @@
+#include "core/Logging.h"
 #include "device/DeviceCodes.h"
+#include "device/DeviceErrorText.h"
 #include "device/ShowFileRequests.h"
 #include "model/CueResource.h"
 #include "model/Resource.h"
@@ -139,10 +141,17 @@ void QVResourceListBox::PasteOneResource(const std::shared_ptr<Resource> &res)
     // The row shows the pasted object at once; it counts as stored only once the device says so.
     auto *store = new ObjectStore(fileRequests(), resourceName + u' ' + res->IDString(), this);
     store->row(rowData(row));
+    // A file the list did not show kept the paste out: listed, it shows.
+    store->failed = [this](const RequestOutcome &outcome) {
+        if (ObjectStore::FoundFileThere(outcome))
+            RefreshListing(-1);
+    };
     if (replaces) {
         res->storeKeepsExisting = false;
         store->StoreResource(res);
     } else {
+        if (const QVResourceListRowDataPtr record = rowData(row); record && record->res == res)
+            record->newRecord = true;
         store->StoreNewResource(res);
     }
     selectIDAfterRefresh = res->resID;
@@ -230,7 +239,7 @@ bool QVResourceListBox::IsSelectedRecord(const QVResourceListRowDataPtr &record)
 int QVResourceListBox::RowOfRecord(const QVResourceListRowDataPtr &record)
 {
     for (int row = 0; record && row < ListCount(); ++row)
-        if (rowData(row) == record)
+        if (&RecordAt(row) == record.get())
             return row;
     return -1;
 }
@@ -240,6 +249,13 @@ void QVResourceListBox::MarkUnreadable(const QVResourceListRowDataPtr &record, Q
     record->dirty = false;
     record->loading = false;
     const QString path = record->res ? record->res->Path() : QString();
-    DeferredNotice::TellFailure(context, QStringLiteral("\"%1\" could not be read.").arg(path), errorCode);
-    InvalidateCell(-1, -1);
+    const QString failure = QStringLiteral("\"%1\" could not be read.").arg(path);
+    const bool told = record->readFailureTold || mUnreadableTold;
+    record->readFailureTold = mUnreadableTold = true;
+    if (told)
+        qCWarning(lcUi).noquote() << failure << DeviceErrorLogText(errorCode);
+    else
+        DeferredNotice::TellFailure(context, failure, errorCode);
+    if (const int row = RowOfRecord(record); row >= 0)
+        InvalidateCell(row, -1);
 }

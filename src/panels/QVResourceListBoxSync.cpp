@@ -60,6 +60,15 @@ void QVResourceListBox::SetUpListing()
     // An object folder the show does not have yet is made on first use.
     mListing->createMissingFolder = true;
     mListing->fileRequests = [this] { return fileRequests(); };
+    mListing->deviceStatus = [this] { return deviceStatus(); };
+    // Asked again, the whole folder is listed as a refresh lists it; a category as its expansion does.
+    mListing->listAgain = [this](const QString &folder, const QVariant &listing) {
+        if (listing.typeId() == QMetaType::QString)
+            RefreshCategoryListing(folder, -1, QString());
+        else
+            RefreshListing(-1);
+    };
+    mListing->failuresChanged = [this] { emit FailuresChanged(); };
     // A listing of the whole folder carries its serial, one of a category the category's folder.
     mListing->entryListed = [this](const QString &itemPath, const QDateTime &modified, qint64, bool isFolder,
                                    const QVariant &listing) {
@@ -81,17 +90,39 @@ void QVResourceListBox::SetUpListing()
     mListing->isUnsaved = [this](const std::shared_ptr<Resource> &res) {
         return IsResourceUnsaved && IsResourceUnsaved(res);
     };
-    mListing->loading = [this](bool on) { emit Loading(on); };
+    mListing->loading = [this](bool on) {
+        // A run of reads has ended: the next one's failure is news.
+        if (!on)
+            mUnreadableTold = false;
+        emit Loading(on);
+    };
+    mListing->isNew = [this](const std::shared_ptr<Resource> &res) {
+        // Without the host's word every unsaved object counts as one the device never had.
+        return !IsResourceNew || IsResourceNew(res);
+    };
+    mListing->rowEditsKept = [this](const QVResourceListRowDataPtr &record) {
+        if (RowEditsKept)
+            RowEditsKept(record);
+        RefreshRowWithResource(record->res, false);
+    };
     mListing->rowLoaded = [this](const QVResourceListRowDataPtr &record) {
-        InvalidateCell(-1, -1);
         if (RowRead)
             RowRead(record);
-        RefreshRowWithResource(record->res, false);
-        SortWithNoUpdates();
+        ShowReadRow(RowWithResource(record->res));
     };
     mListing->rowLoadFailed = [this](const QVResourceListRowDataPtr &record, qint64 errorCode) {
         if (RowReadFailed)
             RowReadFailed(record, errorCode);
+    };
+    mListing->rowGone = [this](const QVResourceListRowDataPtr &record) {
+        if (!RowGone || (RowStaysWithoutFile && RowStaysWithoutFile(record)))
+            return false;
+        if (const int row = RowOfRecord(record); row >= 0)
+            RemoveRow(row);
+        if (selectIDAfterRefresh == record->resID)
+            selectIDAfterRefresh = -1;
+        RowGone(record);
+        return true;
     };
 }
 
@@ -164,7 +195,7 @@ QVResourceListRowDataPtr QVResourceListBox::ListedRecord(int64_t number, const Q
         return nullptr;
     for (auto it = mListedRecords.constFind(number); it != mListedRecords.cend() && it.key() == number; ++it) {
         const auto &record = it.value();
-        if (!record->folder && record->res && record->res->resType == resType &&
+        if (!record->folder && !record->newRecord && record->res && record->res->resType == resType &&
             platform::SameText(record->category, category))
             return record;
     }
@@ -185,7 +216,9 @@ void QVResourceListBox::AddResourceRow(int64_t number, const std::shared_ptr<Res
     QVResourceListRowDataPtr found;
     if (indexed) {
         found = ListedRecord(number, category, resType);
-    } else if (const int row = RowWithID(number, category, resType); row >= 0) {
+    } else if (const int row = RowWithID(number, category, resType);
+               row >= 0 && !(listed && rowData(row)->newRecord)) {
+        // A record the device never had is no listed file's, whatever its number.
         found = rowData(row);
     }
     if (found) {
@@ -349,8 +382,8 @@ void QVResourceListBox::DeleteUnvisitedRows(const QString &category)
         if (record->visited)
             continue;
         // A listing taken before a store ended need not show its file yet; the store's own ending
-        // settles the row.
-        if (record->unstored || record->storing)
+        // settles the row. A record the device never had is not listed at all.
+        if (record->unstored || record->storing || record->newRecord)
             continue;
         if (!showHierarchical) {
             if (!(IsResourceUnsaved && IsResourceUnsaved(record->res)))
@@ -382,9 +415,19 @@ bool QVResourceListBox::RequestNextDirtyRow(const RowReads *reads)
     return mListing->LoadNextDirtyRow(reads);
 }
 
+QVResourceListRowDataPtr QVResourceListBox::NextRowToRead() const
+{
+    return mListing->NextToRead();
+}
+
 bool QVResourceListBox::ReadFirst(const QVResourceListRowDataPtr &record, const RowReads *reads)
 {
     return mListing->ReadFirst(record, reads);
+}
+
+ListFailures QVResourceListBox::Failures() const
+{
+    return mListing->Failures();
 }
 
 void QVResourceListBox::Event_ExpandRow(int row)

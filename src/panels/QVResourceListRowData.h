@@ -34,6 +34,17 @@ public:
     // What the row's last store sent when no answer came to it: a file holding exactly this is the
     // row's own, wherever the device put it, not another client's.
     QByteArray sentUnanswered;
+    // The user has been told that the row could not be read: failing again before it is read, it
+    // reaches the log only.
+    bool readFailureTold = false;
+    // A record made here (New, Paste) that the device has never had: no listed file is the row's,
+    // whatever its number, so the file another client stored under it gets a row of its own.
+    bool newRecord = false;
+    // What the row's last store sent when the device refused it for a file there already, and the
+    // number it went under: the user has been told, and it goes again only when the user changes it
+    // or applies it.
+    QByteArray refusedSent;
+    int64_t refusedNumber = -1;
     bool visited = false;
 };
 

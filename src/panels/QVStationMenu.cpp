@@ -33,6 +33,15 @@ QVStationMenu::QVStationMenu(QWidget *parent) : SuperPopupMenu(parent)
 {
     mListing = new FolderListing(this);
     mListing->fileRequests = [this] { return fileRequests(); };
+    mListing->deviceStatus = [this] { return deviceStatus(); };
+    // Asked again, the menu's folder is listed as a refresh lists it; one it has left is not wanted.
+    mListing->listAgain = [this](const QString &folder, const QVariant &) {
+        if (folder == path)
+            RefreshListing(-1);
+        else
+            mListing->Forget(folder);
+    };
+    mListing->failuresChanged = [this] { emit FailuresChanged(); };
     mListing->entryListed = [this](const QString &entryPath, const QDateTime &, qint64, bool isFolder, const QVariant &) {
         ListedEntry(entryPath, isFolder);
     };
@@ -147,13 +156,20 @@ void QVStationMenu::ListedEntry(const QString &itemPath, bool isFolder)
         value = name.left(end).toDouble();
     }
     const auto number = int64_t(value);
-    AddResourceWithID(number, std::make_shared<StationResource>(number), name, 0, QDateTime());
+    AddStationRow(number, std::make_shared<StationResource>(number), name, 0, QDateTime(), true);
 }
 
 void QVStationMenu::AddResourceWithID(int64_t number, const std::shared_ptr<Resource> &res, const QString &category,
                                       int64_t resType, const QDateTime &modified)
 {
-    if (const int row = RowWithID(number, category, resType); row >= 0) {
+    AddStationRow(number, res, category, resType, modified, false);
+}
+
+void QVStationMenu::AddStationRow(int64_t number, const std::shared_ptr<Resource> &res, const QString &category,
+                           int64_t resType, const QDateTime &modified, bool listed)
+{
+    // A station made here that the device never had is no listed folder's: that one gets a row too.
+    if (const int row = RowWithID(number, category, resType); row >= 0 && !(listed && rowData(row)->newRecord)) {
         auto record = rowData(row);
         record->visited = true;
         const bool same = (!record->lastModified.isValid() && !modified.isValid()) ||
@@ -213,7 +229,7 @@ void QVStationMenu::DeleteUnvisitedRows()
 {
     for (int row = ListCount() - 1; row >= 0; --row) {
         auto record = rowData(row);
-        if (!record || record->visited || record->unstored)
+        if (!record || record->visited || record->unstored || record->newRecord)
             continue;
         if (IsResourceUnsaved && IsResourceUnsaved(record->res))
             continue;
@@ -225,6 +241,11 @@ void QVStationMenu::DeleteUnvisitedRows()
 bool QVStationMenu::RequestNextDirtyRow(const RowReads *reads)
 {
     return mListing->LoadNextDirtyRow(reads);
+}
+
+bool QVStationMenu::ReadFirst(const QVResourceListRowDataPtr &record, const RowReads *reads)
+{
+    return mListing->ReadFirst(record, reads);
 }
 
 int QVStationMenu::RowWithID(int64_t number, const QString &category, int64_t resType) const
@@ -340,4 +361,9 @@ void QVStationMenu::SortByRowTag()
         RefreshRow(row, false);
     Quiet quiet(*this);
     SelectRowWithID(noted);
+}
+
+ListFailures QVStationMenu::Failures() const
+{
+    return mListing->Failures();
 }

@@ -13,6 +13,7 @@
 #include "panels/QVResourceListRowData.h"
 
 class FolderListing;
+struct ListFailures;
 struct RowReads;
 class Resource;
 
@@ -44,6 +45,12 @@ public:
                            int64_t resType, const QDateTime &modified);
     // As the page menu's: the first dirty station to reads, or filed by the menu itself without them.
     bool RequestNextDirtyRow(const RowReads *reads);
+    // What the menu could not get from the device: asked again once the device answers again and when
+    // the page is shown again.
+    ListFailures Failures() const;
+    // The station shown is read once more, before the others still to be read, to go to reads; one
+    // being read is not asked for again. True when its read is under way or next.
+    bool ReadFirst(const QVResourceListRowDataPtr &record, const RowReads *reads);
     void RefreshRow(int row, bool loading);
     void RefreshRowWithResource(const std::shared_ptr<Resource> &res, bool loading);
     // The record of a station row; nil for a row out of range or one of the menu's own leading rows.
@@ -67,9 +74,14 @@ public:
 
 signals:
     void DirectoryUpdated();
+    // What the menu could not get from the device changed (Failures).
+    void FailuresChanged();
     void Loading(bool isLoading);
 
 private:
+    // AddResourceWithID; listed: for an entry of a listing.
+    void AddStationRow(int64_t number, const std::shared_ptr<Resource> &res, const QString &category, int64_t resType,
+                const QDateTime &modified, bool listed);
     void DeleteUnvisitedRows();
     int RowToInsertID(int64_t number) const;
     void UnvisitAllRows();

@@ -12,6 +12,7 @@
 #include "model/Resource.h"
 #include "panels/DeviceCommand.h"
 #include "panels/DuplicateWindow.h"
+#include "panels/FolderListing.h"
 #include "panels/QVResourceListBox.h"
 #include "platform/Anchors.h"
 #include "platform/Canvas.h"
@@ -118,6 +119,17 @@ QString RecordListController::CaptionText(int count, const QString &singular, co
     if (count == 1)
         return QStringLiteral("1 %1").arg(singular.toLower());
     return QStringLiteral("%1 %2").arg(count).arg(plural.toLower());
+}
+
+QString RecordListController::CaptionText(const QString &caption, const QString &plural, int count,
+                                         const ListFailures &failures)
+{
+    if (failures.listingFailed)
+        return count == 0 ? QStringLiteral("%1 could not be listed").arg(plural)
+                          : QStringLiteral("%1 (could not be listed again)").arg(caption);
+    if (failures.notRead > 0)
+        return QStringLiteral("%1 (%2 could not be read)").arg(caption).arg(failures.notRead);
+    return caption;
 }
 
 bool RecordListController::ConfirmDelete(QWidget *page, const QString &message)
@@ -249,5 +261,5 @@ bool RecordListController::TestScript(const QString &script) const
             platform::Ui::Current().Beep();
         return false;
     }
-    return DeviceCommand::TestScript(*device, script);
+    return DeviceCommand::TestScript(*device, script, mPage);
 }

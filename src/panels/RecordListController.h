@@ -8,6 +8,8 @@
 
 #include "panels/QVResourceListRowData.h"
 
+struct ListFailures;
+
 class DeviceCommands;
 class ListControlFillerBar;
 class QVWebDAVListener;
@@ -62,6 +64,10 @@ public:
     static void OfferFileNew(QWidget *page, const QString &noun, const std::function<void()> &create);
     // "No Macros (Click "+" to add a new Macro)", "1 macro", "3 macros".
     static QString CaptionText(int count, const QString &singular, const QString &plural);
+    // caption, for a list of count records, with what the list could not get from the device: an
+    // empty list whose folder could not be listed is not called empty ("Macros could not be listed");
+    // "3 macros (could not be listed again)", "999 cues (771 could not be read)".
+    static QString CaptionText(const QString &caption, const QString &plural, int count, const ListFailures &failures);
     // Asks before a delete, unless Option (Alt) is held; message names what goes.
     static bool ConfirmDelete(QWidget *page, const QString &message);
 

@@ -1,7 +1,9 @@
 #pragma once
 #include <QByteArray>
 #include <QObject>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "panels/FaceLink.h"
@@ -15,7 +17,8 @@ class ShowFileRequests;
 // After a store that went and got no whole answer, what the device holds is unknown: this reads the
 // file back, at once and, while that read goes unanswered too, again at each next good status the
 // device's polls bring, until the device answers. Then done says what it holds. It deletes itself
-// once it has, and goes with its owner.
+// once it has, and goes with its owner. While it lives, the store may or may not have reached the
+// device.
 class StoreReadBack : public QObject {
     Q_OBJECT
 public:
@@ -27,14 +30,27 @@ public:
         QByteArray bytes;
     };
 
+    // what: the store as the user was told of it ("Macro 3", "The settings file \"/show.cfg\"").
     // sent: the bytes the store carried; rangeStart: where in the file a store by range wrote them
     // (-1: the whole file). Without status (or for an offline project, which nothing polls) only
     // the first read is made; a read that fails otherwise than unanswered ends it, logged.
-    static void Start(QObject *owner, ShowFileRequests *requests, DeviceStatus *status, const QString &path,
-                      const QByteArray &sent, qint64 rangeStart, std::function<void(const Held &held)> done);
+    static void Start(QObject *owner, ShowFileRequests *requests, DeviceStatus *status, const QString &what,
+                      const QString &path, const QByteArray &sent, qint64 rangeStart,
+                      std::function<void(const Held &held)> done);
 
     // Whether bytes are what a store of sent wrote, at rangeStart (-1: the whole file).
     static bool Holds(const QByteArray &bytes, const QByteArray &sent, qint64 rangeStart);
+
+    // Tells the user, in context, what the device was found to hold after the store of what that had
+    // been told as one that may or may not have been stored. whole: the store was all of the change;
+    // else files that should have followed it were never written, and the change is not done even
+    // when the store landed.
+    static void Tell(QObject *context, const QString &what, const Held &held, bool whole = true);
+
+    // The stores read back under root (a window) that have no answer yet, as the user was told of them.
+    static QStringList Unanswered(const QObject *root);
+    // The read-backs under way under root.
+    static QList<StoreReadBack *> UnderWay(const QObject *root);
 
 private:
     StoreReadBack(QObject *owner, ShowFileRequests *requests, DeviceStatus *status);
@@ -44,8 +60,11 @@ private:
     FileRequestsLink mRequests;
     FaceLink<DeviceStatus> mStatus;
     DeviceAnswerWait *mWait = nullptr;
+    QString mWhat;
     QString mPath;
     QByteArray mSent;
     qint64 mRangeStart = -1;
+    // The read has ended, answered or given up: it goes from the event loop.
+    bool mEnded = false;
     std::function<void(const Held &held)> mDone;
 };

@@ -491,6 +491,17 @@ TYPED_TEST(ShowFilesContract, ANewShowObjectMakesTheFolderOfItsKind)
     EXPECT_EQ(outcome.path, "rules/9.mac");
     EXPECT_EQ(outcome.userData, QVariant(5));
     EXPECT_FALSE(this->Exists(QString())) << "the show's folder came back";
+
+    // Nor is a folder made in it, which would bring the show's folder back around it. A controller
+    // answers as for any missing folder; a project folder knows that the show's own has gone.
+    this->Run([&](ShowFiles &files, QVWebDAVListener *l) {
+        files.CreateDirectory(this->backend.ShowPath(), "cues/Main/", l, 6);
+    });
+    const RecordingListener::Call made = this->Outcome();
+    EXPECT_EQ(made.kind, "error");
+    EXPECT_TRUE(made.code == DeviceCodes::Conflict || made.code == DeviceCodes::ShowFolderGone) << made.code;
+    EXPECT_EQ(made.userData, QVariant(6));
+    EXPECT_FALSE(this->Exists(QString())) << "a new folder brought the show's folder back";
 }
 
 TYPED_TEST(ShowFilesContract, FoldersAreMadeAndFilesCopiedMovedAndDeleted)

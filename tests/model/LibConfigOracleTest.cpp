@@ -93,8 +93,8 @@ TEST(LibConfigOracle, LibconfigReadsEveryCharacterOfAText)
 TEST(LibConfigOracle, LibconfigReadsWhatTheReaderKeptOfValidText)
 {
     const char *texts[] = {
-        "dmx = { universeCount = 2; universes = ( { channels = 512; }, { channels = 64; } ); };\n"
-        "astro = { latitude = 40.5; };",
+        ("dmx = { universeCount = 2; universes = ( { channels = 512; }, { channels = 64; } ); };\n"
+         "astro = { latitude = 40.5; };"),
         "a = 1; b = TRUE; c = 0x1F; d = 100L; e = -2.5e-3; f = \"x\\ty\\\\t\\\"q\\\"\\n\\x41\";",
         "l = ( 1, \"two\", 3.5, ( 4, 5 ), { six = 6; } ); empty = (); g = { };",
         "s = \"a}b\"; g = { t = \"c}d\"; u = \"(:\"; }; /* note */ n = 1; # tail\n",

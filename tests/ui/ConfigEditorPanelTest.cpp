@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QPointer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -104,13 +105,14 @@ protected:
     void TearDown() override
     {
         delete page;
-        delete editor;
+        delete editor.data();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     QTemporaryDir dir;
     QString show;
     std::shared_ptr<Brevant> project = Brevant::MakeShared(); // no address: an offline project
-    CountingEditorWindow *editor = nullptr;
+    // A window whose show folder goes closes and deletes itself.
+    QPointer<CountingEditorWindow> editor;
     NumberPage *page = nullptr;
 };
 
@@ -186,16 +188,15 @@ TEST_F(ConfigPanelOffline, ARefusedOrFailedStoreKeepsTheEditsAndIsTold)
     ASSERT_FALSE(editor->updates.isEmpty());
     EXPECT_EQ(editor->updates.last(), loaded) << "the window shows again what it had read";
 
-    // The show folder has gone: the offline store fails, and its answer comes after the call.
+    // The show folder has gone: the offline store fails after the call for want of it, and the window,
+    // told once that it must close, closes. The page keeps its edits.
     editor->refuseStores = false;
     QDir(show).removeRecursively();
-    const QByteArray shownBefore = editor->config()->config->StringValue(0);
     page->ApplyChanges();
-    ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 2; }));
-    EXPECT_TRUE(ScriptedUi::Instance().LastMessage().contains("could not be stored"));
-    EXPECT_TRUE(page->touched()) << "the edits wait to be applied again";
-    ASSERT_FALSE(editor->updates.isEmpty());
-    EXPECT_EQ(editor->updates.last(), shownBefore) << "the window shows again what the folder held";
+    ASSERT_TRUE(waitUntil([&] { return editor.isNull(); }));
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 2);
+    EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "This window must close because the show file is no longer available.");
+    EXPECT_TRUE(page->touched()) << "the edits were not stored";
     page->RevertConfig();
     EXPECT_EQ(page->field, 1) << "the backup is still the text last loaded";
 }

@@ -203,6 +203,51 @@ TEST_F(CueZonePanelTest, RevertShowsTheLoadedZoneAndStoresNothing)
     EXPECT_EQ(updates.size(), 0);
 }
 
+// The zone's record as the card holds it, spelt out: letter, version, the playback counted from 0,
+// reserved to 32, the mask of 2048 bytes, the first byte given, and four bytes after it.
+QByteArray ZoneBytes(char firstMaskByte, uint8_t playback)
+{
+    QByteArray record = QByteArray("Z1", 2) + char(playback) + QByteArray(29, '\0') + firstMaskByte +
+                        QByteArray(2047 + 4, '\0');
+    return record;
+}
+
+// Revert goes back to what the card holds: the zone is read again, and another client's change shows.
+// What the user types before that answer stays, over what the other client left of the rest.
+TEST_F(CueZonePanelTest, RevertReadsTheZoneAgainAndShowsWhatTheCardHolds)
+{
+    ZoneTabHost host("dmx = { playbackCount = 4; };\n");
+    Open(host, Record(CueTabTesting::Mask({1, 2, 3, 4}), 1));
+    Type("7");
+    ASSERT_TRUE(tab->touched());
+
+    // Another client gave the zone channels 5-8 and playback 3.
+    tab->DoRevert();
+    ASSERT_EQ(host.loads.size(), 2) << "read again";
+    EXPECT_EQ(host.loads[1].resource->Path(), "presets/Stage/0.zone");
+    host.loads[1].resource->StringValue(ZoneBytes(char(0x0F), 2));
+    host.loads[1].listener->FILE_ReceiveObjectData(QVariant::fromValue(host.loads[1].resource), QVariant());
+    EXPECT_EQ(tab->ChannelsField()->Text(), "5-8");
+    EXPECT_EQ(tab->PlaybackMenu()->itemIndex(), 2);
+    EXPECT_FALSE(tab->touched());
+    EXPECT_EQ(LastOverride(), std::make_pair(false, false));
+
+    // Then the other client moves the zone to playback 4 while the user types channels 1-2 after a
+    // second Revert: the channels typed and the playback on the card are stored.
+    tab->DoRevert();
+    ASSERT_EQ(host.loads.size(), 3);
+    Type("1-2");
+    host.loads[2].resource->StringValue(ZoneBytes(char(0x0F), 3));
+    host.loads[2].listener->FILE_ReceiveObjectData(QVariant::fromValue(host.loads[2].resource), QVariant());
+    EXPECT_EQ(tab->ChannelsField()->Text(), "1-2");
+    EXPECT_EQ(tab->PlaybackMenu()->itemIndex(), 3);
+    ASSERT_TRUE(tab->touched());
+    tab->DoApply();
+    ASSERT_EQ(host.stores.size(), 1);
+    EXPECT_EQ(host.stores[0].bytes, ZoneBytes(char(0xC0), 3));
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
+}
+
 TEST_F(CueZonePanelTest, LeavingWithChangesStoresAndHandsTheButtonsBack)
 {
     ZoneTabHost host;

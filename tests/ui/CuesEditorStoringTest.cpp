@@ -631,12 +631,12 @@ TEST_P(CuesEditorStoringTest, AStoreThatFailsStaysUnappliedAndIsToldOnce)
     EXPECT_EQ(page->RevertButton()->text(), "Cancel");
 
     // Another row and back: the edits are still there, still not shown as applied. Leaving the row
-    // stores it once more, and that store's failure is told too.
+    // does not store it again unchanged: the device refused it for what is there, and said so. Sent
+    // again, it would be refused and told again.
     Choose(100);
     EXPECT_FALSE(page->touched());
-    ASSERT_TRUE(waitUntil([&] { return Settled() && ScriptedUi::Instance().CountOf("message") >= 2; }));
-    ASSERT_EQ(ScriptedUi::Instance().CountOf("message"), 2);
-    EXPECT_EQ(ScriptedUi::Instance().messages[1].message, "Cue 3 could not be stored.");
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 1);
     Select(list->RowWithID(300, {}, 0));
     ASSERT_TRUE(Settle());
     ASSERT_TRUE(page->shownCue());
@@ -652,7 +652,7 @@ TEST_P(CuesEditorStoringTest, AStoreThatFailsStaysUnappliedAndIsToldOnce)
     page->ApplyButton()->click();
     ASSERT_TRUE(waitUntil([&] { return Settled() && ReadCue("cues/Main/3.00.cue").has_value(); }, 10000));
     EXPECT_EQ(ReadCue("cues/Main/3.00.cue")->name, "Nowhere");
-    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 2);
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 1);
 }
 
 TEST_P(CuesEditorStoringTest, AnUnreadableRecordDoesNotStopTheRowsAfterIt)

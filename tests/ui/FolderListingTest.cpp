@@ -18,6 +18,7 @@
 #include "WebDAVServer.h"
 #include "device/DeviceCodes.h"
 #include "device/DeviceErrorText.h"
+#include "device/SystemStatus.h"
 #include "device/RequestOutcome.h"
 #include "device/TransportCodes.h"
 #include "model/MacroResource.h"
@@ -246,8 +247,9 @@ TEST_P(FolderListingLoads, AReadOvertakenByAStoredEditLeavesTheEditAndReadsAgain
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
 }
 
-// One read at a time for a listener too, however often it asks; a chosen row goes next unless it is
-// read or being read; while stopped nothing is asked for, and going on reads the rest, each once.
+// One read at a time for a listener too, however often it asks; a chosen row goes next, read before
+// or not, unless it is being read, and only the row chosen last; while stopped nothing is asked for,
+// and going on reads the rest, each once.
 TEST_P(FolderListingLoads, OneReadAtATimeAChosenRowNextAndNothingWhileStopped)
 {
     for (int n = 1; n <= 5; ++n)
@@ -273,9 +275,9 @@ TEST_P(FolderListingLoads, OneReadAtATimeAChosenRowNextAndNothingWhileStopped)
     };
     ASSERT_TRUE(waitUntil([&] { return listener.arrived.size() == 2; }));
     EXPECT_EQ(owner->requests.filter("load "), QStringList({"load macros/1.macro", "load macros/4.macro"}));
-    EXPECT_FALSE(listing.ReadFirst(host->rows[0], &listener.reads)) << "read already";
+    EXPECT_TRUE(listing.ReadFirst(host->rows[0], &listener.reads)) << "read already, and read once more";
     EXPECT_FALSE(listing.LoadNextDirtyRow(&listener.reads)) << "stopped";
-    EXPECT_TRUE(listing.ReadFirst(host->rows[4], &listener.reads));
+    EXPECT_TRUE(listing.ReadFirst(host->rows[4], &listener.reads)) << "chosen in its place";
     EXPECT_EQ(owner->Count("load "), 2);
 
     listing.GoOnLoading();
@@ -324,6 +326,103 @@ TEST_P(FolderListingLoads, AReadOvertakenByUnsavedEditsKeepsThemAndRenewsTheSave
     edited = host->rows[1]->res;
     EXPECT_FALSE(listing.LoadNextDirtyRow(&listener.reads));
     EXPECT_EQ(owner->Count("load macros/2.macro"), 1);
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
+}
+
+// A row chosen that was read before is read once more: what another client wrote since reaches the
+// row, once, and the chain goes on to the rows still to be read.
+TEST_P(FolderListingLoads, AChosenRowReadBeforeIsReadOnceMore)
+{
+    ASSERT_NO_FATAL_FAILURE(Write("1.macro", FolderListingMacro("One")));
+    ASSERT_NO_FATAL_FAILURE(Write("2.macro", FolderListingMacro("Two")));
+    listing.List("macros/");
+    ASSERT_TRUE(waitUntil([&] { return host->loaded.size() == 2 && host->loading.endsWith("F"); }));
+    ASSERT_NO_FATAL_FAILURE(Write("2.macro", FolderListingMacro("Outside")));
+    const QVResourceListRowDataPtr row = host->rows[1];
+    const std::shared_ptr<Resource> object = row->res;
+
+    ASSERT_TRUE(listing.ReadFirst(row));
+    EXPECT_TRUE(listing.ReadFirst(row)) << "on its way";
+    EXPECT_EQ(owner->Count("load macros/2.macro"), 2) << "asked for once more, not twice";
+    ASSERT_TRUE(waitUntil([&] { return host->loaded.size() == 3 && host->loading.endsWith("F"); }));
+    EXPECT_EQ(host->loaded.last(), "Outside");
+    EXPECT_EQ(row->res, object) << "the row keeps the object panes hold";
+    ASSERT_TRUE(row->resCopy);
+    EXPECT_EQ(row->resCopy->StringValue(), FolderListingMacro("Outside"));
+    EXPECT_EQ(owner->Count("load "), 3);
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
+}
+
+// Where the owner says which objects it never stored, the edits of any other row are read under:
+// the fields the user changed keep the edits, the others take what the file holds now, which
+// becomes the saved copy. A new record is never read.
+TEST_P(FolderListingLoads, EditsOfARowReadBeforeAreLaidOverWhatItsFileHoldsNow)
+{
+    ASSERT_NO_FATAL_FAILURE(Write("1.macro", FolderListingMacro("One")));
+    ASSERT_NO_FATAL_FAILURE(Write("2.macro", FolderListingMacro("Two")));
+    listing.List("macros/");
+    ASSERT_TRUE(waitUntil([&] { return host->loaded.size() == 2 && host->loading.endsWith("F"); }));
+    std::shared_ptr<Resource> edited = host->rows[0]->res;
+    std::shared_ptr<Resource> made = host->rows[1]->res;
+    listing.isUnsaved = [&](const std::shared_ptr<Resource> &res) { return res == edited || res == made; };
+    listing.isNew = [&](const std::shared_ptr<Resource> &res) { return res == made; };
+    QList<QVResourceListRowDataPtr> kept;
+    listing.rowEditsKept = [&](const QVResourceListRowDataPtr &record) { kept << record; };
+
+    MacroResource outside(1);
+    outside.name = "One";
+    outside.action = "GO 7";
+    ASSERT_NO_FATAL_FAILURE(Write("1.macro", outside.StringValue()));
+    static_cast<MacroResource *>(edited.get())->name = "Typed";
+    for (const QVResourceListRowDataPtr &row : host->rows)
+        row->dirty = true;
+    ASSERT_TRUE(listing.LoadNextDirtyRow(nullptr));
+    ASSERT_TRUE(waitUntil([&] { return kept.size() == 1 && host->loading.endsWith("F"); }));
+    EXPECT_EQ(kept[0], host->rows[0]);
+    EXPECT_EQ(host->rows[0]->res, edited);
+    const auto *macro = static_cast<MacroResource *>(edited.get());
+    EXPECT_EQ(macro->name, "Typed");
+    EXPECT_EQ(macro->action, "GO 7");
+    EXPECT_EQ(host->rows[0]->resCopy->StringValue(), outside.StringValue());
+    EXPECT_FALSE(host->rows[0]->dirty);
+    EXPECT_EQ(owner->Count("load macros/2.macro"), 1) << "the new record is not read";
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
+}
+
+// A read answered "not found" takes its row out where the owner follows gone files, for a listener
+// too, and the chain goes on; a row holding edits the device does not have keeps them and stays.
+// Nothing is told: the card holds what it holds.
+TEST_P(FolderListingLoads, ARowWhoseFileHasGoneIsTakenOutUnlessItHoldsEdits)
+{
+    for (int n = 1; n <= 4; ++n)
+        ASSERT_NO_FATAL_FAILURE(Write(QString::number(n) + ".macro", FolderListingMacro(QString::number(n))));
+    listing.List("macros/");
+    ASSERT_TRUE(waitUntil([&] { return host->loaded.size() == 4 && host->loading.endsWith("F"); }));
+    std::sort(host->rows.begin(), host->rows.end(), [](const auto &a, const auto &b) { return a->resID < b->resID; });
+    const QVResourceListRowDataPtr edited = host->rows[2];
+    listing.isUnsaved = [&](const std::shared_ptr<Resource> &res) { return res == edited->res; };
+    listing.isNew = [](const std::shared_ptr<Resource> &) { return false; };
+    QStringList gone;
+    listing.rowGone = [&](const QVResourceListRowDataPtr &record) {
+        gone << QString::number(record->resID);
+        host->rows.removeAll(record);
+        return true;
+    };
+    for (const int n : {2, 3})
+        ASSERT_TRUE(QFile::remove(folder + QString::number(n) + ".macro"));
+
+    for (const QVResourceListRowDataPtr &row : host->rows)
+        row->dirty = true;
+    ChainReader listener;
+    ASSERT_TRUE(listing.LoadNextDirtyRow(&listener.reads));
+    ASSERT_TRUE(waitUntil([&] { return listener.arrived.size() == 2 && host->loading.endsWith("F"); }));
+    EXPECT_EQ(gone, QStringList{"2"});
+    ASSERT_EQ(host->rows.size(), 3);
+    EXPECT_EQ(host->rows[1], edited) << "kept with its edits";
+    EXPECT_FALSE(edited->dirty);
+    EXPECT_TRUE(listener.errors.isEmpty()) << listener.errors.join('\n').toStdString();
+    EXPECT_TRUE(host->failedLoads.isEmpty());
+    EXPECT_EQ(owner->Count("load "), 4 + 4);
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
 }
 
@@ -633,6 +732,92 @@ TEST(FolderListingEndings, EveryWayARequestEndsLetsTheNextReadGo)
                 held.listener->FILE_Failed(RequestOutcome::Refusal(500), "macros/", {});
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// -------------------------------------------------------------- asking again
+
+// What failed is asked again at the device's next good status and when the owner is shown again;
+// what fails again then is only logged, and asked once more only after the device has stopped
+// answering and come back, or when shown again: a device that answers its status but not the list is
+// not asked at every poll. The owner hears what the list could not get as it changes.
+TEST(FolderListingAsksAgain, WhatFailedIsAskedAgainOnceTheDeviceAnswersAgainAndWhenShownAgain)
+{
+    ScriptedUi &ui = ScriptedUi::Instance();
+    ui.Reset();
+    HeldListingRequests requests;
+    Brevant device;
+    DeviceIdentity &identity = SetUpIdentity(device);
+    identity.ipAddress = "127.0.0.1:9";
+    identity.isRemote = true;
+    identity.model = -1; // never polled: the test brings its status
+    FolderListing listing;
+    QList<QVResourceListRowDataPtr> rows{FolderListingDirtyRow(1)};
+    int changes = 0;
+    listing.fileRequests = [&requests] { return &requests; };
+    listing.deviceStatus = [&device] { return &device; };
+    listing.rowCount = [&rows] { return int(rows.size()); };
+    listing.rowAt = [&rows](int row) { return rows.value(row); };
+    listing.failuresChanged = [&changes] { ++changes; };
+    const auto status = [] {
+        SystemStatus record;
+        record.PutAt(SystemStatus::kSignature, QByteArray("QV"));
+        record.PutAt(SystemStatus::kVersion, QByteArray("\x02\x00", 2));
+        return record;
+    };
+    const auto end = [&](int request, FolderListingEnding ending) {
+        ASSERT_EQ(requests.held.size(), request + 1) << requests.Requests().join(", ").toStdString();
+        ASSERT_NO_FATAL_FAILURE(EndHeldRequest(requests.held[request], ending));
+        ASSERT_TRUE(PostedCallsDone());
+    };
+
+    // The listing fails: told, said, and asked again at the next good status.
+    listing.List("macros/");
+    ASSERT_NO_FATAL_FAILURE(end(0, FolderListingEnding::Lost));
+    EXPECT_EQ(ui.CountOf("message"), 1);
+    EXPECT_EQ(ui.LastMessage(), "The folder \"macros/\" could not be listed.");
+    EXPECT_TRUE(listing.Failures().listingFailed);
+    EXPECT_EQ(changes, 1);
+    device.SystemStatusObserversNotify(status());
+    ASSERT_EQ(requests.held.size(), 2);
+    EXPECT_EQ(requests.held[1].request, "list macros/");
+
+    // It fails again: not told, still said; the device's next poll asks nothing, its return does.
+    ASSERT_NO_FATAL_FAILURE(end(1, FolderListingEnding::Refused));
+    EXPECT_EQ(ui.CountOf("message"), 1);
+    EXPECT_TRUE(listing.Failures().listingFailed);
+    device.SystemStatusObserversNotify(status());
+    EXPECT_EQ(requests.held.size(), 2) << "not asked at every poll";
+    device.SystemStatusObserversFailed(TransportCodes::TimedOut);
+    EXPECT_EQ(requests.held.size(), 2);
+    device.SystemStatusObserversNotify(status());
+    ASSERT_EQ(requests.held.size(), 3);
+    ASSERT_NO_FATAL_FAILURE(end(2, FolderListingEnding::Entries));
+    EXPECT_FALSE(listing.Failures().listingFailed);
+
+    // A row whose read failed, and an owner out of sight: nothing is asked until it is shown again.
+    listing.LoadNextDirtyRow(nullptr);
+    ASSERT_NO_FATAL_FAILURE(end(3, FolderListingEnding::Lost));
+    EXPECT_EQ(listing.Failures().notRead, 1);
+    EXPECT_FALSE(rows[0]->dirty) << "the rows after it still read";
+    listing.StopLoading();
+    device.SystemStatusObserversFailed(TransportCodes::TimedOut);
+    device.SystemStatusObserversNotify(status());
+    EXPECT_EQ(requests.held.size(), 4) << "nothing for a page out of sight";
+    listing.GoOnLoading();
+    ASSERT_EQ(requests.held.size(), 5);
+    EXPECT_EQ(requests.held[4].request, "load macros/1.macro");
+    ASSERT_NO_FATAL_FAILURE(end(4, FolderListingEnding::Object));
+    EXPECT_EQ(listing.Failures(), ListFailures());
+    EXPECT_EQ(ui.CountOf("message"), 1);
+    const int told = changes;
+
+    // Nothing failed: a good status asks nothing.
+    device.SystemStatusObserversFailed(TransportCodes::TimedOut);
+    device.SystemStatusObserversNotify(status());
+    listing.StopLoading();
+    listing.GoOnLoading();
+    EXPECT_EQ(requests.held.size(), 5);
+    EXPECT_EQ(changes, told);
 }
 
 // -------------------------------------------------------------- the three lists, when nothing is taken

@@ -422,18 +422,19 @@ TEST_F(MacrosEditorTest, ThePaneFollowsTheKeys)
     ASSERT_TRUE(macro);
     ScriptedUi &ui = ScriptedUi::Instance();
 
-    // A letter in the number beeps and stays out.
+    // A letter in the number stays there to be mended, and makes no number: the macro keeps its own.
     pane->NumberField->setFocus();
     pane->NumberField->end(false);
     QTest::keyClicks(pane->NumberField, "a");
-    EXPECT_EQ(ui.beeps, 1);
-    EXPECT_EQ(pane->NumberField->Text(), "4");
+    EXPECT_EQ(ui.beeps, 0);
+    EXPECT_EQ(pane->NumberField->Text(), "4a");
     EXPECT_EQ(macro->newResID, -1);
-    // Emptied, the number reads 0.
+    EXPECT_EQ(macro->unreadNumber, "4a");
+    // Emptied, the field is no number either.
     pane->NumberField->selectAll();
     QTest::keyClick(pane->NumberField, Qt::Key_Backspace);
-    EXPECT_EQ(macro->newResID, 0);
-    EXPECT_EQ(pane->NumberField->Text(), "0");
+    EXPECT_EQ(macro->newResID, -1);
+    EXPECT_EQ(pane->NumberField->Text(), "");
     Retype(pane->NumberField, "4");
     EXPECT_EQ(macro->newResID, -1);
     EXPECT_FALSE(page->touched());
@@ -537,14 +538,14 @@ TEST_P(MacrosHeldReadTest, AHeldReadAndAReadMadeMeanwhileEachReachTheirOwnRow)
     }
     const int readsOfTwo = Reads(two);
 
-    // Macro 1 chosen meanwhile: shown as read for this listing, without a new read.
+    // Macro 1 chosen meanwhile: shown as read, and read once more after the answer held.
     const int readsOfOne = Reads(one);
     ASSERT_TRUE(Select(page, 1));
     ASSERT_TRUE(waitUntil([&] { return pane->NameField->Text() == "House"; }, 15000));
-    EXPECT_EQ(Reads(one), readsOfOne);
+    EXPECT_EQ(Reads(one), readsOfOne) << "one read at a time";
 
     held->Release();
-    ASSERT_TRUE(waitUntil([&] { return AllRead(page, 2) && DeviceQuiet(); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return AllRead(page, 2) && DeviceQuiet() && Reads(one) == readsOfOne + 1; }, 15000));
     EXPECT_EQ(Reads(two), readsOfTwo) << "the held answer came, and was not asked for again";
     EXPECT_EQ(page->ObjectList->selectedRow(), Row(page, 1));
     EXPECT_EQ(pane->NumberField->Text(), "1");

@@ -219,8 +219,8 @@ protected:
         return -1;
     }
 
-    // The user chooses the page's record, and its pane shows it as read for the listing, without a
-    // new read; held: the card's requests whose replies the test holds meanwhile.
+    // The user chooses the page's record, and its pane shows it as the card holds it, read once more;
+    // held: the card's requests whose replies the test holds meanwhile.
     void ChooseRecord(const PageView &view, int held = 0)
     {
         QVResourceListBox *list = view.list;
@@ -231,11 +231,12 @@ protected:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           QPoint(list->ColumnLeft(column) + list->ColumnWidth(column) / 2,
                                  list->HeadingHeight() + row * list->DefaultRowHeight() + list->DefaultRowHeight() / 2));
+        const int readAgain = OnDevice() ? 1 : 0;
         ASSERT_TRUE(waitUntil([&] {
             return view.shownPath() == Page().record && view.name->isEnabled() && !view.name->Text().isEmpty() &&
-                   CardRequestsUnderWay() == held;
+                   Sent("GET", Page().record) == reads + readAgain && CardRequestsUnderWay() == held;
         }, 15000)) << view.shownPath().toStdString();
-        EXPECT_EQ(Sent("GET", Page().record), reads) << "read once for its listing";
+        EXPECT_EQ(Sent("GET", Page().record), reads + readAgain) << "read once more";
     }
 
     // The card's requests received and not answered yet (offline: the project's replies owed); -1

@@ -257,6 +257,25 @@ TEST_F(OfflineListEditor, AnObjectThatCannotBeReadDoesNotHoldUpTheOthers)
     EXPECT_EQ(Rows(), QStringList({"1:One", "2:", "3:Three"}));
 }
 
+TEST_F(OfflineListEditor, RowsReadTakeThePlaceTheirTextGivesThemAndTheSelectionGoesWithThem)
+{
+    const QStringList names = {"Fog", "blackout", "Strobe", "Chase", "Ambient", "dim"};
+    for (int i = 0; i < names.size(); ++i)
+        WriteFile(show + QStringLiteral("macros/%1.macro").arg(i + 1), MacroRecord(names[i]));
+    // Sorted by name, which only a read brings; macro 3 chosen once the rows are listed.
+    owner->heard = [&](const QString &request) {
+        if (request.startsWith("load") && list()->selectedRow() < 0)
+            list()->SelectRowWithID(3);
+    };
+    objects->columnToSort = 2;
+    objects->RefreshListing(-1);
+    ASSERT_TRUE(waitUntil([&] { return updates > 0 && loading.endsWith("F") && !AnyDirty(); }));
+    EXPECT_EQ(Rows(), QStringList({"5:Ambient", "2:blackout", "4:Chase", "6:dim", "1:Fog", "3:Strobe"}));
+    ASSERT_GE(list()->selectedRow(), 0);
+    EXPECT_EQ(list()->rowData(list()->selectedRow())->resID, 3);
+    EXPECT_EQ(list()->SelCount(), 1);
+}
+
 // ---------------------------------------------------------------- on a controller
 
 class WebDAVListEditor : public ListEditorFixture {

@@ -1,14 +1,16 @@
 // The pages whose rows are read one file at a time, on a fake device whose card holds more records
-// than the shared show: each record is read once for a listing, however the user moves through the
-// list while it loads (a chosen row not read yet is read next), and a page that is left asks the
-// device for no more of its rows until it is shown again.
+// than the shared show: each record is read once for a listing and each row chosen once more, however
+// the user moves through the list while it loads (the row chosen last is read next), and a page that
+// is left asks the device for no more of its rows until it is shown again.
 #include <QDir>
 #include <QFile>
+#include <QPaintEvent>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
+#include <set>
 
 #include "EditorWindowTesting.h"
 #include "ScriptedUi.h"
@@ -261,17 +263,24 @@ protected:
     std::unique_ptr<FakeDevice::Held> held;
 };
 
-TEST_P(RowLoadingTest, EachRecordIsReadOnceWhereverTheSelectionMovesWhileTheListLoads)
+TEST_P(RowLoadingTest, EachRecordIsReadAndEachRowChosenOnceMoreWhereverTheSelectionMovesWhileTheListLoads)
 {
     ASSERT_TRUE(Show());
     const QList<int> rows = FileRows();
     list->resize(list->width(), list->HeadingHeight() + (list->ListCount() + 1) * list->DefaultRowHeight());
+    // The user's moves that chose another row: each may be read once more, no more.
+    int selections = 0;
+    const auto move = [&](const std::function<void()> &press) {
+        const int before = list->selectedRow();
+        press();
+        selections += list->selectedRow() != before ? 1 : 0;
+    };
 
     // The first read is on its way; the user clicks a row further down and moves on three more.
-    ClickRow(rows[3]);
+    move([&] { ClickRow(rows[3]); });
     list->setFocus();
     for (int i = 0; i < 3; ++i)
-        QTest::keyClick(list, Qt::Key_Down);
+        move([&] { QTest::keyClick(list, Qt::Key_Down); });
     const int chosen = list->selectedRow();
     ASSERT_EQ(chosen, rows[6]);
     ASSERT_TRUE(list->rowData(chosen)->dirty);
@@ -283,17 +292,32 @@ TEST_P(RowLoadingTest, EachRecordIsReadOnceWhereverTheSelectionMovesWhileTheList
     EXPECT_EQ(LastRead(), Target(chosen));
     EXPECT_EQ(ReadCount(), 2);
 
-    // The user keeps moving, over rows read and rows not read yet, while the rest comes in.
+    // The user keeps moving, over rows read and rows not read yet, one move as each read comes in;
+    // then the rest comes in.
     const Qt::Key moves[] = {Qt::Key_Down, Qt::Key_End, Qt::Key_Home, Qt::Key_Down, Qt::Key_Up};
-    int round = 0;
-    while (!AllRead()) {
-        QTest::keyClick(list, moves[round++ % std::size(moves)]);
+    for (int round = 0; !(AllRead() && held->Waiting() == 0 && Quiet()); ++round) {
+        // Each round answers one read: more rounds than reads allowed is a list that never settles.
+        ASSERT_LE(round, rows.size() + selections) << "the reads never end";
+        if (round < 2 * int(std::size(moves)))
+            move([&] { QTest::keyClick(list, moves[round % std::size(moves)]); });
         ASSERT_TRUE(ReleaseOne());
         ASSERT_TRUE(waitUntil([&] { return held->Waiting() == 1 || (AllRead() && Quiet()); }, 15000));
-        ASSERT_LE(round, rows.size()) << "more reads than rows";
+        ASSERT_LE(ReadCount(), rows.size() + selections) << "more reads than rows and choices";
     }
-    ASSERT_TRUE(waitUntil([&] { return Quiet(); }));
-    ExpectEachRowReadOnce();
+    const QHash<QByteArray, int> reads = Reads();
+    for (const int row : rows)
+        EXPECT_GE(reads.value(Target(row)), 1) << Target(row).toStdString();
+    EXPECT_LE(ReadCount(), rows.size() + selections);
+
+    // Once every row is in, a row chosen is read once more, and only it.
+    const int total = ReadCount();
+    move([&] { ClickRow(list->selectedRow() == rows[1] ? rows[2] : rows[1]); });
+    const QByteArray again = Target(list->selectedRow());
+    const int readsOfIt = reads.value(again);
+    ASSERT_TRUE(ReleaseOne());
+    ASSERT_TRUE(waitUntil([&] { return AllRead() && Quiet(); }, 15000));
+    EXPECT_EQ(ReadCount(), total + 1);
+    EXPECT_EQ(Reads().value(again), readsOfIt + 1) << again.toStdString();
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
 }
 
@@ -321,6 +345,98 @@ TEST_P(RowLoadingTest, APageLeftWhileItLoadsAsksForNoMoreRowsAndReadsTheRestWhen
     ASSERT_TRUE(waitUntil([&] { return AllRead() && Quiet(); }, 15000));
     ExpectEachRowReadOnce();
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
+}
+
+// What the list's surface is asked to paint from its making until a marker (the top left pixel,
+// redrawn after everything pending) has been painted: the rows of that area, the marker left out.
+class PaintedRows : public QObject {
+public:
+    explicit PaintedRows(QVResourceListBox *list) : mList(list) { list->viewport()->installEventFilter(this); }
+    ~PaintedRows() override { mList->viewport()->removeEventFilter(this); }
+
+    [[nodiscard]] bool Rows(std::set<int> &rows)
+    {
+        mList->viewport()->update(kMarker);
+        if (!waitUntil([&] { return mMarked; }))
+            return false;
+        rows.clear();
+        const QRegion painted = mPainted.subtracted(kMarker);
+        for (int row = mList->ScrollPosition(); row < mList->ListCount(); ++row) {
+            const QRect slot(0, mList->HeadingHeight() + (row - mList->ScrollPosition()) * mList->DefaultRowHeight(),
+                             mList->viewport()->width(), mList->DefaultRowHeight());
+            if (painted.intersects(slot))
+                rows.insert(row);
+        }
+        return true;
+    }
+
+private:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            const QRegion &region = static_cast<QPaintEvent *>(event)->region();
+            mPainted += region;
+            mMarked = mMarked || region.intersects(kMarker);
+        }
+        return false;
+    }
+
+    static constexpr QRect kMarker{0, 0, 1, 1};
+    QVResourceListBox *mList;
+    QRegion mPainted;
+    bool mMarked = false;
+};
+
+// A row read is drawn again, and the row whose read it asks for next (on a page that shows it
+// loading): the rows around them, which the read did not change, are not.
+TEST_P(RowLoadingTest, EachRowReadIsRedrawnAloneAndMovesNoOtherRow)
+{
+    ASSERT_TRUE(Show());
+    list->resize(list->width(), list->HeadingHeight() + (list->ListCount() + 1) * list->DefaultRowHeight());
+    const auto order = [&] {
+        QList<QVResourceListRowDataPtr> records;
+        for (int row = 0; row < list->ListCount(); ++row)
+            records.append(list->rowData(row));
+        return records;
+    };
+    // The row of the read waiting; -1 for none.
+    const auto waiting = [&] {
+        for (int row = 0; held->Waiting() == 1 && row < list->ListCount(); ++row)
+            if (Target(row) == LastRead() && list->rowData(row)->dirty)
+                return row;
+        return -1;
+    };
+    // Rows below the window's edge are not painted at all.
+    const auto inView = [&](int row) {
+        return list->viewport()->visibleRegion().intersects(
+            QRect(0, list->HeadingHeight() + (row - list->ScrollPosition()) * list->DefaultRowHeight(),
+                  list->viewport()->width(), list->DefaultRowHeight()));
+    };
+    int drawn = 0;
+    while (!AllRead()) {
+        std::set<int> painted;
+        ASSERT_TRUE(PaintedRows(list).Rows(painted));
+        const QList<QVResourceListRowDataPtr> before = order();
+        const int row = waiting();
+        ASSERT_GE(row, 0) << "the read waiting is of a row not read yet";
+        const QVResourceListRowDataPtr record = list->rowData(row);
+
+        PaintedRows probe(list);
+        ASSERT_TRUE(ReleaseOne());
+        ASSERT_TRUE(waitUntil([&] { return !record->dirty && !record->loading; }, 15000));
+        ASSERT_TRUE(waitUntil([&] { return held->Waiting() == 1 || (AllRead() && Quiet()); }, 15000));
+        ASSERT_TRUE(probe.Rows(painted));
+        SCOPED_TRACE(Target(row).toStdString());
+        const std::set<int> allowed{row, waiting()};
+        for (const int other : painted)
+            EXPECT_TRUE(allowed.count(other)) << "row " << other << " (" << list->Cell(other, 0).toStdString() << ") drawn again";
+        if (inView(row)) {
+            EXPECT_TRUE(painted.count(row)) << "the row read is not drawn again";
+            ++drawn;
+        }
+        EXPECT_EQ(order(), before) << "a row moved";
+    }
+    EXPECT_GE(drawn, 3);
 }
 
 const RowLoadingPage kRowLoadingPages[] = {

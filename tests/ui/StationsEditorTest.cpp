@@ -991,8 +991,10 @@ TEST_F(StationsEditorTest, ARowThatCouldNotBeReadAgainIsAppliedOnlyWhenTheUserSa
         stored.StringValue(ReadProjectFile(file));
         return stored.name;
     };
-    // The record, to be read again, cannot be read when its row is chosen; then a newer one appears.
+    // The record, to be read again, cannot be read when its row is chosen (its entry is there, a
+    // link to nothing: not a file that has gone); then a newer one appears.
     ASSERT_TRUE(QFile::remove(project.dir.filePath(file)));
+    ASSERT_TRUE(QFile::link(project.dir.filePath("stations/0/1.nowhere"), project.dir.filePath(file)));
     const int row = Row(1, 0);
     page->NavigationList->rowData(row)->dirty = true;
     Click(row);

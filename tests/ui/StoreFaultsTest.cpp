@@ -196,6 +196,39 @@ QString Told(const QString &notStored, Fault fault)
            QStringLiteral(" may or may not have been stored: no answer came from the device.");
 }
 
+// What the user is told once a store told as one that may or may not have been stored has been read
+// back, lead and explanation.
+struct ReadBackTold {
+    QString message;
+    QString explanation;
+};
+
+// The store as the page names it, from the sentence that says it failed.
+QString StoreNamed(const QString &notStored)
+{
+    const QString tail = QStringLiteral(" could not be stored.");
+    return notStored.endsWith(tail) ? notStored.chopped(tail.size()) : notStored;
+}
+
+// The card holds what it held before: a file other than the one sent (found), or none.
+ReadBackTold NotStoredAfterAll(const QString &notStored, bool found)
+{
+    return {StoreNamed(notStored) + QStringLiteral(" was not stored."),
+            found ? QStringLiteral("The device answered again: it does not hold what was sent.")
+                  : QStringLiteral("The device answered again: it holds no such file.")};
+}
+
+// The card holds what was sent; whole: that was all of the change.
+ReadBackTold StoredAfterAll(const QString &notStored, bool whole)
+{
+    if (whole)
+        return {StoreNamed(notStored) + QStringLiteral(" was stored after all."),
+                QStringLiteral("The device answered again: it holds what was sent.")};
+    return {StoreNamed(notStored) + QStringLiteral(" was stored, but what should have followed it was not."),
+            QStringLiteral("The device answered again: it holds what was sent. The rest of the change is still to "
+                           "apply.")};
+}
+
 // What the user is told of each fault, below the sentence of the page that failed.
 QString Explanation(Fault fault)
 {
@@ -962,6 +995,19 @@ protected:
         EXPECT_EQ(ui.messages.last().explanation, explanation);
     }
 
+    // The two messages told since the first messagesBefore: the failure, then what the store's read-back
+    // found.
+    void ExpectToldThenReadBack(qsizetype messagesBefore, const QString &failure, const QString &explanation,
+                                const ReadBackTold &readBack) const
+    {
+        const ScriptedUi &ui = ScriptedUi::Instance();
+        ASSERT_EQ(ui.messages.size(), messagesBefore + 2) << ui.LastMessage().toStdString();
+        EXPECT_EQ(ui.messages[messagesBefore].message, failure);
+        EXPECT_EQ(ui.messages[messagesBefore].explanation, explanation);
+        EXPECT_EQ(ui.messages[messagesBefore + 1].message, readBack.message);
+        EXPECT_EQ(ui.messages[messagesBefore + 1].explanation, readBack.explanation);
+    }
+
     // The page opened and edited, then the store made to fail by makeFail and applied: the edit stays
     // pending, the user is told once what failed and why, nothing is reloaded or written after the
     // store; once the card takes stores again, Apply stores the edit.
@@ -982,13 +1028,23 @@ protected:
         device->SetWebDAVTimeoutOfNewRequests(30000);
         ASSERT_TRUE(Marked());
 
-        ExpectToldOnce(messagesBefore, Told(page().failure, fault), Explanation(fault));
+        const QList<FakeDevice::Request> after = FromFirstStore();
+        ASSERT_FALSE(after.isEmpty()) << "the store reached the device: " << Sent().toStdString();
+        const QString card = QUrl::fromPercentEncoding(Plain(after.first().target).mid(int(qstrlen("/sdcard/"))));
+        // A store left unanswered is read back, and what the card holds told: what it held before.
+        const qsizetype told = LeavesItUnknown(fault) ? 2 : 1;
+        ASSERT_TRUE(waitUntil([&] { return ui.messages.size() >= messagesBefore + told; }, 15000))
+            << ui.LastMessage().toStdString();
+        if (LeavesItUnknown(fault)) {
+            ExpectToldThenReadBack(messagesBefore, Told(page().failure, fault), Explanation(fault),
+                                   NotStoredAfterAll(page().failure, server.Exists(card)));
+        } else {
+            ExpectToldOnce(messagesBefore, Told(page().failure, fault), Explanation(fault));
+        }
         EXPECT_TRUE(page().pending(shown));
         if (!page().oldFile.isEmpty()) {
             EXPECT_TRUE(server.Exists("shows/Demo/" + page().oldFile)) << "the old file stays";
         }
-        const QList<FakeDevice::Request> after = FromFirstStore();
-        ASSERT_FALSE(after.isEmpty()) << "the store reached the device: " << Sent().toStdString();
         for (qsizetype i = 1; i < after.size(); ++i) {
             // A refusal for want of a folder asks for the page's own folder, which is there: the card
             // refuses that too, and nothing is written.
@@ -997,7 +1053,6 @@ protected:
             EXPECT_FALSE(IsWrite(after[i].method)) << after[i].method.constData() << " " << after[i].target.constData();
             EXPECT_FALSE(after[i].target.startsWith("/exe.cgi")) << after[i].target.constData();
         }
-        const QString card = QUrl::fromPercentEncoding(Plain(after.first().target).mid(int(qstrlen("/sdcard/"))));
 
         // Once the card takes stores again, Apply stores the same edit.
         device->SetWebDAVTimeoutOfNewRequests(30000);
@@ -1024,7 +1079,7 @@ protected:
         }
         const QByteArray stored = server.ReadFile(card);
         EXPECT_EQ(stored, page().stored()) << card.toStdString() << " holds\n" << stored.constData();
-        EXPECT_EQ(ui.messages.size(), messagesBefore + 1) << ui.LastMessage().toStdString();
+        EXPECT_EQ(ui.messages.size(), messagesBefore + told) << ui.LastMessage().toStdString();
     }
 
     // The page opened and edited, the store taken and the reload after it answered with reply: the
@@ -1202,7 +1257,6 @@ TEST_P(UnansweredStoreTest, AStoreTheCardTookWithoutAnsweringIsReadBackAndShownA
     device->SetWebDAVTimeout(1);
     device->SetWebDAVTimeoutOfNewRequests(30000);
     ASSERT_TRUE(waitUntil([&] { return ui.messages.size() > messagesBefore; }, 15000));
-    ExpectToldOnce(messagesBefore, Told(page().failure, Fault::NoAnswer), Explanation(Fault::NoAnswer));
 
     qsizetype put = -1;
     for (qsizetype i = requestsBefore; i < fake.requests.size() && put < 0; ++i)
@@ -1239,7 +1293,11 @@ TEST_P(UnansweredStoreTest, AStoreTheCardTookWithoutAnsweringIsReadBackAndShownA
         ASSERT_TRUE(Marked());
         EXPECT_TRUE(page().pending(shown));
     }
-    EXPECT_EQ(ui.messages.size(), messagesBefore + 1) << ui.LastMessage().toStdString();
+    // What the read-back found is told, after the failure: the store landed.
+    ASSERT_TRUE(waitUntil([&] { return ui.messages.size() >= messagesBefore + 2; }, 15000))
+        << ui.LastMessage().toStdString();
+    ExpectToldThenReadBack(messagesBefore, Told(page().failure, Fault::NoAnswer), Explanation(Fault::NoAnswer),
+                           StoredAfterAll(page().failure, page().wholeInOneFile));
     EXPECT_EQ(server.ReadFile(card), page().stored());
     answers.Release();
     doubled.Release();
@@ -1306,8 +1364,9 @@ TEST_F(FrozenDeviceTest, ANewRecordSavedWhileTheDeviceIsFrozenShowsAsTheDeviceHo
     };
     // The look before the store, then the read after it.
     ASSERT_TRUE(waitUntil([&] { return readsOfIt() >= 2 && device->BusyWebDAVSockets() == 0; }, 15000));
-    // Nothing known yet: the edit is what the user made, still to be saved.
+    // Nothing known yet: the edit is what the user made, still to be saved, and nothing more is told.
     EXPECT_EQ(Pane(macros), "Frozen Name | Save on | Cancel on");
+    EXPECT_EQ(ui.messages.size(), 1) << ui.LastMessage().toStdString();
 
     // The device answers again.
     device->SetWebDAVTimeoutOfNewRequests(30000);
@@ -1323,7 +1382,11 @@ TEST_F(FrozenDeviceTest, ANewRecordSavedWhileTheDeviceIsFrozenShowsAsTheDeviceHo
     ASSERT_TRUE(record);
     EXPECT_FALSE(record->unstored);
     EXPECT_EQ(macros->mNewResource, -1);
-    EXPECT_EQ(ui.messages.size(), 1) << ui.LastMessage().toStdString();
+    // What was told as unknown is told as known.
+    ASSERT_TRUE(waitUntil([&] { return ui.messages.size() >= 2; })) << ui.LastMessage().toStdString();
+    EXPECT_EQ(ui.messages.size(), 2) << ui.LastMessage().toStdString();
+    EXPECT_EQ(ui.messages.last().message, "Macro 3 was stored after all.");
+    EXPECT_EQ(ui.messages.last().explanation, "The device answered again: it holds what was sent.");
 
     // Shown again, the page reads the macro from the card.
     window->SelectItemByName("Groups", "RESOURCES");
@@ -1420,7 +1483,11 @@ TEST_F(FrozenDeviceTest, RevertAfterAnUnansweredStoreGoesBackToWhatTheDeviceHold
     QTest::mouseClick(macros->RevertButton, Qt::LeftButton);
     EXPECT_EQ(Pane(macros), "Theirs | Apply off | Revert off");
     EXPECT_EQ(macros->propertiesPanel->ActionField->Text(), "GO 9");
-    EXPECT_EQ(ui.messages.size(), 1) << ui.LastMessage().toStdString();
+    // The failure, then what the read found.
+    ASSERT_TRUE(waitUntil([&] { return ui.messages.size() >= 2; })) << ui.LastMessage().toStdString();
+    ASSERT_EQ(ui.messages.size(), 2) << ui.LastMessage().toStdString();
+    EXPECT_EQ(ui.messages.last().message, "Macro 1 was not stored.");
+    EXPECT_EQ(ui.messages.last().explanation, "The device answered again: it does not hold what was sent.");
 }
 
 // A file dropped on the Sounds or Web Pages page, whose upload the card took without answering: the
@@ -1681,12 +1748,21 @@ TEST_P(ZoneCreationFaultsTest, AFailedStepIsToldOnceAndNothingAfterItIsWritten)
     device->SetWebDAVTimeoutOfNewRequests(30000);
     ASSERT_TRUE(Marked());
 
+    // A record left unanswered is read back, and found not there.
+    const qsizetype told = step == ZoneStep::Record && LeavesItUnknown(fault) ? 2 : 1;
+    ASSERT_TRUE(waitUntil([&] { return ui.messages.size() >= messagesBefore + told; }, 15000))
+        << ui.LastMessage().toStdString();
+    const QString record = QStringLiteral("The record of the zone \"Wash\" could not be stored.");
     if (step == ZoneStep::Folder) {
         ExpectToldOnce(messagesBefore, "The zone \"Wash\" could not be created.", Explanation(fault));
         EXPECT_FALSE(server.Exists("shows/Demo/presets/Wash"));
     } else {
-        ExpectToldOnce(messagesBefore, Told("The record of the zone \"Wash\" could not be stored.", fault),
-                       Explanation(fault));
+        if (told == 2) {
+            ExpectToldThenReadBack(messagesBefore, Told(record, fault), Explanation(fault),
+                                   NotStoredAfterAll(record, false));
+        } else {
+            ExpectToldOnce(messagesBefore, Told(record, fault), Explanation(fault));
+        }
         EXPECT_TRUE(server.Exists("shows/Demo/presets/Wash")) << "the folder went before the record";
         EXPECT_FALSE(server.Exists("shows/Demo/presets/Wash/0.zone"));
     }
@@ -1706,7 +1782,7 @@ TEST_P(ZoneCreationFaultsTest, AFailedStepIsToldOnceAndNothingAfterItIsWritten)
         << ui.LastMessage().toStdString();
     ASSERT_TRUE(waitUntil([&] { return Settled(list, 2) && Quiet(); }, 15000));
     EXPECT_EQ(server.ReadFile("shows/Demo/presets/Wash/0.zone"), "Z1" + QByteArray(2082, '\0'));
-    EXPECT_EQ(ui.messages.size(), messagesBefore + 1) << ui.LastMessage().toStdString();
+    EXPECT_EQ(ui.messages.size(), messagesBefore + told) << ui.LastMessage().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, ZoneCreationFaultsTest,

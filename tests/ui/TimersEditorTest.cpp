@@ -504,7 +504,7 @@ TEST_F(TimersEditorTest, RevertBringsBackWhatWasReadAgainAndAgain)
     EXPECT_EQ(page->mTimer, page->ObjectList->rowData(Row(page, 4))->res);
 }
 
-TEST_F(TimersEditorTest, AReadThatArrivesAfterEditsKeepsThemAndRenewsOnlyTheSavedCopy)
+TEST_F(TimersEditorTest, AReadThatArrivesAfterEditsKeepsThemAndTakesTheRestFromTheCard)
 {
     Project project;
     project.Write("timers/4.timer", TimersPageRecord(4, "Four"));
@@ -526,7 +526,8 @@ TEST_F(TimersEditorTest, AReadThatArrivesAfterEditsKeepsThemAndRenewsOnlyTheSave
     EXPECT_EQ(page->mTimer, record->res);
     EXPECT_EQ(page->mTimer->name, "Typed");
     EXPECT_TRUE(page->touched());
-    // A listing that finds the file changed again does not read it over the edits either.
+    // A listing that finds the file changed again reads it: the name typed stays, the action takes
+    // what the card holds now, and that is what Revert goes back to.
     project.Write("timers/4.timer", TimersPageRecord(4, "Four", "GO 5"));
     QFile changed(project.dir.filePath("timers/4.timer"));
     ASSERT_TRUE(changed.open(QIODevice::ReadWrite));
@@ -536,13 +537,13 @@ TEST_F(TimersEditorTest, AReadThatArrivesAfterEditsKeepsThemAndRenewsOnlyTheSave
     ASSERT_TRUE(waitUntil([&] { return !page->LoadIndicator->isVisible(); }));
     EXPECT_EQ(page->mTimer, record->res);
     EXPECT_EQ(page->mTimer->name, "Typed");
-    EXPECT_EQ(page->mTimer->activateAction, "GO 1");
+    EXPECT_EQ(page->mTimer->activateAction, "GO 5");
     EXPECT_TRUE(page->touched());
 
-    // Revert goes back to the file as last read.
     QTest::mouseClick(page->RevertButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !page->LoadIndicator->isVisible(); }));
     EXPECT_EQ(page->mTimer->name, "Four");
-    EXPECT_EQ(page->mTimer->activateAction, "GO 4");
+    EXPECT_EQ(page->mTimer->activateAction, "GO 5");
 }
 
 TEST_F(TimersEditorTest, DeletingAsksUnlessOptionIsHeldAndBlanksThePanesOfTheTimerShown)

@@ -79,7 +79,7 @@ RenameCueStackWindow::RenameCueStackWindow(bool cueIdiom, const QString &name, Q
     mCaption->setObjectName(QStringLiteral("Caption"));
     mCaption->setGeometry(20, 14, 360, 20);
 
-    mNameField = NewCueStackWindow::MakeNameField(this);
+    mNameField = NewCueStackWindow::MakeNameField(this, cueIdiom);
     connect(mNameField, &platform::TextField::TextChange, this, [this] { NameField_TextChange(); });
 
     mCancelButton = CueStackDialogButton(this, QStringLiteral("Cancel"), QStringLiteral("CancelButton"), 208);

@@ -86,13 +86,14 @@ void CuesEditorPanel::CreateControls()
     mObjectList->hide();
     mRecords = new RecordListController(this, mObjectList,
                                         {.touched = [this] { return touched(); },
-                                         .apply = [this](int row) { DoApply(row); },
+                                         .apply = [this](int row) { StoreUnasked(row); },
                                          .device = [this] { return deviceCommands(); }});
     mObjectList->SelectionWillChange = [this](int lastRow, int) { return mRecords->SelectionWillChange(lastRow); };
     connect(mObjectList, &SuperListBox::UserChanged, this, &CuesEditorPanel::ObjectList_UserChanged);
     connect(mObjectList, &QVResourceListBox::DirectoryUpdated, this, &CuesEditorPanel::ObjectList_DirectoryUpdated);
     connect(mObjectList, &QVResourceListBox::FolderGone, this, &CuesEditorPanel::ObjectList_FolderGone);
     connect(mObjectList, &QVResourceListBox::RowsPasted, this, &CuesEditorPanel::UpdateListCaption);
+    connect(mObjectList, &QVResourceListBox::FailuresChanged, this, &CuesEditorPanel::UpdateListCaption);
     // Also a row selected by the page itself, as New does.
     connect(mObjectList, &platform::ListBox::Change, this, &CuesEditorPanel::EnableDeleteButton);
     mObjectList->GetCellText = [this](const std::shared_ptr<Resource> &record, int64_t column) {
@@ -117,6 +118,11 @@ void CuesEditorPanel::CreateControls()
         return ObjectList_IsResourceUnsaved(record) ||
                (record && touched() && record == std::static_pointer_cast<Resource>(mCue));
     };
+    // The edits of a record read before are laid over what its file holds when it is read again.
+    mObjectList->IsResourceNew = [this](const std::shared_ptr<Resource> &record) {
+        return ObjectList_IsResourceUnsaved(record);
+    };
+    mObjectList->RowGone = [this](const QVResourceListRowDataPtr &record) { RowGone(record); };
     mObjectList->ForgetNeverStored = [this](const std::shared_ptr<Resource> &record) {
         return ForgetNeverStored(record);
     };
@@ -233,10 +239,11 @@ void CuesEditorPanel::ContentSizeChangedHandler(QWidget *contentsPanel)
 
 void CuesEditorPanel::UpdateListCaption()
 {
-    mListCaption->Text(mCueIdiom ? RecordListController::CaptionText(mObjectList->ListCount(), QStringLiteral("Cue"),
-                                                                     QStringLiteral("Cues"))
-                                 : RecordListController::CaptionText(mObjectList->ListCount(),
-                                                                     QStringLiteral("Preset"), QStringLiteral("Presets")));
+    const int count = mObjectList->ListCount();
+    const QString singular = mCueIdiom ? QStringLiteral("Cue") : QStringLiteral("Preset");
+    const QString plural = mCueIdiom ? QStringLiteral("Cues") : QStringLiteral("Presets");
+    mListCaption->Text(RecordListController::CaptionText(RecordListController::CaptionText(count, singular, plural),
+                                                         plural, count, mObjectList->Failures()));
 }
 
 void CuesEditorPanel::UpdatePanelTitle()

@@ -13,7 +13,7 @@ void CuesEditorPanel::DoNewCue()
 {
     QVResourceListBox *list = ObjectList();
     if (touched())
-        DoApply(list->selectedRow());
+        StoreUnasked(list->selectedRow());
     // A new record is filled in from its General tab, where Save and Cancel belong to it; the zone's
     // settings would hold them for the zone instead.
     ShowGeneralTab();
@@ -30,7 +30,10 @@ void CuesEditorPanel::DoNewCue()
 
     // Pending before the row exists: no load is ever asked for a record the device does not have.
     mNewResource = number;
+    mNewObject = record;
     list->AddResourceWithID(number, record, QString(), 0, QDateTime());
+    if (const QVResourceListRowDataPtr row = list->rowData(list->RowWithResource(record)))
+        row->newRecord = true;
     UpdateListCaption();
     list->SelectRowWithID(number);
     touched(true);
@@ -44,7 +47,7 @@ void CuesEditorPanel::DoNewCue()
 
 bool CuesEditorPanel::ForgetNeverStored(const std::shared_ptr<Resource> &record)
 {
-    if (!record || mNewResource < 0 || record->resID != mNewResource)
+    if (!IsNewRecord(record))
         return false;
     // There is no file to delete. The list may have changed since the row was chosen.
     mNewResource = -1;

@@ -26,6 +26,7 @@ CuesEditorPanel::CuesEditorPanel(bool cueIdiom, QWidget *parent) : QVEditorPanel
                                        [this] { DoNewCue(); });
     mRowReads.owner = this;
     mRowReads.arrived = [this](const std::shared_ptr<Resource> &object) { RowArrived(object); };
+    mRowReads.editsKept = [this](const QVResourceListRowDataPtr &record) { RowEditsKept(record); };
     mRowReads.failed = [this](const RequestOutcome &outcome, const QString &path) {
         if (ObjectList())
             ReadFailed(outcome, path);
@@ -109,14 +110,14 @@ bool CuesEditorPanel::Event_PanelWillBeSuspended()
     if (mCapturePanel)
         mCapturePanel->HandlePanelSuspended();
     if (touched())
-        DoApply(mObjectList->selectedRow());
+        StoreUnasked(mObjectList->selectedRow());
     return true;
 }
 
 void CuesEditorPanel::Event_PanelWillBecomeInactive()
 {
     if (touched())
-        DoApply(mObjectList->selectedRow());
+        StoreUnasked(mObjectList->selectedRow());
     if (DeviceStatus *device = deviceStatus())
         device->SystemStatusObserverRemove(this);
 }

@@ -147,6 +147,9 @@ public:
     void ApplyButton_Action();
     void RevertButton_Action();
     void DoApply(int row);
+    // The row's edits stored without being asked (leaving the row, the page or the window), as Apply
+    // stores them, unless the device refused just that and the user was told.
+    void StoreUnasked(int row);
     // The zone's settings tab keeps its edits apart from the record's: both are stored.
     void StorePendingEdits() override;
     bool HasPendingEdits() const override;
@@ -243,6 +246,9 @@ private:
     QString mViewPath;
     std::shared_ptr<CueResource> mCue;
     int64_t mNewResource = -1;
+    // The new record itself: a file listed under its number is another.
+    std::weak_ptr<Resource> mNewObject;
+    bool IsNewRecord(const std::shared_ptr<Resource> &record) const;
     std::shared_ptr<ZoneResource> mZone;
     bool mTouchedCache = false;
     bool mTouchedOverride = false;
@@ -282,6 +288,10 @@ private:
     // unanswered.
     void TakeReadBack(const std::shared_ptr<Resource> &record, bool wasNew, const ObjectStore::ReadBack &held);
     void RowArrived(const std::shared_ptr<Resource> &object);
+    // A read that found the record shown edited: what the card holds now is under the edits.
+    void RowEditsKept(const QVResourceListRowDataPtr &record);
+    // A row whose file has gone has left the list.
+    void RowGone(const QVResourceListRowDataPtr &record);
     void ReadFailed(const RequestOutcome &outcome, const QString &path);
     void RequestNextRecord();
     void ClearWindowFocus();

@@ -138,7 +138,12 @@ void CuesEditorPanel::EnableDeleteButton()
 
 bool CuesEditorPanel::ObjectList_IsResourceUnsaved(const std::shared_ptr<Resource> &record)
 {
-    return record && record->resID == mNewResource;
+    return IsNewRecord(record);
+}
+
+bool CuesEditorPanel::IsNewRecord(const std::shared_ptr<Resource> &record) const
+{
+    return record && mNewResource >= 0 && record->resID == mNewResource && record == mNewObject.lock();
 }
 
 QString CuesEditorPanel::ObjectList_GetCellText(const std::shared_ptr<Resource> &record, int64_t column)
@@ -284,8 +289,7 @@ void CuesEditorPanel::ObjectList_UserChanged()
         return;
     }
     touched(false);
-    // A row not read yet for this listing is read before the others; one read already is not asked
-    // for again.
+    // Read once more, before the rows still to be read, so that the tabs show what the card holds now.
     if (showFiles())
         mObjectList->ReadFirst(rowRecord, &mRowReads);
 }

@@ -176,7 +176,18 @@ void CuesEditorPanel::StorePendingEdits()
     if (mZonePanel && mZonePanel->touched())
         mZonePanel->DoApply();
     if (touched())
-        DoApply(ObjectList()->selectedRow());
+        StoreUnasked(ObjectList()->selectedRow());
+}
+
+void CuesEditorPanel::StoreUnasked(int row)
+{
+    QVResourceListBox *list = ObjectList();
+    const QVResourceListRowDataPtr data = list->rowData(row);
+    if (data && data->res && data->res == std::static_pointer_cast<Resource>(mCue))
+        CopyFromFields(data->res);
+    if (ObjectStore::RefusedAsIs(data))
+        return;
+    DoApply(row);
 }
 
 bool CuesEditorPanel::HasPendingEdits() const
@@ -197,9 +208,10 @@ void CuesEditorPanel::RevertButton_Action()
     if (!data)
         return;
     if (mNewResource >= 0) {
-        // Never stored: the row goes, and nothing reaches the device.
+        // Never stored: its row goes, whichever row shares its number, and nothing reaches the device.
+        const int newRow = list->RowWithResource(mNewObject.lock());
         mNewResource = -1;
-        list->RemoveRow(row);
+        list->RemoveRow(newRow >= 0 ? newRow : row);
         ClearRecordFields();
         UpdateListCaption();
     } else {
@@ -209,6 +221,11 @@ void CuesEditorPanel::RevertButton_Action()
         // What the row holds is what the device holds again.
         data->unstored = false;
         CopyToFields(data->res, false);
+        touched(false);
+        // The saved copy is what the card held when it was last read: the card is read again, and
+        // what it holds now replaces it.
+        if (showFiles())
+            list->ReadFirst(data, &mRowReads);
     }
     touched(false);
     ClearWindowFocus();
@@ -238,7 +255,7 @@ void CuesEditorPanel::DoApply(int row)
         return;
     const std::shared_ptr<Resource> record = data->res;
     CopyFromFields(record);
-    const bool isNew = mNewResource >= 0;
+    const bool isNew = IsNewRecord(record);
     const bool renumbering = record->newResID >= 0 && record->newResID != record->resID;
 
     // A number another row shows is overwritten only when the user says so: a renumbering, and a
@@ -286,7 +303,8 @@ void CuesEditorPanel::DoApply(int row)
         data->res = nullptr;
         data->resCopy = nullptr;
     }
-    mNewResource = -1;
+    if (isNew)
+        mNewResource = -1;
     // The rows are settled before the store is asked for: its answer finds them so.
     touched(false);
     list->RemoveNilRows();
@@ -300,7 +318,15 @@ void CuesEditorPanel::DoApply(int row)
             stored->resID = record->resID;
         RecordStored();
     };
-    store->failed = [this, record, isNew](const RequestOutcome &) { StoreFailed(record, isNew); };
+    store->failed = [this, record, isNew](const RequestOutcome &outcome) {
+        StoreFailed(record, isNew);
+        // The device holds a file the list did not show: listed, it gets its row, and "+" passes its
+        // number by. The row shown stays chosen.
+        if (ObjectStore::FoundFileThere(outcome) && !mFolderMoving) {
+            ObjectList()->selectIDAfterRefresh = -1;
+            ObjectList()->RefreshListing(-1);
+        }
+    };
     store->ReadBackWith(deviceStatus());
     store->readBack = [this, record, isNew](const ObjectStore::ReadBack &held) { TakeReadBack(record, isNew, held); };
     TrackStore(store);
@@ -323,7 +349,7 @@ void CuesEditorPanel::TakeReadBack(const std::shared_ptr<Resource> &record, bool
         return;
     const QVResourceListRowDataPtr data = list->rowData(row);
     // Stored after all: a new record is one no longer.
-    if (held.landed && wasNew && mNewResource == record->resID)
+    if (held.landed && wasNew && IsNewRecord(record))
         mNewResource = -1;
     if (row == list->selectedRow() && mCue == record) {
         CopyToFields(record, false);
@@ -346,8 +372,10 @@ void CuesEditorPanel::StoreFailed(const std::shared_ptr<Resource> &record, bool 
     const int row = list->RowWithResource(record);
     if (row < 0)
         return;
-    if (wasNew && mNewResource < 0)
+    if (wasNew && mNewResource < 0) {
         mNewResource = record->resID;
+        mNewObject = record;
+    }
     list->RefreshRow(row, false);
     if (row != list->selectedRow())
         return;
@@ -376,12 +404,37 @@ void CuesEditorPanel::RowArrived(const std::shared_ptr<Resource> &object)
     record->resCopy = object->Clone();
     record->dirty = false;
     record->loading = false;
-    list->viewport()->update();
     if (row == list->selectedRow())
         CopyToFields(object, false);
-    list->RefreshRowWithResource(object, false);
-    list->SortWithNoUpdates();
+    list->ShowReadRow(list->rowData(row) == record ? row : list->RowWithResource(object));
     RequestNextRecord();
+}
+
+void CuesEditorPanel::RowEditsKept(const QVResourceListRowDataPtr &record)
+{
+    QVResourceListBox *list = ObjectList();
+    if (!list)
+        return;
+    list->RefreshRowWithResource(record->res, false);
+    if (!list->IsSelectedRecord(record) || std::static_pointer_cast<Resource>(mCue) != record->res)
+        return;
+    // Another client's change came under the edits: the tabs show both, and Revert goes to the file
+    // as it is now.
+    CopyToFields(record->res, true);
+    touched(!record->res->IsEqualTo(record->resCopy));
+    if (!mTouchedOverride)
+        UpdateTouched(touched());
+}
+
+void CuesEditorPanel::RowGone(const QVResourceListRowDataPtr &record)
+{
+    QVResourceListBox *list = ObjectList();
+    if (!list)
+        return;
+    // The row has left the list with its file; what the tabs showed of it goes too.
+    if (record->res && std::static_pointer_cast<Resource>(mCue) == record->res && list->selectedRow() < 0)
+        ClearRecordFields();
+    UpdateListCaption();
 }
 
 void CuesEditorPanel::RequestNextRecord()
@@ -405,11 +458,15 @@ void CuesEditorPanel::ReadFailed(const RequestOutcome &outcome, const QString &p
         record->dirty = false;
         record->loading = false;
         list->RefreshRow(row, false);
-        if (!mLoadFailureTold && !mFolderMoving) {
+        // A row told of before, read again and failing again, reaches the log only.
+        const QString failure = QStringLiteral("%1 could not be read.").arg(RecordName(record->resID));
+        if (!mLoadFailureTold && !mFolderMoving && !record->readFailureTold) {
             mLoadFailureTold = true;
-            DeferredNotice::TellFailure(this, QStringLiteral("%1 could not be read.").arg(RecordName(record->resID)),
-                                        outcome);
+            DeferredNotice::TellFailure(this, failure, outcome);
+        } else {
+            qCWarning(lcUi).noquote() << failure << DescribeOutcome(outcome);
         }
+        record->readFailureTold = true;
         if (wasLoading)
             RequestNextRecord();
         return;

@@ -78,8 +78,6 @@ void DMXTriggersPropertiesPanel::CreateControls()
         this, QStringLiteral("Number:"),
         {.name = QStringLiteral("NumberLabel"), .frame = QRect(36, 40, 80, 20), .locks = Anchors::Left | Anchors::Top});
     NumberField = NumberNameFields::MakeNumberField(this, QRect(124, 39, 80, 22));
-    NumberField->pinMin = -2147483648LL;
-    NumberField->pinMax = 2147483647LL;
     connect(NumberField, &SuperTextField::TextChange, this, &DMXTriggersPropertiesPanel::NumberField_TextChange);
     NameLabel = MakeLabel(
         this, QStringLiteral("Name:"),

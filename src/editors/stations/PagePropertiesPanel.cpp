@@ -83,7 +83,6 @@ void PagePropertiesPanel::CreateControls()
     connect(RuleAddFirstButton, &SuperPushButton::Action, this, [this] { AddRule(0); });
 
     NumberField = NumberNameFields::MakeNumberField(this, QRect(124, 39, 48, 22));
-    NumberField->pinDuringEntry = true;
     NumberField->pinMin = 1;
     NumberField->pinMax = 999;
     connect(NumberField, &SuperTextField::TextChange, this, &PagePropertiesPanel::NumberField_TextChange);
@@ -140,7 +139,9 @@ void PagePropertiesPanel::PopulateUIWithData()
     const PageResource &page = *mPage;
     TitleLabel->setText(QStringLiteral("Page ") + QString::number(page.resID));
     NumberNameFields::ShowNumber(NumberField, page);
-    if (page.newResID < 0) {
+    if (!page.unreadNumberWhy.isEmpty()) {
+        // Red already, as ShowNumber shows a number the page cannot take.
+    } else if (page.newResID < 0) {
         NumberField->SetTextColor(Qt::black);
     } else {
         QVPageMenu *menu = PageMenu();

@@ -21,6 +21,8 @@
 #include "model/PortResource.h"
 #include "model/StationResource.h"
 #include "model/TriggerResource.h"
+#include "panels/NumberNameFields.h"
+#include "panels/ObjectStore.h"
 #include "panels/QVPageMenu.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/QVStationMenu.h"
@@ -155,8 +157,18 @@ void StationsEditorPanel::DoApply(const QVResourceListRowDataPtr &rowData, bool 
     const std::shared_ptr<Resource> res = rowData->res;
     if (!res)
         return;
-    if (StationObjectPanel *panel = ShownObjectPanel(); panel && panel->record == res)
-        panel->CopyFromFields(QVariant::fromValue(res));
+    StationObjectPanel *shown = ShownObjectPanel();
+    if (shown && shown->record == res)
+        shown->CopyFromFields(QVariant::fromValue(res));
+    // A Number typed that the object cannot take: nothing is stored or renumbered, and what was typed
+    // stays for the user to mend.
+    if (const QString why = NumberNameFields::NumberRefusal(*res); !why.isEmpty()) {
+        DeferredNotice::Tell(this, QStringLiteral("The changes were not stored."), why);
+        if (QWidget *field = shown && shown->record == res ? shown->findChild<QWidget *>(QStringLiteral("NumberField"))
+                                                          : nullptr)
+            field->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     if (std::dynamic_pointer_cast<StationResource>(res)) {
         ApplyStation(rowData, newStationAfter);
         return;
@@ -509,6 +521,17 @@ void StationsEditorPanel::DoApplyCallback(const QVariant &userData)
         // A station that was never stored stays new: saved again, it is made again from its folders.
         if (wasNew && rowData && std::dynamic_pointer_cast<StationResource>(rowData->res))
             mNewResource = rowData->res->resID;
+        // Refused for a folder or file there already, and told: not sent again unasked while it stays
+        // as it was.
+        if (ObjectStore::FoundFileThere(first.outcome)) {
+            if (rowData && rowData->res) {
+                rowData->refusedSent = rowData->res->StringValue();
+                rowData->refusedNumber = rowData->res->resID;
+            }
+            // A new station's folder or record the list did not show: listed, it gets its row.
+            if (wasNew)
+                StationMenu->RefreshListing(-1);
+        }
         if (rowData && rowData->res && rowData == CurrentRowData()) {
             touched(false);
             touched(true);
@@ -540,6 +563,8 @@ void StationsEditorPanel::DoApplyCallback(const QVariant &userData)
         rowData->resID = rowData->res->resID;
     if (rowData && rowData->res) {
         rowData->sentUnanswered.clear();
+        rowData->refusedSent.clear();
+        rowData->newRecord = false;
         // What is stored is a record of its kind, whatever the file held before.
         rowData->res->valid = true;
         rowData->resCopy = SavedCopy(rowData->res);
@@ -564,11 +589,13 @@ void StationsEditorPanel::ReadBackRecord(const QVResourceListRowDataPtr &rowData
     const std::shared_ptr<Resource> res = rowData->res;
     const QByteArray sent = res->StringValue();
     QPointer<StationsEditorPanel> self(this);
-    StoreReadBack::Start(this, showFiles(), deviceStatus(), res->Path(), sent, -1,
-                         [self, rowData, res, wasNew, whole](const StoreReadBack::Held &held) {
+    const QString what = u'"' + res->Path() + u'"';
+    StoreReadBack::Start(this, showFiles(), deviceStatus(), what, res->Path(), sent, -1,
+                         [self, rowData, res, wasNew, whole, what](const StoreReadBack::Held &held) {
         // Gone, applied again or reverted since: what came after decides.
         if (!self || rowData->res != res || self->mFileQueue->Busy())
             return;
+        StoreReadBack::Tell(self, what, held, whole);
         const bool shown = rowData == self->CurrentRowData();
         const bool stored = held.landed && whole;
         // Stored after all, or Revert goes back to what the device holds. A record stored without the

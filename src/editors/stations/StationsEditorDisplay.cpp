@@ -111,8 +111,12 @@ bool StationsEditorPanel::IsUnsaved(const std::shared_ptr<Resource> &res) const
 {
     if (!res)
         return false;
-    if (res->resID == mNewResource && std::dynamic_pointer_cast<StationResource>(res))
-        return true;
+    if (res->resID == mNewResource && std::dynamic_pointer_cast<StationResource>(res)) {
+        // The new station's own record; one another client stored under its number is read.
+        const QVResourceListRowDataPtr record = StationMenu->rowData(StationMenu->RowWithResource(res));
+        if (!record || record->newRecord)
+            return true;
+    }
     // The record in the property area while it holds unapplied edits is never read over.
     const StationObjectPanel *panel = ShownObjectPanel();
     return touched() && panel && panel->record == res;
@@ -292,6 +296,11 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
         } else if (showFiles()) {
             // Buttons not fixed in number: the files of the folder are the buttons.
             mButtonListingFolder = buttonFolder;
+            // A failure of another station's buttons is no longer wanted.
+            if (!mButtonFailedFolder.isEmpty() && mButtonFailedFolder != buttonFolder) {
+                mButtonFailedFolder.clear();
+                UpdateFailureCaption();
+            }
             auto *reply = RequestReply::For(this, QStringLiteral("the listing of ") + buttonFolder);
             reply->entryListed = [this](const QString &path, const QDateTime &, qint64, bool isFolder) {
                 ButtonFileListed(path, isFolder);
@@ -343,14 +352,14 @@ int StationsEditorPanel::NavigationSectionEnd(int64_t section) const
 
 void StationsEditorPanel::MarkNextNavigationRowLoading()
 {
-    for (int row = 0; row < NavigationList->ListCount(); ++row) {
-        const QVResourceListRowDataPtr record = NavigationList->rowData(row);
-        if (!record->dirty || !record->res || record->unstored || IsUnsaved(record->res))
-            continue;
-        record->loading = true;
-        NavigationList->InvalidateCell(row, -1);
+    // The row the list reads next, which need not be the first still to read.
+    const QVResourceListRowDataPtr record = NavigationList->NextRowToRead();
+    // Edits of a row read before are read again under what they show: it is not blanked.
+    if (!record || IsUnsaved(record->res) || record->loading)
         return;
-    }
+    record->loading = true;
+    if (const int row = NavigationList->RowOfRecord(record); row >= 0)
+        NavigationList->InvalidateCell(row, -1);
 }
 
 bool StationsEditorPanel::CheckForDirtyRows()
@@ -365,7 +374,8 @@ bool StationsEditorPanel::CheckForDirtyRows()
     MarkNextNavigationRowLoading();
     if (NavigationList->RequestNextDirtyRow(&mRowReads))
         return true;
-    // None left to read: no row is being read after all.
+    // None left to read: no row is being read after all, and the next run's failure is news.
+    mReadFailureTold = false;
     for (int row = 0; row < NavigationList->ListCount(); ++row) {
         const QVResourceListRowDataPtr record = NavigationList->rowData(row);
         if (record->loading && record->dirty)

@@ -154,12 +154,15 @@ void StationsEditorPanel::NavigationList_UserChanged()
             ReadChosenRowFirst(record);
     } else {
         const QString text = NavigationList->Cell(NavigationList->selectedRow(), 0);
-        if (text == QLatin1String("Station Settings"))
+        if (text == QLatin1String("Station Settings")) {
             PageCopyToFields(QVariant::fromValue(std::shared_ptr<Resource>(CurrentStation())), false);
-        else if (text == QLatin1String("Page Settings"))
+            ReadShownRecordAgain(StationMenu->SelectedRowData());
+        } else if (text == QLatin1String("Page Settings")) {
             PageCopyToFields(QVariant::fromValue(std::shared_ptr<Resource>(CurrentPage())), false);
-        else if (text == QLatin1String("Layout"))
+            ReadShownRecordAgain(PageMenu->SelectedRowData());
+        } else if (text == QLatin1String("Layout")) {
             PageCopyToFields(QStringLiteral("Layout"), false);
+        }
     }
     mLastRowData = CurrentRowData();
     EnableResourceButtons();

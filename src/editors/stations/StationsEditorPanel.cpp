@@ -18,6 +18,9 @@
 #include "editors/stations/TriggerPropertiesPanel.h"
 #include "model/PageResource.h"
 #include "model/StationResource.h"
+#include "panels/FolderListing.h"
+#include "panels/ListRetry.h"
+#include "panels/ObjectStore.h"
 #include "panels/QVPageMenu.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/QVStationMenu.h"
@@ -62,6 +65,7 @@ StationsEditorPanel::StationsEditorPanel(QWidget *parent) : QVEditorPanel(parent
     mFileQueue = new StationFileQueue([this]() -> ShowFileRequests * { return showFiles(); }, this);
     mRowReads.owner = this;
     mRowReads.arrived = [this](const std::shared_ptr<Resource> &res) { RowArrived(res); };
+    mRowReads.editsKept = [this](const QVResourceListRowDataPtr &record) { RowEditsKept(record); };
     mRowReads.failed = [this](const RequestOutcome &outcome, const QString &path) { RowNotRead(outcome, path); };
     CreateControls();
     BindControls();
@@ -186,6 +190,16 @@ void StationsEditorPanel::BindControls()
         return NavigationList_GetCellText(res, column);
     };
     NavigationList->IsResourceUnsaved = [this](const std::shared_ptr<Resource> &res) { return IsUnsaved(res); };
+    // Every object of the list is on the card: the edits of one are laid over what its file holds
+    // when it is read again.
+    NavigationList->IsResourceNew = [](const std::shared_ptr<Resource> &) { return false; };
+    NavigationList->RowGone = [this](const QVResourceListRowDataPtr &record) { NavigationRowGone(record); };
+    // A place of the station (a fixed button, a contact, an output) that never had a file stays as
+    // such; one whose file was read and has gone leaves, as a listed button does.
+    NavigationList->RowStaysWithoutFile = [this](const QVResourceListRowDataPtr &record) {
+        const bool listed = !mButtonListingFolder.isEmpty() && record->res && record->res->directory == mButtonListingFolder;
+        return !listed && !record->resCopy;
+    };
     NavigationList->CellIconPaint = [this](platform::Graphics &g, int row, int column, int &x, int y) {
         NavigationList_CellIconPaint(g, row, column, x, y);
     };
@@ -198,6 +212,17 @@ void StationsEditorPanel::BindControls()
     };
     NavigationList->HandleEditCut = [this] { return NavigationList_HandleEditCut(); };
     connect(NavigationList, &SuperListBox::UserChanged, this, &StationsEditorPanel::NavigationList_UserChanged);
+    connect(StationMenu, &QVStationMenu::FailuresChanged, this, &StationsEditorPanel::UpdateFailureCaption);
+    connect(PageMenu, &QVPageMenu::FailuresChanged, this, &StationsEditorPanel::UpdateFailureCaption);
+    connect(NavigationList, &QVResourceListBox::FailuresChanged, this, &StationsEditorPanel::UpdateFailureCaption);
+    // The buttons of the station shown are listed again as its list is built.
+    mButtonRetry = new ListRetry(
+        [this] {
+            if (!mButtonFailedFolder.isEmpty() && mButtonFailedFolder == mButtonListingFolder)
+                BuildNavigationList(CurrentStation(), true);
+        },
+        this);
+    mButtonRetry->deviceStatus = [this] { return deviceStatus(); };
 
     connect(StationAddButton, &SuperSpriteButton::Action, this, [this] { DoNewStation(); });
     connect(StationDeleteButton, &SuperSpriteButton::Action, this, [this] { DeleteSelectedStation(); });
@@ -223,6 +248,28 @@ void StationsEditorPanel::Event_EnableMenuItems()
 {
     platform::MenuModel::Shared().SetEnabled(QStringLiteral("FileNew"), true);
     platform::MenuModel::Shared().SetText(QStringLiteral("FileNew"), QStringLiteral("New Station\u2026"));
+}
+
+QString StationsEditorPanel::FailureCaption() const
+{
+    if (StationMenu->Failures().listingFailed)
+        return QStringLiteral("Stations could not be listed");
+    if (PageMenu->Failures().listingFailed)
+        return QStringLiteral("Pages could not be listed");
+    if (!mButtonFailedFolder.isEmpty() && mButtonFailedFolder == mButtonListingFolder)
+        return QStringLiteral("Buttons could not be listed");
+    const int notRead =
+        StationMenu->Failures().notRead + PageMenu->Failures().notRead + NavigationList->Failures().notRead;
+    if (notRead > 0)
+        return QStringLiteral("%1 could not be read").arg(notRead);
+    return {};
+}
+
+void StationsEditorPanel::UpdateFailureCaption()
+{
+    const QString caption = FailureCaption();
+    ResourceListCaption->Text(caption);
+    ResourceListCaption->setVisible(IsVariableButtonStation() || !caption.isEmpty());
 }
 
 bool StationsEditorPanel::FileNew_Action()
@@ -287,7 +334,8 @@ void StationsEditorPanel::ApplyButton_Action()
 
 void StationsEditorPanel::StorePendingEdits()
 {
-    if (touched())
+    // What the device refused and the user was told of goes again only when changed or applied.
+    if (touched() && !ObjectStore::RefusedAsIs(CurrentRowData()))
         ApplyButton_Action();
 }
 
@@ -318,7 +366,14 @@ void StationsEditorPanel::RevertButton_Action()
         // The new station's own row goes, whichever station the menu shows now; it was never stored.
         const int64_t abandoned = mNewResource;
         mNewResource = -1;
-        StationMenu->DeleteRow(StationMenu->RowWithID(abandoned, QString(), 0));
+        // Not the row of a station another client stored under its number meanwhile.
+        int row = StationMenu->RowWithID(abandoned, QString(), 0);
+        for (int at = 0; at < StationMenu->ListCount(); ++at) {
+            const QVResourceListRowDataPtr record = StationMenu->rowData(at);
+            if (record && record->newRecord && record->resID == abandoned)
+                row = at;
+        }
+        StationMenu->DeleteRow(row);
         qCInfo(lcUi) << "new station" << abandoned << "dropped unsaved";
         if (StationMenu->ListCount() <= int(StationMenu->rowOffset())) {
             ShowNoStation();
@@ -348,6 +403,10 @@ void StationsEditorPanel::RevertButton_Action()
                 PageMenu->RefreshRowWithResource(record->res, false);
             else
                 NavigationList->RefreshRowWithResource(record->res, false);
+            // The saved copy is what the card held when it was last read: the card is read again,
+            // and what it holds now replaces it.
+            touched(false);
+            ReadShownRecordAgain(record);
         }
     }
     touched(false);

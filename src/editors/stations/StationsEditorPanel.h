@@ -17,6 +17,7 @@
 
 class LayoutEditorPanel;
 class ListControlFillerBar;
+class ListRetry;
 class OutputPropertiesPanel;
 class PagePropertiesPanel;
 class PageResource;
@@ -75,6 +76,8 @@ public:
     StationFolderTexts::FolderSettings mNewSettings;
     // A chain of loads of rows still to be read is running.
     bool mCheckingRows = false;
+    // A station of this run of reads could not be read, and the user has been told.
+    bool mReadFailureTold = false;
     RowReads mRowReads;
     // Section numbers of the navigation list's object sections; -1 when absent.
     int64_t mButtonsSection = 0;
@@ -200,7 +203,12 @@ public:
 
     void RepairStationWebFolder(int64_t stationID, const RequestOutcome &outcome, const QString &path);
     // The listing of a variable-button station's buttons failed: the rows shown may be missing some.
+    // It is listed again once the device answers again and when the page is shown again.
     void ButtonListingFailed(const QString &folder, const RequestOutcome &outcome);
+    // What the page's menus and list could not get from the device, said under the list; empty when
+    // they have it all.
+    QString FailureCaption() const;
+    void UpdateFailureCaption();
     // SystemStatusObserver.
     void SystemStatusChanged(SystemStatus status, bool isActive) override;
 
@@ -286,6 +294,9 @@ private:
     // the numbers it has listed so far; rows are made for them when the listing ends.
     QString mButtonListingFolder;
     std::vector<int64_t> mListedButtons;
+    // The button folder whose last listing failed; asked again by mButtonRetry.
+    QString mButtonFailedFolder;
+    ListRetry *mButtonRetry = nullptr;
     void ButtonFileListed(const QString &path, bool isFolder);
     void ButtonListingEnded();
     void TakeListedButtons();
@@ -293,8 +304,14 @@ private:
     void StationFolderDeleted(const QString &path);
     // The list's part that the pages with a record list share.
     RecordListController *mRecords = nullptr;
-    // A row just chosen that is still to be read is read before the others.
+    // A row just chosen is read once more, before the others still to be read.
     void ReadChosenRowFirst(const QVResourceListRowDataPtr &record);
+    // The record of a station, page or navigation row shown is read once more from the card.
+    void ReadShownRecordAgain(const QVResourceListRowDataPtr &record);
+    // A read that found the record shown edited: what the card holds now is under the edits.
+    void RowEditsKept(const QVResourceListRowDataPtr &record);
+    // A navigation row whose file has gone has left the list.
+    void NavigationRowGone(const QVResourceListRowDataPtr &record);
     // The row shown from an earlier read whose new read failed: the device may hold a newer record
     // than the one shown, so applying it asks first.
     std::weak_ptr<QVResourceListRowData> mUnreadRecord;

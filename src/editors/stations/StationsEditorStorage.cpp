@@ -23,6 +23,7 @@
 #include "model/StationResource.h"
 #include "model/TriggerResource.h"
 #include "panels/ObjectStore.h"
+#include "panels/ListRetry.h"
 #include "panels/QVPageMenu.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/QVStationMenu.h"
@@ -87,8 +88,10 @@ void StationsEditorPanel::DoNewStation()
     station->webAccess(true);
     station->valid = true;
     StationMenu->AddResourceWithID(number, station, QString::number(number), 0, QDateTime());
-    if (const QVResourceListRowDataPtr record = StationMenu->rowData(StationMenu->RowWithID(number, QString(), 0)))
+    if (const QVResourceListRowDataPtr record = StationMenu->rowData(StationMenu->RowWithID(number, QString(), 0))) {
         record->dirty = false;
+        record->newRecord = true;
+    }
     mNewResource = number;
     touched(true);
     StationMenu->itemIndex(number);
@@ -204,7 +207,7 @@ void StationsEditorPanel::EnableResourceButtons()
     const bool variable = IsVariableButtonStation();
     ResourceAddButton->setVisible(variable);
     ResourceDeleteButton->setVisible(variable);
-    ResourceListCaption->setVisible(variable);
+    UpdateFailureCaption();
     const int bottom = variable ? ResourceAddButton->y() + 1 : ResourceAddButton->y() + ResourceAddButton->height();
     NavigationList->setGeometry(NavigationList->x(), NavigationList->y(), NavigationList->width(),
                                 bottom - NavigationList->y());
@@ -228,6 +231,10 @@ void StationsEditorPanel::StationFolderDeleted(const QString &path)
 
 void StationsEditorPanel::ButtonListingEnded()
 {
+    if (!mButtonFailedFolder.isEmpty()) {
+        mButtonFailedFolder.clear();
+        UpdateFailureCaption();
+    }
     TakeListedButtons();
     if (layoutPanel)
         layoutPanel->nextButtonID(mHighestButtonID + 1);
@@ -304,8 +311,14 @@ void StationsEditorPanel::RowNotRead(const RequestOutcome &outcome, const QStrin
         const QVResourceListRowDataPtr record = StationMenu->rowData(row);
         if (unreadable(record)) {
             found = true;
-            DeferredNotice::Tell(this, QStringLiteral("Station %1 is missing its configuration data.").arg(record->resID),
-                                 QString());
+            // Told once for a run of reads, and once until it is read: read again and failing again,
+            // it is only logged.
+            const bool told = record->readFailureTold || mReadFailureTold;
+            record->readFailureTold = mReadFailureTold = true;
+            if (!told)
+                DeferredNotice::Tell(this,
+                                     QStringLiteral("Station %1 is missing its configuration data.").arg(record->resID),
+                                     QString());
         }
     }
     for (int row = 0; row < PageMenu->PageCount() && !found; ++row)
@@ -347,7 +360,9 @@ void StationsEditorPanel::RowArrived(const std::shared_ptr<Resource> &res)
         StationMenu->RefreshRowWithResource(res, false);
         PageMenu->RefreshRowWithResource(res, false);
         NavigationList->RefreshRowWithResource(res, false);
-        NavigationList->InvalidateCell(-1, -1);
+        // A navigation row is drawn from its own record: only its row is drawn again. Another record
+        // (a station's, a page's) draws the whole list again.
+        NavigationList->InvalidateCell(NavigationList->RowWithResource(res), -1);
     }
     const auto station = std::dynamic_pointer_cast<StationResource>(res);
     if (record && station && station->resID == 0 && mFirstRefresh) {
@@ -392,6 +407,58 @@ void StationsEditorPanel::ReadChosenRowFirst(const QVResourceListRowDataPtr &rec
         NavigationList->ReadFirst(record, &mRowReads);
 }
 
+void StationsEditorPanel::ReadShownRecordAgain(const QVResourceListRowDataPtr &record)
+{
+    if (!record || !record->res || record->unstored || !showFiles())
+        return;
+    if (NavigationList->RowWithResource(record->res) >= 0) {
+        NavigationList->ReadFirst(record, &mRowReads);
+        return;
+    }
+    // A station or a page goes in the page's one run of reads, which asks for them before the
+    // navigation rows: at once when none is on its way, else next.
+    if (mCheckingRows) {
+        record->dirty = true;
+        return;
+    }
+    if (StationMenu->RowWithResource(record->res) >= 0)
+        StationMenu->ReadFirst(record, &mRowReads);
+    else if (PageMenu->RowWithResource(record->res) >= 0)
+        PageMenu->ReadFirst(record, &mRowReads);
+}
+
+void StationsEditorPanel::RowEditsKept(const QVResourceListRowDataPtr &record)
+{
+    StationMenu->RefreshRowWithResource(record->res, false);
+    PageMenu->RefreshRowWithResource(record->res, false);
+    NavigationList->RefreshRowWithResource(record->res, false);
+    // The device's copy is known again.
+    if (mUnreadRecord.lock() == record)
+        mUnreadRecord.reset();
+    // Another client's change came under the edits: the panel shows both, and Revert goes to the
+    // file as it is now.
+    if (StationObjectPanel *panel = ShownObjectPanel(); panel && panel->record == record->res) {
+        PageCopyToFields(QVariant::fromValue(record->res), true);
+        touched(!(record->resCopy && record->res->IsEqualTo(record->resCopy.get())));
+        EnableResourceButtons();
+    }
+    CheckForDirtyRows();
+}
+
+void StationsEditorPanel::NavigationRowGone(const QVResourceListRowDataPtr &record)
+{
+    if (mUnreadRecord.lock() == record)
+        mUnreadRecord.reset();
+    // The row has left the list with its file; what the panel showed of it goes too.
+    if (StationObjectPanel *panel = ShownObjectPanel(); panel && panel->record == record->res &&
+                                                        NavigationList->selectedRow() < 0) {
+        PageClearFields();
+        mLastRowData.reset();
+    }
+    EnableResourceButtons();
+    CheckForDirtyRows();
+}
+
 bool StationsEditorPanel::ConfirmApplyOverUnread(const QVResourceListRowDataPtr &rowData)
 {
     if (!DeviceMayHoldNewer(rowData) || !rowData->res)
@@ -422,10 +489,17 @@ void StationsEditorPanel::ButtonListingFailed(const QString &folder, const Reque
     // A page without a folder yet has no buttons, as in a project.
     if (outcome.kind() == RequestOutcome::Kind::Refused && outcome.code() == DeviceCodes::NotFound)
         return;
-    DeferredNotice::TellFailure(this,
-                                QStringLiteral("The buttons of station %1 could not be listed; some may be "
-                                               "missing from the list.")
-                                    .arg(CurrentStationID()),
-                                outcome);
+    const QString failure = QStringLiteral("The buttons of station %1 could not be listed; some may be "
+                                           "missing from the list.")
+                                .arg(CurrentStationID());
+    // Told once: listed again and failing again, it only reaches the log.
+    const bool again = mButtonFailedFolder == mButtonListingFolder;
+    if (again)
+        qCWarning(lcUi).noquote() << failure << DescribeOutcome(outcome);
+    else
+        DeferredNotice::TellFailure(this, failure, outcome);
+    mButtonFailedFolder = mButtonListingFolder;
+    mButtonRetry->Failed(again);
+    UpdateFailureCaption();
 }
 

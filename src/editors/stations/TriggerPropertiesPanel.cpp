@@ -336,7 +336,7 @@ bool TriggerPropertiesPanel::AnswerTestScript(const QString &script)
     if (TestScript)
         return TestScript(script);
     DeviceCommands *device = Device();
-    return device && DeviceCommand::TestScript(*device, script);
+    return device && DeviceCommand::TestScript(*device, script, this);
 }
 
 void TriggerPropertiesPanel::ActionView_UserChanged(bool relayout)
@@ -470,7 +470,8 @@ void TriggerPropertiesPanel::SendRelease()
 void TriggerPropertiesPanel::PressEnded(const std::shared_ptr<TestPress> &press, const RequestOutcome &outcome)
 {
     press->ended = true;
-    press->sent = outcome.kind() != RequestOutcome::Kind::NotSent;
+    // A press the device refused left the button up: only one it took, or may have taken, is let go.
+    press->sent = outcome.ok() || outcome.unanswered();
     if (press->sent && std::exchange(press->releaseOwed, false))
         Release(*press);
 }

@@ -18,6 +18,7 @@
 #include "model/ZoneResource.h"
 #include "panels/DeviceCommand.h"
 #include "panels/FolderListing.h"
+#include "panels/ListRetry.h"
 #include "panels/ObjectStore.h"
 #include "panels/RecordListController.h"
 #include "device/RequestReply.h"
@@ -61,11 +62,21 @@ ZoneListPanel::ZoneListPanel(QWidget *parent) : QVEditorPanel(parent)
     mListing->entryListed = [this](const QString &path, const QDateTime &, qint64, bool isFolder, const QVariant &) {
         ReceivePresetsDirectoryItem(path, isFolder);
     };
-    mListing->listingEnded = [this](const QVariant &) { ReceivePresetsDirectoryItem(QString(), false); };
-    // Failures are already logged and told by the listings.
-    mListing->listingFailed = [this](qint64, const QString &, const QVariant &) { UpdateListCaption(); };
+    mListing->listingEnded = [this](const QVariant &) {
+        mListingFailed = false;
+        ReceivePresetsDirectoryItem(QString(), false);
+    };
+    // Failures are already logged and told by the listings; the page asks again as a whole.
+    mListing->asksAgain = false;
+    mListing->listingFailed = [this](qint64, const QString &, const QVariant &) {
+        mRetry->Failed(std::exchange(mListingFailed, true));
+        UpdateListCaption();
+    };
+    mRetry = new ListRetry([this] { RefreshListing(); }, this);
+    mRetry->deviceStatus = [self] { return self ? self->deviceStatus() : nullptr; };
     mZoneListing = new FolderListing(this);
     mZoneListing->fileRequests = requests;
+    mZoneListing->asksAgain = false;
     // A zone's folder is never made by listing it: that would bring back a zone deleted meanwhile, or
     // elsewhere, without its record. Its absence drops the row.
     mZoneListing->tellMissingFolder = false;
@@ -176,7 +187,12 @@ void ZoneListPanel::RefreshListing()
         if (const ZoneListRowDataPtr record = RowRecord(row))
             record->visited = false;
     }
-    mListing->List(kZoneListPresetsFolder);
+    // A pass asks for everything again: what failed is asked with the rest.
+    mRetry->Settled();
+    if (mListingFailed)
+        mListing->ListAgain(kZoneListPresetsFolder);
+    else
+        mListing->List(kZoneListPresetsFolder);
 }
 
 void ZoneListPanel::MarkZoneDirty(const QString &zoneName)
@@ -221,8 +237,10 @@ void ZoneListPanel::RemoveUnvisitedZones()
     for (int row = mObjectList->LastIndex(); row >= 0; --row) {
         const ZoneListRowDataPtr record = RowRecord(row);
         if (!record || !record->visited) {
-            if (record)
+            if (record) {
                 gone.append(record->name);
+                mSkippedZones.removeAll(record->name);
+            }
             mObjectList->RemoveRow(row);
         }
     }
@@ -244,7 +262,11 @@ void ZoneListPanel::RefreshDirtyZones()
         if (record->dirtyDirectory) {
             // A listing that fails, sent or not, is reported to listingFailed.
             mStepUnderWay = true;
-            mZoneListing->List(kZoneListPresetsFolder + record->name + QLatin1Char('/'));
+            const QString folder = kZoneListPresetsFolder + record->name + QLatin1Char('/');
+            if (Skipped(record->name))
+                mZoneListing->ListAgain(folder);
+            else
+                mZoneListing->List(folder);
             return;
         }
         if (record->dirtyConfig) {
@@ -275,13 +297,30 @@ void ZoneListPanel::SkipZoneThisPass(const QString &zoneName)
     if (const ZoneListRowDataPtr record = RowRecord(GetRowForZoneName(zoneName))) {
         record->dirtyDirectory = false;
         record->dirtyConfig = false;
+        const bool again = Skipped(zoneName);
+        if (!again)
+            mSkippedZones.append(record->name);
+        mRetry->Failed(again);
+        UpdateListCaption();
     }
     RefreshDirtyZones();
+}
+
+bool ZoneListPanel::Skipped(const QString &zoneName) const
+{
+    return mSkippedZones.contains(zoneName, Qt::CaseInsensitive);
+}
+
+void ZoneListPanel::Unskip(const QString &zoneName)
+{
+    if (mSkippedZones.removeIf([&](const QString &name) { return platform::SameText(name, zoneName); }) > 0)
+        UpdateListCaption();
 }
 
 void ZoneListPanel::DropZone(const QString &zoneName)
 {
     const int row = GetRowForZoneName(zoneName);
+    Unskip(zoneName);
     if (row >= 0) {
         mObjectList->RemoveRow(row);
         UpdateListCaption();
@@ -346,6 +385,7 @@ void ZoneListPanel::TakeZoneRecord(const QString &zoneName, const QVariant &data
     record->channels = StringConversions::GroupString(zone->mask, 1);
     record->dirtyConfig = false;
     record->loading = false;
+    Unskip(zoneName);
     mObjectList->InvalidateAllCells();
     RefreshDirtyZones();
 }
@@ -380,8 +420,17 @@ void ZoneListPanel::EnableControls()
 void ZoneListPanel::UpdateListCaption()
 {
     const int count = mObjectList->ListCount();
-    mNoZonesLabel->setVisible(count == 0);
-    mListCaption->Text(RecordListController::CaptionText(count, QStringLiteral("Zone"), QStringLiteral("Zones")));
+    ListFailures failures;
+    failures.listingFailed = mListingFailed;
+    for (int row = 0; row < count; ++row) {
+        if (const ZoneListRowDataPtr record = RowRecord(row); record && Skipped(record->name))
+            ++failures.notRead;
+    }
+    // An empty list that could not be listed is no list without zones.
+    mNoZonesLabel->setVisible(count == 0 && !mListingFailed);
+    const QString plural = QStringLiteral("Zones");
+    mListCaption->Text(RecordListController::CaptionText(
+        RecordListController::CaptionText(count, QStringLiteral("Zone"), plural), plural, count, failures));
 }
 
 bool ZoneListPanel::ObjectList_CellTextPaint(platform::Graphics &g, int row, int column, int x, int y)
@@ -466,6 +515,9 @@ void ZoneListPanel::CreateNewZoneHandler(NewCueStackWindow *dialog, const QStrin
     };
     request->failed = [self, name](const RequestOutcome &outcome, const QString &) {
         DeferredNotice::TellFailure(self, QStringLiteral("The zone \"%1\" could not be created.").arg(name), outcome);
+        // The card holds a zone of that name the list did not show: listed, it shows.
+        if (self && ObjectStore::FoundFileThere(outcome))
+            self->RefreshListing();
     };
     files->RequestCreateDirectory(folder, request, QVariant());
 }
@@ -486,8 +538,15 @@ void ZoneListPanel::CreateEmptyZone(const QString &folderPath)
         if (self)
             self->RefreshListing();
     };
-    store->failed = [self, folderPath](const RequestOutcome &) {
-        if (self && !self->mFoldersWithoutRecord.contains(folderPath))
+    store->failed = [self, folderPath](const RequestOutcome &outcome) {
+        if (!self)
+            return;
+        // Another client's zone of that name has its record there: listed, the zone shows.
+        if (ObjectStore::FoundFileThere(outcome)) {
+            self->RefreshListing();
+            return;
+        }
+        if (!self->mFoldersWithoutRecord.contains(folderPath))
             self->mFoldersWithoutRecord.append(folderPath);
     };
     // One the device left unanswered: the list shows what it holds once it answers again.

@@ -10,6 +10,7 @@
 
 class FolderListing;
 class ListControlFillerBar;
+class ListRetry;
 class NewCueStackWindow;
 class QLabel;
 class RoundedRectLabel;
@@ -94,8 +95,11 @@ private:
     void RefreshDirtyZones();
     void ReceiveZoneDirectoryItem(const QString &path);
     void TakeZoneRecord(const QString &zoneName, const QVariant &data);
-    // A zone whose folder or record could not be read: the pass goes on without it.
+    // A zone whose folder or record could not be read: the pass goes on without it, and it is read
+    // again once the device answers again or the page is shown again.
     void SkipZoneThisPass(const QString &zoneName);
+    bool Skipped(const QString &zoneName) const;
+    void Unskip(const QString &zoneName);
     // The zone's folder is gone: its row goes, and the pass goes on.
     void DropZone(const QString &zoneName);
     void LeaveNavigation(const QStringList &zones);
@@ -118,4 +122,8 @@ private:
     // A zone's listing or record read is on its way; the page is out of sight.
     bool mStepUnderWay = false;
     bool mStopped = false;
+    // What the device could not give: presets/ not listed, zones not read. A pass asks for them again.
+    bool mListingFailed = false;
+    QStringList mSkippedZones;
+    ListRetry *mRetry = nullptr;
 };

@@ -1,0 +1,536 @@
+// A list whose folder could not be listed, or whose rows could not be read, says so where its count
+// goes, and is made true again: listed (and its rows read) once the device answers again, and when
+// its page is shown again; told once, however often it is asked again. Every page that lists a show
+// folder, and the navigator's list of a device's shows, against a fake device frozen past the
+// time-out and let go, or restarted while the rows are read.
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+
+#include "EditorWindowTesting.h"
+#include "ScriptedUi.h"
+#include "ShowOnFakeDevice.h"
+#include "UiTesting.h"
+#include "WaitUntil.h"
+#include "app/QVDeviceListBox.h"
+#include "controls/ListControlFillerBar.h"
+#include "controls/SuperListBox.h"
+#include "device/DeviceErrorText.h"
+#include "device/TransportCodes.h"
+#include "editors/cues/CuesEditorPanel.h"
+#include "editors/files/DeviceFilesPanel.h"
+#include "editors/stations/StationsEditorPanel.h"
+#include "editors/zones/ZoneListPanel.h"
+#include "model/CueResource.h"
+#include "model/DMXTrigResource.h"
+#include "model/GroupResource.h"
+#include "model/MacroResource.h"
+#include "model/RuleResource.h"
+#include "model/TimecodeResource.h"
+#include "model/TimerResource.h"
+#include "panels/NumberedRecordPage.h"
+#include "panels/QVFileBrowserListBox.h"
+#include "panels/QVResourceListBox.h"
+#include "panels/QVStationMenu.h"
+
+namespace list_failures {
+namespace {
+
+using namespace EditorWindowTesting;
+
+// How long a listing waits for a frozen device once the test holds it, before it gives up.
+constexpr int kFrozenTimeoutMs = 300;
+constexpr int kLongWaitMs = 30000;
+
+// One list of a folder as the user reaches it.
+struct FailingList {
+    const char *name;
+    // Its navigation item under its section or parent item; none: a device's row in the navigator.
+    const char *item;
+    const char *section;
+    // The folder it lists, below the show ("shows/" below the card for the navigator), and the
+    // files of it that are rows: those whose name ends so, or its folders.
+    const char *folder;
+    const char *rowFiles;
+    // What the page says where its count goes while its folder could not be listed, and the message.
+    const char *notListed;
+    const char *told;
+};
+
+void PrintTo(const FailingList &list, std::ostream *out)
+{
+    *out << list.name;
+}
+
+const FailingList kFailingLists[] = {
+    {"Macros", "Macros", "RESOURCES", "macros/", ".macro", "Macros could not be listed",
+     "The folder \"macros/\" could not be listed."},
+    {"Groups", "Groups", "RESOURCES", "groups/", ".group", "Groups could not be listed",
+     "The folder \"groups/\" could not be listed."},
+    {"Timers", "Timers", "TRIGGERS", "timers/", ".timer", "Timers could not be listed",
+     "The folder \"timers/\" could not be listed."},
+    {"Timecode", "Timecode", "TRIGGERS", "timecode/", ".tcevent", "Timecode Events could not be listed",
+     "The folder \"timecode/\" could not be listed."},
+    {"GlobalRules", "Global Rules", "TRIGGERS", "rules/", ".rule", "Rules could not be listed",
+     "The folder \"rules/\" could not be listed."},
+    {"DMXTriggers", "DMX", "TRIGGERS", "dmxtriggers/", ".dmxtrig", "DMX Triggers could not be listed",
+     "The folder \"dmxtriggers/\" could not be listed."},
+    {"Cues", "Main", "Cues", "cues/Main/", ".cue", "Cues could not be listed",
+     "The folder \"cues/Main/\" could not be listed."},
+    {"Presets", "Stage", "Presets", "presets/Stage/", ".preset", "Presets could not be listed",
+     "The folder \"presets/Stage/\" could not be listed."},
+    {"Zones", "Zones", "RESOURCES", "presets/", "/", "Zones could not be listed",
+     "The folder \"presets/\" could not be listed."},
+    {"Stations", "Stations", "TRIGGERS", "stations/", "/", "Stations could not be listed",
+     "The folder \"stations/\" could not be listed."},
+    {"Sounds", "Sounds", "RESOURCES", "audio/", "", "\"audio/\" could not be listed",
+     "The folder \"audio/\" could not be listed."},
+    {"WebPages", "Web Pages", "RESOURCES", "web/", "", "\"web/\" could not be listed",
+     "The folder \"web/\" could not be listed."},
+    {"Navigator", nullptr, nullptr, "shows/", "/", "Rack (shows could not be listed)",
+     "The shows of \"Rack\" could not be listed."},
+};
+
+// Presets of the show's zone, numbered 1 to 3, so that its list is not empty.
+std::shared_ptr<Resource> Preset(int64_t number)
+{
+    auto preset = std::make_shared<CueResource>(number);
+    preset->type = CueResource::kPreset;
+    preset->name = QStringLiteral("Preset %1").arg(number);
+    preset->directory = QStringLiteral("presets/Stage/");
+    return preset;
+}
+
+class ListFailuresFixture : protected ShowOnFakeDevice {
+protected:
+    void Open(const QString &folder, bool inShow)
+    {
+        mInShow = inShow;
+        ScriptedUi::Instance().Reset();
+        StartCard();
+        for (int64_t number = 1; number <= 3; ++number)
+            ASSERT_NO_FATAL_FAILURE(WriteRecord(*Preset(number)));
+        StartDevice();
+        listedFolder = folder;
+        window = OpenWindow(device, "shows/Demo/");
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(waitUntil([&] { return Item(window, "Notes", "SETTINGS") != nullptr && Quiet(); }, 15000));
+    }
+    void Close()
+    {
+        for (std::unique_ptr<FakeDevice::Held> *held : {&listings, &status})
+            if (*held)
+                (*held)->Release();
+        PutBackApp();
+        ScriptedUi::Instance().CloseWindows([this] {
+            CloseEditorWindows();
+            UiTesting::CloseAllWindows();
+            navigator.reset();
+            device.reset();
+        });
+    }
+
+    void WriteRecord(const Resource &record)
+    {
+        QFile file(server.SdCard() + "/shows/Demo/" + record.Path());
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(record.StringValue());
+    }
+
+    QByteArray Prefix() const
+    {
+        return (mInShow ? "/sdcard/shows/Demo/" : "/sdcard/") + listedFolder.toUtf8();
+    }
+    // The device stops answering its listings and its status.
+    void Freeze()
+    {
+        listings = std::make_unique<FakeDevice::Held>(fake.Hold(Prefix(), "PROPFIND"));
+        FreezeStatus();
+    }
+    void FreezeStatus() { status = std::make_unique<FakeDevice::Held>(fake.Hold("/get.cgi?req=ss")); }
+    // The listing held gives up soon, as one the device never answers gives up after its time.
+    [[nodiscard]] bool GiveUpListing(const std::function<bool()> &gaveUp)
+    {
+        if (!waitUntil([&] { return listings->Waiting() >= 1; }, kLongWaitMs))
+            return false;
+        device->SetWebDAVTimeout(kFrozenTimeoutMs);
+        const bool ended = waitUntil(gaveUp, kLongWaitMs);
+        device->SetWebDAVTimeout(kLongWaitMs);
+        return ended;
+    }
+    void LetGoListings() { listings->Release(); }
+    void LetGoStatus() { status->Release(); }
+
+    // No request of the card under way.
+    bool Quiet() const
+    {
+        if (device->BusyWebDAVSockets() != 0)
+            return false;
+        for (auto it = fake.inFlight.cbegin(); it != fake.inFlight.cend(); ++it)
+            if (it.key().startsWith("/sdcard/") && it.value() > 0)
+                return false;
+        return true;
+    }
+
+    int Told(const QString &message) const
+    {
+        int told = 0;
+        for (const platform::MessageDialog &dialog : ScriptedUi::Instance().messages)
+            told += dialog.message == message;
+        return told;
+    }
+    // Requests of that method for targets beginning with prefix, since the request numbered from.
+    int Asked(const QByteArray &method, const QByteArray &prefix, qsizetype from) const
+    {
+        int asked = 0;
+        for (qsizetype i = from; i < fake.requests.size(); ++i)
+            asked += fake.requests[i].method == method && fake.requests[i].target.startsWith(prefix);
+        return asked;
+    }
+
+    // The page's words where its count goes, and its rows that stand for files of the folder.
+    QString Caption() const
+    {
+        if (navigator)
+            return navigator->Cell(navigator->RowForDevice(device.get()), 1);
+        for (const char *name : {"ListCaption", "ResourceListCaption"})
+            if (auto *caption = page ? page->findChild<ListControlFillerBar *>(name) : nullptr)
+                return caption->Text();
+        return {};
+    }
+    int Rows() const
+    {
+        if (navigator) {
+            int shows = 0;
+            for (int row = navigator->RowForDevice(device.get()) + 1;
+                 row < navigator->ListCount() && navigator->rowData(row)->isShow; ++row)
+                ++shows;
+            return shows;
+        }
+        if (auto *numbered = qobject_cast<NumberedRecordPage *>(page))
+            return numbered->ObjectList->ListCount();
+        if (auto *cues = qobject_cast<CuesEditorPanel *>(page))
+            return cues->ObjectList()->ListCount();
+        if (auto *zones = qobject_cast<ZoneListPanel *>(page))
+            return zones->ObjectList()->ListCount();
+        if (auto *files = qobject_cast<DeviceFilesPanel *>(page))
+            return files->ObjectList->ListCount();
+        if (auto *stations = qobject_cast<StationsEditorPanel *>(page)) {
+            int rows = 0;
+            for (int row = 0; row < stations->StationMenu->ListCount(); ++row)
+                rows += stations->StationMenu->rowData(row) != nullptr;
+            return rows;
+        }
+        return -1;
+    }
+    // The rows the folder on the card makes: its files ending in rowFiles, or its folders ("/").
+    int OnCard(const char *rowFiles) const
+    {
+        const QString folder = server.SdCard() + (mInShow ? "/shows/Demo/" : "/") + listedFolder;
+        const QString ending = QString::fromLatin1(rowFiles);
+        int rows = 0;
+        for (const QFileInfo &entry : QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+            if (ending == u'/')
+                rows += entry.isDir() && !entry.fileName().startsWith(u'.');
+            else
+                rows += entry.fileName().endsWith(ending);
+        }
+        return rows;
+    }
+
+    EditorWindow *window = nullptr;
+    QVEditorPanel *page = nullptr;
+    std::unique_ptr<QVDeviceListBox> navigator;
+    QString listedFolder;
+    bool mInShow = true;
+    std::unique_ptr<FakeDevice::Held> listings;
+    std::unique_ptr<FakeDevice::Held> status;
+};
+
+// ---------------------------------------------------------------- a listing that failed
+
+class ListingFailuresTest : public testing::TestWithParam<FailingList>, protected ListFailuresFixture {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(Open(QString::fromLatin1(GetParam().folder), GetParam().item)); }
+    void TearDown() override { Close(); }
+
+    // The page, or the device's row opened in the navigator's list.
+    void Show()
+    {
+        if (!GetParam().item) {
+            if (!navigator) {
+                navigator = std::make_unique<QVDeviceListBox>();
+                navigator->resize(668, 400);
+                navigator->show();
+                navigator->AddDeviceToList(device);
+            }
+            navigator->SetExpanded(navigator->RowForDevice(device.get()), true);
+            return;
+        }
+        ASSERT_TRUE(window->SelectItemByName(GetParam().item, GetParam().section));
+        page = CurrentPage(window);
+        ASSERT_TRUE(page);
+    }
+    // Not listed and told, as the user sees it once the listing gave up.
+    [[nodiscard]] bool NotListed()
+    {
+        return GiveUpListing([&] { return Told(GetParam().told) == 1 && Caption() == GetParam().notListed; });
+    }
+    [[nodiscard]] bool Listed()
+    {
+        return waitUntil([&] { return Rows() == OnCard(GetParam().rowFiles) && !Caption().contains("could not"); },
+                         kLongWaitMs);
+    }
+};
+
+TEST_P(ListingFailuresTest, AListNotListedWhileTheDeviceWasFrozenSaysSoAndIsListedOnceItAnswers)
+{
+    Freeze();
+    ASSERT_NO_FATAL_FAILURE(Show());
+    ASSERT_TRUE(NotListed()) << Caption().toStdString();
+    EXPECT_EQ(Rows(), 0) << "the rows stay as they were: none";
+    const platform::MessageDialog &told = ScriptedUi::Instance().messages.first();
+    EXPECT_EQ(told.explanation, DeviceErrorText(TransportCodes::TimedOut));
+    // Still frozen, its polls go unanswered too.
+    ASSERT_TRUE(waitUntil([&] { return !device->IsAnswering(); }, kLongWaitMs));
+    EXPECT_EQ(Caption(), GetParam().notListed);
+
+    // The device runs again: its next good status lists the folder again.
+    const qsizetype before = fake.requests.size();
+    LetGoListings();
+    LetGoStatus();
+    ASSERT_TRUE(Listed()) << Caption().toStdString() << " " << Rows();
+    EXPECT_GE(Asked("PROPFIND", Prefix(), before), 1);
+    EXPECT_GE(OnCard(GetParam().rowFiles), 1);
+    EXPECT_EQ(Told(GetParam().told), 1) << "told once, as it failed";
+}
+
+TEST_P(ListingFailuresTest, AListNotListedIsListedAgainWhenItsPageIsShownAgain)
+{
+    if (!GetParam().item)
+        GTEST_SKIP() << "the navigator lists a device's shows each time its row opens";
+    Freeze();
+    ASSERT_NO_FATAL_FAILURE(Show());
+    ASSERT_TRUE(NotListed()) << Caption().toStdString();
+
+    // Away from the page, the folder would answer, the status still does not: only showing the page
+    // asks again.
+    ASSERT_TRUE(window->SelectItemByName("Notes", "SETTINGS"));
+    ASSERT_NE(CurrentPage(window), page);
+    LetGoListings();
+    const qsizetype before = fake.requests.size();
+    ASSERT_TRUE(waitUntil([&] { return Quiet() && !device->IsAnswering(); }, kLongWaitMs));
+    EXPECT_EQ(Asked("PROPFIND", Prefix(), before), 0) << "nothing is asked for a page out of sight";
+
+    ASSERT_NO_FATAL_FAILURE(Show());
+    ASSERT_TRUE(Listed()) << Caption().toStdString() << " " << Rows();
+    EXPECT_GE(Asked("PROPFIND", Prefix(), before), 1);
+    EXPECT_FALSE(device->IsAnswering()) << "no status of the device had a part in it";
+    EXPECT_EQ(Told(GetParam().told), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, ListingFailuresTest, testing::ValuesIn(kFailingLists),
+                         [](const testing::TestParamInfo<FailingList> &info) { return info.param.name; });
+
+// ---------------------------------------------------------------- rows that could not be read
+
+// A list whose rows are read one file at a time.
+struct ReadingList {
+    const char *name;
+    const char *item;
+    const char *section;
+    // The folder of the files read for its rows, below the show.
+    const char *folder;
+    // Records added to the folder, numbered 11 to 19; none where the show has rows enough.
+    std::function<std::shared_ptr<Resource>(int64_t number)> record;
+    // How many messages tell of the rows that could not be read: one for the run, or none where the
+    // page only says it in its list.
+    int told;
+};
+
+void PrintTo(const ReadingList &list, std::ostream *out)
+{
+    *out << list.name;
+}
+
+template <class Record> std::function<std::shared_ptr<Resource>(int64_t)> Added(const char *folder)
+{
+    return [folder](int64_t number) -> std::shared_ptr<Resource> {
+        auto record = std::make_shared<Record>();
+        record->resID = number;
+        record->name = QStringLiteral("Added %1").arg(number);
+        record->directory = QLatin1String(folder);
+        return record;
+    };
+}
+
+std::shared_ptr<Resource> AddedCue(int64_t number)
+{
+    auto cue = std::make_shared<CueResource>(number * 100);
+    cue->name = QStringLiteral("Added %1").arg(number);
+    cue->directory = QStringLiteral("cues/Main/");
+    return cue;
+}
+
+const ReadingList kReadingLists[] = {
+    {"Macros", "Macros", "RESOURCES", "macros/", Added<MacroResource>("macros/"), 1},
+    {"Groups", "Groups", "RESOURCES", "groups/", Added<GroupResource>("groups/"), 1},
+    {"Timers", "Timers", "TRIGGERS", "timers/", Added<TimerResource>("timers/"), 1},
+    {"Timecode", "Timecode", "TRIGGERS", "timecode/", Added<TimecodeResource>("timecode/"), 1},
+    {"GlobalRules", "Global Rules", "TRIGGERS", "rules/", Added<RuleResource>("rules/"), 1},
+    {"DMXTriggers", "DMX", "TRIGGERS", "dmxtriggers/", Added<DMXTrigResource>("dmxtriggers/"), 1},
+    {"Cues", "Main", "Cues", "cues/Main/", AddedCue, 1},
+    {"Presets", "Stage", "Presets", "presets/Stage/", Preset, 1},
+    {"Zones", "Zones", "RESOURCES", "presets/", nullptr, 0},
+    {"Stations", "Stations", "TRIGGERS", "stations/", nullptr, 1},
+};
+
+class RowFailuresTest : public testing::TestWithParam<ReadingList>, protected ListFailuresFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(Open(QString::fromLatin1(GetParam().folder), true));
+        for (int64_t number = 11; GetParam().record && number <= 19; ++number)
+            ASSERT_NO_FATAL_FAILURE(WriteRecord(*GetParam().record(number)));
+    }
+    void TearDown() override { Close(); }
+
+    void Show()
+    {
+        ASSERT_TRUE(window->SelectItemByName(GetParam().item, GetParam().section));
+        page = CurrentPage(window);
+        ASSERT_TRUE(page);
+    }
+
+    // The page's rows that stand for a file of the folder, and whether each holds what was read of it.
+    struct Row {
+        QByteArray file;
+        bool read = false;
+    };
+    QList<Row> FileRows() const
+    {
+        QList<Row> rows;
+        const auto add = [&](const QVResourceListRowDataPtr &record) {
+            if (record && record->res && !record->res->Path().isEmpty())
+                rows.append({"/sdcard/shows/Demo/" + record->res->Path().toUtf8(),
+                             record->resCopy != nullptr && !record->dirty && !record->loading});
+        };
+        if (auto *numbered = qobject_cast<NumberedRecordPage *>(page)) {
+            for (int row = 0; row < numbered->ObjectList->ListCount(); ++row)
+                add(numbered->ObjectList->rowData(row));
+        } else if (auto *cues = qobject_cast<CuesEditorPanel *>(page)) {
+            for (int row = 0; row < cues->ObjectList()->ListCount(); ++row)
+                add(cues->ObjectList()->rowData(row));
+        } else if (auto *stations = qobject_cast<StationsEditorPanel *>(page)) {
+            for (int row = 0; row < stations->StationMenu->ListCount(); ++row)
+                add(stations->StationMenu->rowData(row));
+        } else if (auto *zones = qobject_cast<ZoneListPanel *>(page)) {
+            for (int row = 0; row < zones->ObjectList()->ListCount(); ++row)
+                if (const ZoneListRowDataPtr zone = zones->RowRecord(row))
+                    rows.append({"/sdcard/shows/Demo/presets/" + zone->name.toUtf8() + "/0.zone", !zone->loading});
+        }
+        return rows;
+    }
+    int ReadFailuresTold() const
+    {
+        int told = 0;
+        for (const platform::MessageDialog &dialog : ScriptedUi::Instance().messages)
+            told += dialog.message.contains("could not be read") || dialog.message.contains("missing its configuration");
+        return told;
+    }
+};
+
+TEST_P(RowFailuresTest, RowsNotReadWhileTheDeviceRestartedSaySoAndAreReadOnceItAnswers)
+{
+    // The device restarts: each read of the folder loses its connection, and its polls go unanswered.
+    fake.ScriptFile("GET", "/sdcard/shows/Demo/" + QByteArray(GetParam().folder), FakeDevice::Reply::CutRequest());
+    FreezeStatus();
+    ASSERT_NO_FATAL_FAILURE(Show());
+    const auto failed = [&] {
+        const QList<Row> rows = FileRows();
+        for (const Row &row : rows)
+            if (row.read)
+                return false;
+        return !rows.isEmpty() && Quiet() && Caption().contains(QStringLiteral("%1 could not be read").arg(rows.size()));
+    };
+    ASSERT_TRUE(waitUntil(failed, kLongWaitMs)) << Caption().toStdString();
+    const QList<Row> rows = FileRows();
+    EXPECT_GE(rows.size(), GetParam().record ? 9 : 1);
+    ASSERT_TRUE(waitUntil([&] { return !device->IsAnswering() && ReadFailuresTold() == GetParam().told; },
+                          kLongWaitMs));
+
+    // Back: the next good status reads every row again.
+    const qsizetype before = fake.requests.size();
+    fake.UnscriptPuts();
+    LetGoStatus();
+    const auto read = [&] {
+        const QList<Row> now = FileRows();
+        for (const Row &row : now)
+            if (!row.read)
+                return false;
+        return now.size() == rows.size() && Quiet();
+    };
+    ASSERT_TRUE(waitUntil(read, kLongWaitMs)) << Caption().toStdString();
+    EXPECT_FALSE(Caption().contains("could not")) << Caption().toStdString();
+    for (const Row &row : rows)
+        EXPECT_EQ(Asked("GET", row.file, before), 1) << row.file.toStdString();
+    EXPECT_EQ(ReadFailuresTold(), GetParam().told) << "told once, as they failed";
+}
+
+TEST_P(RowFailuresTest, ARowWhoseReadFailedIsReadAgainWhenChosen)
+{
+    if (!GetParam().record)
+        GTEST_SKIP() << "its rows are not the records of one folder: the reading of its chosen rows again is "
+                        "in the tests of another client's changes";
+    // The device answers its files but not its status: only the choice can ask again.
+    FreezeStatus();
+    const QByteArray refused = "/sdcard/shows/Demo/" + GetParam().record(11)->Path().toUtf8();
+    fake.ScriptFile("GET", refused, FakeDevice::Reply("busy", 500));
+    ASSERT_NO_FATAL_FAILURE(Show());
+    QVResourceListBox *list = nullptr;
+    if (auto *numbered = qobject_cast<NumberedRecordPage *>(page))
+        list = numbered->ObjectList;
+    else if (auto *cues = qobject_cast<CuesEditorPanel *>(page))
+        list = cues->ObjectList();
+    ASSERT_TRUE(list);
+    const auto rowOf = [&] {
+        for (int row = 0; row < list->ListCount(); ++row)
+            if (const auto record = list->rowData(row); record->res && "/sdcard/shows/Demo/" + record->res->Path().toUtf8() == refused)
+                return row;
+        return -1;
+    };
+    ASSERT_TRUE(waitUntil([&] { return Quiet() && Caption().contains("(1 could not be read)"); }, kLongWaitMs))
+        << Caption().toStdString();
+    ASSERT_EQ(ReadFailuresTold(), 1);
+    ASSERT_GE(rowOf(), 0);
+    EXPECT_FALSE(list->rowData(rowOf())->resCopy) << "nothing was read of it";
+
+    // Chosen, it is read again, and shown.
+    fake.UnscriptPuts();
+    const qsizetype before = fake.requests.size();
+    const int row = rowOf();
+    list->SetScrollPosition(row);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      QPoint(list->viewport()->width() / 2,
+                             list->HeadingHeight() + (row - list->ScrollPosition()) * list->DefaultRowHeight() +
+                                 list->DefaultRowHeight() / 2));
+    ASSERT_EQ(list->selectedRow(), row);
+    ASSERT_TRUE(waitUntil([&] { return Quiet() && list->rowData(row)->resCopy != nullptr; }, kLongWaitMs));
+    EXPECT_EQ(Asked("GET", refused, before), 1);
+    EXPECT_FALSE(Caption().contains("could not")) << Caption().toStdString();
+    const QString shown = qobject_cast<NumberedRecordPage *>(page) ? qobject_cast<NumberedRecordPage *>(page)->mViewPath
+                                                                   : qobject_cast<CuesEditorPanel *>(page)->viewPath();
+    EXPECT_EQ(shown, list->rowData(row)->res->Path());
+    EXPECT_EQ(ReadFailuresTold(), 1) << "told once, as it failed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, RowFailuresTest, testing::ValuesIn(kReadingLists),
+                         [](const testing::TestParamInfo<ReadingList> &info) { return info.param.name; });
+
+} // namespace
+} // namespace list_failures

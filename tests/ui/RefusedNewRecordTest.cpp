@@ -1,0 +1,471 @@
+// A new record refused because another client stored a file under its number meanwhile: the user is
+// told once, the list is listed again and shows that file, "+" never proposes a number the card holds,
+// and the record refused is not sent again when the user leaves the page or closes the window until
+// it is changed or applied. Every page that makes new records, on a controller and in a project folder.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+
+#include "EditorWindowTesting.h"
+#include "ScriptedUi.h"
+#include "ShowOnFakeDevice.h"
+#include "TestShow.h"
+#include "UiTesting.h"
+#include "WaitUntil.h"
+#include "app/ClosingSheet.h"
+#include "controls/ListControlFillerBar.h"
+#include "controls/NewCueStackWindow.h"
+#include "controls/SuperListBox.h"
+#include "controls/SuperPushButton.h"
+#include "controls/SuperSpriteButton.h"
+#include "device/DeviceCodes.h"
+#include "device/DeviceErrorText.h"
+#include "editors/cues/CuesEditorPanel.h"
+#include "editors/stations/StationsEditorPanel.h"
+#include "editors/zones/ZoneListPanel.h"
+#include "model/CueResource.h"
+#include "model/DMXTrigResource.h"
+#include "model/GroupResource.h"
+#include "model/MacroResource.h"
+#include "model/RuleResource.h"
+#include "model/StationResource.h"
+#include "model/TimecodeResource.h"
+#include "model/TimerResource.h"
+#include "model/ZoneResource.h"
+#include "panels/NumberedRecordPage.h"
+#include "panels/QVResourceListBox.h"
+#include "panels/QVStationMenu.h"
+#include "platform/TextField.h"
+
+namespace refused_new_record {
+namespace {
+
+using namespace EditorWindowTesting;
+
+enum class Transport { Controller, ProjectFolder };
+
+// The shortcut pressed as the user presses it: in the field that has the keys, its window in front.
+void PressCtrl(EditorWindow *window, Qt::Key key)
+{
+    window->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window; }));
+    QWidget *keys = QApplication::focusWidget();
+    QTest::keyClick(keys && keys->window() == window ? keys : window, key, Qt::ControlModifier);
+}
+
+// A page that makes new records, and what the other client stores under the number "+" proposed.
+struct NewRecordPage {
+    const char *name;
+    const char *item;
+    const char *section;
+    // The other client's record under that number, its folder set.
+    std::function<std::shared_ptr<Resource>(int64_t number)> other;
+    // What the user is told of the refusal of the record of that number.
+    std::function<QString(int64_t number)> told;
+};
+
+void PrintTo(const std::tuple<NewRecordPage, Transport> &param, std::ostream *out)
+{
+    *out << std::get<0>(param).name;
+}
+
+template <class Record> std::function<std::shared_ptr<Resource>(int64_t)> Other(const char *folder)
+{
+    return [folder](int64_t number) -> std::shared_ptr<Resource> {
+        auto record = std::make_shared<Record>();
+        record->resID = number;
+        record->name = QStringLiteral("Other Client");
+        record->directory = QLatin1String(folder);
+        return record;
+    };
+}
+
+std::shared_ptr<Resource> OtherCue(int64_t number, bool preset)
+{
+    auto cue = std::make_shared<CueResource>(number);
+    cue->name = QStringLiteral("Other Client");
+    if (preset)
+        cue->type = CueResource::kPreset;
+    cue->directory = preset ? QStringLiteral("presets/Stage/") : QStringLiteral("cues/Main/");
+    return cue;
+}
+
+std::function<QString(int64_t)> Told(const char *kind, int64_t per = 1)
+{
+    return [kind, per](int64_t number) {
+        return QStringLiteral("%1 %2 could not be stored.").arg(QLatin1String(kind)).arg(number / per);
+    };
+}
+
+const NewRecordPage kNewRecordPages[] = {
+    {"Macros", "Macros", "RESOURCES", Other<MacroResource>("macros/"), Told("Macro")},
+    {"Groups", "Groups", "RESOURCES", Other<GroupResource>("groups/"), Told("Group")},
+    {"Timers", "Timers", "TRIGGERS", Other<TimerResource>("timers/"), Told("Timer")},
+    {"Timecode", "Timecode", "TRIGGERS", Other<TimecodeResource>("timecode/"), Told("Timecode Event")},
+    {"GlobalRules", "Global Rules", "TRIGGERS", Other<RuleResource>("rules/"), Told("Rule")},
+    {"DMXTriggers", "DMX", "TRIGGERS", Other<DMXTrigResource>("dmxtriggers/"), Told("DMX Trigger")},
+    {"Cues", "Main", "Cues", [](int64_t n) { return OtherCue(n, false); }, Told("Cue", 100)},
+    {"Presets", "Stage", "Presets", [](int64_t n) { return OtherCue(n, true); }, Told("Preset")},
+};
+
+class RefusedNewRecordTest : public testing::TestWithParam<std::tuple<NewRecordPage, Transport>>,
+                             protected ShowOnFakeDevice {
+protected:
+    void SetUp() override
+    {
+        ScriptedUi::Instance().Reset();
+        UiTesting::FreshPreferences();
+        if (Offline()) {
+            QString error;
+            ASSERT_TRUE(TestShow::Write(project.dir.path(), &error)) << error.toStdString();
+            window = OpenWindow(project.device, project.ShowPath());
+        } else {
+            StartCard();
+            StartDevice();
+            window = OpenWindow(device, "shows/Demo/");
+        }
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(waitUntil([&] { return Item(window, Page().item, Page().section) != nullptr; }, 15000));
+    }
+    void TearDown() override
+    {
+        PutBackApp();
+        ScriptedUi::Instance().CloseWindows([this] {
+            CloseEditorWindows();
+            UiTesting::CloseAllWindows();
+            device.reset();
+        });
+    }
+
+    const NewRecordPage &Page() const { return std::get<0>(GetParam()); }
+    bool Offline() const { return std::get<1>(GetParam()) == Transport::ProjectFolder; }
+
+    QString Local(const QString &path) const
+    {
+        return Offline() ? project.dir.filePath(path) : server.SdCard() + "/shows/Demo/" + path;
+    }
+    // Another client stores its record.
+    void StoreElsewhere(const Resource &record)
+    {
+        QFile file(Local(record.Path()));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(record.StringValue());
+    }
+    QByteArray OnCard(const QString &path) const
+    {
+        QFile file(Local(path));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    bool Quiet() const
+    {
+        if (Offline())
+            return OfflineProject::PendingRepliesOfAll() == 0;
+        if (device->BusyWebDAVSockets() != 0 || device->BusyHTTPSockets() != 0)
+            return false;
+        for (auto it = fake.inFlight.cbegin(); it != fake.inFlight.cend(); ++it)
+            if (it.key().startsWith("/sdcard/") && it.value() > 0)
+                return false;
+        return true;
+    }
+    // Requests that reached the controller for that file since the request numbered from.
+    int Asked(const QString &path, qsizetype from) const
+    {
+        int asked = 0;
+        const QByteArray target = "/sdcard/shows/Demo/" + path.toUtf8();
+        for (qsizetype i = from; i < fake.requests.size(); ++i)
+            asked += fake.requests[i].target == target;
+        return asked;
+    }
+    qsizetype Mark() const { return Offline() ? 0 : fake.requests.size(); }
+
+    // The page's list and buttons.
+    QVResourceListBox *List() const
+    {
+        if (auto *numbered = qobject_cast<NumberedRecordPage *>(page))
+            return numbered->ObjectList;
+        if (auto *cues = qobject_cast<CuesEditorPanel *>(page))
+            return cues->ObjectList();
+        return nullptr;
+    }
+    QAbstractButton *Button(const char *name) const { return page->findChild<QAbstractButton *>(name); }
+    QWidget *NewButton() const { return page->findChild<QWidget *>("NewButton"); }
+    // The number of the new record that waits to be stored; -1 for none.
+    int64_t Pending() const
+    {
+        if (auto *numbered = qobject_cast<NumberedRecordPage *>(page))
+            return numbered->mNewResource;
+        if (auto *cues = qobject_cast<CuesEditorPanel *>(page))
+            return cues->newResource();
+        return -1;
+    }
+    // The row holding exactly what the card holds of the record.
+    bool Listed(const Resource &record) const
+    {
+        QVResourceListBox *list = List();
+        for (int row = 0; list && row < list->ListCount(); ++row) {
+            const QVResourceListRowDataPtr data = list->rowData(row);
+            if (data->res && data->res->Path() == record.Path() && data->resCopy &&
+                data->res->StringValue() == record.StringValue())
+                return true;
+        }
+        return false;
+    }
+    bool Loaded() const
+    {
+        QVResourceListBox *list = List();
+        for (int row = 0; list && row < list->ListCount(); ++row)
+            if (list->rowData(row)->dirty && !list->rowData(row)->unstored && list->rowData(row)->res->resID != Pending())
+                return false;
+        return list && Quiet();
+    }
+    [[nodiscard]] bool Show()
+    {
+        if (!window->SelectItemByName(Page().item, Page().section))
+            return false;
+        page = CurrentPage(window);
+        return page && waitUntil([&] { return Loaded(); }, 15000);
+    }
+    void Click(QWidget *button) { QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, 8)); }
+
+    EditorWindowTesting::Project project;
+    QPointer<EditorWindow> window;
+    QVEditorPanel *page = nullptr;
+};
+
+TEST_P(RefusedNewRecordTest, ARefusedNewRecordListsTheFileKeptAndIsNotSentAgainUnasked)
+{
+    ScriptedUi &ui = ScriptedUi::Instance();
+    ASSERT_TRUE(Show());
+    Click(NewButton());
+    ASSERT_TRUE(waitUntil([&] { return Pending() > 0 && Button("ApplyButton")->isEnabled(); }));
+    const int64_t number = Pending();
+    ASSERT_EQ(Button("ApplyButton")->text(), "Save");
+    const std::shared_ptr<Resource> other = Page().other(number);
+    ASSERT_FALSE(QFileInfo::exists(Local(other->Path())));
+    ASSERT_NO_FATAL_FAILURE(StoreElsewhere(*other));
+
+    Click(Button("ApplyButton"));
+    ASSERT_TRUE(waitUntil([&] { return ui.messages.size() == 1 && Listed(*other) && Quiet(); }, 15000))
+        << ui.LastMessage().toStdString();
+    EXPECT_EQ(ui.messages.first().message, Page().told(number));
+    EXPECT_EQ(ui.messages.first().explanation, DeviceErrorText(DeviceCodes::NumberTaken));
+    EXPECT_EQ(OnCard(other->Path()), other->StringValue()) << "kept";
+    EXPECT_EQ(Pending(), number) << "the user's record still waits, with what was typed";
+
+    // Closing the window stores nothing of it: the sheet asks whether to close without it.
+    const qsizetype mark = Mark();
+    ASSERT_NO_FATAL_FAILURE(PressCtrl(window, Qt::Key_W));
+    ASSERT_TRUE(waitUntil([&] { return window->closingSheet() && window->closingSheet()->asking(); }, 15000));
+    const QString show = Offline() ? QFileInfo(project.dir.path()).fileName() : QStringLiteral("Demo");
+    EXPECT_EQ(window->closingSheet()->MessageLabel()->text(),
+              QStringLiteral("Close \"%1\" without the changes that could not be stored?").arg(show));
+    QTest::mouseClick(window->closingSheet()->KeepButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !window->isClosing(); }));
+    // Nor does leaving the page.
+    ASSERT_TRUE(window->SelectItemByName("Notes", "SETTINGS"));
+    ASSERT_TRUE(waitUntil([&] { return Quiet(); }));
+    EXPECT_EQ(ui.messages.size(), 1) << ui.LastMessage().toStdString();
+    if (!Offline()) {
+        EXPECT_EQ(Asked(other->Path(), mark), 0) << "nothing of it reached the device";
+    }
+    EXPECT_EQ(OnCard(other->Path()), other->StringValue());
+
+    // Back on the page, "+" passes the number the card holds by.
+    ASSERT_TRUE(Show());
+    if (Pending() >= 0 && Button("RevertButton")->isEnabled())
+        Click(Button("RevertButton"));
+    ASSERT_EQ(Pending(), -1);
+    ASSERT_TRUE(Listed(*other));
+    Click(NewButton());
+    ASSERT_TRUE(waitUntil([&] { return Pending() > 0; }));
+    EXPECT_GT(Pending(), number);
+    EXPECT_FALSE(QFileInfo::exists(Local(Page().other(Pending())->Path())));
+    EXPECT_EQ(ui.messages.size(), 1) << ui.LastMessage().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, RefusedNewRecordTest,
+                         testing::Combine(testing::ValuesIn(kNewRecordPages),
+                                          testing::Values(Transport::Controller, Transport::ProjectFolder)),
+                         [](const testing::TestParamInfo<std::tuple<NewRecordPage, Transport>> &info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) == Transport::Controller ? "_Controller"
+                                                                                      : "_ProjectFolder");
+                         });
+
+// ---------------------------------------------------------------- a zone and a station
+
+// The show's window on a controller or in a project folder, as the pages that make named or
+// numbered folders see it.
+class RefusedNewFolderTest : public testing::TestWithParam<Transport>, protected ShowOnFakeDevice {
+protected:
+    void SetUp() override
+    {
+        ScriptedUi::Instance().Reset();
+        UiTesting::FreshPreferences();
+        if (Offline()) {
+            QString error;
+            ASSERT_TRUE(TestShow::Write(project.dir.path(), &error)) << error.toStdString();
+            window = OpenWindow(project.device, project.ShowPath());
+        } else {
+            StartCard();
+            StartDevice();
+            window = OpenWindow(device, "shows/Demo/");
+        }
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(waitUntil([&] { return Item(window, "Stations", "TRIGGERS") != nullptr && Quiet(); }, 15000));
+    }
+    void TearDown() override
+    {
+        PutBackApp();
+        ScriptedUi::Instance().CloseWindows([this] {
+            CloseEditorWindows();
+            UiTesting::CloseAllWindows();
+            device.reset();
+        });
+    }
+    bool Offline() const { return GetParam() == Transport::ProjectFolder; }
+    QString Local(const QString &path) const
+    {
+        return Offline() ? project.dir.filePath(path) : server.SdCard() + "/shows/Demo/" + path;
+    }
+    void Write(const QString &path, const QByteArray &bytes)
+    {
+        QFile file(Local(path));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QByteArray Read(const QString &path) const
+    {
+        QFile file(Local(path));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    bool Quiet() const
+    {
+        if (Offline())
+            return OfflineProject::PendingRepliesOfAll() == 0;
+        if (device->BusyWebDAVSockets() != 0 || device->BusyHTTPSockets() != 0)
+            return false;
+        for (auto it = fake.inFlight.cbegin(); it != fake.inFlight.cend(); ++it)
+            if (it.key().startsWith("/sdcard/") && it.value() > 0)
+                return false;
+        return true;
+    }
+    int Stores(const QString &path, qsizetype from) const
+    {
+        int stores = 0;
+        for (qsizetype i = from; !Offline() && i < fake.requests.size(); ++i)
+            stores += fake.requests[i].method == "PUT" && fake.requests[i].target == "/sdcard/shows/Demo/" + path.toUtf8();
+        return stores;
+    }
+
+    EditorWindowTesting::Project project;
+    QPointer<EditorWindow> window;
+};
+
+TEST_P(RefusedNewFolderTest, AZoneAnotherClientMadeMeanwhileIsListedAndKept)
+{
+    ScriptedUi &ui = ScriptedUi::Instance();
+    ASSERT_TRUE(window->SelectItemByName("Zones", "RESOURCES"));
+    auto *zones = qobject_cast<ZoneListPanel *>(CurrentPage(window));
+    ASSERT_TRUE(zones);
+    ASSERT_TRUE(waitUntil([&] { return zones->ObjectList()->ListCount() == 1 && Quiet(); }, 15000));
+
+    QTest::mouseClick(zones->NewButton(), Qt::LeftButton, {}, QPoint(8, 8));
+    NewCueStackWindow *sheet = ShownChild<NewCueStackWindow>(window);
+    ASSERT_TRUE(sheet);
+    QTest::keyClicks(sheet->NameField(), QStringLiteral("Wash"));
+    // Another client makes the zone, its record in its folder, while the name is typed.
+    ZoneResource other(0);
+    other.playbackIndex = 3;
+    other.directory = QStringLiteral("presets/Wash/");
+    ASSERT_NO_FATAL_FAILURE(Write(other.Path(), other.StringValue()));
+    QTest::mouseClick(sheet->CreateButton(), Qt::LeftButton);
+
+    ASSERT_TRUE(waitUntil([&] { return ui.messages.size() == 1 && zones->GetRowForZoneName("Wash") >= 0 && Quiet(); },
+                          15000))
+        << ui.LastMessage().toStdString();
+    EXPECT_EQ(ui.messages.first().message, Offline() ? "The record of the zone \"Wash\" could not be stored."
+                                                     : "The zone \"Wash\" could not be created.");
+    const ZoneListRowDataPtr row = zones->RowRecord(zones->GetRowForZoneName("Wash"));
+    ASSERT_TRUE(waitUntil([&] { return !row->loading; }));
+    EXPECT_EQ(row->playback, 4) << "the other client's record, read";
+    EXPECT_EQ(Read(other.Path()), other.StringValue()) << "kept";
+    EXPECT_EQ(zones->ListCaption()->Text(), "2 zones");
+}
+
+TEST_P(RefusedNewFolderTest, AStationAnotherClientStoredMeanwhileIsListedAndTheRefusedOneNotSentAgain)
+{
+    ScriptedUi &ui = ScriptedUi::Instance();
+    ASSERT_TRUE(window->SelectItemByName("Stations", "TRIGGERS"));
+    auto *stations = qobject_cast<StationsEditorPanel *>(CurrentPage(window));
+    ASSERT_TRUE(stations);
+    const auto settled = [&] {
+        for (int row = 0; row < stations->StationMenu->ListCount(); ++row)
+            if (const auto record = stations->StationMenu->rowData(row); record && record->dirty)
+                return false;
+        return stations->StationMenu->RowWithID(TestShow::kStationCount - 1, {}, 0) >= 0 && !stations->mCheckingRows &&
+               Quiet();
+    };
+    ASSERT_TRUE(waitUntil(settled, 15000));
+
+    QTest::mouseClick(stations->StationAddButton, Qt::LeftButton, {}, QPoint(8, 8));
+    ASSERT_TRUE(waitUntil([&] { return stations->mNewResource > 0 && stations->ApplyButton->isEnabled(); }));
+    const int64_t number = stations->mNewResource;
+    ASSERT_EQ(number, TestShow::kStationCount);
+    // Another client stores a station of that number.
+    const QString path = QStringLiteral("stations/%1/station.cfg").arg(number);
+    const QByteArray others = Read(QStringLiteral("stations/1/station.cfg"));
+    ASSERT_FALSE(others.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(Write(path, others));
+
+    QTest::mouseClick(stations->ApplyButton, Qt::LeftButton);
+    const auto listed = [&] {
+        for (int row = 0; row < stations->StationMenu->ListCount(); ++row)
+            if (const auto record = stations->StationMenu->rowData(row);
+                record && record->resID == number && !record->newRecord && record->resCopy &&
+                record->resCopy->StringValue() == others)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(waitUntil([&] { return ui.messages.size() == 1 && listed() && Quiet(); }, 15000))
+        << ui.LastMessage().toStdString();
+    EXPECT_TRUE(ui.messages.first().message.endsWith(" could not be stored.")) << ui.LastMessage().toStdString();
+    EXPECT_EQ(Read(path), others) << "kept";
+    ASSERT_EQ(stations->mNewResource, number) << "the user's station still waits";
+
+    // Closing the window stores nothing of it: the sheet asks whether to close without it.
+    const qsizetype mark = Offline() ? 0 : fake.requests.size();
+    ASSERT_NO_FATAL_FAILURE(PressCtrl(window, Qt::Key_W));
+    ASSERT_TRUE(waitUntil([&] { return window->closingSheet() && window->closingSheet()->asking(); }, 15000));
+    QTest::mouseClick(window->closingSheet()->KeepButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !window->isClosing() && Quiet(); }));
+    EXPECT_EQ(ui.messages.size(), 1) << ui.LastMessage().toStdString();
+    EXPECT_EQ(Stores(path, mark), 0);
+    EXPECT_EQ(Read(path), others);
+
+    // Cancelled, "+" passes the number the card holds by.
+    QTest::mouseClick(stations->RevertButton, Qt::LeftButton);
+    ASSERT_EQ(stations->mNewResource, -1);
+    EXPECT_TRUE(listed());
+    QTest::mouseClick(stations->StationAddButton, Qt::LeftButton, {}, QPoint(8, 8));
+    ASSERT_TRUE(waitUntil([&] { return stations->mNewResource > 0; }));
+    EXPECT_EQ(stations->mNewResource, number + 1);
+    EXPECT_EQ(ui.messages.size(), 1) << ui.LastMessage().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, RefusedNewFolderTest,
+                         testing::Values(Transport::Controller, Transport::ProjectFolder),
+                         [](const testing::TestParamInfo<Transport> &info) {
+                             return info.param == Transport::Controller ? "Controller" : "ProjectFolder";
+                         });
+
+} // namespace
+} // namespace refused_new_record
