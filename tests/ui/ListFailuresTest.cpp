@@ -6,10 +6,13 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
+#include <vector>
 
 #include "EditorWindowTesting.h"
 #include "ScriptedUi.h"
@@ -47,6 +50,15 @@ constexpr int kFrozenTimeoutMs = 300;
 constexpr int kLongWaitMs = 30000;
 
 // One list of a folder as the user reaches it.
+// The cases of a table that a test applies to.
+template <typename Case, std::size_t N, typename Keep>
+std::vector<Case> Where(const Case (&cases)[N], Keep keep)
+{
+    std::vector<Case> kept;
+    std::copy_if(std::begin(cases), std::end(cases), std::back_inserter(kept), keep);
+    return kept;
+}
+
 struct FailingList {
     const char *name;
     // Its navigation item under its section or parent item; none: a device's row in the navigator.
@@ -310,10 +322,11 @@ TEST_P(ListingFailuresTest, AListNotListedWhileTheDeviceWasFrozenSaysSoAndIsList
     EXPECT_EQ(Told(GetParam().told), 1) << "told once, as it failed";
 }
 
-TEST_P(ListingFailuresTest, AListNotListedIsListedAgainWhenItsPageIsShownAgain)
+// The navigator has no page to show again: it lists a device's shows each time its row opens.
+class PageListingFailuresTest : public ListingFailuresTest {};
+
+TEST_P(PageListingFailuresTest, AListNotListedIsListedAgainWhenItsPageIsShownAgain)
 {
-    if (!GetParam().item)
-        GTEST_SKIP() << "the navigator lists a device's shows each time its row opens";
     Freeze();
     ASSERT_NO_FATAL_FAILURE(Show());
     ASSERT_TRUE(NotListed()) << Caption().toStdString();
@@ -335,6 +348,9 @@ TEST_P(ListingFailuresTest, AListNotListedIsListedAgainWhenItsPageIsShownAgain)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, ListingFailuresTest, testing::ValuesIn(kFailingLists),
+                         [](const testing::TestParamInfo<FailingList> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Lists, PageListingFailuresTest,
+                         testing::ValuesIn(Where(kFailingLists, [](const FailingList &list) { return list.item; })),
                          [](const testing::TestParamInfo<FailingList> &info) { return info.param.name; });
 
 // ---------------------------------------------------------------- rows that could not be read
@@ -482,11 +498,12 @@ TEST_P(RowFailuresTest, RowsNotReadWhileTheDeviceRestartedSaySoAndAreReadOnceItA
     EXPECT_EQ(ReadFailuresTold(), GetParam().told) << "told once, as they failed";
 }
 
-TEST_P(RowFailuresTest, ARowWhoseReadFailedIsReadAgainWhenChosen)
+// Lists whose rows are the records of one folder; the others' chosen rows are read again in the tests
+// of another client's changes.
+class RecordRowFailuresTest : public RowFailuresTest {};
+
+TEST_P(RecordRowFailuresTest, ARowWhoseReadFailedIsReadAgainWhenChosen)
 {
-    if (!GetParam().record)
-        GTEST_SKIP() << "its rows are not the records of one folder: the reading of its chosen rows again is "
-                        "in the tests of another client's changes";
     // The device answers its files but not its status: only the choice can ask again.
     FreezeStatus();
     const QByteArray refused = "/sdcard/shows/Demo/" + GetParam().record(11)->Path().toUtf8();
@@ -530,6 +547,10 @@ TEST_P(RowFailuresTest, ARowWhoseReadFailedIsReadAgainWhenChosen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, RowFailuresTest, testing::ValuesIn(kReadingLists),
+                         [](const testing::TestParamInfo<ReadingList> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Lists, RecordRowFailuresTest,
+                         testing::ValuesIn(Where(kReadingLists,
+                                                 [](const ReadingList &list) { return bool(list.record); })),
                          [](const testing::TestParamInfo<ReadingList> &info) { return info.param.name; });
 
 } // namespace
