@@ -10,6 +10,7 @@
 #include "device/RequestReply.h"
 #include "model/LibConfig.h"
 #include "panels/ApplyRevertDelegate.h"
+#include "panels/ListRetry.h"
 #include "panels/ObjectStore.h"
 #include "panels/PageHost.h"
 #include "platform/Ui.h"
@@ -32,7 +33,18 @@ std::shared_ptr<LibConfig::Config> TreeFrom(const QByteArray &text)
 }
 } // namespace
 
-QVConfigEditorPanel::QVConfigEditorPanel(QWidget *parent) : QVEditorPanel(parent) {}
+QVConfigEditorPanel::QVConfigEditorPanel(QWidget *parent) : QVEditorPanel(parent)
+{
+    // A load that failed is asked again once the device answers; never over edits, nor beside a
+    // load on its way (showing the page again loads it too).
+    mLoadRetry = new ListRetry(
+        [this] {
+            if (mLoadsUnderWay == 0 && !touched())
+                Load(true);
+        },
+        this);
+    mLoadRetry->deviceStatus = [this] { return deviceStatus(); };
+}
 
 QVConfigEditorPanel::~QVConfigEditorPanel() = default;
 
@@ -44,10 +56,25 @@ void QVConfigEditorPanel::Event_PanelDidBecomeActive()
 
 void QVConfigEditorPanel::LoadConfig()
 {
+    Load(false);
+}
+
+void QVConfigEditorPanel::Load(bool again)
+{
     if (ShowFileRequests *files = showFiles()) {
         auto *reply = RequestReply::For(this, QStringLiteral("the load of the settings file %1").arg(path));
-        reply->objectArrived = [this](const QVariant &data) { FileArrived(data); };
-        reply->failed = [this](const RequestOutcome &outcome, const QString &filePath) { FileNotRead(outcome, filePath); };
+        reply->objectArrived = [this](const QVariant &data) {
+            --mLoadsUnderWay;
+            mLoadRetry->Settled();
+            FileArrived(data);
+        };
+        reply->failed = [this, again](const RequestOutcome &outcome, const QString &filePath) {
+            --mLoadsUnderWay;
+            mLoadAgain = again;
+            FileNotRead(outcome, filePath);
+            mLoadAgain = false;
+        };
+        ++mLoadsUnderWay;
         files->RequestLoadFile(path, reply, {});
         return;
     }
@@ -166,8 +193,13 @@ void QVConfigEditorPanel::FileNotRead(const RequestOutcome &outcome, const QStri
         qCInfo(lcUi) << "the settings file" << filePath << "was not read: error" << outcome.code();
         return;
     }
-    DeferredNotice::TellFailure(NoticeContext(windowObject(), this),
-                                QStringLiteral("The settings file \"%1\" could not be read.").arg(path), outcome);
+    const QString failure = QStringLiteral("The settings file \"%1\" could not be read.").arg(path);
+    // Read again on the device's return, after the user was told: failing again, it is only logged.
+    if (mLoadAgain)
+        qCWarning(lcUi).noquote() << failure << "Read again:" << DescribeOutcome(outcome);
+    else
+        DeferredNotice::TellFailure(NoticeContext(windowObject(), this), failure, outcome);
+    mLoadRetry->Failed(mLoadAgain);
 }
 
 void QVConfigEditorPanel::TakeReadBack(qint64 generation, const QByteArray &sent, const ObjectStore::ReadBack &held)

@@ -5,6 +5,7 @@
 #include "panels/ObjectStore.h"
 #include "panels/QVEditorPanel.h"
 
+class ListRetry;
 class RequestOutcome;
 namespace LibConfig {
 class Config;
@@ -51,6 +52,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // again: asked again after a failure the user was told of.
+    void Load(bool again);
     // A store of this panel's that failed: the edits are marked again and Revert returns to backup.
     void StoreFailed(qint64 generation, const std::shared_ptr<LibConfig::Config> &backup);
     // What the device holds, read once it answered again after a store that it left unanswered: the
@@ -64,4 +67,9 @@ private:
     qint64 mStoreGeneration = 0;
     // A closed panel waits for its deletion; replies that still arrive are dropped.
     bool mClosed = false;
+    // Loads the device has not answered yet, and a failed one's retry once the device answers.
+    int mLoadsUnderWay = 0;
+    ListRetry *mLoadRetry = nullptr;
+    // Set while the failure of a load asked again is handled.
+    bool mLoadAgain = false;
 };

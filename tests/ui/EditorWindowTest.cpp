@@ -177,10 +177,20 @@ TEST_F(IdentifyTest, ADeviceAddedByAddressIsToldItCannotBeReachedAndNothingIsSen
     SetUpIdentity(device).isRemote = true;
     EditorWindow *window = OpenWindow(device, "shows/One/");
     ASSERT_TRUE(platform::MenuDispatcher::Choose("BrevantIdentify", window));
-    ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1; }));
-    EXPECT_EQ(ui.LastMessage(), "\"Stage Left\" cannot be identified.");
-    EXPECT_EQ(ui.messages.last().explanation, "Identify reaches a Brevant through a message on this computer's local "
-                                              "network, which a Brevant added by address does not receive.");
+    // The fixture's device serves no show: the pages' own failures may be told beside it.
+    const auto identifyMessages = [&] {
+        QList<platform::MessageDialog> told;
+        for (const platform::MessageDialog &dialog : ui.messages)
+            if (dialog.message.contains(QStringLiteral("identified")))
+                told.append(dialog);
+        return told;
+    };
+    ASSERT_TRUE(waitUntil([&] { return !identifyMessages().isEmpty(); }));
+    ASSERT_EQ(identifyMessages().size(), 1);
+    EXPECT_EQ(identifyMessages().first().message, "\"Stage Left\" cannot be identified.");
+    EXPECT_EQ(identifyMessages().first().explanation,
+              "Identify reaches a Brevant through a message on this computer's local "
+              "network, which a Brevant added by address does not receive.");
     EXPECT_EQ(window->findChild<IdentifyWindow *>(), nullptr);
     // A marker sent after it arrives after anything it sent.
     Brevant::SendKelscriptUDPMulticast("#MARK", App::Discovery());

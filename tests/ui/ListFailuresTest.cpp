@@ -36,6 +36,7 @@
 #include "model/TimecodeResource.h"
 #include "model/TimerResource.h"
 #include "panels/NumberedRecordPage.h"
+#include "panels/QVConfigEditorPanel.h"
 #include "panels/QVFileBrowserListBox.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/QVStationMenu.h"
@@ -552,6 +553,63 @@ INSTANTIATE_TEST_SUITE_P(Lists, RecordRowFailuresTest,
                          testing::ValuesIn(Where(kReadingLists,
                                                  [](const ReadingList &list) { return bool(list.record); })),
                          [](const testing::TestParamInfo<ReadingList> &info) { return info.param.name; });
+
+// ---------------------------------------------------------------- settings that could not be read
+
+// A page that edits one settings file of the show.
+struct SettingsPage {
+    const char *name;
+    const char *item;
+    const char *section;
+    const char *file;
+};
+
+void PrintTo(const SettingsPage &page, std::ostream *out)
+{
+    *out << page.name;
+}
+
+const SettingsPage kSettingsPages[] = {
+    {"Hardware", "Hardware", "SETTINGS", "show.cfg"},    {"General", "General", "SETTINGS", "show.cfg"},
+    {"DMX", "DMX", "SETTINGS", "show.cfg"},              {"LCDDisplay", "LCD Display", "SETTINGS", "show.cfg"},
+    {"Location", "Location", "SETTINGS", "show.cfg"},    {"Notes", "Notes", "SETTINGS", "show.cfg"},
+    {"Variables", "Variables", "RESOURCES", "variables.cfg"},
+};
+
+class SettingsFailuresTest : public testing::TestWithParam<SettingsPage>, protected ListFailuresFixture {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(Open(QString(), true)); }
+    void TearDown() override { Close(); }
+
+    QByteArray File() const { return Prefix() + GetParam().file; }
+    QString Told() const { return QStringLiteral("The settings file \"/%1\" could not be read.").arg(GetParam().file); }
+    QVConfigEditorPanel *Page() const { return qobject_cast<QVConfigEditorPanel *>(page); }
+};
+
+TEST_P(SettingsFailuresTest, ASettingsFileNotReadWhileTheDeviceWasFrozenIsReadOnceItAnswers)
+{
+    listings = std::make_unique<FakeDevice::Held>(fake.Hold(File(), "GET"));
+    FreezeStatus();
+    // Away from the page first, so that choosing it reads its file.
+    ASSERT_TRUE(window->SelectItemByName(GetParam().name == std::string("Notes") ? "Location" : "Notes", "SETTINGS"));
+    ASSERT_TRUE(window->SelectItemByName(GetParam().item, GetParam().section));
+    page = CurrentPage(window);
+    ASSERT_TRUE(Page());
+    ASSERT_TRUE(GiveUpListing([&] { return ListFailuresFixture::Told(Told()) == 1; }));
+    EXPECT_FALSE(Page()->config) << "nothing read, nothing shown as read";
+
+    const qsizetype before = fake.requests.size();
+    LetGoListings();
+    EXPECT_EQ(Asked("GET", File(), before), 0) << "nothing is asked before the device answers again";
+    LetGoStatus();
+    ASSERT_TRUE(waitUntil([&] { return Page()->config != nullptr; }, kLongWaitMs));
+    EXPECT_EQ(Asked("GET", File(), before), 1);
+    EXPECT_FALSE(Page()->touched());
+    EXPECT_EQ(ListFailuresFixture::Told(Told()), 1) << "told once, as it failed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, SettingsFailuresTest, testing::ValuesIn(kSettingsPages),
+                         [](const testing::TestParamInfo<SettingsPage> &info) { return info.param.name; });
 
 } // namespace
 } // namespace list_failures
