@@ -149,9 +149,9 @@ void EditorWindowRequests::Failed(WindowFileRequest *request, const RequestOutco
     const bool refused = outcome.kind() == RequestOutcome::Kind::Refused;
     const bool missing = refused && outcome.code() == DeviceCodes::NotFound;
     const bool noFolder = refused && outcome.code() == DeviceCodes::Conflict;
-    // A folder inside the show may be missing (a show made afresh lacks most of them), or the show's
-    // own folder: only the check tells which.
-    const bool hint = (request->kind == Kind::Listing && missing) || (request->kind == Kind::Change && noFolder);
+    // A file or folder inside the show may be missing (a show made afresh lacks most folders, another
+    // client may have deleted a record), or the show's own folder: only the check tells which.
+    const bool hint = missing || (request->kind == Kind::Change && noFolder);
     if (!hint && !(mChecking && (missing || noFolder))) {
         end(outcome);
         return;

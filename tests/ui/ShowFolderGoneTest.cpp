@@ -43,9 +43,10 @@ using EditorWindowTesting::EditorWindows;
 
 enum class Place { Controller, Offline };
 enum class Taken { Deleted, Renamed };
-// How the window comes to know: an Apply that the card refuses for want of its folder, or the
-// device's list of shows listed again without the show.
-enum class Found { ByApply, ByShowList };
+// How the window comes to know: an Apply that the card refuses for want of its folder, the
+// device's list of shows listed again without the show, or a page reading a file the show always
+// holds (a settings page its show.cfg) that is not there.
+enum class Found { ByApply, ByShowList, ByRead };
 
 struct Case {
     Place place;
@@ -58,7 +59,9 @@ std::string CaseName(const testing::TestParamInfo<Case> &info)
     const Case &c = info.param;
     return std::string(c.place == Place::Controller ? "Controller" : "Offline") +
            (c.taken == Taken::Deleted ? "_Deleted" : "_Renamed") +
-           (c.found == Found::ByApply ? "_FoundByApply" : "_FoundByShowList");
+           (c.found == Found::ByApply      ? "_FoundByApply"
+            : c.found == Found::ByShowList ? "_FoundByShowList"
+                                           : "_FoundByRead");
 }
 
 bool IsWrite(const QByteArray &method)
@@ -207,18 +210,32 @@ TEST_P(ShowFolderGoneTest, TheUserIsToldOnceAndTheWindowClosesWithoutStoringAnyt
     if (GetParam().found == Found::ByShowList) {
         ASSERT_NO_FATAL_FAILURE(ListShows());
     }
-    MacrosEditorPanel *macros = MacroTwoRenamed(window);
-    ASSERT_TRUE(macros);
+    // Read, the page has no edit of its own to store on the way to the settings page.
+    MacrosEditorPanel *macros = GetParam().found == Found::ByRead ? nullptr : MacroTwoRenamed(window);
+    ASSERT_TRUE(macros || GetParam().found == Found::ByRead);
     ASSERT_TRUE(EditorWindowTesting::OfflineSettled());
     ASSERT_EQ(Read(ShowFolder() + "/macros/2.macro"), MacroTwoAsShipped());
     ASSERT_TRUE(ui.messages.isEmpty()) << ui.LastMessage().toStdString();
 
+    // Nothing of the window's own under way: what it learns, it learns from the step below.
+    if (Controller()) {
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                for (auto it = fake.inFlight.cbegin(); it != fake.inFlight.cend(); ++it)
+                    if (it.value() > 0)
+                        return false;
+                return device->BusyWebDAVSockets() == 0;
+            },
+            15000));
+    }
     ASSERT_NO_FATAL_FAILURE(TakeAway());
     const qsizetype takenAt = fake.requests.size();
     if (GetParam().found == Found::ByApply)
         QTest::mouseClick(macros->ApplyButton, Qt::LeftButton);
-    else
+    else if (GetParam().found == Found::ByShowList)
         shows->UpdateShowListForBrevant(device.get());
+    else
+        ASSERT_TRUE(EditorWindowTesting::ClickItem(window, "General", "SETTINGS"));
     ASSERT_TRUE(waitUntil([&] { return window.isNull(); }, 15000)) << ui.LastMessage().toStdString();
     ASSERT_TRUE(EditorWindowTesting::OfflineSettled());
 
@@ -248,7 +265,10 @@ TEST_P(ShowFolderGoneTest, TheUserIsToldOnceAndTheWindowClosesWithoutStoringAnyt
         for (qsizetype i = takenAt; i < fake.requests.size() && check < 0; ++i)
             if (fake.requests[i].method == "PROPFIND" && fake.requests[i].target == "/sdcard/shows/Demo/")
                 check = i;
-        ASSERT_GE(check, 0) << "the show's folder was never asked for";
+        std::string asked;
+        for (qsizetype i = takenAt; i < fake.requests.size(); ++i)
+            asked += fake.requests[i].method.toStdString() + " " + fake.requests[i].target.toStdString() + "\n";
+        ASSERT_GE(check, 0) << "the show's folder was never asked for; asked:\n" << asked;
         for (qsizetype i = check + 1; i < fake.requests.size(); ++i)
             EXPECT_FALSE(IsWrite(fake.requests[i].method))
                 << fake.requests[i].method.constData() << " " << fake.requests[i].target.constData();
@@ -260,8 +280,11 @@ INSTANTIATE_TEST_SUITE_P(Shows, ShowFolderGoneTest,
                                          Case{Place::Controller, Taken::Renamed, Found::ByApply},
                                          Case{Place::Controller, Taken::Deleted, Found::ByShowList},
                                          Case{Place::Controller, Taken::Renamed, Found::ByShowList},
+                                         Case{Place::Controller, Taken::Deleted, Found::ByRead},
+                                         Case{Place::Controller, Taken::Renamed, Found::ByRead},
                                          Case{Place::Offline, Taken::Deleted, Found::ByApply},
-                                         Case{Place::Offline, Taken::Renamed, Found::ByApply}),
+                                         Case{Place::Offline, Taken::Renamed, Found::ByApply},
+                                         Case{Place::Offline, Taken::Renamed, Found::ByRead}),
                          CaseName);
 
 } // namespace
