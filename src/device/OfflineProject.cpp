@@ -273,9 +273,10 @@ void OfflineProject::ListDirectory(const QString &showPath, const QString &path,
         bool isFolder = false;
     };
     QList<Item> items;
+    // The show folder's own entry would have an empty path, which ends a listing: it is left out.
     if (info.isFile())
         items.append({path, info.lastModified().toUTC(), info.size(), false});
-    else
+    else if (!path.isEmpty())
         items.append({path, QDateTime(), 0, true});
     if (info.isDir()) {
         for (const FolderEntry &entry : ReadFolder(full)) {

@@ -532,9 +532,12 @@ void QVWebDAVSocket::HandleDirectoryResponse(const WebDAVMultiStatus::Member &re
         qCWarning(lcWebDAV).noquote() << "Path did not start with prefix as expected:" << response.path;
         return;
     }
+    const QString path = response.path.mid(prefix.size());
+    // The show folder's own entry would have an empty path, which ends a listing: it is left out.
+    if (path.isEmpty())
+        return;
     if (listener)
-        listener->FILE_ReceiveDirectoryItem(response.path.mid(prefix.size()), response.lastModified, response.size,
-                                            response.folder, mUserData);
+        listener->FILE_ReceiveDirectoryItem(path, response.lastModified, response.size, response.folder, mUserData);
 }
 
 void QVWebDAVSocket::HandleGetData(const QByteArray &body)

@@ -344,6 +344,26 @@ TYPED_TEST(ShowFilesContract, ListingsGiveTheFolderItsFilesWithTheirSizesAndItsF
     EXPECT_EQ(calls[1].path, QString());
 }
 
+TYPED_TEST(ShowFilesContract, TheShowsOwnFolderListsItsEntriesAndEndsOnce)
+{
+    this->Put("show.cfg", "settings");
+    this->Folder("macros");
+    this->Run([&](ShowFiles &files, QVWebDAVListener *l) {
+        files.ListDirectory(this->backend.ShowPath(), QString(), l, 14);
+    });
+    const auto &calls = this->listener.calls;
+    QStringList paths;
+    for (const auto &c : calls)
+        paths.append(c.path);
+    // Its own entry would be an empty path, taken for the end of the listing.
+    ASSERT_EQ(calls.size(), 3) << paths.join(u',').toStdString();
+    QStringList entries = paths.mid(0, 2);
+    entries.sort();
+    EXPECT_EQ(entries, (QStringList{"macros/", "show.cfg"}));
+    EXPECT_EQ(calls.last().path, QString());
+    EXPECT_EQ(calls.last().kind, "item");
+}
+
 // What a request that cannot be done answers, and that it changed nothing.
 TYPED_TEST(ShowFilesContract, FailuresEndInOneErrorWithTheDevicesCode)
 {
