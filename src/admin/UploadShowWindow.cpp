@@ -258,7 +258,7 @@ void UploadShowWindow::ItemFailed(const StepSequence::Step &step, const RequestO
             return;
         }
     }
-    if (outcome.kind() == RequestOutcome::Kind::Refused && outcome.code() == kUploadShowRefused) {
+    if (outcome.refusedWith(kUploadShowRefused)) {
         step.Fail(outcome, path);
         return;
     }

@@ -73,8 +73,7 @@ private:
         reply->objectArrived = finishing(std::move(reply->objectArrived));
         reply->storedOldFileKept = finishing(std::move(reply->storedOldFileKept));
         reply->failed = [this, handOn = std::move(reply->failed)](const RequestOutcome &outcome, const QString &at) {
-            const bool unauthorized =
-                outcome.kind() == RequestOutcome::Kind::Refused && outcome.code() == TransportCodes::Unauthorized;
+            const bool unauthorized = outcome.refusedWith(TransportCodes::Unauthorized);
             if (unauthorized && mListener) {
                 mOwner->Stopped(this);
                 mOwner->Refused(this);
@@ -146,9 +145,8 @@ void EditorWindowRequests::Failed(WindowFileRequest *request, const RequestOutco
         end(outcome);
         return;
     }
-    const bool refused = outcome.kind() == RequestOutcome::Kind::Refused;
-    const bool missing = refused && outcome.code() == DeviceCodes::NotFound;
-    const bool noFolder = refused && outcome.code() == DeviceCodes::Conflict;
+    const bool missing = outcome.refusedWith(DeviceCodes::NotFound);
+    const bool noFolder = outcome.refusedWith(DeviceCodes::Conflict);
     // A file or folder inside the show may be missing (a show made afresh lacks most folders, another
     // client may have deleted a record), or the show's own folder: only the check tells which.
     const bool hint = missing || (request->kind == Kind::Change && noFolder);
@@ -177,7 +175,7 @@ void EditorWindowRequests::CheckShowFolder()
         // device's list of shows.
         if (outcome.code() == DeviceCodes::ShowFolderGone) {
             Checked(showPath, true);
-        } else if (outcome.kind() == RequestOutcome::Kind::Refused && outcome.code() == DeviceCodes::NotFound) {
+        } else if (outcome.refusedWith(DeviceCodes::NotFound)) {
             CheckShowList(showPath);
         } else {
             qCInfo(lcUi).noquote() << "the check of the show's folder" << showPath

@@ -182,7 +182,7 @@ void EditorWindow::StackFolderListingFailed(bool cues, int cycle, const RequestO
     if (mClosed || cycle != (cues ? mCuesTag : mPresetsTag))
         return;
     // A show without the folder has no stacks or zones: the listing ends empty.
-    if (outcome.kind() == RequestOutcome::Kind::Refused && outcome.code() == DeviceCodes::NotFound) {
+    if (outcome.refusedWith(DeviceCodes::NotFound)) {
         StackFolderEntry(cues, cycle, QString(), false);
         return;
     }

@@ -92,7 +92,7 @@ void QVDeviceListBox::ListShowsOfExpansion(quint64 id)
 void QVDeviceListBox::ShowsListingFailed(Brevant *device, const RequestOutcome &outcome, const QString &path)
 {
     // The rows stay as they were. A card without a shows folder yet has nothing to tell.
-    if (outcome.kind() == RequestOutcome::Kind::Refused && outcome.code() == DeviceCodes::NotFound)
+    if (outcome.refusedWith(DeviceCodes::NotFound))
         qCInfo(lcUi) << "no shows folder to list:" << path;
     else if (device)
         ShowsNotListed(device, outcome);
@@ -151,7 +151,7 @@ void QVDeviceListBox::ActiveShowFailed(quint64 id, const RequestOutcome &outcome
     // says nothing of what the file holds, and writing over it would blank the active show. The shows
     // are listed all the same, since the folder may well read. A write refused in turn ends the
     // expansion: the row stays without shows.
-    const bool missing = outcome.kind() == RequestOutcome::Kind::Refused && outcome.code() == DeviceCodes::NotFound;
+    const bool missing = outcome.refusedWith(DeviceCodes::NotFound);
     if (it->wroteActiveShow) {
         qCWarning(lcUi).noquote() << "the write of" << kShows + kActiveShow << "failed:" << DescribeOutcome(outcome);
         const QPointer<Brevant> device = it->device;

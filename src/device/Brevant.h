@@ -258,7 +258,7 @@ public:
                             QVHTTPListener *listener, qint64 userData);
 
     // Commands.
-    void SendKelscript(const QString &text, QVHTTPListener *listener = nullptr,
+    void SendKelscript(const QString &text, QVHTTPListener *listener,
                        const QVariant &userData = {}, qint64 usr = -1) override;
     // One datagram to the devices' multicast group and port through every network interface.
     static void SendKelscriptUDPMulticast(const QString &text, const DiscoveryEndpoint &to);

@@ -14,8 +14,8 @@ class DeviceCommands {
 public:
     // The state of the device the commands go to: an offline project takes none.
     virtual const DeviceStatus &Status() const = 0;
-    // Runs a script on the device; the listener, when there is one, hears the outcome.
-    virtual void SendKelscript(const QString &text, QVHTTPListener *listener = nullptr,
+    // Runs a script on the device; the listener hears how it ended.
+    virtual void SendKelscript(const QString &text, QVHTTPListener *listener,
                                const QVariant &userData = {}, qint64 usr = -1) = 0;
     // Runs a line on the device while a window edits its running show; listener hears how it ended,
     // as every request's listener does: not sent (DeviceCodes::NotRunningShow) while no window edits

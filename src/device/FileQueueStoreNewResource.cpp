@@ -39,7 +39,7 @@ public:
     }
     void FILE_Failed(const RequestOutcome &outcome, const QString &path, const QVariant &userData) override
     {
-        const bool absent = outcome.kind() == RequestOutcome::Kind::Refused && outcome.code() == DeviceCodes::NotFound;
+        const bool absent = outcome.refusedWith(DeviceCodes::NotFound);
         if (mStoring || !absent) {
             Fail(outcome, userData, path);
             return;

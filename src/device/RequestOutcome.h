@@ -38,6 +38,8 @@ public:
     bool unanswered() const;
     // 0 for an answer; else the status, the transport's code or why it was not sent.
     qint64 code() const { return mCode; }
+    // The device answered with this error status (DeviceCodes::NotFound, say).
+    bool refusedWith(qint64 status) const { return mKind == Kind::Refused && mCode == status; }
     const QByteArray &page() const { return mPage; }
     // The one integer of the (text, error code) pair: 0 for an answer, else code().
     qint64 legacyCode() const { return mKind == Kind::Answered ? 0 : mCode; }

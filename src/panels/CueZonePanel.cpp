@@ -139,7 +139,7 @@ void CueZonePanel::ZoneArrived(const QVariant &data)
 
 void CueZonePanel::ZoneNotRead(const RequestOutcome &outcome, const QString &path)
 {
-    if (outcome.code() == DeviceCodes::NotFound && mZone && !mOriginalZone) {
+    if (outcome.refusedWith(DeviceCodes::NotFound) && mZone && !mOriginalZone) {
         // A zone without its record: offered blank, and Apply writes its first record.
         mZone->valid = true;
         mOriginalZone = CueZoneClone(mZone);

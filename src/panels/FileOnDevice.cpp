@@ -23,7 +23,7 @@ void Read(QObject *owner, ShowFileRequests *requests, const QString &path,
 
 bool Absent(const RequestOutcome &outcome)
 {
-    return outcome.kind() == RequestOutcome::Kind::Refused && outcome.code() == DeviceCodes::NotFound;
+    return outcome.refusedWith(DeviceCodes::NotFound);
 }
 
 } // namespace FileOnDevice

@@ -18,7 +18,7 @@ namespace {
 // failure to read again.
 bool FileGone(const RequestOutcome &outcome)
 {
-    return outcome.kind() == RequestOutcome::Kind::Refused && outcome.code() == DeviceCodes::NotFound;
+    return outcome.refusedWith(DeviceCodes::NotFound);
 }
 } // namespace
 
@@ -128,7 +128,7 @@ RequestReply *FolderListing::ReplyFor(qint64 ticket, const QString &what, qint64
 
 void FolderListing::FailListing(const Pending &pending, const RequestOutcome &outcome)
 {
-    if (outcome.code() == DeviceCodes::NotFound && !tellMissingFolder) {
+    if (outcome.refusedWith(DeviceCodes::NotFound) && !tellMissingFolder) {
         qCInfo(lcUi) << "the folder" << pending.folder << "is gone";
     } else {
         const QString failure = QStringLiteral("The folder \"%1\" could not be listed.").arg(pending.folder);

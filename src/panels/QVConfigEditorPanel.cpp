@@ -188,7 +188,7 @@ void QVConfigEditorPanel::RevertConfig()
 void QVConfigEditorPanel::FileNotRead(const RequestOutcome &outcome, const QString &filePath)
 {
     // A failed load changes nothing: the trees keep what they held.
-    if (mClosed || outcome.code() == DeviceCodes::NotFound) {
+    if (mClosed || outcome.refusedWith(DeviceCodes::NotFound)) {
         // A show without the file yet is no failure to tell.
         qCInfo(lcUi) << "the settings file" << filePath << "was not read: error" << outcome.code();
         return;

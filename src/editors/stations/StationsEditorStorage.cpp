@@ -487,7 +487,7 @@ void StationsEditorPanel::ButtonListingFailed(const QString &folder, const Reque
     }
     mListedButtons.clear();
     // A page without a folder yet has no buttons, as in a project.
-    if (outcome.kind() == RequestOutcome::Kind::Refused && outcome.code() == DeviceCodes::NotFound)
+    if (outcome.refusedWith(DeviceCodes::NotFound))
         return;
     const QString failure = QStringLiteral("The buttons of station %1 could not be listed; some may be "
                                            "missing from the list.")

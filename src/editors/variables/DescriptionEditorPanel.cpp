@@ -110,7 +110,7 @@ void DescriptionEditorPanel::FileNotRead(const RequestOutcome &outcome, const QS
     QVConfigEditorPanel::FileNotRead(outcome, filePath);
     // A show without the file yet gets one holding the description; any other failure leaves the
     // page unwritable, so a file that could not be read is never replaced.
-    if (outcome.code() != DeviceCodes::NotFound || config)
+    if (!outcome.refusedWith(DeviceCodes::NotFound) || config)
         return;
     config = std::make_shared<LibConfig::Config>();
     AllowEditing();

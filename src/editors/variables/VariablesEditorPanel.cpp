@@ -255,7 +255,7 @@ void VariablesEditorPanel::FileNotRead(const RequestOutcome &outcome, const QStr
         return;
     // A show without variables gets its file from the rows alone. Any other failure (told by the base)
     // leaves the page unwritable, so a file that could not be read is never replaced by an empty one.
-    mLoadState = outcome.code() == DeviceCodes::NotFound ? LoadState::Missing : LoadState::Failed;
+    mLoadState = outcome.refusedWith(DeviceCodes::NotFound) ? LoadState::Missing : LoadState::Failed;
 }
 
 bool VariablesEditorPanel::RefuseUntilLoaded()
