@@ -248,11 +248,15 @@ protected:
         EXPECT_EQ(ReadCount(), rows.size());
     }
 
+    // Clicks the row where it is drawn: a page that lays its list out shorter than its rows lets End
+    // scroll it, and the row is scrolled into sight first, as the user would.
     void ClickRow(int row)
     {
+        if (row < list->ScrollPosition() || row >= list->ScrollPosition() + list->VisibleRowCount())
+            list->SetScrollPosition(row);
+        const int top = list->HeadingHeight() + (row - list->ScrollPosition()) * list->DefaultRowHeight();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          QPoint(list->viewport()->width() / 2,
-                                 list->HeadingHeight() + row * list->DefaultRowHeight() + list->DefaultRowHeight() / 2));
+                          QPoint(list->viewport()->width() / 2, top + list->DefaultRowHeight() / 2));
     }
 
     EditorWindow *window = nullptr;
@@ -311,7 +315,9 @@ TEST_P(RowLoadingTest, EachRecordIsReadAndEachRowChosenOnceMoreWhereverTheSelect
 
     // Once every row is in, a row chosen is read once more, and only it.
     const int total = ReadCount();
-    move([&] { ClickRow(list->selectedRow() == rows[1] ? rows[2] : rows[1]); });
+    const int next = list->selectedRow() == rows[1] ? rows[2] : rows[1];
+    move([&] { ClickRow(next); });
+    ASSERT_EQ(list->selectedRow(), next);
     const QByteArray again = Target(list->selectedRow());
     const int readsOfIt = reads.value(again);
     ASSERT_TRUE(ReleaseOne());
