@@ -54,31 +54,26 @@ int FolderListing::ListingsUnderWay() const
 
 void FolderListing::List(const QString &folder, const QVariant &userData)
 {
-    Pending pending;
-    pending.folder = folder;
-    pending.userData = userData;
-    pending.createIfMissing = createMissingFolder;
-    pending.again = mAskingAgain;
-    StartListing(pending);
+    ListFolder(folder, userData, createMissingFolder, mAskingAgain);
 }
 
 void FolderListing::ListMakingIfMissing(const QString &folder, const QVariant &userData)
 {
-    Pending pending;
-    pending.folder = folder;
-    pending.userData = userData;
-    pending.createIfMissing = true;
-    pending.again = mAskingAgain;
-    StartListing(pending);
+    ListFolder(folder, userData, true, mAskingAgain);
 }
 
 void FolderListing::ListAgain(const QString &folder, const QVariant &userData)
 {
+    ListFolder(folder, userData, createMissingFolder, true);
+}
+
+void FolderListing::ListFolder(const QString &folder, const QVariant &userData, bool createIfMissing, bool again)
+{
     Pending pending;
     pending.folder = folder;
     pending.userData = userData;
-    pending.createIfMissing = createMissingFolder;
-    pending.again = true;
+    pending.createIfMissing = createIfMissing;
+    pending.again = again;
     StartListing(pending);
 }
 

@@ -59,6 +59,9 @@ class FolderListing : public QObject {
     Q_OBJECT
 public:
     explicit FolderListing(QObject *parent = nullptr);
+    // The listing of a pop-up menu of folders (stations, pages): it asks through the menu's device,
+    // and a folder asked again is listed as the menu's refresh lists it, unless the menu has left it.
+    template <class Menu> static FolderListing *ForMenu(Menu *menu);
     ~FolderListing() override;
 
     // Where the requests go, asked afresh for each: the owner's editor window, or any other owner of
@@ -182,6 +185,7 @@ private:
         bool again = false;
     };
 
+    void ListFolder(const QString &folder, const QVariant &userData, bool createIfMissing, bool again);
     void StartListing(Pending pending);
     void MakeFolder(Pending pending);
     // The reply of the request under ticket: the handlers that take its ending, and the failure.
@@ -257,3 +261,18 @@ private:
     // The file names the listings found.
     QSet<QString> mListedNames;
 };
+
+template <class Menu> FolderListing *FolderListing::ForMenu(Menu *menu)
+{
+    auto *listing = new FolderListing(menu);
+    listing->fileRequests = [menu] { return menu->fileRequests(); };
+    listing->deviceStatus = [menu] { return menu->deviceStatus(); };
+    listing->listAgain = [menu, listing](const QString &folder, const QVariant &) {
+        if (folder == menu->path)
+            menu->RefreshListing(-1);
+        else
+            listing->Forget(folder);
+    };
+    listing->failuresChanged = [menu] { emit menu->FailuresChanged(); };
+    return listing;
+}

@@ -26,17 +26,7 @@ private:
 
 QVPageMenu::QVPageMenu(QWidget *parent) : SuperPopupMenu(parent)
 {
-    mListing = new FolderListing(this);
-    mListing->fileRequests = [this] { return fileRequests(); };
-    mListing->deviceStatus = [this] { return deviceStatus(); };
-    // Asked again, the menu's folder is listed as a refresh lists it; one it has left is not wanted.
-    mListing->listAgain = [this](const QString &folder, const QVariant &) {
-        if (folder == path)
-            RefreshListing(-1);
-        else
-            mListing->Forget(folder);
-    };
-    mListing->failuresChanged = [this] { emit FailuresChanged(); };
+    mListing = FolderListing::ForMenu(this);
     mListing->entryListed = [this](const QString &entryPath, const QDateTime &, qint64, bool isFolder, const QVariant &) {
         ListedEntry(entryPath, isFolder);
     };
