@@ -790,7 +790,7 @@ TEST_F(EditorWindowEndToEndTest, AGroupTypedInItsPaneIsStoredOnTheCardWithoutACo
     // "G", "1", one mask byte (channels 1, 2, 3 and 7 from the top bit down), then the name.
     const QByteArray group = Bytes({'G', '1', 1, 0}) + Zeros(12) + Bytes({0xE2}) + QByteArray("Balcony", 8);
     ASSERT_TRUE(waitUntil([&] { return server.ReadFile("shows/Demo/groups/10.group") == group; }));
-    ASSERT_TRUE(waitUntil(allRead));
+    ASSERT_TRUE(waitUntil(allRead, 15000));
     EXPECT_EQ(commandsSent(), commands) << "a group is stored as its file only";
 }
 

@@ -534,15 +534,16 @@ TEST_F(TimersEditorTest, AReadThatArrivesAfterEditsKeepsThemAndTakesTheRestFromT
     ASSERT_TRUE(changed.setFileTime(QDateTime::currentDateTimeUtc().addSecs(60), QFileDevice::FileModificationTime));
     changed.close();
     page->ObjectList->RefreshListing(-1);
-    ASSERT_TRUE(waitUntil([&] { return !page->LoadIndicator->isVisible(); }));
+    // The edited row's read is not the list's loading: its answer, the card's copy, is the marker.
+    ASSERT_TRUE(waitUntil([&] { return record->resCopy && std::static_pointer_cast<TimerResource>(record->resCopy)
+                                                              ->activateAction == "GO 5"; }));
     EXPECT_EQ(page->mTimer, record->res);
     EXPECT_EQ(page->mTimer->name, "Typed");
     EXPECT_EQ(page->mTimer->activateAction, "GO 5");
     EXPECT_TRUE(page->touched());
 
     QTest::mouseClick(page->RevertButton, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return !page->LoadIndicator->isVisible(); }));
-    EXPECT_EQ(page->mTimer->name, "Four");
+    ASSERT_TRUE(waitUntil([&] { return !page->touched() && page->mTimer->name == "Four"; }));
     EXPECT_EQ(page->mTimer->activateAction, "GO 5");
 }
 
