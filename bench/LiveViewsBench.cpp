@@ -43,7 +43,7 @@ struct StageFixture {
     {
         SetUpContext(device).maskBuf.fill('\xff');
         view.device = &device;
-        view.editorWindow = &window;
+        view.configuration = &window;
         view.resize(1280, 960);
         view.TakeLevels(RequestOutcome::Answer(base), 255);
         // What a scroll area shows of the grid.

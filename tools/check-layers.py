@@ -19,7 +19,8 @@ and device reach no widget header (QtWidgets, at any depth) and nothing of platf
 EditorWindow, as what they ask of a window goes through an interface named for the requests; and nothing
 below support beeps (a control reports a refused key, support makes the sound). A page or a live view
 never includes the whole device (device/Brevant.h), nor a project header that leads to it at any depth:
-it reaches the device through the narrow faces of panels/PageDevice.h. No folder inside a layer bears a
+it reaches the device through the narrow faces of panels/PageDevice.h. Nor does it name the whole window
+(PageHost): what it makes holds the faces it uses. No folder inside a layer bears a
 layer's name, as its headers would stand in for that layer's to the files beside it. An include the
 compiler cannot find is refused, save a name without a folder, which the build generates (moc).
 
@@ -44,6 +45,8 @@ QUIET = {'base', 'core', 'model', 'device'}
 SILENT = QUIET | {'controls'}
 WIDGET_MODULES = {'QtWidgets', 'QtWebEngineWidgets', 'QtOpenGLWidgets'}
 BEEP = re.compile(r'QApplication::beep|[.>:][ \t]*Beep[ \t]*\(')
+WHOLE_HOST = re.compile(r'\bPageHost(?:Pointer)?\b|\bhostLink\b')
+INCLUDE_LINE = re.compile(r'^[ \t]*#[ \t]*include')
 # What a build compiles, and what it may include by any name: all are read even when nothing includes
 # them. A file of another name is read once something includes it.
 UNIT = ('.cpp', '.cc', '.cxx', '.c++', '.C')
@@ -261,10 +264,15 @@ class Check:
                     break
         quiet = [layer(n) for n in names if layer(n) in QUIET]
         silent = [layer(n) for n in names if layer(n) in SILENT]
-        if not quiet and not silent:
+        sealed = [SEALED[layer(n)] for n in names if layer(n) in SEALED]
+        if not quiet and not silent and not sealed:
             return
         with open(os.path.join(self.root, path), encoding='utf-8', errors='replace') as text:
             for number, line in enumerate(text, 1):
+                # A page holds the faces of its window it uses, never the whole window.
+                if sealed and not INCLUDE_LINE.match(line) and WHOLE_HOST.search(line):
+                    self.say(shown, number, f'{sealed[0]} names the whole window ({WHOLE_HOST.search(line).group(0)}); '
+                                            'hold the faces it uses (HostFace, or the panel\'s own)')
                 # The lowest layers report and leave showing and sounding to the layers above.
                 if quiet and 'EditorWindow' in line:
                     self.say(shown, number, f'{quiet[0]} names EditorWindow; name the interface for the requests it makes instead')

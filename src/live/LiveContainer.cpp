@@ -11,16 +11,6 @@ LiveContainer::LiveContainer(QWidget *parent) : QWidget(parent)
 
 LiveContainer::~LiveContainer() = default;
 
-PageHost *LiveContainer::host() const
-{
-    return mHost;
-}
-
-void LiveContainer::host(PageHost *window)
-{
-    mHost = window;
-}
-
 void LiveContainer::SetView(QVCanvas *view)
 {
     mView = view;
@@ -39,7 +29,7 @@ void LiveContainer::Open()
 void LiveContainer::Event_Open()
 {
     mView->device = mDevice;
-    mView->editorWindow = mHost;
+    mView->configuration = mConfiguration;
     mView->Visible(true);
 }
 

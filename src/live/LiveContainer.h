@@ -18,10 +18,10 @@ public:
     const DeviceLink &device() const { return mDevice; }
     // Stored only: the view gets the device when the container opens.
     void device(const DeviceLink &device) { mDevice = device; }
-    PageHost *host() const;
-    void host(PageHost *window);
-    // Stored only, like the device: the view gets it when the container opens.
-    void hostLink(const PageHostPointer &link) { mHost = link; }
+    // The show's configuration, from the page's window. Stored only, like the device: the view gets
+    // it when the container opens.
+    ShowConfiguration *configuration() const { return mConfiguration.data(); }
+    void configuration(const HostFace<ShowConfiguration> &face) { mConfiguration = face; }
 
     QVCanvas *View() const { return mView; }
 
@@ -47,7 +47,7 @@ protected:
 
 private:
     DeviceLink mDevice;
-    PageHostPointer mHost;
+    HostFace<ShowConfiguration> mConfiguration;
     QVCanvas *mView = nullptr;
     bool mOpened = false;
     bool mClosed = false;

@@ -3,7 +3,7 @@
 #include <QScrollBar>
 
 #include "live/LiveContainer.h"
-#include "panels/PageHost.h"
+#include "panels/HostInterfaces.h"
 #include "panels/ScrollContainer.h"
 #include "platform/Anchors.h"
 
@@ -45,14 +45,14 @@ void LiveMonitorPanel::Event_PanelDidBecomeActive()
     LiveContainer *container = MakeContainer();
     panel = container;
     container->device(deviceLink());
-    container->hostLink(hostLink());
+    container->configuration(hostFace<ShowConfiguration>());
     connect(container, &LiveContainer::SizeChanged, this, &LiveMonitorPanel::DoPanelSizeChanged);
     mScrollView->EmbedPanel(container, 0, 0, true);
     container->Open();
     ContainerOpened();
     // Inside an editor window the command line keeps the keyboard.
-    if (PageHost *window = PageHost::From(this->window()))
-        window->CommandFieldSetFocus();
+    if (auto *line = dynamic_cast<CommandLine *>(this->window()))
+        line->CommandFieldSetFocus();
 }
 
 void LiveMonitorPanel::Event_PanelWillBecomeInactive()

@@ -273,8 +273,8 @@ void QVPlaybackView::DrawPlayback(Graphics &g, int n)
     }
     QString header = QStringLiteral("Playback ") + QString::number(n);
     if (device) {
-        if (ShowConfiguration *configuration = editorWindow.data()) {
-            if (QVShowConfig *config = configuration->config()) {
+        if (ShowConfiguration *show = configuration.data()) {
+            if (QVShowConfig *config = show->config()) {
                 const QString name = config->PlaybackName(n);
                 if (!name.isEmpty())
                     header += QStringLiteral(" (") + name + ')';

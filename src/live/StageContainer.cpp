@@ -19,7 +19,7 @@ void StageContainer::Event_Open()
     LiveContainer::Event_Open();
     if (!device())
         return;
-    if (ShowConfiguration *window = host()) {
+    if (ShowConfiguration *window = configuration()) {
         mObservedWindow = window;
         mObservedObject = dynamic_cast<QObject *>(window);
         mObservedTracked = mObservedObject != nullptr;

@@ -77,8 +77,8 @@ QVShowConfig *StageView::ActiveConfig() const
 {
     if (!device)
         return nullptr;
-    ShowConfiguration *configuration = editorWindow.data();
-    return configuration ? configuration->config() : nullptr;
+    ShowConfiguration *show = configuration.data();
+    return show ? show->config() : nullptr;
 }
 
 void StageView::RefreshChannelList()

@@ -32,8 +32,11 @@ void FillLinks(QVEditorPanel *panel, const DeviceLink &device, PageHost *window,
 {
     if (!panel->deviceLink() && device)
         panel->SetDevice(device);
-    if (!panel->hostLink().data() && window)
+    // A host inside a page hands on that page's window; only the window itself hands itself.
+    if (!panel->hasHost() && window)
         panel->SetHost(window);
+    else if (!panel->hasHost() && parentPanel)
+        panel->ShareHostOf(*parentPanel);
     if (!panel->parentPanel && parentPanel)
         panel->parentPanel = parentPanel;
 }

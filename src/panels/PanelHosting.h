@@ -14,7 +14,7 @@ bool IsUnchanged(const QVEditorPanel *current, const QVEditorPanel *panel, const
 // Asks the leaving panel: one that agrees is hidden and marked suspended; any other is told it
 // becomes inactive and is closed, unless it is coming straight back (keep is the coming panel).
 void SuspendOrClose(QVEditorPanel *leaving, const QVEditorPanel *coming);
-// Fills only the links the panel lacks.
+// Fills only the links the panel lacks. Without a window, the panel shares its parent panel's.
 void FillLinks(QVEditorPanel *panel, const DeviceLink &device, PageHost *window, QVEditorPanel *parentPanel);
 // Resumes a suspended panel; otherwise stores data, activates it and then fills its fields.
 void ResumeOrActivate(QVEditorPanel *panel, const QVariant &data);

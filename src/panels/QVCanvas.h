@@ -13,7 +13,8 @@ public:
 
     // Plain fields: assigning raises nothing.
     DeviceLink device;
-    PageHostPointer editorWindow;
+    // The show's configuration, from the window the canvas is shown in.
+    HostFace<ShowConfiguration> configuration;
 
     // Does nothing when unchanged; otherwise VisibilityChanged first, then the control changes.
     void Visible(bool visible);

@@ -111,7 +111,7 @@ void QVConfigEditorPanel::ApplyChanges()
                 .arg(path, mReadError));
         return;
     }
-    const HostFace<ShowConfiguration> window(hostLink());
+    const auto window = hostFace<ShowConfiguration>();
     const std::shared_ptr<LibConfig::Config> beforeFields = config->Clone();
     mRefusals.clear();
     CopyFromFields({});

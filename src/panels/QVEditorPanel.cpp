@@ -107,7 +107,7 @@ void QVEditorPanel::SetHost(const PageHostPointer &window)
     mHost = window;
     for (qsizetype i = 0; i < OwnControls().size(); ++i)
         if (auto *canvas = qobject_cast<QVCanvas *>(OwnControls().at(i)))
-            canvas->editorWindow = window;
+            canvas->configuration = window;
     for (qsizetype i = 0; i < OwnControls().size(); ++i)
         if (auto *controller = dynamic_cast<QVController *>(OwnControls().at(i)))
             controller->fileRequests(mHost.data());

@@ -35,12 +35,13 @@ public:
     DeviceFiles *deviceFiles() const override;
     DeviceLiveData *deviceLiveData() const override;
     // The window that shows the panel. Stores it, hands it on to every canvas, and hands its controls
-    // the show's files.
+    // the show's files. Only a host calls it: a panel hands its window on by ShareHostOf.
     void SetHost(const PageHostPointer &window);
     void SetHost(PageHost *window) { SetHost(PageHostPointer(window)); }
-    // The link itself, for a host to hand on to the panels it shows, and for the parts a panel makes
-    // to hold the faces they use (HostFace), following the same window.
-    const PageHostPointer &hostLink() const { return mHost; }
+    // A panel made by another is shown in the owner's window, following it, without either seeing
+    // more of the window than its faces.
+    void ShareHostOf(const QVEditorPanel &owner) { SetHost(owner.mHost); }
+    bool hasHost() const { return mHost.data() != nullptr; }
     // PageWindow: the faces of the window above.
     ShowFileRequests *showFiles() const override;
     ShowFileCopy *showFileCopy() const override;
@@ -103,6 +104,14 @@ signals:
     void TouchedChanged(bool touched);
 
 protected:
+    // One face of the window, for a part the panel makes to hold beyond a call: it follows the window
+    // the panel is shown in.
+    template <class Face>
+    HostFace<Face> hostFace() const
+    {
+        return HostFace<Face>(mHost);
+    }
+
     // The events a subclass handles; an unhandled one does nothing.
     virtual void Event_Open() {}
     virtual void Event_PanelDidBecomeActive() {}

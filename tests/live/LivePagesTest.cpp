@@ -126,7 +126,7 @@ TEST_F(LivePagesTest, StageViewHeightOfTheTwoUniverseExample)
                             "{ channels = 2; name = \"Back\"; } ); };");
     StageView view;
     view.device = device.get();
-    view.editorWindow = &window;
+    view.configuration = &window;
     view.resize(100, 300);
     view.TakeLevels(RequestOutcome::Answer(QByteArray(10, '\0')), 255);
     EXPECT_EQ(view.height(), 130);

@@ -44,7 +44,7 @@ protected:
     {
         SetUpContext(device).maskBuf.fill('\xff');
         view.device = &device;
-        view.editorWindow = &window;
+        view.configuration = &window;
         view.resize(100, 300);
     }
     Brevant device;

@@ -328,7 +328,7 @@ TEST(StageRecordsTest, ChannelListFromTheViewsWindow)
                             "{ channels = 0; name = \"B\"; }, { channels = 100; name = \"C\"; }, { name = \"D\"; } ); };");
     StageView view;
     view.device = &device;
-    view.editorWindow = &window;
+    view.configuration = &window;
     view.RefreshChannelList();
     EXPECT_EQ(view.mChannelList, (QList<qint64>{512, 100, 512}));
     EXPECT_EQ(view.mNameList, (QStringList{"A", "C", "D"}));
@@ -342,7 +342,7 @@ TEST(StageRecordsTest, ChannelListFromTheViewsWindow)
     view.ConfigChanged({});
     EXPECT_EQ(view.mPatchedChannels, -1);
     EXPECT_TRUE(view.mChannelList.isEmpty());
-    view.editorWindow = nullptr;
+    view.configuration = nullptr;
     view.RefreshChannelList();
     EXPECT_EQ(view.mPatchedChannels, -1) << "no window to rebuild from";
 }

@@ -417,6 +417,35 @@ for entry in "src/controls/Field.cpp|    platform::Ui::Current().Beep();|fail" \
     fi
 done
 
+# A page or a live view holds the faces of its window, never the whole window; the panels below it and
+# the window itself may name it, and including the header that defines the faces is no naming.
+for entry in "src/editors/cues/Tabs.cpp|    PageHost *window = nullptr;|fail" \
+    "src/editors/cues/Tabs.cpp|    auto link = hostLink();|fail" \
+    "src/live/Stage.h|    PageHostPointer mHost;|fail" \
+    "src/editors/dmx/Ports.cpp|    HostFace<ShowConfiguration> configuration;|pass" \
+    "src/editors/dmx/Ports.cpp|#include \"panels/PageHost.h\"|pass" \
+    "src/panels/Page.cpp|    PageHostPointer mHost;|pass" \
+    "src/app/Window.cpp|    PageHost *host = this;|pass"; do
+    IFS='|' read -r file line expected <<<"$entry"
+    tree="$work/host"
+    rm -rf "$tree"
+    mkdir -p "$tree/src/$(dirname "${file#src/}")" "$tree/src/panels"
+    printf '#pragma once\nclass PageHost;\nclass PageHostPointer;\ntemplate <class F> class HostFace;\nclass ShowConfiguration;\n' \
+        >"$tree/src/panels/PageHost.h"
+    printf '#include "panels/PageHost.h"\n\nvoid Make()\n{\n%s\n}\n' "$line" >"$tree/$file"
+    output=$("$check" "$tree" 2>&1)
+    status=$?
+    if [ "$expected" = pass ] && [ "$status" -ne 0 ]; then
+        echo "FAILED: $file with \"$line\" was refused"
+        echo "$output"
+        failures=$((failures + 1))
+    elif [ "$expected" = fail ] && { [ "$status" -eq 0 ] || ! grep -q "^$file:5: .*whole window" <<<"$output"; }; then
+        echo "FAILED: $file with \"$line\" was not reported at line 5"
+        echo "$output"
+        failures=$((failures + 1))
+    fi
+done
+
 if [ "$failures" -ne 0 ]; then
     echo "$failures case(s) failed"
     exit 1

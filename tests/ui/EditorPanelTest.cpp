@@ -114,11 +114,11 @@ TEST_F(EditorPanelTest, LinksReachCanvasesThenControllersButNotInsideEmbeddedCon
     EXPECT_EQ(nestedCanvas->device.deviceStatus(), nullptr);
 
     panel->SetHost(&editor);
-    EXPECT_EQ(canvas->editorWindow.data(), &editor);
+    EXPECT_EQ(canvas->configuration.data(), static_cast<ShowConfiguration *>(&editor));
     EXPECT_EQ(both->fileRequests(), static_cast<ShowFileRequests *>(&editor));
     EXPECT_EQ(list->fileRequests(), static_cast<ShowFileRequests *>(&editor));
     EXPECT_EQ(containedList->fileRequests(), nullptr);
-    EXPECT_EQ(contained->editorWindow.data(), nullptr);
+    EXPECT_EQ(contained->configuration.data(), nullptr);
 
     log.clear();
     panel->SetDevice(&device);

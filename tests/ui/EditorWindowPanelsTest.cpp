@@ -76,7 +76,7 @@ TEST_F(EditorWindowPanelsTest, EveryItemShowsItsPageAndKeptPagesComeBackResumed)
         EXPECT_EQ(panel->parentWidget(), window->EditorPanel());
         EXPECT_EQ(panel->geometry(), window->EditorPanel()->rect());
         EXPECT_EQ(panel->deviceLink().deviceStatus(), static_cast<DeviceStatus *>(device.get()));
-        EXPECT_EQ(panel->hostLink().data(), window);
+        EXPECT_EQ(panel->windowObject(), window);
         EXPECT_TRUE(panel->initialized);
         EXPECT_TRUE(panel->isVisible());
         first << panel;

@@ -150,13 +150,22 @@ protected:
             TheApp().internetIsReachable = reachableBefore;
     }
 
+    // The stations page the panel is made by: it shows the panel in host, for device.
+    const QVEditorPanel &Owner(Brevant *device)
+    {
+        owner = std::make_unique<QVEditorPanel>();
+        owner->SetHost(&host);
+        owner->SetDevice(device);
+        return *owner;
+    }
+
     // A panel for station 3, page 2 of an 800 x 480 station, embedded and shown in a window.
     LayoutEditorPanel *Open(const QString &style = QStringLiteral("Tessel"), Brevant *device = nullptr,
                             bool embed = true)
     {
         auto fake = std::make_unique<LayoutFakeServer>(serverClosed);
         server = fake.get();
-        panel = new LayoutEditorPanel(&host, device, 3, 2, style, 800, 480, std::move(fake));
+        panel = new LayoutEditorPanel(Owner(device), 3, 2, style, 800, 480, std::move(fake));
         panel->nextButtonID(7);
         events.clear();
         QObject::connect(panel, &LayoutEditorPanel::Touched, [this](bool on) {
@@ -227,6 +236,7 @@ protected:
     }
 
     LayoutStoreHost host;
+    std::unique_ptr<QVEditorPanel> owner;
     QWidget *window = nullptr;
     LayoutEditorPanel *panel = nullptr;
     LayoutFakeServer *server = nullptr;
@@ -550,7 +560,7 @@ TEST_F(LayoutEditorPanelTest, AClickBeforeTheFirstFrameReachesThePageOnceItIsSho
     QStringList received;
     QObject::connect(real.get(), &LayoutServerLink::WebsocketDataReceived,
                      [&received](const QString &data) { received << data; });
-    panel = new LayoutEditorPanel(&host, nullptr, 3, 2, QStringLiteral("Tessel"), 800, 480, std::move(real));
+    panel = new LayoutEditorPanel(Owner(nullptr), 3, 2, QStringLiteral("Tessel"), 800, 480, std::move(real));
     QSignalSpy shown(panel, &LayoutEditorPanel::FirstFrameShown);
     window = new QWidget;
     window->resize(944, 404);

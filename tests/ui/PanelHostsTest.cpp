@@ -1,9 +1,13 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 #include "IdentitySetup.h"
+#include "PageHostStub.h"
 #include "PanelProbe.h"
 #include "WaitUntil.h"
 #include "device/BrevantExceptions.h"
@@ -164,7 +168,7 @@ TEST_F(PanelHostsTest, PanelsLieOverTheViewAndOnlyMissingLinksAreFilled)
     view->ShowPanel(p1, {});
     EXPECT_EQ(p1->geometry(), QRect(100, 50, 400, 300));
     EXPECT_EQ(p1->deviceLink().deviceStatus(), &other) << "a link the panel has stays";
-    EXPECT_EQ(p1->hostLink().data(), &editor);
+    EXPECT_EQ(p1->windowObject(), &editor);
     EXPECT_EQ(p1->parentPanel.data(), &owner);
 
     view->showBorder = true;
@@ -174,6 +178,40 @@ TEST_F(PanelHostsTest, PanelsLieOverTheViewAndOnlyMissingLinksAreFilled)
     EXPECT_EQ(p2->geometry(), QRect(101, 51, 398, 298));
     EXPECT_EQ(p2->deviceLink().deviceStatus(), &device);
     EXPECT_EQ(p2->parentPanel.data(), nullptr) << "an empty view link passes nothing";
+}
+
+// A panel a page shows inside itself (DMX's ports, General's sections) is handed the page's link to its
+// window, not a window: it follows the window the page follows, in either kind of host.
+TEST_F(PanelHostsTest, APanelShownInsideAPageFollowsThePagesWindow)
+{
+    PageHostStub first;
+    PageHostStub second;
+    PageHost *current = &first;
+    ProbePanel owner("owner", nullptr);
+    owner.SetHost(PageHostPointer::Following([&current] { return current; }));
+    auto *scroll = new EditorPanelScrollContainer(&window);
+    scroll->setGeometry(0, 0, 300, 300);
+    const std::vector<std::pair<const char *, std::function<void(QVEditorPanel *)>>> hosts = {
+        {"view", [this, &owner](QVEditorPanel *panel) {
+             view->parentPanel = &owner;
+             view->ShowPanel(panel, {});
+         }},
+        {"scroll container", [scroll, &owner](QVEditorPanel *panel) {
+             scroll->parentPanel = &owner;
+             scroll->ShowPanel(panel, {}, 0, 0);
+         }},
+    };
+    for (const auto &[name, show] : hosts) {
+        SCOPED_TRACE(name);
+        current = &first;
+        ProbePanel *inside = Panel(name);
+        show(inside);
+        EXPECT_EQ(inside->showFiles(), static_cast<ShowFileRequests *>(&first));
+        EXPECT_EQ(inside->parentPanel.data(), &owner);
+        current = &second;
+        EXPECT_EQ(inside->showFiles(), static_cast<ShowFileRequests *>(&second)) << "it follows, as the page does";
+        EXPECT_EQ(inside->cueStacks(), static_cast<CueStackList *>(&second));
+    }
 }
 
 TEST_F(PanelHostsTest, AnActivationThatClosesTheWindowReachesTheCallerWithNoClosedPanelCurrent)

@@ -696,7 +696,11 @@ StorePage Layout(const std::string &name, const QByteArray &layoutText)
     layout.name = name;
     layout.storePath = QStringLiteral("stations/3/html/");
     layout.open = [](EditorWindow *window, Brevant *device) -> QWidget * {
-        auto *panel = new LayoutEditorPanel(window, device, 3, 2, QStringLiteral("Tessel"), 800, 480,
+        // The stations page that would show it, for its window and device.
+        auto *owner = new QVEditorPanel(window);
+        owner->SetHost(window);
+        owner->SetDevice(device);
+        auto *panel = new LayoutEditorPanel(*owner, 3, 2, QStringLiteral("Tessel"), 800, 480,
                                             std::make_unique<QuietLayoutServer>(), window);
         QObject::connect(panel, &LayoutEditorPanel::Touched, panel,
                          [panel](bool on) { panel->setProperty("edited", on); });

@@ -137,7 +137,7 @@ void CuesEditorPanel::IfCueStackNameIsFree(const QString &name, std::function<vo
     // stack of the same name in any letter case would be replaced by a move, or would give a second
     // folder that the list cannot tell apart.
     auto *listing = new FolderListing(this);
-    const HostFace<ShowFileRequests> files(hostLink());
+    const auto files = hostFace<ShowFileRequests>();
     listing->fileRequests = [files]() -> ShowFileRequests * { return files.data(); };
     listing->createMissingFolder = true;
     // A question of the moment, asked once: it stands for no list to make true again.
@@ -188,7 +188,7 @@ void CuesEditorPanel::CreateNewCueStackHandler(NewCueStackWindow *dialog, const 
         const QString folder = self->CueStackFolderPrefix() + name + QLatin1Char('/');
         auto *request = RequestReply::For(CueStackRequestOwner(self->windowObject(), self),
                                           QStringLiteral("the creation of ") + folder, DeviceCodes::Ack::FolderCreated);
-        const HostFace<CueStackList> stacks(self->hostLink());
+        const auto stacks = self->hostFace<CueStackList>();
         const bool cueIdiom = self->mCueIdiom;
         request->acknowledged = [self, stacks, cueIdiom, folder](const QString &) {
             if (cueIdiom) {
@@ -218,7 +218,7 @@ void CuesEditorPanel::CreateEmptyZone(const QString &folder)
     auto *store = new ObjectStore(files, QStringLiteral("The record of the zone \"%1\"")
                                              .arg(StringExtensions::PathLeaf(folder)),
                                   this);
-    const HostFace<CueStackList> stacks(hostLink());
+    const auto stacks = hostFace<CueStackList>();
     // The zone shows in the list and on the device only once its record is there.
     store->followUp = [stacks] {
         if (stacks.data())
@@ -275,8 +275,8 @@ void CuesEditorPanel::MoveCueStackFolder(const QString &oldName, const QString &
     const QString to = CueStackFolderPrefix() + newName + QLatin1Char('/');
     auto *request = RequestReply::For(CueStackRequestOwner(windowObject(), this), QStringLiteral("the move of ") + from,
                                       DeviceCodes::Ack::Moved);
-    const HostFace<CueStackList> stacks(hostLink());
-    const HostFace<ZoneListLink> zoneList(hostLink());
+    const auto stacks = hostFace<CueStackList>();
+    const auto zoneList = hostFace<ZoneListLink>();
     const QPointer<QObject> window(windowObject());
     const FaceLink<DeviceCommands> device(deviceCommands());
     const bool cueIdiom = mCueIdiom;
@@ -337,7 +337,7 @@ void CuesEditorPanel::DeleteCueStackHandler(DeleteCueStackWindow *dialog, const 
     // The window removes the item once the folder has gone.
     auto *request = RequestReply::For(CueStackRequestOwner(windowObject(), this),
                                       QStringLiteral("the deletion of ") + folder, DeviceCodes::Ack::Deleted);
-    const HostFace<CueStackList> stacks(hostLink());
+    const auto stacks = hostFace<CueStackList>();
     const bool cueIdiom = mCueIdiom;
     request->acknowledged = [stacks, cueIdiom, name = mStackName](const QString &) {
         if (stacks.data())

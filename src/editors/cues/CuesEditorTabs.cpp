@@ -47,7 +47,7 @@ void CuesEditorPanel::ShowTabPanel(int index)
 
     if (index == kGeneralTab) {
         if (!mPropertiesPanel) {
-            mPropertiesPanel = new CuePropertiesPanel(mCueIdiom, hostLink());
+            mPropertiesPanel = new CuePropertiesPanel(mCueIdiom, hostFace<StackAndZoneLists>());
             connect(mPropertiesPanel, &CuePropertiesPanel::DataChanged, this,
                     [this](CuePropertiesPanel *sender, const std::shared_ptr<Resource> &changed, bool refresh) {
                         DataChangedHandler(sender, changed, refresh);
@@ -82,7 +82,8 @@ void CuesEditorPanel::ShowTabPanel(int index)
 
     if (index == kCaptureTab) {
         if (!mCapturePanel) {
-            mCapturePanel = new CueCapturePanel(mCueIdiom, deviceLink(), mStackName, hostLink(), hostLink());
+            mCapturePanel = new CueCapturePanel(mCueIdiom, deviceLink(), mStackName, hostFace<CommandLine>(),
+                                                hostFace<ShowConfiguration>());
             mScrollView->EmbedPanel(mCapturePanel, 0, 0, true);
             mScrollView->contentHeight(mCapturePanel->contentHeight());
         }
@@ -94,7 +95,8 @@ void CuesEditorPanel::ShowTabPanel(int index)
 
     if (index == kZoneSettingsTab) {
         if (!mZonePanel) {
-            mZonePanel = new CueZonePanel(hostLink(), hostLink(), hostLink(), mStackName);
+            mZonePanel = new CueZonePanel(hostFace<ShowConfiguration>(), hostFace<ShowFileRequests>(),
+                                          hostFace<ZoneListLink>(), mStackName);
             connect(mZonePanel, &CueZonePanel::OverrideTouched, this, &CuesEditorPanel::OverrideTouchedHandler);
             connect(mZonePanel, &CueZonePanel::ZoneUpdated, this, &CuesEditorPanel::ZoneUpdatedHandler);
             mZonePanel->stackName = mStackName;

@@ -138,7 +138,7 @@ void DMXEditorPanel::UniverseListBox_UserChanged()
         mResizePanel = true;
     } else if (section == 0 && item == 2) {
         panel = new DMXPortsEditorPanel;
-        panel->SetHost(hostLink());
+        panel->ShareHostOf(*this);
     } else if (section == 1) {
         panel = new DMXPlaybackEditorPanel;
         panelData = QVariant::fromValue<qint64>(item);
@@ -211,7 +211,6 @@ void DMXEditorPanel::PageBecameActive()
         configuration->WarningsChangedObserverAdd(this);
     }
     ScrollView->device = deviceLink();
-    ScrollView->editorWindow = hostLink();
     ScrollView->parentPanel = this;
     ScrollView->NotifyPanelDidBecomeActive();
 }

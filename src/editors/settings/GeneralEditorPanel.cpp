@@ -182,7 +182,6 @@ void GeneralEditorPanel::CopyToFields(const QVariant &data, bool refresh)
 void GeneralEditorPanel::Event_PanelDidBecomeActive_General()
 {
     ScrollView->device = deviceLink();
-    ScrollView->editorWindow = hostLink();
     ScrollView->parentPanel = this;
     ScrollView->NotifyPanelDidBecomeActive();
 }

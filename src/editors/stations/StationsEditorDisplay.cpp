@@ -470,8 +470,8 @@ void StationsEditorPanel::PageCopyToFields(const QVariant &data, bool refresh)
         // A panel edits one station for its life: another station's layout gets a panel of its own.
         ClosePanelsExcept(layoutPanel && station && layoutPanel->station() == station->resID ? layoutPanel : nullptr);
         if (!layoutPanel && station) {
-            layoutPanel = new LayoutEditorPanel(hostLink(), deviceLink(), station->resID, page, station->style(),
-                                                station->viewportWidth(), station->viewportHeight());
+            layoutPanel = new LayoutEditorPanel(*this, station->resID, page, station->style(), station->viewportWidth(),
+                                                station->viewportHeight());
             connect(layoutPanel, &LayoutEditorPanel::Touched, this, &StationsEditorPanel::LayoutTouchedHandler);
             connect(layoutPanel, &LayoutEditorPanel::LayoutSaved, this, &StationsEditorPanel::LayoutSavedHandler);
             connect(layoutPanel, &LayoutEditorPanel::AddButtonResource, this,

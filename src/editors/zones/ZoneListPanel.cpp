@@ -578,7 +578,7 @@ void ZoneListPanel::DeleteSelectedZone()
     auto *request = RequestReply::For(ZoneListRequestOwner(windowObject(), this),
                                       QStringLiteral("the deletion of ") + record->path, DeviceCodes::Ack::Deleted);
     QPointer<ZoneListPanel> self(this);
-    const HostFace<CueStackList> stacks(hostLink());
+    const auto stacks = hostFace<CueStackList>();
     request->acknowledged = [self, stacks](const QString &) {
         if (self)
             self->RefreshListing();

@@ -66,9 +66,9 @@ constexpr int kLayoutDesignScaleMenuX = 495;
 
 } // namespace
 
-LayoutEditorPanel::LayoutEditorPanel(PageHost *window, const DeviceLink &device, int64_t station, int64_t page,
-                                     const QString &style, int64_t width, int64_t height,
-                                     std::unique_ptr<LayoutServerLink> server, QWidget *parent)
+LayoutEditorPanel::LayoutEditorPanel(const QVEditorPanel &owner, int64_t station, int64_t page, const QString &style,
+                                     int64_t width, int64_t height, std::unique_ptr<LayoutServerLink> server,
+                                     QWidget *parent)
     : QVEditorPanel(parent)
 {
     setObjectName(QStringLiteral("LayoutEditorPanel"));
@@ -76,15 +76,15 @@ LayoutEditorPanel::LayoutEditorPanel(PageHost *window, const DeviceLink &device,
     resize(944, 404);
     setFocusPolicy(Qt::StrongFocus);
     MakeControls();
-    SetHost(window);
-    SetDevice(device);
+    ShareHostOf(owner);
+    SetDevice(owner.deviceLink());
     mStation = station;
     mPage = page;
     mStyle = style;
     mPageWidth = width;
     mPageHeight = height;
     const QByteArray rootDir = "stations/" + QByteArray::number(qlonglong(station)) + "/html/";
-    mHttpServer = server ? std::move(server) : LayoutServerLink::MakeHTTPServer(rootDir, window);
+    mHttpServer = server ? std::move(server) : LayoutServerLink::MakeHTTPServer(rootDir, showFiles());
     if (mHttpServer) {
         connect(mHttpServer.get(), &LayoutServerLink::WebsocketDataReceived, this,
                 &LayoutEditorPanel::WebsocketDataReceivedHandler);

@@ -30,11 +30,11 @@ class LayoutEditorPanel : public QVEditorPanel {
 public:
     enum DisplayMode : int64_t { Run = 0, Tools = 1, Inspector = 2 };
 
-    // page: the page's number, 0 for a station without a current page. server: the program's own
-    // local server when none is given.
-    LayoutEditorPanel(PageHost *editorWindow, const DeviceLink &device, int64_t station, int64_t page, const QString &style,
-                      int64_t width, int64_t height, std::unique_ptr<LayoutServerLink> server = {},
-                      QWidget *parent = nullptr);
+    // owner: the page that shows the panel, whose window and device it shares. page: the page's
+    // number, 0 for a station without a current page. server: the program's own local server when
+    // none is given.
+    LayoutEditorPanel(const QVEditorPanel &owner, int64_t station, int64_t page, const QString &style, int64_t width,
+                      int64_t height, std::unique_ptr<LayoutServerLink> server = {}, QWidget *parent = nullptr);
     ~LayoutEditorPanel() override;
 
     // Loads another page of the station into the page editor.
