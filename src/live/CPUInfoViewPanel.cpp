@@ -160,7 +160,7 @@ void CPUInfoViewPanel::TakeCPUInfo(const RequestOutcome &outcome)
     // A reply shorter than its record cannot be read: it counts as a failure.
     const bool good = error == 0 && content.size() >= CPUInfo::kSize;
     if (error != 0)
-        mPoller.ReplyFailed(error);
+        mPoller.ReplyFailed(outcome);
     else
         mPoller.ReplyArrived(good);
     if (!good) {

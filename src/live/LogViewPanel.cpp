@@ -211,7 +211,7 @@ void LogViewPanel::TakeLog(const RequestOutcome &outcome)
 {
     if (!outcome.ok()) {
         const qint64 error = outcome.code();
-        mPoller.ReplyFailed(error);
+        mPoller.ReplyFailed(outcome);
         mPoller.LogFailure(QStringLiteral("LogViewPanel"), error,
                            QStringLiteral("Received error %1 in LogViewPanel's poll").arg(error),
                            [](const QString &line) { qCInfo(lcLogView).noquote() << line; });

@@ -138,7 +138,7 @@ void QVPlaybackView::TakeFadeEngine(const RequestOutcome &outcome)
         mPoller.LogFailure(QStringLiteral("QVPlaybackView"), errorCode,
                            QStringLiteral("Received error %1 in QVPlaybackView's poll").arg(errorCode),
                            DebugExtensions::Log);
-        mPoller.ReplyFailed(errorCode);
+        mPoller.ReplyFailed(outcome);
         return;
     }
     std::optional<Reply> reply = DecodeReply(outcome.page());

@@ -99,7 +99,7 @@ void QVZonesView::TakeZones(const RequestOutcome &outcome)
         mPoller.LogFailure(QStringLiteral("QVZonesView"), errorCode,
                            QStringLiteral("Received error %1 in QVZonesView's poll").arg(errorCode),
                            DebugExtensions::Log);
-        mPoller.ReplyFailed(errorCode);
+        mPoller.ReplyFailed(outcome);
         return;
     }
     std::optional<QList<ZoneRecord>> zones = DecodeReply(outcome.page());

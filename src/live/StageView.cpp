@@ -56,7 +56,7 @@ void StageView::TakeLevels(const RequestOutcome &outcome, qint64 source)
         mPoller.LogFailure(QStringLiteral("StageView"), errorCode,
                            QStringLiteral("Received error %1 in StageView's poll").arg(errorCode),
                            DebugExtensions::Log);
-        mPoller.ReplyFailed(errorCode);
+        mPoller.ReplyFailed(outcome);
     } else {
         // The input's reply comes in two halves; a playback's and the output's are the levels.
         mData = source == 0 ? ParseDMXInputData(outcome.page()) : std::optional<QByteArray>(outcome.page());

@@ -117,7 +117,7 @@ void VariableViewPanel::TakeVariables(const RequestOutcome &outcome)
 {
     if (!outcome.ok()) {
         const qint64 error = outcome.code();
-        mPoller.ReplyFailed(error);
+        mPoller.ReplyFailed(outcome);
         mPoller.LogFailure(QStringLiteral("VariableViewPanel"), error,
                            QStringLiteral("Received error %1 in VariableViewPanel's poll").arg(error),
                            [](const QString &line) { qCInfo(lcVariableView).noquote() << line; });

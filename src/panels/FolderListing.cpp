@@ -134,7 +134,7 @@ void FolderListing::FailListing(const Pending &pending, const RequestOutcome &ou
         KeepFailedListing(pending, outcome);
     }
     if (listingFailed)
-        listingFailed(outcome.code(), pending.folder, pending.userData);
+        listingFailed(outcome, pending.folder, pending.userData);
 }
 
 void FolderListing::Listed(qint64 ticket, const QString &path, const QDateTime &modified, qint64 size, bool isFolder)
@@ -414,7 +414,7 @@ void FolderListing::FailLoad(const QVResourceListRowDataPtr &record, const Reque
         record->dirty = false;
     }
     if (rowLoadFailed)
-        rowLoadFailed(record, outcome.code());
+        rowLoadFailed(record, outcome);
 }
 
 void FolderListing::Loaded(qint64 ticket, const QVariant &data)

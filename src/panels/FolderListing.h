@@ -82,7 +82,7 @@ public:
     std::function<void(const QVariant &userData)> listingEnded;
     // The listing stopped: refused, failed, or not sent (DeviceCodes::DeviceGone). Already logged and
     // told to the user.
-    std::function<void(qint64 errorCode, const QString &folder, const QVariant &userData)> listingFailed;
+    std::function<void(const RequestOutcome &outcome, const QString &folder, const QVariant &userData)> listingFailed;
     // Lists folder: its entries and its end, or listingFailed, from the event loop.
     void List(const QString &folder, const QVariant &userData = {});
     // The same, creating the folder when the device does not have it, whatever createMissingFolder says.
@@ -128,7 +128,7 @@ public:
     // A row whose object has arrived (marked clean and loaded), and one whose object could not be
     // read (marked clean, so the others still load, until a later listing finds its file changed).
     std::function<void(const QVResourceListRowDataPtr &record)> rowLoaded;
-    std::function<void(const QVResourceListRowDataPtr &record, qint64 errorCode)> rowLoadFailed;
+    std::function<void(const QVResourceListRowDataPtr &record, const RequestOutcome &outcome)> rowLoadFailed;
     // A row whose unsaved edits were laid over what its read brought (see isNew), when the helper
     // files the objects itself; with reads they hear it.
     std::function<void(const QVResourceListRowDataPtr &record)> rowEditsKept;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "device/DeviceCodes.h"
+#include "device/RequestOutcome.h"
 #include "device/TransportCodes.h"
 
 LivePollPeriods &LivePollPeriods::Defaults()
@@ -110,13 +111,13 @@ void LivePoller::ReplyIgnored()
         mTimer.start(0);
 }
 
-void LivePoller::ReplyFailed(qint64 errorCode)
+void LivePoller::ReplyFailed(const RequestOutcome &outcome)
 {
-    if (errorCode == DeviceCodes::NoDevice) {
+    if (outcome.kind() == RequestOutcome::Kind::NotSent && outcome.code() == DeviceCodes::NoDevice) {
         ReplyIgnored();
         return;
     }
-    Arrived(false, errorCode);
+    Arrived(false, outcome.code());
 }
 
 void LivePoller::BecomeStale(qint64 failureCode)

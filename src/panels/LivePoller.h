@@ -6,6 +6,8 @@
 
 #include "core/RepeatingFailureLog.h"
 
+class RequestOutcome;
+
 // The poll periods of the live views and live columns: the first poll after showing, the next after
 // a good reply, and the retry while replies fail or do not come.
 struct LivePollPeriods {
@@ -44,9 +46,9 @@ public:
     void ReplyArrived(bool good);
     // A reply arrived that the view does not show: only the way is clear for the next request.
     void ReplyIgnored();
-    // A reply failed with errorCode: the data is now old, unless there is no device at all (an
-    // offline project), whose data cannot be. The code is kept to say why.
-    void ReplyFailed(qint64 errorCode);
+    // A reply failed: the data is now old, unless there is no device at all (an offline project),
+    // whose data cannot be. Its code is kept to say why.
+    void ReplyFailed(const RequestOutcome &outcome);
     // Logs a failed reply through write, once when failures start or change kind (kind: the error
     // code, say); the good reply that ends them writes one more line there. view names the view.
     void LogFailure(const QString &view, qint64 kind, const QString &line, std::function<void(const QString &)> write);
@@ -68,7 +70,7 @@ public:
     void ReplyFailedSince(qint64 errorCode, const QDateTime &lastGoodReply)
     {
         mLastGoodReply = lastGoodReply;
-        ReplyFailed(errorCode);
+        Arrived(false, errorCode);
     }
     // While stale: the code of the failed reply that made it so, or 0 when the device did not answer
     // (a poll found the last one unanswered, or could not be sent).

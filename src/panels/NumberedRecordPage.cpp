@@ -22,6 +22,7 @@
 #include "core/StringExtensions.h"
 #include "device/DeviceCodes.h"
 #include "device/DeviceStatus.h"
+#include "device/RequestOutcome.h"
 #include "device/SystemStatus.h"
 #include "model/Resource.h"
 #include "panels/DeviceCommand.h"
@@ -196,8 +197,8 @@ void NumberedRecordPage::ConnectControls()
     ObjectList->RowGone = [this](const QVResourceListRowDataPtr &record) { RecordGone(record); };
     ObjectList->ForgetNeverStored = [this](const std::shared_ptr<Resource> &res) { return ForgetNeverStored(res); };
     ObjectList->RowRead = [this](const QVResourceListRowDataPtr &record) { RecordRead(record); };
-    ObjectList->RowReadFailed = [this](const QVResourceListRowDataPtr &record, qint64 errorCode) {
-        RecordNotRead(record, errorCode);
+    ObjectList->RowReadFailed = [this](const QVResourceListRowDataPtr &record, const RequestOutcome &outcome) {
+        RecordNotRead(record, outcome);
     };
     ObjectList->GetCellText = [this](const std::shared_ptr<Resource> &res, int64_t column) {
         return ObjectList_GetCellText(res, column);
@@ -624,11 +625,11 @@ void NumberedRecordPage::RecordGone(const QVResourceListRowDataPtr &record)
     UpdateListCaption();
 }
 
-void NumberedRecordPage::RecordNotRead(const QVResourceListRowDataPtr &record, qint64 errorCode)
+void NumberedRecordPage::RecordNotRead(const QVResourceListRowDataPtr &record, const RequestOutcome &outcome)
 {
     // A read never sent has been told already; its row stays to be read again.
     if (!record->dirty)
-        ObjectList->MarkUnreadable(record, this, errorCode);
+        ObjectList->MarkUnreadable(record, this, outcome);
 }
 
 void NumberedRecordPage::RecordFileDeleted(const QString &path)

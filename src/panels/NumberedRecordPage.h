@@ -14,6 +14,7 @@ class ListControlFillerBar;
 class QLabel;
 class QVResourceListBox;
 class RecordListController;
+class RequestOutcome;
 class Resource;
 class ResourceViewDelegate;
 class ScrollContainer;
@@ -199,7 +200,7 @@ private:
     void LoadNextRecord();
     // A row's record has arrived, and one whose file could not be read.
     void RecordRead(const QVResourceListRowDataPtr &record);
-    void RecordNotRead(const QVResourceListRowDataPtr &record, qint64 errorCode);
+    void RecordNotRead(const QVResourceListRowDataPtr &record, const RequestOutcome &outcome);
     // A read that found the record shown edited: what the card holds now is under the edits.
     void RecordEditsKept(const QVResourceListRowDataPtr &record);
     // A row whose file has gone has left the list.

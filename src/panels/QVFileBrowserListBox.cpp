@@ -17,6 +17,7 @@
 #include "device/DeviceCodes.h"
 #include "device/DeviceFiles.h"
 #include "device/DeviceStatus.h"
+#include "device/RequestOutcome.h"
 #include "device/ShowFileRequests.h"
 #include "panels/DeviceAnswerWait.h"
 #include "panels/FolderListing.h"
@@ -120,7 +121,7 @@ QVFileBrowserListBox::QVFileBrowserListBox(QWidget *parent) : SuperListBox(paren
                                    const QVariant &) { EntryListed(itemPath, modified, size, isFolder); };
     mListing->listingEnded = [this](const QVariant &folder) { ListingEnded(folder.toString()); };
     // The rows stay as they were; the user has been told.
-    mListing->listingFailed = [this](qint64, const QString &, const QVariant &) {
+    mListing->listingFailed = [this](const RequestOutcome &, const QString &, const QVariant &) {
         mListingBatch.reset();
         SortPending();
         emit Loading(false);

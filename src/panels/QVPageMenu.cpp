@@ -5,6 +5,7 @@
 #include "core/Logging.h"
 #include "core/StringExtensions.h"
 #include "device/DeviceStatus.h"
+#include "device/RequestOutcome.h"
 #include "device/ShowFileRequests.h"
 #include "model/PageResource.h"
 #include "panels/FolderListing.h"
@@ -31,7 +32,7 @@ QVPageMenu::QVPageMenu(QWidget *parent) : SuperPopupMenu(parent)
         ListedEntry(entryPath, isFolder);
     };
     mListing->listingEnded = [this](const QVariant &) { EndOfListing(); };
-    mListing->listingFailed = [this](qint64, const QString &, const QVariant &) { emit Loading(false); };
+    mListing->listingFailed = [this](const RequestOutcome &, const QString &, const QVariant &) { emit Loading(false); };
     mListing->rowCount = [this] { return int(PageCount()); };
     mListing->rowAt = [this](int row) { return rowData(row); };
     mListing->isUnsaved = [this](const std::shared_ptr<Resource> &res) { return Unsaved(res); };

@@ -16,6 +16,7 @@
 #include "panels/QVResourceListRowData.h"
 
 class FolderListing;
+class RequestOutcome;
 class Resource;
 struct ListFailures;
 struct RowReads;
@@ -107,7 +108,7 @@ public:
     // A row whose file could not be read is not asked for again until a listing finds the file
     // changed, the device answers again or the row is chosen, so the rows after it still read; the
     // user is told once for each run of reads, in context's name.
-    void MarkUnreadable(const QVResourceListRowDataPtr &record, QObject *context, qint64 errorCode);
+    void MarkUnreadable(const QVResourceListRowDataPtr &record, QObject *context, const RequestOutcome &outcome);
     // Gives the record of a row the number target as it is stored under it: a row listed under target
     // takes the record over (the old row is emptied, for RemoveNilRows), else the row is renumbered
     // and named in renumbered. Returns the row that holds the record.
@@ -117,7 +118,7 @@ public:
     // is drawn again; and a row whose file was read and failed, marked clean so that the others still
     // read, or one whose read was never sent (still dirty; the user has been told). Raised only when set.
     std::function<void(const QVResourceListRowDataPtr &record)> RowRead;
-    std::function<void(const QVResourceListRowDataPtr &record, qint64 errorCode)> RowReadFailed;
+    std::function<void(const QVResourceListRowDataPtr &record, const RequestOutcome &outcome)> RowReadFailed;
     // A row whose unsaved edits a read laid over what the file holds now, which became its saved
     // copy (see IsResourceNew), when the list files the objects itself.
     std::function<void(const QVResourceListRowDataPtr &record)> RowEditsKept;

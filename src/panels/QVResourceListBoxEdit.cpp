@@ -1,6 +1,6 @@
 #include "core/Logging.h"
 #include "device/DeviceCodes.h"
-#include "device/DeviceErrorText.h"
+#include "device/RequestOutcome.h"
 #include "device/ShowFileRequests.h"
 #include "model/CueResource.h"
 #include "model/Resource.h"
@@ -244,7 +244,8 @@ int QVResourceListBox::RowOfRecord(const QVResourceListRowDataPtr &record)
     return -1;
 }
 
-void QVResourceListBox::MarkUnreadable(const QVResourceListRowDataPtr &record, QObject *context, qint64 errorCode)
+void QVResourceListBox::MarkUnreadable(const QVResourceListRowDataPtr &record, QObject *context,
+                                       const RequestOutcome &outcome)
 {
     record->dirty = false;
     record->loading = false;
@@ -253,9 +254,9 @@ void QVResourceListBox::MarkUnreadable(const QVResourceListRowDataPtr &record, Q
     const bool told = record->readFailureTold || mUnreadableTold;
     record->readFailureTold = mUnreadableTold = true;
     if (told)
-        qCWarning(lcUi).noquote() << failure << DeviceErrorLogText(errorCode);
+        qCWarning(lcUi).noquote() << failure << DescribeOutcome(outcome);
     else
-        DeferredNotice::TellFailure(context, failure, errorCode);
+        DeferredNotice::TellFailure(context, failure, outcome);
     if (const int row = RowOfRecord(record); row >= 0)
         InvalidateCell(row, -1);
 }

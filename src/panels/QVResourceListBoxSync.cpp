@@ -4,6 +4,7 @@
 #include "core/Logging.h"
 #include "core/StringExtensions.h"
 #include "device/DeviceCodes.h"
+#include "device/RequestOutcome.h"
 #include "device/ShowFileRequests.h"
 #include "model/Resource.h"
 #include "panels/FolderListing.h"
@@ -80,9 +81,9 @@ void QVResourceListBox::SetUpListing()
             ListingEnded(listing.typeId() == QMetaType::QString ? StringExtensions::PathLeaf(listing.toString())
                                                                 : QString());
     };
-    mListing->listingFailed = [this](qint64 errorCode, const QString &, const QVariant &) {
+    mListing->listingFailed = [this](const RequestOutcome &outcome, const QString &, const QVariant &) {
         ListingFailed();
-        if (errorCode == DeviceCodes::NotFound && !mListing->createMissingFolder)
+        if (outcome.refusedWith(DeviceCodes::NotFound) && !mListing->createMissingFolder)
             emit FolderGone();
     };
     mListing->rowCount = [this] { return ListCount(); };
@@ -110,9 +111,9 @@ void QVResourceListBox::SetUpListing()
             RowRead(record);
         ShowReadRow(RowWithResource(record->res));
     };
-    mListing->rowLoadFailed = [this](const QVResourceListRowDataPtr &record, qint64 errorCode) {
+    mListing->rowLoadFailed = [this](const QVResourceListRowDataPtr &record, const RequestOutcome &outcome) {
         if (RowReadFailed)
-            RowReadFailed(record, errorCode);
+            RowReadFailed(record, outcome);
     };
     mListing->rowGone = [this](const QVResourceListRowDataPtr &record) {
         if (!RowGone || (RowStaysWithoutFile && RowStaysWithoutFile(record)))

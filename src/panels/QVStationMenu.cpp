@@ -3,6 +3,7 @@
 #include "core/Logging.h"
 #include "core/StringExtensions.h"
 #include "device/DeviceStatus.h"
+#include "device/RequestOutcome.h"
 #include "device/ShowFileRequests.h"
 #include "model/StationResource.h"
 #include "panels/FolderListing.h"
@@ -38,7 +39,7 @@ QVStationMenu::QVStationMenu(QWidget *parent) : SuperPopupMenu(parent)
     mListing->listingEnded = [this](const QVariant &) { ListingEnded(); };
     // A show without stations has no folder for them yet: it is made, and the menu stays empty.
     mListing->createMissingFolder = true;
-    mListing->listingFailed = [this](qint64, const QString &, const QVariant &) { emit Loading(false); };
+    mListing->listingFailed = [this](const RequestOutcome &, const QString &, const QVariant &) { emit Loading(false); };
     mListing->rowCount = [this] { return ListCount(); };
     mListing->rowAt = [this](int row) { return rowData(row); };
     mListing->isUnsaved = [this](const std::shared_ptr<Resource> &res) {

@@ -68,8 +68,8 @@ public:
             if (loadAtEnd)
                 listing.LoadNextDirtyRow(nullptr);
         };
-        listing.listingFailed = [this](qint64 code, const QString &folder, const QVariant &) {
-            failures.append(QString::number(code) + " " + folder);
+        listing.listingFailed = [this](const RequestOutcome &outcome, const QString &folder, const QVariant &) {
+            failures.append(QString::number(outcome.code()) + " " + folder);
         };
         listing.rowCount = [this] { return int(rows.size()); };
         listing.rowAt = [this](int row) { return rows.value(row); };
@@ -78,9 +78,9 @@ public:
             NoteAnswer();
             loaded.append(static_cast<MacroResource *>(record->res.get())->name);
         };
-        listing.rowLoadFailed = [this](const QVResourceListRowDataPtr &record, qint64 code) {
+        listing.rowLoadFailed = [this](const QVResourceListRowDataPtr &record, const RequestOutcome &outcome) {
             NoteAnswer();
-            failedLoads.append(QString::number(record->resID) + ":" + QString::number(code));
+            failedLoads.append(QString::number(record->resID) + ":" + QString::number(outcome.code()));
         };
         listing.fileRequests = [this] { return &mOwner; };
     }
@@ -695,14 +695,14 @@ TEST(FolderListingEndings, EveryWayARequestEndsLetsTheNextReadGo)
             reported << "listed " + path;
         };
         listing.listingEnded = [&reported](const QVariant &) { reported << "ended"; };
-        listing.listingFailed = [&reported](qint64 code, const QString &, const QVariant &) {
-            reported << "failed " + QString::number(code);
+        listing.listingFailed = [&reported](const RequestOutcome &outcome, const QString &, const QVariant &) {
+            reported << "failed " + QString::number(outcome.code());
         };
         listing.rowLoaded = [&reported](const QVResourceListRowDataPtr &record) {
             reported << "loaded " + static_cast<MacroResource *>(record->res.get())->name;
         };
-        listing.rowLoadFailed = [&reported](const QVResourceListRowDataPtr &record, qint64 code) {
-            reported << "read failed " + QString::number(record->resID) + ":" + QString::number(code);
+        listing.rowLoadFailed = [&reported](const QVResourceListRowDataPtr &record, const RequestOutcome &outcome) {
+            reported << "read failed " + QString::number(record->resID) + ":" + QString::number(outcome.code());
         };
         auto reader = std::make_unique<ChainReader>();
         if (c.read) {

@@ -7,6 +7,7 @@
 #include "WaitUntil.h"
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
+#include "device/RequestOutcome.h"
 #include "device/TransportCodes.h"
 #include "panels/LivePoller.h"
 
@@ -111,12 +112,15 @@ TEST(LivePollerTest, AnIgnoredReplyOnlyClearsTheWayAndARestartAsksAtOnce)
 TEST(LivePollerTest, AFailedReplyMakesTheDataOldUnlessThereIsNoDevice)
 {
     struct Case {
-        qint64 code;
+        RequestOutcome outcome;
         bool stale;
     };
-    for (const Case c : {Case{TransportCodes::LostConnection, true}, Case{TransportCodes::TimedOut, true},
-                         Case{500, true}, Case{DeviceCodes::NoDevice, false}}) {
-        SCOPED_TRACE(c.code);
+    const Case cases[] = {{RequestOutcome::TransportFailure(TransportCodes::LostConnection), true},
+                          {RequestOutcome::TransportFailure(TransportCodes::TimedOut), true},
+                          {RequestOutcome::Refusal(500), true},
+                          {RequestOutcome::NotSent(DeviceCodes::NoDevice), false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(DescribeOutcome(c.outcome).toStdString());
         int sends = 0;
         LivePoller poller([&] { return ++sends, true; });
         poller.SetPeriods({600000, 600000, 600000});
@@ -124,7 +128,7 @@ TEST(LivePollerTest, AFailedReplyMakesTheDataOldUnlessThereIsNoDevice)
         poller.ReplyArrived(true);
         poller.Tick();
         ASSERT_TRUE(poller.Outstanding());
-        poller.ReplyFailed(c.code);
+        poller.ReplyFailed(c.outcome);
         EXPECT_FALSE(poller.Outstanding());
         EXPECT_EQ(poller.IsStale(), c.stale);
         poller.Tick();
@@ -148,9 +152,9 @@ TEST(LivePollerTest, WhileStaleAChangedReasonIsTold)
         qint64 code;
         int told;
     } steps[] = {
-        {"not found", [&] { poller.ReplyFailed(404); }, 404, 1},
-        {"not found again", [&] { poller.ReplyFailed(404); }, 404, 1},
-        {"server error", [&] { poller.ReplyFailed(500); }, 500, 2},
+        {"not found", [&] { poller.ReplyFailed(RequestOutcome::Refusal(404)); }, 404, 1},
+        {"not found again", [&] { poller.ReplyFailed(RequestOutcome::Refusal(404)); }, 404, 1},
+        {"server error", [&] { poller.ReplyFailed(RequestOutcome::Refusal(500)); }, 500, 2},
         {"unanswered", [&] { poller.Tick(), poller.Tick(); }, 0, 3},
         {"answered", [&] { poller.ReplyArrived(true); }, 0, 4},
     };

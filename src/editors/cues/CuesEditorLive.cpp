@@ -49,7 +49,7 @@ void CuesEditorPanel::TakeCueStackInfo(const RequestOutcome &outcome)
         const qint64 errorCode = outcome.code();
         mPollErrors.Failed(errorCode,
                            QStringLiteral("Received error %1 in CuesEditorPanel HTTP_ReceiveResponse").arg(errorCode));
-        mPoller.ReplyFailed(errorCode);
+        mPoller.ReplyFailed(outcome);
         return;
     }
     mPollErrors.Succeeded();

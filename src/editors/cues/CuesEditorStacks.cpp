@@ -1,4 +1,5 @@
 // The settings menu of the cue list page, and the cue stacks and zones it creates, renames and deletes.
+#include "device/RequestOutcome.h"
 #include "editors/cues/CuesEditorPanel.h"
 
 #include <QPointer>
@@ -171,7 +172,7 @@ void CuesEditorPanel::IfCueStackNameIsFree(const QString &name, std::function<vo
         }
         proceed();
     };
-    listing->listingFailed = [listing](qint64, const QString &, const QVariant &) { listing->deleteLater(); };
+    listing->listingFailed = [listing](const RequestOutcome &, const QString &, const QVariant &) { listing->deleteLater(); };
     listing->List(prefix);
 }
 

@@ -98,7 +98,7 @@ void VariablesEditorPanel::TakeVariables(const RequestOutcome &outcome)
         const qint64 errorCode = outcome.code();
         mPollErrors.Failed(errorCode,
                            QStringLiteral("Received error %1 in VariablesEditorPanel HTTP_ReceiveResponse").arg(errorCode));
-        mPoller.ReplyFailed(errorCode);
+        mPoller.ReplyFailed(outcome);
         return;
     }
     mPollErrors.Succeeded();

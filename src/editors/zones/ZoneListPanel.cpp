@@ -15,6 +15,7 @@
 #include "core/StringConversions.h"
 #include "core/StringExtensions.h"
 #include "device/DeviceCodes.h"
+#include "device/RequestOutcome.h"
 #include "model/ZoneResource.h"
 #include "panels/DeviceCommand.h"
 #include "panels/FolderListing.h"
@@ -68,7 +69,7 @@ ZoneListPanel::ZoneListPanel(QWidget *parent) : QVEditorPanel(parent)
     };
     // Failures are already logged and told by the listings; the page asks again as a whole.
     mListing->asksAgain = false;
-    mListing->listingFailed = [this](qint64, const QString &, const QVariant &) {
+    mListing->listingFailed = [this](const RequestOutcome &, const QString &, const QVariant &) {
         mRetry->Failed(std::exchange(mListingFailed, true));
         UpdateListCaption();
     };
@@ -87,12 +88,12 @@ ZoneListPanel::ZoneListPanel(QWidget *parent) : QVEditorPanel(parent)
         mStepUnderWay = false;
         ReceiveZoneDirectoryItem(QString());
     };
-    mZoneListing->listingFailed = [this](qint64 errorCode, const QString &folder, const QVariant &) {
+    mZoneListing->listingFailed = [this](const RequestOutcome &outcome, const QString &folder, const QVariant &) {
         mStepUnderWay = false;
         QString zone = folder.mid(kZoneListPresetsFolder.size());
         if (zone.endsWith(QLatin1Char('/')))
             zone.chop(1);
-        if (errorCode == DeviceCodes::NotFound)
+        if (outcome.refusedWith(DeviceCodes::NotFound))
             DropZone(zone);
         else
             SkipZoneThisPass(zone);
