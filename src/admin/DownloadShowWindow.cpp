@@ -455,7 +455,7 @@ void DownloadShowWindow::ItemListed(const QString &path, bool isFolder)
 
 void DownloadShowWindow::RequestFailed(const RequestOutcome &outcome, const QString &path)
 {
-    if (outcome.kind() == RequestOutcome::Kind::TransportFailed && outcome.code() == TransportCodes::LostConnection) {
+    if (outcome.failedInTransportWith(TransportCodes::LostConnection)) {
         qCInfo(lcUi).noquote() << "Trying \"" + path + "\" again";
         if (ScheduleRetry([this] { Request(); }))
             return;

@@ -210,8 +210,7 @@ void UploadShowWindow::Stop(const QString &text)
 // stays until the user closes the window, which then asks about what arrived.
 void UploadShowWindow::Stopped(const StepSequence::Failure &failure)
 {
-    if (failure.outcome && failure.outcome->kind() == RequestOutcome::Kind::Refused
-        && failure.outcome->code() == kUploadShowRefused) {
+    if (failure.outcome && failure.outcome->refusedWith(kUploadShowRefused)) {
         // A show of this name is on the device already: it stays as it is.
         AddFailure(QStringLiteral("ERROR: Cannot overwrite existing show file."));
         mCancelClose = true;
@@ -244,7 +243,7 @@ void UploadShowWindow::ItemFailed(const StepSequence::Step &step, const RequestO
         Post([step, outcome, path] { step.Fail(outcome, path); });
         return;
     }
-    if (outcome.kind() == RequestOutcome::Kind::TransportFailed && outcome.code() == TransportCodes::LostConnection) {
+    if (outcome.failedInTransportWith(TransportCodes::LostConnection)) {
         qCInfo(lcUi).noquote() << "Trying \"" + path + "\" again";
         if (ScheduleRetry([this, step] {
                 mStep = step;

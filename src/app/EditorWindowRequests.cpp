@@ -139,7 +139,7 @@ void EditorWindowRequests::Failed(WindowFileRequest *request, const RequestOutco
         end(RequestOutcome::NotSent(DeviceCodes::ShowFolderGone));
         return;
     }
-    if (outcome.code() == DeviceCodes::ShowFolderGone) {
+    if (outcome.notSentFor(DeviceCodes::ShowFolderGone)) {
         // The project folder's own transport knows at once.
         ShowFolderGone();
         end(outcome);
@@ -173,7 +173,7 @@ void EditorWindowRequests::CheckShowFolder()
     reply->failed = [this, showPath](const RequestOutcome &outcome, const QString &) {
         // A project folder's own transport knows; a controller's missing folder is looked for in the
         // device's list of shows.
-        if (outcome.code() == DeviceCodes::ShowFolderGone) {
+        if (outcome.notSentFor(DeviceCodes::ShowFolderGone)) {
             Checked(showPath, true);
         } else if (outcome.refusedWith(DeviceCodes::NotFound)) {
             CheckShowList(showPath);

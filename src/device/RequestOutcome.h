@@ -40,6 +40,10 @@ public:
     qint64 code() const { return mCode; }
     // The device answered with this error status (DeviceCodes::NotFound, say).
     bool refusedWith(qint64 status) const { return mKind == Kind::Refused && mCode == status; }
+    // The request never went, for this reason (DeviceCodes::ShowFolderGone, say).
+    bool notSentFor(qint64 reason) const { return mKind == Kind::NotSent && mCode == reason; }
+    // No usable answer came, for this reason of the transport (TransportCodes::LostConnection, say).
+    bool failedInTransportWith(qint64 code) const { return mKind == Kind::TransportFailed && mCode == code; }
     const QByteArray &page() const { return mPage; }
     // The one integer of the (text, error code) pair: 0 for an answer, else code().
     qint64 legacyCode() const { return mKind == Kind::Answered ? 0 : mCode; }

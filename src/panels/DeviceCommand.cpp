@@ -99,7 +99,7 @@ bool DeviceCommand::TestScript(DeviceCommands &device, const QString &script, QO
         RequestReply *reply = RequestReply::For(owner ? owner : QCoreApplication::instance(), failure.message);
         reply->answered = [window = QPointer<QObject>(window), failure](const RequestOutcome &outcome) {
             // Declined because no window edits the running show: the test was not there to give.
-            if (outcome.kind() == RequestOutcome::Kind::NotSent && outcome.code() == DeviceCodes::NotRunningShow)
+            if (outcome.notSentFor(DeviceCodes::NotRunningShow))
                 platform::Ui::Current().Beep();
             else if (!outcome.ok())
                 TellCommandFailure(window, failure, outcome);

@@ -162,8 +162,7 @@ void FolderListing::Failed(qint64 ticket, const RequestOutcome &outcome, const Q
     Pending pending = mPending.take(ticket);
     switch (pending.step) {
     case Step::Listing:
-        if (outcome.code() == DeviceCodes::NotFound && outcome.kind() == RequestOutcome::Kind::Refused &&
-            pending.createIfMissing && !pending.createdFolder) {
+        if (outcome.refusedWith(DeviceCodes::NotFound) && pending.createIfMissing && !pending.createdFolder) {
             MakeFolder(pending);
             return;
         }
@@ -643,7 +642,7 @@ void FolderListing::AskAgain()
 
 FolderListing::Gone FolderListing::TakeGone(const Pending &pending, const RequestOutcome &outcome)
 {
-    if (!rowGone || outcome.kind() != RequestOutcome::Kind::Refused || outcome.code() != DeviceCodes::NotFound)
+    if (!rowGone || !outcome.refusedWith(DeviceCodes::NotFound))
         return Gone::No;
     const QVResourceListRowDataPtr record = pending.read.Row();
     if (!record || !record->res || record->res != pending.asked.lock())

@@ -113,7 +113,7 @@ void LivePoller::ReplyIgnored()
 
 void LivePoller::ReplyFailed(const RequestOutcome &outcome)
 {
-    if (outcome.kind() == RequestOutcome::Kind::NotSent && outcome.code() == DeviceCodes::NoDevice) {
+    if (outcome.notSentFor(DeviceCodes::NoDevice)) {
         ReplyIgnored();
         return;
     }

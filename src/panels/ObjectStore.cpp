@@ -299,9 +299,8 @@ bool ObjectStore::FoundFileThere(const RequestOutcome &outcome)
 {
     // The guard of a store that was not to replace a file found one that came after the question; a
     // folder made where one is already is refused as a method not allowed there.
-    return outcome.code() == DeviceCodes::NumberTaken ||
-           (outcome.kind() == RequestOutcome::Kind::Refused &&
-            (outcome.code() == DeviceCodes::PreconditionFailed || outcome.code() == DeviceCodes::MethodNotAllowed));
+    return outcome.notSentFor(DeviceCodes::NumberTaken) || outcome.refusedWith(DeviceCodes::PreconditionFailed) ||
+           outcome.refusedWith(DeviceCodes::MethodNotAllowed);
 }
 
 bool ObjectStore::RefusedAsIs(const QVResourceListRowDataPtr &record)

@@ -198,13 +198,16 @@ void UploadFileWindow::ItemFailed(qsizetype index, const RequestOutcome &outcome
     if (mTerminate || index != mCurrent || mCurrent < 0 || mCurrent >= mSteps.size())
         return;
     const Step &step = mSteps[mCurrent];
-    if (outcome.code() == kUploadFileExists && step.folder) {
+    if (outcome.refusedWith(kUploadFileExists) && step.folder) {
         // The folder is there already: its files stay, and the upload goes on into it.
         emit CollapseRowForPath(this, path);
         Advance(index);
         return;
     }
-    if (outcome.code() == TransportCodes::LostConnection && mRetries < kMaxRetries) {
+    // A connection lost on the way, or refused before the request went, is tried again a few times.
+    const bool connectionLost = outcome.failedInTransportWith(TransportCodes::LostConnection) ||
+                                outcome.notSentFor(TransportCodes::LostConnection);
+    if (connectionLost && mRetries < kMaxRetries) {
         ++mRetries;
         mRetryTimer.start(retryDelayMs);
         return;

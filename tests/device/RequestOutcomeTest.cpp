@@ -114,6 +114,33 @@ TEST(RequestOutcome, OnlyAChangeLeftUnansweredIsToldAsPerhapsMade)
               "The command may or may not have been carried out: no answer came from the device.");
 }
 
+// A code is asked about with its kind: the same number as a refusal, a transport's failure or a
+// reason for not sending is another outcome.
+TEST(RequestOutcome, EachQuestionAboutACodeHoldsForItsOwnKindOnly)
+{
+    const struct {
+        const char *name;
+        RequestOutcome outcome;
+        bool refused404, notSentGone, lostInTransport;
+    } cases[] = {
+        {"refused 404", RequestOutcome::Refusal(DeviceCodes::NotFound), true, false, false},
+        {"refused 500", RequestOutcome::Refusal(500), false, false, false},
+        {"show folder gone", RequestOutcome::NotSent(DeviceCodes::ShowFolderGone), false, true, false},
+        {"not sent, no device", RequestOutcome::NotSent(DeviceCodes::NoDevice), false, false, false},
+        {"connection lost", RequestOutcome::TransportFailure(TransportCodes::LostConnection), false, false, true},
+        {"connection refused, never sent", RequestOutcome::NotSent(TransportCodes::LostConnection), false, false,
+         false},
+        {"404 as a transport's code", RequestOutcome::TransportFailure(DeviceCodes::NotFound), false, false, false},
+        {"answered", RequestOutcome::Answer("404"), false, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.outcome.refusedWith(DeviceCodes::NotFound), c.refused404);
+        EXPECT_EQ(c.outcome.notSentFor(DeviceCodes::ShowFolderGone), c.notSentGone);
+        EXPECT_EQ(c.outcome.failedInTransportWith(TransportCodes::LostConnection), c.lostInTransport);
+    }
+}
+
 TEST(RequestOutcome, AnEmptyAnswerIsAnAnswer)
 {
     const RequestOutcome outcome;

@@ -687,7 +687,7 @@ void StationsEditorPanel::RepairStationWebFolder(int64_t stationID, const Reques
 {
     // Only a folder that is not there is made, and only for the station probed, whichever station
     // is shown by now.
-    if (outcome.kind() != RequestOutcome::Kind::Refused || outcome.code() != DeviceCodes::NotFound || stationID <= 0)
+    if (!outcome.refusedWith(DeviceCodes::NotFound) || stationID <= 0)
         return;
     const auto station = std::dynamic_pointer_cast<StationResource>(StationMenu->GetResourceByID(stationID));
     if (!station)
