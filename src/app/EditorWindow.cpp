@@ -181,7 +181,6 @@ void EditorWindow::Event_Open()
 {
     DebugExtensions::Assert(mBrevant != nullptr, QStringLiteral("EditorWindow attempting to open without Brevant object"));
     mCommandField->device = mBrevant.get();
-    mCommandField->editorWindow = this;
     mEditorPanel->device = mBrevant.get();
     mEditorPanel->editorWindow = this;
     BuildSourceList();

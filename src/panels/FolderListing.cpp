@@ -350,7 +350,7 @@ bool FolderListing::LoadNextDirtyRow(const RowReads *reads)
     return true;
 }
 
-bool FolderListing::ReadFirst(const QVResourceListRowDataPtr &record, const RowReads *reads)
+bool FolderListing::PutFirst(const QVResourceListRowDataPtr &record)
 {
     // A read on its way for another object of the row (one Revert replaced) brings nothing to it.
     for (const Pending &pending : std::as_const(mPending)) {
@@ -365,6 +365,13 @@ bool FolderListing::ReadFirst(const QVResourceListRowDataPtr &record, const RowR
     if (!Readable(record) || (!record->dirty && !record->res->valid))
         return false;
     mFirst = record;
+    return true;
+}
+
+bool FolderListing::ReadFirst(const QVResourceListRowDataPtr &record, const RowReads *reads)
+{
+    if (!PutFirst(record))
+        return false;
     if (LoadUnderWay() || mStopped)
         return true;
     return LoadNextDirtyRow(reads);

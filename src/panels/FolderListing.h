@@ -159,6 +159,11 @@ public:
     // again; one whose file could not be read waits for a listing that finds it changed. True when
     // the row's read is under way or next.
     bool ReadFirst(const QVResourceListRowDataPtr &record, const RowReads *reads = nullptr);
+    // The same, but the read waits for the owner's next ask (LoadNextDirtyRow), even with nothing on
+    // its way here: another list of the owner's one run of reads has a read on its way.
+    bool PutFirst(const QVResourceListRowDataPtr &record);
+    // A read of this list's chain is on its way.
+    bool LoadUnderWay() const;
     // The row the next read of the chain is for; null when none is left.
     QVResourceListRowDataPtr NextToRead() const { return NextDirtyRow(); }
     // The owner is out of sight: no further read is asked for, and the one on its way still lands in
@@ -214,7 +219,6 @@ private:
     // A row whose file may be read: one the device has, holding nothing on its way to it.
     bool Readable(const QVResourceListRowDataPtr &record) const;
     bool Loadable(const QVResourceListRowDataPtr &record) const;
-    bool LoadUnderWay() const;
     // The load's answer has been handled: the chain goes on unless the owner has already seen to it.
     void GoOnAfter(const Pending &pending);
     qint64 Remember(const Pending &pending);

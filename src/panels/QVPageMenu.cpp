@@ -314,6 +314,11 @@ bool QVPageMenu::ReadFirst(const RowData &record, const RowReads *reads)
     return mListing->ReadFirst(record, reads);
 }
 
+bool QVPageMenu::ReadUnderWay() const
+{
+    return mListing->LoadUnderWay();
+}
+
 bool QVPageMenu::Unsaved(const std::shared_ptr<Resource> &res) const
 {
     return IsResourceUnsaved && IsResourceUnsaved(res);

@@ -65,6 +65,8 @@ public:
     // The page the user turned to is read once more, before the others still to be read, to go to
     // reads; one being read is not asked for again. True when its read is under way or next.
     bool ReadFirst(const RowData &record, const RowReads *reads);
+    // A page's read is on its way.
+    bool ReadUnderWay() const;
     virtual RowData rowData(int64_t row) const;
     virtual void rowData(int64_t row, const RowData &record);
     virtual int64_t RowWithID(int64_t id, const QString &category = {}, int64_t unused = 0) const;

@@ -137,6 +137,10 @@ public:
     // reads as theirs do; a row being read is not asked for again. True when its read is under way
     // or next.
     bool ReadFirst(const QVResourceListRowDataPtr &record, const RowReads *reads);
+    // The same, read at the owner's next ask for a row: another list of its run has a read out.
+    bool PutFirst(const QVResourceListRowDataPtr &record);
+    // A row's read is on its way.
+    bool ReadUnderWay() const;
     // The row the next read is for; null when none is left.
     QVResourceListRowDataPtr NextRowToRead() const;
     // What the list could not get from the device: asked again once the device answers again and

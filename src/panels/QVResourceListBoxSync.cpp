@@ -426,6 +426,16 @@ bool QVResourceListBox::ReadFirst(const QVResourceListRowDataPtr &record, const 
     return mListing->ReadFirst(record, reads);
 }
 
+bool QVResourceListBox::PutFirst(const QVResourceListRowDataPtr &record)
+{
+    return mListing->PutFirst(record);
+}
+
+bool QVResourceListBox::ReadUnderWay() const
+{
+    return mListing->LoadUnderWay();
+}
+
 ListFailures QVResourceListBox::Failures() const
 {
     return mListing->Failures();

@@ -239,6 +239,11 @@ bool QVStationMenu::ReadFirst(const QVResourceListRowDataPtr &record, const RowR
     return mListing->ReadFirst(record, reads);
 }
 
+bool QVStationMenu::ReadUnderWay() const
+{
+    return mListing->LoadUnderWay();
+}
+
 int QVStationMenu::RowWithID(int64_t number, const QString &category, int64_t resType) const
 {
     Q_UNUSED(category)

@@ -51,6 +51,8 @@ public:
     // The station shown is read once more, before the others still to be read, to go to reads; one
     // being read is not asked for again. True when its read is under way or next.
     bool ReadFirst(const QVResourceListRowDataPtr &record, const RowReads *reads);
+    // A station's read is on its way.
+    bool ReadUnderWay() const;
     void RefreshRow(int row, bool loading);
     void RefreshRowWithResource(const std::shared_ptr<Resource> &res, bool loading);
     // The record of a station row; nil for a row out of range or one of the menu's own leading rows.

@@ -399,6 +399,9 @@ TEST_P(RowLoadingTest, EachRowReadIsRedrawnAloneAndMovesNoOtherRow)
 {
     ASSERT_TRUE(Show());
     list->resize(list->width(), list->HeadingHeight() + (list->ListCount() + 1) * list->DefaultRowHeight());
+    // The list lays itself out for that size now (its scroll bar goes, its rows widen), not in the
+    // middle of the first read's count of rows drawn.
+    QCoreApplication::sendPostedEvents(list, QEvent::LayoutRequest);
     const auto order = [&] {
         QList<QVResourceListRowDataPtr> records;
         for (int row = 0; row < list->ListCount(); ++row)

@@ -209,7 +209,7 @@ void StationsEditorPanel::SelectButtonWithID(int64_t buttonID)
         PageCopyToFields(QVariant::fromValue(record->res), false);
     touched(false);
     if (!record->unstored)
-        ReadChosenRowFirst(record);
+        ReadShownRecordAgain(record);
     mLastRowData = CurrentRowData();
     EnableResourceButtons();
 }

@@ -367,6 +367,9 @@ bool StationsEditorPanel::CheckForDirtyRows()
     if (!StationMenu)
         return false;
     mCheckingRows = true;
+    // One read at a time across the lists: the one on its way goes on with the rest when it comes.
+    if (StationMenu->ReadUnderWay() || PageMenu->ReadUnderWay() || NavigationList->ReadUnderWay())
+        return true;
     if (StationMenu->RequestNextDirtyRow(&mRowReads))
         return true;
     if (!PageMenu->isHidden() && PageMenu->RequestNextDirtyRow(&mRowReads))

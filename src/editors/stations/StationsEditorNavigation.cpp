@@ -153,7 +153,7 @@ void StationsEditorPanel::NavigationList_UserChanged()
             PageCopyToFields(QVariant::fromValue(record->res), false);
         touched(false);
         if (record && record->res && !record->unstored)
-            ReadChosenRowFirst(record);
+            ReadShownRecordAgain(record);
     } else {
         const QString text = NavigationList->Cell(NavigationList->selectedRow(), 0);
         if (text == QLatin1String("Station Settings")) {

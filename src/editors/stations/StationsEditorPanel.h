@@ -304,9 +304,8 @@ private:
     void StationFolderDeleted(const QString &path);
     // The list's part that the pages with a record list share.
     RecordListController *mRecords = nullptr;
-    // A row just chosen is read once more, before the others still to be read.
-    void ReadChosenRowFirst(const QVResourceListRowDataPtr &record);
-    // The record of a station, page or navigation row shown is read once more from the card.
+    // The record of a station, page or navigation row shown is read once more from the card, before
+    // the others still to be read, one read at a time across the page's lists.
     void ReadShownRecordAgain(const QVResourceListRowDataPtr &record);
     // A read that found the record shown edited: what the card holds now is under the edits.
     void RowEditsKept(const QVResourceListRowDataPtr &record);

@@ -401,23 +401,21 @@ void StationsEditorPanel::TellUnreadableRecord(const std::shared_ptr<Resource> &
                          QStringLiteral("Its file %1 is not a %2 record; it is left as it is.").arg(res->Path(), kind));
 }
 
-void StationsEditorPanel::ReadChosenRowFirst(const QVResourceListRowDataPtr &record)
-{
-    if (showFiles())
-        NavigationList->ReadFirst(record, &mRowReads);
-}
-
 void StationsEditorPanel::ReadShownRecordAgain(const QVResourceListRowDataPtr &record)
 {
     if (!record || !record->res || record->unstored || !showFiles())
         return;
     if (NavigationList->RowWithResource(record->res) >= 0) {
-        NavigationList->ReadFirst(record, &mRowReads);
+        // One read at a time: while a station or a page is read, the run reads this row next.
+        if (StationMenu->ReadUnderWay() || PageMenu->ReadUnderWay())
+            NavigationList->PutFirst(record);
+        else
+            NavigationList->ReadFirst(record, &mRowReads);
         return;
     }
     // A station or a page goes in the page's one run of reads, which asks for them before the
     // navigation rows: at once when none is on its way, else next.
-    if (mCheckingRows) {
+    if (mCheckingRows || NavigationList->ReadUnderWay()) {
         record->dirty = true;
         return;
     }
