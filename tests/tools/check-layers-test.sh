@@ -327,6 +327,23 @@ plant "a header the tree does not hold" \
 plant "a generated name beside the file" pass 'src/app/Window.cpp="Window.moc"' 'src/app/Window.cpp="app/Window.h"' \
     src/app/Window.h
 
+# judged TREE FILE EXPECTED PATTERN WHAT: runs the check on the tree; a "fail" case must be refused
+# with a line that matches the pattern, a "pass" case not at all. WHAT names the case.
+judged() {
+    local output status
+    output=$("$check" "$1" 2>&1)
+    status=$?
+    if [ "$3" = pass ] && [ "$status" -ne 0 ]; then
+        echo "FAILED: $5 was refused"
+        echo "$output"
+        failures=$((failures + 1))
+    elif [ "$3" = fail ] && { [ "$status" -eq 0 ] || ! grep -q -- "$4" <<<"$output"; }; then
+        echo "FAILED: $5 was not refused with a line like $4"
+        echo "$output"
+        failures=$((failures + 1))
+    fi
+}
+
 # A folder inside a layer named like a layer would stand in for that layer's headers to the files
 # beside it, whatever it holds: the folder itself is refused.
 for entry in "src/panels/device/Brevant.h|fail" "src/editors/cues/live/View.h|fail" \
@@ -336,17 +353,7 @@ for entry in "src/panels/device/Brevant.h|fail" "src/editors/cues/live/View.h|fa
     rm -rf "$tree"
     mkdir -p "$tree/src/$(dirname "${file#src/}")"
     printf '#pragma once\n#include <QString>\n' >"$tree/$file"
-    output=$("$check" "$tree" 2>&1)
-    status=$?
-    if [ "$expected" = pass ] && [ "$status" -ne 0 ]; then
-        echo "FAILED: $file was refused"
-        echo "$output"
-        failures=$((failures + 1))
-    elif [ "$expected" = fail ] && { [ "$status" -eq 0 ] || ! grep -q "^$file: .*stand in" <<<"$output"; }; then
-        echo "FAILED: $file, in a folder named like a layer, was not refused by name"
-        echo "$output"
-        failures=$((failures + 1))
-    fi
+    judged "$tree" "$file" "$expected" "^$file: .*stand in" "$file, in a folder named like a layer,"
 done
 
 # A chain across thousands of files is still followed to its end: the page sorts first, the header
@@ -404,17 +411,7 @@ for entry in "src/controls/Field.cpp|    platform::Ui::Current().Beep();|fail" \
     rm -rf "$tree"
     mkdir -p "$tree/src/$(dirname "${file#src/}")"
     printf '#include <QString>\n\nvoid Refuse()\n{\n%s\n}\n' "$line" >"$tree/$file"
-    output=$("$check" "$tree" 2>&1)
-    status=$?
-    if [ "$expected" = pass ] && [ "$status" -ne 0 ]; then
-        echo "FAILED: $file with \"$line\" was refused"
-        echo "$output"
-        failures=$((failures + 1))
-    elif [ "$expected" = fail ] && { [ "$status" -eq 0 ] || ! grep -q "^$file:5: " <<<"$output"; }; then
-        echo "FAILED: $file with \"$line\" was not reported at line 5"
-        echo "$output"
-        failures=$((failures + 1))
-    fi
+    judged "$tree" "$file" "$expected" "^$file:5: " "$file with \"$line\""
 done
 
 # A page or a live view holds the faces of its window, never the whole window; the panels below it and
@@ -433,17 +430,7 @@ for entry in "src/editors/cues/Tabs.cpp|    PageHost *window = nullptr;|fail" \
     printf '#pragma once\nclass PageHost;\nclass PageHostPointer;\ntemplate <class F> class HostFace;\nclass ShowConfiguration;\n' \
         >"$tree/src/panels/PageHost.h"
     printf '#include "panels/PageHost.h"\n\nvoid Make()\n{\n%s\n}\n' "$line" >"$tree/$file"
-    output=$("$check" "$tree" 2>&1)
-    status=$?
-    if [ "$expected" = pass ] && [ "$status" -ne 0 ]; then
-        echo "FAILED: $file with \"$line\" was refused"
-        echo "$output"
-        failures=$((failures + 1))
-    elif [ "$expected" = fail ] && { [ "$status" -eq 0 ] || ! grep -q "^$file:5: .*whole window" <<<"$output"; }; then
-        echo "FAILED: $file with \"$line\" was not reported at line 5"
-        echo "$output"
-        failures=$((failures + 1))
-    fi
+    judged "$tree" "$file" "$expected" "^$file:5: .*whole window" "$file with \"$line\""
 done
 
 if [ "$failures" -ne 0 ]; then
