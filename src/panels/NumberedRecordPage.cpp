@@ -2,36 +2,26 @@
 
 #include <QLabel>
 #include <QPainter>
-#include <QPointer>
-#include <QPolygonF>
 #include <QResizeEvent>
 #include <algorithm>
 #include <optional>
 #include <utility>
 
-#include "base/Numbers.h"
 #include "base/Text.h"
-#include "controls/GraphicsExtensions.h"
 #include "controls/ListControlFillerBar.h"
-#include "controls/Polygons.h"
 #include "controls/SmartSplitter.h"
 #include "controls/SuperPushButton.h"
 #include "controls/SuperSpriteButton.h"
 #include "core/DebugExtensions.h"
-#include "core/Logging.h"
 #include "core/StringExtensions.h"
-#include "device/DeviceCodes.h"
 #include "device/DeviceStatus.h"
 #include "device/RequestOutcome.h"
 #include "device/SystemStatus.h"
 #include "model/Resource.h"
-#include "panels/DeviceCommand.h"
 #include "panels/FolderListing.h"
-#include "panels/NumberNameFields.h"
 #include "panels/ObjectStore.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/RecordListController.h"
-#include "device/RequestReply.h"
 #include "panels/ResourceViewDelegate.h"
 #include "panels/ScrollContainer.h"
 #include "platform/Anchors.h"
@@ -39,20 +29,10 @@
 #include "platform/Graphics.h"
 #include "platform/MenuItem.h"
 #include "platform/ProgressWheel.h"
-#include "support/DeferredNotice.h"
 
 namespace {
 
 using platform::Anchors;
-
-// A device acknowledges with the path as it knows it, the show's folder in front.
-bool SameNumberedRecordPath(const QString &acknowledged, const QString &path)
-{
-    if (path.isEmpty())
-        return false;
-    return acknowledged.compare(path, Qt::CaseInsensitive) == 0 ||
-           acknowledged.endsWith(u'/' + path, Qt::CaseInsensitive);
-}
 
 void PlaceNumberedPageControl(QWidget *control, int left, int top, int width, int height, int locks)
 {
@@ -92,26 +72,6 @@ NumberedRecordPage::~NumberedRecordPage()
         deviceStatus()->SystemStatusObserverRemove(this);
 }
 
-void NumberedRecordPage::SetRowStateColour(platform::Graphics &g, const QVResourceListRowDataPtr &record)
-{
-    if (record && record->loading)
-        g.SetDrawingColor(QColor(0xBB, 0xBB, 0xBB));
-    else if (record && record->res && !record->res->valid)
-        g.SetDrawingColor(QColor(0xFF, 0x80, 0x00));
-}
-
-QString NumberedRecordPage::RecordTitle(int64_t number) const
-{
-    return QStringLiteral("%1 %2").arg(mKind.recordName).arg(number);
-}
-
-void NumberedRecordPage::FollowWithReload(ObjectStore *store) const
-{
-    // The device reloads once per stored file, even when the page has closed meanwhile.
-    if (!mKind.reloadCommand.isEmpty())
-        store->ReloadWith(deviceCommands(), mKind.reloadCommand);
-}
-
 void NumberedRecordPage::CreateControls()
 {
     constexpr int LTR = Anchors::Left | Anchors::Top | Anchors::Right;
@@ -125,14 +85,18 @@ void NumberedRecordPage::CreateControls()
     ObjectList->setObjectName(QStringLiteral("ObjectList"));
     // The list ends where its buttons begin, whatever its top.
     PlaceNumberedPageControl(ObjectList, 12, mKind.listTop, 596, 157 - mKind.listTop, LTR);
-    ObjectList->SetColumnCount(mKind.liveColumn ? 4 : 3);
-    ObjectList->SetColumnWidths(mKind.columnWidths);
-    ObjectList->SetHasHeading(true);
-    if (mKind.liveColumn)
-        ObjectList->SetHeading(0, QStringLiteral(" "));
-    ObjectList->SetHeading(ListColumn(1), mKind.numberHeading);
-    ObjectList->SetHeading(ListColumn(2), QStringLiteral("Name"));
-    ObjectList->SetHeading(ListColumn(3), mKind.detailHeading);
+    Columns = std::make_unique<NumberedListColumns>(
+        ObjectList,
+        NumberedListColumns::Layout{.live = mKind.liveColumn,
+                                    .liveRuns = mKind.liveRuns,
+                                    .numberHeading = mKind.numberHeading,
+                                    .detailHeading = mKind.detailHeading,
+                                    .widths = mKind.columnWidths},
+        NumberedListColumns::Hooks{
+            .name = [this](const std::shared_ptr<Resource> &res) { return RecordName(res); },
+            .detail = [this](const std::shared_ptr<Resource> &res) { return DetailText(res); },
+            .number = [this](int64_t number) { return NumberText(number); },
+            .paintDetail = [this](platform::Graphics &g, int row, int x, int y) { return PaintDetail(g, row, x, y); }});
     ObjectList->className = mKind.className;
     ObjectList->resourceName = mKind.recordName;
     ObjectList->path = mKind.folder;
@@ -187,27 +151,16 @@ void NumberedRecordPage::ConnectControls()
     // The pending new record is never read from the device, nor the record whose edits are shown: a
     // read goes into the object itself and would wipe them.
     ObjectList->IsResourceUnsaved = [this](const std::shared_ptr<Resource> &res) {
-        return res && (IsNewRecord(res) || (touched() && res == ShownRecord()));
+        return res && (Pending.Is(res) || (touched() && res == ShownRecord()));
     };
     // The edits of a record read before are laid over what its file holds when it is read again.
-    ObjectList->IsResourceNew = [this](const std::shared_ptr<Resource> &res) {
-        return res && mNewResource >= 0 && res->resID == mNewResource;
-    };
+    ObjectList->IsResourceNew = [this](const std::shared_ptr<Resource> &res) { return Pending.HasNumberOf(res); };
     ObjectList->RowEditsKept = [this](const QVResourceListRowDataPtr &record) { RecordEditsKept(record); };
     ObjectList->RowGone = [this](const QVResourceListRowDataPtr &record) { RecordGone(record); };
     ObjectList->ForgetNeverStored = [this](const std::shared_ptr<Resource> &res) { return ForgetNeverStored(res); };
     ObjectList->RowRead = [this](const QVResourceListRowDataPtr &record) { RecordRead(record); };
     ObjectList->RowReadFailed = [this](const QVResourceListRowDataPtr &record, const RequestOutcome &outcome) {
         RecordNotRead(record, outcome);
-    };
-    ObjectList->GetCellText = [this](const std::shared_ptr<Resource> &res, int64_t column) {
-        return ObjectList_GetCellText(res, column);
-    };
-    ObjectList->CellBackgroundPaint = [this](platform::Graphics &g, int row, int column) {
-        return ObjectList_CellBackgroundPaint(g, row, column);
-    };
-    ObjectList->CellTextPaint = [this](platform::Graphics &g, int row, int column, int x, int y, bool) {
-        return ObjectList_CellTextPaint(g, row, column, x, y);
     };
     ObjectList->SelectionWillChange = [this](int oldRow, int) { return Records->SelectionWillChange(oldRow); };
     ObjectList->ConstructContextualMenu = [this](platform::ContextualMenu &menu, int, int) {
@@ -236,6 +189,29 @@ void NumberedRecordPage::ConnectControls()
     connect(Splitter, &SmartSplitter::Open, this, [this] { Splitter_Open(); });
 
     RecordListController::OfferFileNew(this, mKind.recordName, [this] { DoNewRecord(); });
+
+    Storer = std::make_unique<NumberedRecordStorer>(
+        this, ObjectList, Pending,
+        NumberedRecordStorer::Naming{.record = mKind.recordName,
+                                     .reloadCommand = mKind.reloadCommand,
+                                     .reloadAfterDelete = mKind.reloadAfterDelete},
+        NumberedRecordStorer::Hooks{
+            .shown = [this] { return ShownRecord(); },
+            .readFields = [this](const std::shared_ptr<Resource> &res) { PageCopyFromFields(QVariant::fromValue(res)); },
+            .show = [this](const std::shared_ptr<Resource> &res,
+                           bool refresh) { PageCopyToFields(QVariant::fromValue(res), refresh); },
+            .shownPathChanged =
+                [this] {
+                    if (const std::shared_ptr<Resource> shown = ShownRecord())
+                        mViewPath = shown->Path();
+                },
+            .fileGone =
+                [this](const QString &path) {
+                    if (NumberedRecordStorer::SamePath(path, mViewPath))
+                        PageClearFields();
+                },
+            .touchedShown = [this](bool value) { Event_TouchedChanged(value); },
+            .focusFields = [this] { FocusPanes(); }});
 }
 
 void NumberedRecordPage::paintEvent(QPaintEvent *)
@@ -270,11 +246,10 @@ void NumberedRecordPage::SettingsButton_MenuAction(const platform::MenuItem &ite
 void NumberedRecordPage::Event_PanelDidBecomeActive()
 {
     ObjectList->DeleteAllRows();
-    ObjectList->columnToSort = ListColumn(1);
-    ObjectList->hoverColumn = mKind.liveColumn && mKind.liveRuns ? 0 : -1;
+    Columns->Reset();
     // The rows are listed afresh: a new record of an earlier activation (a failed store puts its
     // number back) is no longer among them.
-    mNewResource = -1;
+    Pending.Drop();
     MakePanes();
     ObjectList->RefreshListing(-1);
     PageClearFields();
@@ -317,12 +292,7 @@ void NumberedRecordPage::StoreUnasked(int row)
         PageCopyFromFields(QVariant::fromValue(record->res));
     if (ObjectStore::RefusedAsIs(record))
         return;
-    DoApply(row);
-}
-
-bool NumberedRecordPage::IsNewRecord(const std::shared_ptr<Resource> &res) const
-{
-    return res && mNewResource >= 0 && res->resID == mNewResource && res == mNewObject.lock();
+    Storer->Apply(row);
 }
 
 void NumberedRecordPage::Event_PanelWillBecomeInactive()
@@ -353,7 +323,7 @@ void NumberedRecordPage::Event_Resized()
 void NumberedRecordPage::Event_TouchedChanged(bool value)
 {
     const QVResourceListRowDataPtr record = ObjectList->rowData(ObjectList->selectedRow());
-    Records->ShowTouched(value, mNewResource >= 0, record && record->resCopy);
+    Records->ShowTouched(value, Pending.Number() >= 0, record && record->resCopy);
     QVEditorPanel::Event_TouchedChanged(value);
 }
 
@@ -443,28 +413,9 @@ bool NumberedRecordPage::TestScriptHandler(const QString &script)
     return Records->TestScript(script);
 }
 
-bool NumberedRecordPage::LiveColumnVisible() const
-{
-    return mKind.liveColumn && !ObjectList->ColumnWidths().startsWith(u'0');
-}
-
 void NumberedRecordPage::SystemStatusChanged(SystemStatus, bool isActive)
 {
-    ShowLiveColumn(isActive);
-}
-
-void NumberedRecordPage::ShowLiveColumn(bool visible)
-{
-    if (!mKind.liveColumn || visible == LiveColumnVisible())
-        return;
-    QStringList widths = ObjectList->ColumnWidths().split(u',');
-    if (visible) {
-        widths[0] = mLiveColumnWidth;
-    } else {
-        mLiveColumnWidth = widths[0];
-        widths[0] = QStringLiteral("0");
-    }
-    ObjectList->SetColumnWidths(widths.join(u','));
+    Columns->ShowLive(isActive);
 }
 
 void NumberedRecordPage::UpdateListCaption()
@@ -528,64 +479,6 @@ void NumberedRecordPage::ObjectList_Loading(bool loading)
         LoadIndicator->setVisible(loading);
 }
 
-QString NumberedRecordPage::ObjectList_GetCellText(const std::shared_ptr<Resource> &res, int64_t listColumn) const
-{
-    if (!res)
-        return {};
-    const int64_t column = mKind.liveColumn ? listColumn : listColumn + 1;
-    // Leading zeros make the text order of the column the order of the numbers.
-    if (column == 1)
-        return QStringLiteral("%1").arg(res->resID, 8, 10, QLatin1Char('0')) + u'/' + QString::number(res->newResID);
-    if (!res->valid)
-        return {};
-    if (column == 2)
-        return RecordName(res);
-    if (column == 3)
-        return DetailText(res);
-    return {};
-}
-
-bool NumberedRecordPage::ObjectList_CellBackgroundPaint(platform::Graphics &g, int row, int column)
-{
-    if (!mKind.liveColumn || column != 0 || row >= ObjectList->ListCount())
-        return false;
-    g.SetDrawingColor(QColor(0x33, 0x33, 0x33));
-    g.FillRect(0, 0, g.Width(), g.Height());
-    return true;
-}
-
-bool NumberedRecordPage::ObjectList_CellTextPaint(platform::Graphics &g, int row, int listColumn, int x, int y)
-{
-    const int column = mKind.liveColumn ? listColumn : listColumn + 1;
-    switch (column) {
-    case 0:
-        if (row != ObjectList->hoverRow) {
-            g.SetDrawingColor(QColor(0x44, 0x44, 0x44));
-            GraphicsExtensions::FillCenteredCircle(g, 11, 8, 2);
-        } else {
-            QColor colour(0xDD, 0xDD, 0xDD);
-            if (ObjectList->hoverInButton)
-                colour = QColor::fromHsv(colour.hsvHue(), colour.hsvSaturation(), colour.value() / 2);
-            g.SetDrawingColor(colour);
-            g.FillPolygon(QPolygonF(Polygons::PlaybackTriangle(11, 8)));
-        }
-        return true;
-    case 1: {
-        const QString text = ObjectList->Cell(row, ListColumn(1));
-        const qsizetype slash = text.indexOf(u'/');
-        const int64_t number = platform::LeadingInteger(text.left(slash));
-        const int64_t pending = slash >= 0 ? platform::LeadingInteger(text.mid(slash + 1)) : -1;
-        SetRowStateColour(g, ObjectList->rowData(row));
-        g.DrawText(pending == -1 ? NumberText(number) : u'(' + NumberText(pending) + u')', x, y);
-        return true;
-    }
-    case 3:
-        return PaintDetail(g, row, x, y);
-    default:
-        return false;
-    }
-}
-
 // ---------------------------------------------------------------- reading
 
 void NumberedRecordPage::LoadNextRecord()
@@ -617,7 +510,8 @@ void NumberedRecordPage::RecordEditsKept(const QVResourceListRowDataPtr &record)
 // The row has left the list with its file; what the pane showed of it goes too.
 void NumberedRecordPage::RecordGone(const QVResourceListRowDataPtr &record)
 {
-    if (record->res && (ShownRecord() == record->res || SameNumberedRecordPath(record->res->Path(), mViewPath)) &&
+    if (record->res &&
+        (ShownRecord() == record->res || NumberedRecordStorer::SamePath(record->res->Path(), mViewPath)) &&
         ObjectList->selectedRow() < 0) {
         ObjectList->selectIDAfterRefresh = -1;
         PageClearFields();
@@ -632,229 +526,11 @@ void NumberedRecordPage::RecordNotRead(const QVResourceListRowDataPtr &record, c
         ObjectList->MarkUnreadable(record, this, outcome);
 }
 
-void NumberedRecordPage::RecordFileDeleted(const QString &path)
-{
-    if (SameNumberedRecordPath(path, mViewPath))
-        PageClearFields();
-    if (mKind.reloadAfterDelete && !mKind.reloadCommand.isEmpty()) {
-        QObject *window = windowObject();
-        SendReload(deviceCommands(), mKind.reloadCommand, window ? window : this);
-    }
-    ObjectList->RefreshListing(-1);
-}
-
 // ---------------------------------------------------------------- storing
 
 void NumberedRecordPage::ApplyButton_Action()
 {
-    DoApply(ObjectList->selectedRow());
-}
-
-void NumberedRecordPage::DoApply(int row)
-{
-    const QVResourceListRowDataPtr record = ObjectList->rowData(row);
-    if (!record || !record->res)
-        return;
-    const std::shared_ptr<Resource> res = record->res;
-    // What the pane still holds unparsed goes into the record it shows, and only into that one.
-    if (ShownRecord() == res)
-        PageCopyFromFields(QVariant::fromValue(res));
-    // A Number typed that the record cannot take: nothing is stored or renumbered, and what was typed
-    // stays for the user to mend.
-    if (const QString why = NumberNameFields::NumberRefusal(*res); !why.isEmpty()) {
-        DeferredNotice::Tell(this, RecordTitle(res->resID) + QStringLiteral(" was not stored."), why);
-        if (ShownRecord() == res)
-            FocusPanes();
-        return;
-    }
-    const bool pending = IsNewRecord(res);
-    const int64_t oldID = res->resID;
-    const QString oldPath = res->Path();
-    // A number that another row holds is asked about, for a new record too: it would replace that file.
-    const bool go = res->newResID < 0 ||
-                    ObjectList->VerifyResourceMove(res, RecordTitle(res->resID), RecordTitle(res->newResID), {});
-    int64_t target = -1;
-    if (go && res->newResID >= 0 && res->newResID != res->resID) {
-        target = res->newResID;
-    } else if (res->newResID >= 0) {
-        // Declined: the number goes back, and the other edits are stored under it.
-        res->newResID = -1;
-        if (ObjectList->IsSelectedRecord(record))
-            PageCopyToFields(QVariant::fromValue(res), true);
-        // Only the number had changed: the device already holds the rest, and nothing is stored.
-        if (!pending && !record->unstored && record->resCopy && res->IsEqualTo(record->resCopy.get())) {
-            ObjectList->RefreshRowWithResource(res, false);
-            touched(false);
-            ClearNumberedPageFocus(this);
-            return;
-        }
-    }
-    if (pending)
-        mNewResource = -1;
-    StoreRecord(record, res, pending ? QString() : oldPath, oldID, target);
-}
-
-void NumberedRecordPage::StoreRecord(const QVResourceListRowDataPtr &record, const std::shared_ptr<Resource> &res,
-                                     const QString &oldPath, int64_t oldID, int64_t target)
-{
-    const bool wasPending = oldPath.isEmpty();
-    // The row whose number changed with the record, when no other row took the record over.
-    QVResourceListRowDataPtr renumberedRow;
-    const QVResourceListRowDataPtr stored =
-        target >= 0 ? ObjectList->RenumberRecord(record, target, &renumberedRow) : record;
-    const bool onDisplay = ShownRecord() == res;
-    // The pane shows the record under its new number from now on.
-    if (onDisplay)
-        mViewPath = res->Path();
-    ObjectList->selectIDAfterRefresh = res->resID;
-    ObjectList->RemoveNilRows();
-    ObjectList->RefreshRowWithResource(res, false);
-    if (onDisplay)
-        ObjectList->SelectRowWithID(res->resID);
-    // What the device is sent counts as the saved copy, until the device refuses it.
-    const std::shared_ptr<Resource> previousCopy = stored->resCopy;
-    stored->resCopy = res->Clone();
-    touched(false);
-    ClearNumberedPageFocus(this);
-
-    QPointer<NumberedRecordPage> page(this);
-    auto *store = new ObjectStore(showFiles(), RecordTitle(res->resID), this);
-    store->row(stored);
-    FollowWithReload(store);
-    store->ReadBackWith(deviceStatus());
-    const bool renumbered = target >= 0 && !wasPending;
-    store->stored = [page, store, renumbered, oldPath] {
-        // The old file is gone with the store: the device takes that up as it does any deletion.
-        if (renumbered && !store->OldFileKept())
-            page->RecordFileDeleted(oldPath);
-        else
-            page->ObjectList->RefreshListing(-1);
-    };
-    store->failed = [page, res, oldID, target, stored, renumberedRow, wasPending, previousCopy](
-                        const RequestOutcome &outcome) {
-        // Not stored: the number typed is pending again, and the edits count as unsaved.
-        if (target >= 0) {
-            res->resID = oldID;
-            res->newResID = target;
-            if (renumberedRow)
-                renumberedRow->resID = oldID;
-        }
-        // Pending again, unless the page has listed its rows afresh since and no longer shows it.
-        if (wasPending && page->ObjectList->RowOfRecord(stored) >= 0) {
-            page->mNewResource = oldID;
-            page->mNewObject = res;
-        }
-        stored->resCopy = previousCopy;
-        // The device holds a file the list did not show: listed, it gets its row, and "+" passes its
-        // number by. The row shown stays chosen.
-        if (ObjectStore::FoundFileThere(outcome)) {
-            page->ObjectList->selectIDAfterRefresh = -1;
-            page->ObjectList->RefreshListing(-1);
-        }
-        page->ObjectList->RefreshRowWithResource(res, false);
-        if (page->ObjectList->IsSelectedRecord(stored)) {
-            page->PageCopyToFields(QVariant::fromValue(res), true);
-            page->touched(false);
-            page->touched(true);
-        }
-    };
-    // A stored record moves by the device's own renumbered store: the file under the new number is kept
-    // unless the user agreed to replace it (a file the list does not show yet too), and the old file goes
-    // only once the new one is there, so a refused or failed store loses nothing.
-    if (renumbered) {
-        res->resID = oldID;
-        res->newResID = target;
-    }
-    store->readBack = [page, stored, res, wasPending, renumbered, oldPath](const ObjectStore::ReadBack &held) {
-        if (renumbered && held.landed)
-            page->FinishRenumbering(stored, res, oldPath);
-        else
-            page->TakeReadBack(stored, res, wasPending, held);
-    };
-    // A new record never replaces a file the list does not show: only one the user agreed to.
-    if (wasPending && !res->newResIDReplaces) {
-        store->StoreNewResource(res);
-        return;
-    }
-    res->storeKeepsExisting = false;
-    store->StoreResource(res);
-}
-
-void NumberedRecordPage::TakeReadBack(const QVResourceListRowDataPtr &record, const std::shared_ptr<Resource> &res,
-                                      bool wasPending, const ObjectStore::ReadBack &held)
-{
-    const bool shown = ObjectList->IsSelectedRecord(record) && ShownRecord() == res;
-    if (held.landed) {
-        // The store went through after all: a new record is one no longer, and has the number it went
-        // under.
-        if (wasPending && record->res == res && IsNewRecord(res)) {
-            mNewResource = -1;
-            if (res->newResID >= 0) {
-                res->resID = std::exchange(res->newResID, -1);
-                record->resID = res->resID;
-                if (record->resCopy)
-                    record->resCopy->resID = res->resID;
-            }
-        }
-        if (shown) {
-            PageCopyToFields(QVariant::fromValue(res), false);
-            touched(!(record->resCopy && res->IsEqualTo(record->resCopy.get())));
-            Event_TouchedChanged(touched());
-        }
-    } else if (shown) {
-        // Still pending; Revert goes back to what the device holds now.
-        Event_TouchedChanged(touched());
-    }
-    ObjectList->RefreshRowWithResource(res, false);
-    // The list shows what the device holds: a renumbered record's new file among the rest.
-    ObjectList->RefreshListing(-1);
-}
-
-void NumberedRecordPage::FinishRenumbering(const QVResourceListRowDataPtr &record, const std::shared_ptr<Resource> &res,
-                                           const QString &oldPath)
-{
-    // Edited or renumbered again since, the record waits for its next Apply.
-    if (record->res != res || res->newResID < 0 || record->storing > 0) {
-        ObjectList->RefreshListing(-1);
-        return;
-    }
-    const bool shown = ObjectList->IsSelectedRecord(record) && ShownRecord() == res;
-    // The device holds the record under its new number: it takes that number, and its old file goes
-    // as it would have gone with the store.
-    const QVResourceListRowDataPtr holder = ObjectList->RenumberRecord(record, res->newResID, nullptr);
-    ObjectList->RemoveNilRows();
-    holder->unstored = false;
-    holder->sentUnanswered.clear();
-    holder->resCopy = res->Clone();
-    ObjectList->selectIDAfterRefresh = res->resID;
-    if (shown) {
-        mViewPath = res->Path();
-        ObjectList->SelectRowWithID(res->resID);
-        PageCopyToFields(QVariant::fromValue(res), false);
-        touched(false);
-        Event_TouchedChanged(false);
-    }
-    ObjectList->RefreshRowWithResource(res, false);
-    auto *reply = RequestReply::For(this, QStringLiteral("the deletion of ") + oldPath, DeviceCodes::Ack::Deleted);
-    reply->acknowledged = [this, oldPath](const QString &) {
-        if (!mKind.reloadAfterDelete && !mKind.reloadCommand.isEmpty()) {
-            QObject *window = windowObject();
-            SendReload(deviceCommands(), mKind.reloadCommand, window ? window : this);
-        }
-        RecordFileDeleted(oldPath);
-    };
-    reply->failed = [this, oldPath, title = RecordTitle(res->resID)](const RequestOutcome &outcome, const QString &) {
-        DeferredNotice::TellFailure(this,
-                                    QStringLiteral("%1 was stored under its new number, but its old file \"%2\" could "
-                                                   "not be deleted: it is listed under both numbers.")
-                                        .arg(title, oldPath),
-                                    outcome);
-        ObjectList->RefreshListing(-1);
-    };
-    if (ShowFileRequests *files = showFiles())
-        files->RequestDeletePath(oldPath, reply, QVariant());
-    else
-        reply->NotSent(oldPath);
+    Storer->Apply(ObjectList->selectedRow());
 }
 
 void NumberedRecordPage::RevertButton_Action()
@@ -863,7 +539,7 @@ void NumberedRecordPage::RevertButton_Action()
     if (row == -1)
         return;
     const QVResourceListRowDataPtr record = ObjectList->rowData(row);
-    if (mNewResource < 0) {
+    if (Pending.Number() < 0) {
         // A row never read has nothing to go back to: it keeps what it has.
         if (record->resCopy) {
             record->res = record->resCopy->Clone();
@@ -880,8 +556,8 @@ void NumberedRecordPage::RevertButton_Action()
             ObjectList->ReadFirst(record, nullptr);
     } else {
         // The new record's own row goes, whichever row shares its number.
-        const int newRow = ObjectList->RowWithResource(mNewObject.lock());
-        mNewResource = -1;
+        const int newRow = ObjectList->RowWithResource(Pending.Object());
+        Pending.Drop();
         ObjectList->RemoveRow(newRow >= 0 ? newRow : row);
         PageClearFields();
         UpdateListCaption();
@@ -906,8 +582,7 @@ void NumberedRecordPage::DoNewRecord()
         record->newRecord = true;
     UpdateListCaption();
     ObjectList->SelectRowWithID(number);
-    mNewResource = number;
-    mNewObject = res;
+    Pending.Hold(number, res);
     // From false, so that the buttons take their Save and Cancel captions even if it was set.
     touched(false);
     touched(true);
@@ -919,11 +594,11 @@ void NumberedRecordPage::DoNewRecord()
 
 bool NumberedRecordPage::ForgetNeverStored(const std::shared_ptr<Resource> &res)
 {
-    if (!IsNewRecord(res))
+    if (!Pending.Is(res))
         return false;
     // There is no file to delete. The list may have changed since the row was chosen.
     const int current = ObjectList->RowWithResource(res);
-    mNewResource = -1;
+    Pending.Drop();
     if (current >= 0)
         ObjectList->RemoveRow(current);
     PageClearFields();
@@ -950,47 +625,12 @@ void NumberedRecordPage::DeleteSelectedRecord()
         return;
     if (ForgetNeverStored(res))
         return;
-    auto *reply = RequestReply::For(this, QStringLiteral("the deletion of ") + res->Path(), DeviceCodes::Ack::Deleted);
-    reply->acknowledged = [this, path = res->Path()](const QString &) { RecordFileDeleted(path); };
-    reply->failed = [this](const RequestOutcome &outcome, const QString &path) {
-        DeferredNotice::TellFailure(this, QStringLiteral("\"%1\" could not be deleted.").arg(path), outcome);
-    };
-    if (ShowFileRequests *files = showFiles())
-        files->RequestDeletePath(res->Path(), reply, QVariant());
-    else
-        reply->NotSent(res->Path());
+    Storer->Delete(res);
 }
 
 void NumberedRecordPage::DuplicateShowDialog()
 {
     // The copy is stored from the record: a row not read yet holds a blank one.
     Records->ShowDuplicateDialog(mKind.recordName, 1, true,
-                                 [this](int64_t source, int64_t target) { DuplicateHandler(source, target); });
-}
-
-void NumberedRecordPage::DuplicateHandler(int64_t sourceID, int64_t targetID)
-{
-    const QVResourceListRowDataPtr record = ObjectList->rowData(ObjectList->RowWithID(sourceID, {}, 0));
-    // The row may have been listed afresh while the dialog was open.
-    if (!RecordListController::Duplicable(record))
-        return;
-    // Only a number the list shows is asked about, and only then may the copy replace its file.
-    const bool listed = ObjectList->RowWithID(targetID, {}, 0) >= 0;
-    if (!ObjectList->VerifyResourceCopy(targetID, RecordTitle(sourceID), RecordTitle(targetID), {}))
-        return;
-    std::shared_ptr<Resource> copy = record->res->Clone();
-    copy->resID = targetID;
-    copy->newResID = -1;
-    QPointer<NumberedRecordPage> page(this);
-    auto *store = new ObjectStore(showFiles(), RecordTitle(targetID), this);
-    FollowWithReload(store);
-    store->ReadBackWith(deviceStatus());
-    // Named only with the listing that can hold the copy: one ending before it is stored would
-    // take the choice with it.
-    store->stored = [page, targetID] { page->ObjectList->RefreshListing(targetID); };
-    store->readBack = [page, targetID](const ObjectStore::ReadBack &) { page->ObjectList->RefreshListing(targetID); };
-    if (listed)
-        store->StoreResource(copy);
-    else
-        store->StoreNewResource(copy);
+                                 [this](int64_t source, int64_t target) { Storer->Duplicate(source, target); });
 }

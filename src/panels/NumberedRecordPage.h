@@ -6,7 +6,9 @@
 #include <memory>
 
 #include "device/SystemStatusObserver.h"
-#include "panels/ObjectStore.h"
+#include "panels/NumberedListColumns.h"
+#include "panels/NumberedRecordStorer.h"
+#include "panels/PendingNewRecord.h"
 #include "panels/QVEditorPanel.h"
 #include "panels/QVResourceListRowData.h"
 
@@ -30,8 +32,7 @@ struct MenuItem;
 
 // A page of the show's numbered records, one file each in one folder: the records in a list, the
 // selected one in pane(s) below it, and the buttons that apply, revert, create, delete and duplicate
-// them. Edits go into the row's own record; Apply stores it through the window, and a store counts as
-// done only once the device has acknowledged it. The rows are read one at a time; a row chosen, and
+// them. Edits go into the row's own record; Apply stores it through the window (Storer). The rows are read one at a time; a row chosen, and
 // the row reverted, is read once more into a copy, so that edits typed before the answer are not read
 // over but laid over what the card holds now. A row whose file has gone leaves the list.
 class NumberedRecordPage : public QVEditorPanel, public SystemStatusObserver {
@@ -72,16 +73,10 @@ public:
     NumberedRecordPage(Kind kind, QWidget *parent);
     ~NumberedRecordPage() override;
 
-    // -1, or the number of the new record that lives only in the list until it is applied.
-    int64_t mNewResource = -1;
-    // That record itself: a file listed under its number is another.
-    std::weak_ptr<Resource> mNewObject;
-    bool IsNewRecord(const std::shared_ptr<Resource> &res) const;
+    // The new record that lives only in the list until it is applied.
+    PendingNewRecord Pending;
     // The path of the record in the pane(s); empty when none is shown.
     QString mViewPath;
-    // The width entry of the live column while it is hidden.
-    QString mLiveColumnWidth;
-    bool LiveColumnVisible() const;
 
     platform::Canvas *IconCanvas = nullptr;
     QLabel *TitleLabel = nullptr;
@@ -97,9 +92,11 @@ public:
     SuperPushButton *ApplyButton = nullptr;
     // The list's part that the pages with a record list share.
     RecordListController *Records = nullptr;
+    // How the list shows the records.
+    std::unique_ptr<NumberedListColumns> Columns;
+    // Storing, renumbering, duplicating and deleting on the device.
+    std::unique_ptr<NumberedRecordStorer> Storer;
 
-    // Storing, creating, deleting and duplicating.
-    void DoApply(int row);
     // The row's edits stored without being asked (leaving the row, the page or the window), as Apply
     // stores them, unless the device refused just that and the user was told.
     void StoreUnasked(int row);
@@ -108,7 +105,6 @@ public:
     // Removes the new record the device never had, and its row; false for any other.
     bool ForgetNeverStored(const std::shared_ptr<Resource> &res);
     void DuplicateShowDialog();
-    void DuplicateHandler(int64_t sourceID, int64_t targetID);
     void DataChangedHandler(const std::shared_ptr<Resource> &changed);
     bool TestScriptHandler(const QString &script);
     void ApplyButton_Action();
@@ -121,7 +117,6 @@ public:
     void PageClearFields();
     void PageCopyFromFields(const QVariant &data);
     void PageCopyToFields(const QVariant &data, bool refresh);
-    void ShowLiveColumn(bool visible);
     void UpdateListCaption();
 
     // SystemStatusObserver: the live column shows while the device is there.
@@ -149,8 +144,6 @@ protected:
     virtual QString NumberText(int64_t number) const { return QString::number(number); }
     // The caption under the list for that many rows.
     virtual QString CaptionText(int count) const;
-    // The list's column of a column as the page counts them (1 number, 2 name, 3 detail).
-    int ListColumn(int column) const { return mKind.liveColumn ? column : column - 1; }
     // The last column: its text, and its drawing (true when drawn).
     virtual QString DetailText(const std::shared_ptr<Resource> &) const { return {}; }
     virtual bool PaintDetail(platform::Graphics &g, int row, int x, int y) = 0;
@@ -159,8 +152,6 @@ protected:
     // After each listing, once the shown record is found again and the next read is asked for.
     virtual void ListingDone() {}
     virtual void Splitter_Open();
-    // Light grey while the row is read, orange when its file holds no record; else unchanged.
-    static void SetRowStateColour(platform::Graphics &g, const QVResourceListRowDataPtr &record);
 
     void Event_PanelDidBecomeActive() override;
     void Event_PanelDidResume() override;
@@ -188,14 +179,9 @@ private:
     void ObjectList_UserChanged();
     void ObjectList_DirectoryUpdated();
     void ObjectList_Loading(bool loading);
-    QString ObjectList_GetCellText(const std::shared_ptr<Resource> &res, int64_t column) const;
-    bool ObjectList_CellBackgroundPaint(platform::Graphics &g, int row, int column);
-    bool ObjectList_CellTextPaint(platform::Graphics &g, int row, int column, int x, int y);
     platform::MenuItem SettingsButton_BuildMenu();
     void SettingsButton_MenuAction(const platform::MenuItem &item);
 
-    QString RecordTitle(int64_t number) const;
-    void FollowWithReload(ObjectStore *store) const;
     // One read at a time, the list filing each record and going on to the next.
     void LoadNextRecord();
     // A row's record has arrived, and one whose file could not be read.
@@ -205,18 +191,6 @@ private:
     void RecordEditsKept(const QVResourceListRowDataPtr &record);
     // A row whose file has gone has left the list.
     void RecordGone(const QVResourceListRowDataPtr &record);
-    // A record's file deleted at the page's request: the one shown, or the old file of a renumbered one.
-    void RecordFileDeleted(const QString &path);
-    void StoreRecord(const QVResourceListRowDataPtr &record, const std::shared_ptr<Resource> &res,
-                     const QString &oldPath, int64_t oldID, int64_t target);
-    // What the device holds, read once it answered again after a store of the row that it left
-    // unanswered.
-    void TakeReadBack(const QVResourceListRowDataPtr &record, const std::shared_ptr<Resource> &res, bool wasPending,
-                      const ObjectStore::ReadBack &held);
-    // A renumbered record read back under its new number as it was sent: it takes the number, and its
-    // old file is deleted.
-    void FinishRenumbering(const QVResourceListRowDataPtr &record, const std::shared_ptr<Resource> &res,
-                           const QString &oldPath);
 
     bool mRegistered = false;
     QList<ResourceViewDelegate *> mPanes;

@@ -152,7 +152,7 @@ template <class Page> Page *ShowNumbered(EditorWindow *window, const QString &it
         return nullptr;
     const bool ready = waitUntil(
         [&] {
-            if (page->ObjectList->ListCount() != rows || !page->LiveColumnVisible())
+            if (page->ObjectList->ListCount() != rows || !page->Columns->LiveVisible())
                 return false;
             for (int row = 0; row < rows; ++row)
                 if (page->ObjectList->rowData(row)->loading || page->ObjectList->rowData(row)->dirty)

@@ -98,8 +98,8 @@ TEST_F(DMXTriggersEditorTest, TheListShowsEveryTriggerFileWithItsSortKeysAndSumm
     EXPECT_EQ(page->ObjectList->ColumnCount(), 3);
     EXPECT_EQ(page->ObjectList->Heading(0), "Number");
     EXPECT_EQ(page->ObjectList->Heading(2), "Details");
-    page->ShowLiveColumn(true);
-    EXPECT_FALSE(page->LiveColumnVisible());
+    page->Columns->ShowLive(true);
+    EXPECT_FALSE(page->Columns->LiveVisible());
     EXPECT_EQ(page->ObjectList->ColumnWidths(), "74,40%");
     EXPECT_GE(Row(page, 2), 0);
     struct Case {
@@ -390,11 +390,11 @@ TEST_F(DMXTriggersEditorTest, TheButtonsFollowTheEditingState)
         EXPECT_EQ(page->RevertButton->isEnabled(), s.revertOn);
     }
     EXPECT_EQ(page->ObjectList->ListCount(), 2) << "the new trigger's row went with Cancel";
-    EXPECT_EQ(page->mNewResource, -1);
+    EXPECT_EQ(page->Pending.Number(), -1);
 
     // New takes the number after the highest, selected, with the record's defaults.
     QTest::mouseClick(page->NewButton, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(page->mNewResource, 8);
+    EXPECT_EQ(page->Pending.Number(), 8);
     EXPECT_EQ(page->ObjectList->selectedRow(), Row(page, 8));
     EXPECT_EQ(pane->NameField->Text(), "Untitled DMX Trigger");
     EXPECT_EQ(pane->RangeLowField->Text(), "128");
@@ -404,7 +404,7 @@ TEST_F(DMXTriggersEditorTest, TheButtonsFollowTheEditingState)
     // Leaving the row stores it, unasked.
     ASSERT_TRUE(Select(page, 7));
     ASSERT_TRUE(waitUntil([&] { return QFile::exists(project.dir.filePath("dmxtriggers/8.dmxtrig")); }));
-    EXPECT_EQ(page->mNewResource, -1);
+    EXPECT_EQ(page->Pending.Number(), -1);
     NumberedPageTest::Retype(pane->NameField, "Seventh");
     window->SelectItemByName("Timers", "TRIGGERS");
     QFile seven(project.dir.filePath("dmxtriggers/7.dmxtrig"));
@@ -425,7 +425,7 @@ TEST_F(DMXTriggersEditorTest, StoringOnTheCardReloadsTheTriggersOncePerStoredOrD
 
     // A new trigger saved: one store and one reload.
     QTest::mouseClick(page->NewButton, Qt::LeftButton, {}, QPoint(5, 5));
-    ASSERT_EQ(page->mNewResource, 6);
+    ASSERT_EQ(page->Pending.Number(), 6);
     NumberedPageTest::Retype(pane->ChannelField, "10");
     QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return OnCard(6) && Commands("LOAD+DMXTRIG") == 1; }));

@@ -1312,7 +1312,7 @@ TEST_F(EditorWindowEndToEndTest, ATimecodeEventAndAGlobalRuleAreStoredOnTheCardA
     }, 15000));
     EXPECT_TRUE(rules->ObjectList->Cell(0, 3).startsWith("Whenever The System")) << rules->ObjectList->Cell(0, 3).toStdString();
     QTest::mouseClick(rules->NewButton, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(rules->mNewResource, 2);
+    EXPECT_EQ(rules->Pending.Number(), 2);
     QTest::mouseClick(rules->ApplyButton, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return server.Exists("shows/Demo/rules/2.rule"); }, 15000));
     // "R", "1", then the name and a rule of an empty whenever phrase and one empty action.

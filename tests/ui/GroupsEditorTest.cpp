@@ -307,7 +307,7 @@ TEST_F(GroupsEditorTest, AnEmptyFolderAndOneGroupAreCounted)
     platform::MenuDispatcher::EnableMenuItems(window);
     EXPECT_EQ(platform::MenuModel::Shared().Item("FileNew")->text, "New Group\u2026");
     ASSERT_TRUE(platform::MenuDispatcher::Choose(QStringLiteral("FileNew"), window));
-    EXPECT_EQ(page->mNewResource, 1);
+    EXPECT_EQ(page->Pending.Number(), 1);
     EXPECT_EQ(page->ListCaption->Text(), "1 group");
     EXPECT_EQ(page->propertiesPanel->NameField->Text(), "Untitled Group");
     EXPECT_EQ(page->ApplyButton->text(), "Save");
@@ -317,7 +317,7 @@ TEST_F(GroupsEditorTest, AnEmptyFolderAndOneGroupAreCounted)
     QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return AllRead(page, 1) && QFile::exists(project.dir.filePath("groups/1.group")); }));
     EXPECT_EQ(RecordIn<GroupResource>(ReadProjectFile(project, "groups/1.group")).name, "Untitled Group");
-    EXPECT_EQ(page->mNewResource, -1);
+    EXPECT_EQ(page->Pending.Number(), -1);
     EXPECT_FALSE(page->ApplyButton->isEnabled());
 }
 
@@ -334,7 +334,7 @@ TEST_F(GroupsEditorTest, StoringOnTheCardFollowsEveryAnswerAndSendsNoCommand)
 
     // A new group after 100, numbered 7 before its first Save: stored as 7, nothing else written.
     QTest::mouseClick(page->NewButton, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(page->mNewResource, 101);
+    EXPECT_EQ(page->Pending.Number(), 101);
     Retype(pane->NumberField, "7");
     Retype(pane->ChannelField, "2, 4");
     QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
@@ -388,7 +388,7 @@ TEST_F(GroupsEditorTest, AProjectAsksBeforeANewGroupTakesANumberInUse)
 
     // 1, 2 and 9 listed: the new group is 10.
     QTest::mouseClick(page->NewButton, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(page->mNewResource, 10);
+    EXPECT_EQ(page->Pending.Number(), 10);
     Retype(pane->NameField, "Encore");
     Retype(pane->NumberField, "2");
     ui.messageAnswers.enqueue(platform::MessageAnswer::Cancel);
@@ -440,7 +440,7 @@ TEST_F(GroupsEditorTest, LeavingAnEditedGroupStoresItUnasked)
     int round = 0;
     for (const Leave &way : ways) {
         SCOPED_TRACE(way.how);
-        if (page->mNewResource >= 0)
+        if (page->Pending.Number() >= 0)
             QTest::mouseClick(page->RevertButton, Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return AllRead(page, 2); }));
         ASSERT_TRUE(Select(page, 1));
@@ -473,7 +473,7 @@ TEST_F(GroupsEditorTest, AnUnreadableGroupIsMarkedTheOthersLoadAndItCannotBeCopi
 
     // Copying it would store a blank group: a beep, and nothing written.
     const int beeps = ScriptedUi::Instance().beeps;
-    page->DuplicateHandler(2, 9);
+    page->Storer->Duplicate(2, 9);
     EXPECT_EQ(ScriptedUi::Instance().beeps, beeps + 1);
     ASSERT_TRUE(PostedCallsDone());
     EXPECT_FALSE(QFile::exists(project.dir.filePath("groups/9.group")));
@@ -550,7 +550,7 @@ TEST_F(GroupsEditorTest, TheLiveColumnFollowsTheGroupCounterAndTheActiveShow)
         ASSERT_TRUE(waitUntil([&] { return listings == report.listings && AllRead(page, 1); }));
         EXPECT_EQ(page->ObjectList->ColumnWidths(), report.widths);
     }
-    EXPECT_EQ(page->mLiveColumnWidth, "30");
+    EXPECT_EQ(page->Columns->HiddenLiveWidth(), "30");
     EXPECT_EQ(page->mLastGroupSeed, 3);
 }
 
@@ -561,7 +561,7 @@ TEST_F(GroupsEditorTest, TheTriangleSelectsTheGroupOnTheDevice)
     GroupsEditorPanel *page = ShowGroups(window);
     ASSERT_TRUE(page);
     ASSERT_TRUE(waitUntil([&] { return AllRead(page, 4); }));
-    ASSERT_TRUE(page->LiveColumnVisible());
+    ASSERT_TRUE(page->Columns->LiveVisible());
     QWidget *viewport = page->ObjectList->viewport();
     const auto sent = [&](const QByteArray &target) { return fake.Targets().count(target); };
 

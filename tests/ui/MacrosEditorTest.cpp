@@ -131,7 +131,7 @@ TEST_F(MacrosEditorTest, AMacroThatCouldNotBeReadIsNotCopied)
     // Its copy would be a blank macro stored over nothing the user made: a beep, and no file.
     ScriptedUi &ui = ScriptedUi::Instance();
     const int beeps = ui.beeps;
-    page->DuplicateHandler(2, 9);
+    page->Storer->Duplicate(2, 9);
     EXPECT_EQ(ui.beeps, beeps + 1);
     page->ObjectList->setSelectedRow(Row(page, 2));
     ChooseExtra(page, 0);
@@ -172,7 +172,7 @@ TEST_F(MacrosEditorTest, TheRunMarkRunsItsMacroOnlyForTheActiveShow)
     MacrosEditorPanel *page = ShowMacros(window);
     ASSERT_TRUE(page);
     ASSERT_TRUE(waitUntil([&] { return AllRead(page, 3); }));
-    ASSERT_TRUE(page->LiveColumnVisible());
+    ASSERT_TRUE(page->Columns->LiveVisible());
     QWidget *viewport = page->ObjectList->viewport();
 
     // Below the last row the run column keeps the list's own background.
@@ -205,7 +205,7 @@ TEST_F(MacrosEditorTest, TheRunMarkRunsItsMacroOnlyForTheActiveShow)
     fields[7] = "200";
     fields[11] = "shows/Other/";
     ASSERT_TRUE(device->UpdateFromPingResponse(fields, 1));
-    ASSERT_TRUE(waitUntil([&] { return !page->LiveColumnVisible(); }, 8000));
+    ASSERT_TRUE(waitUntil([&] { return !page->Columns->LiveVisible(); }, 8000));
     EXPECT_EQ(page->ObjectList->ColumnWidths(), "0,72,25%");
     const int beeps = ScriptedUi::Instance().beeps;
     page->DoExecuteMacroInRow(row);
@@ -272,7 +272,7 @@ TEST_F(MacrosEditorTest, StoringOnTheCardFollowsEveryAnswer)
 
     // A new macro, numbered 7 before it is first saved: stored as 7, nothing else written.
     QTest::mouseClick(page->NewButton, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(page->mNewResource, 6);
+    EXPECT_EQ(page->Pending.Number(), 6);
     EXPECT_EQ(pane->NameField->Text(), "Untitled Macro");
     EXPECT_EQ(page->ApplyButton->text(), "Save");
     EXPECT_EQ(page->RevertButton->text(), "Cancel");
@@ -320,7 +320,7 @@ TEST_F(MacrosEditorTest, AProjectStoresANewMacroAndAsksBeforeANumberThatIsTaken)
     ScriptedUi &ui = ScriptedUi::Instance();
 
     QTest::mouseClick(page->NewButton, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(page->mNewResource, 3);
+    EXPECT_EQ(page->Pending.Number(), 3);
     Retype(pane->NumberField, "7");
     QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return QFile::exists(project.dir.filePath("macros/7.macro")) && AllRead(page, 2); }));
@@ -328,7 +328,7 @@ TEST_F(MacrosEditorTest, AProjectStoresANewMacroAndAsksBeforeANumberThatIsTaken)
 
     // A new macro given the number of one that exists asks first; declined, it keeps its own.
     QTest::mouseClick(page->NewButton, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(page->mNewResource, 8);
+    EXPECT_EQ(page->Pending.Number(), 8);
     Retype(pane->NameField, "Encore");
     Retype(pane->NumberField, "2");
     ui.messageAnswers.enqueue(platform::MessageAnswer::Cancel);
@@ -480,9 +480,9 @@ TEST_F(MacrosEditorTest, ThePaneFollowsTheKeys)
     // The run column goes while the window is not on the running show, and comes back as it was.
     page->SystemStatusChanged(Status(), false);
     EXPECT_EQ(page->ObjectList->ColumnWidths(), "0,72,25%");
-    EXPECT_EQ(page->mLiveColumnWidth, "30");
+    EXPECT_EQ(page->Columns->HiddenLiveWidth(), "30");
     page->SystemStatusChanged(Status(), false);
-    EXPECT_EQ(page->mLiveColumnWidth, "30");
+    EXPECT_EQ(page->Columns->HiddenLiveWidth(), "30");
     page->SystemStatusChanged(Status(), true);
     EXPECT_EQ(page->ObjectList->ColumnWidths(), "30,72,25%");
 }

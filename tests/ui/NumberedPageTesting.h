@@ -168,7 +168,7 @@ protected:
     // The row's run mark clicked, once the run column shows: the pointer over it, pressed and released there.
     static void ClickRunMark(Page *page, int row)
     {
-        ASSERT_TRUE(waitUntil([page] { return page->LiveColumnVisible(); }, 8000));
+        ASSERT_TRUE(waitUntil([page] { return page->Columns->LiveVisible(); }, 8000));
         QWidget *viewport = page->ObjectList->viewport();
         Hover(viewport, CellCentre(page, row, 0));
         Mouse(viewport, QEvent::MouseButtonPress, CellCentre(page, row, 0), Qt::LeftButton);
@@ -407,7 +407,7 @@ protected:
         ASSERT_EQ(page->ObjectList->ListCount(), rows + 1);
         QTest::mouseClick(page->RevertButton, Qt::LeftButton);
         EXPECT_EQ(page->ObjectList->ListCount(), rows);
-        EXPECT_EQ(page->mNewResource, -1);
+        EXPECT_EQ(page->Pending.Number(), -1);
         EXPECT_FALSE(page->propertiesPanel->NameField->isEnabled());
         EXPECT_EQ(page->ListCaption->Text(), QStringLiteral("%1 %2s").arg(rows).arg(kind.toLower()));
     }

@@ -201,7 +201,7 @@ protected:
     int64_t Pending() const
     {
         if (auto *numbered = qobject_cast<NumberedRecordPage *>(page))
-            return numbered->mNewResource;
+            return numbered->Pending.Number();
         if (auto *cues = qobject_cast<CuesEditorPanel *>(page))
             return cues->newResource();
         return -1;

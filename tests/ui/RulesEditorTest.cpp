@@ -108,7 +108,7 @@ TEST_F(RulesEditorTest, ANewRuleIsStoredWithItsRecordAndTheStationsReloadOncePer
     EXPECT_EQ(page->ListCaption->Text(), "No Rules (Click \"+\" to add a new Rule)");
 
     QTest::mouseClick(page->NewButton, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(page->mNewResource, 1);
+    EXPECT_EQ(page->Pending.Number(), 1);
     RulePropertiesPanel *pane = page->propertiesPanel;
     EXPECT_EQ(pane->NumberField->Text(), "1");
     EXPECT_EQ(pane->NameField->Text(), "Untitled Rule");

@@ -1385,7 +1385,7 @@ TEST_F(FrozenDeviceTest, ANewRecordSavedWhileTheDeviceIsFrozenShowsAsTheDeviceHo
     const QVResourceListRowDataPtr record = macros->ObjectList->rowData(macros->ObjectList->RowWithID(3, {}, 0));
     ASSERT_TRUE(record);
     EXPECT_FALSE(record->unstored);
-    EXPECT_EQ(macros->mNewResource, -1);
+    EXPECT_EQ(macros->Pending.Number(), -1);
     // What was told as unknown is told as known.
     ASSERT_TRUE(waitUntil([&] { return ui.messages.size() >= 2; })) << ui.LastMessage().toStdString();
     EXPECT_EQ(ui.messages.size(), 2) << ui.LastMessage().toStdString();

@@ -238,7 +238,7 @@ TEST_F(TimecodeEditorTest, ANewEventIsSavedWithOneReloadAndItsExactRecord)
     EXPECT_EQ(page->ListCaption->Text(), "No Timecode Events (Click \"+\" to add a new Event)");
 
     QTest::mouseClick(page->NewButton, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(page->mNewResource, 1);
+    EXPECT_EQ(page->Pending.Number(), 1);
     EXPECT_EQ(page->ListCaption->Text(), "1 Timecode Event");
     EXPECT_EQ(page->propertiesPanel->TimeField->Text(), "00:00:00:01");
     EXPECT_EQ(page->propertiesPanel->NameField->Text(), "Untitled Timecode Event");
@@ -270,13 +270,13 @@ TEST_F(TimecodeEditorTest, ANewEventIsSavedWithOneReloadAndItsExactRecord)
 
     // New numbers follow the highest as plain decimals.
     QTest::mouseClick(page->NewButton, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(page->mNewResource, 1020305);
+    EXPECT_EQ(page->Pending.Number(), 1020305);
     EXPECT_EQ(page->propertiesPanel->TimeField->Text(), "01:02:03:05");
     // Deleting the event that was never stored is a Cancel: nothing is sent.
     ScriptedUi::Instance().modifiers = Qt::AltModifier;
     QTest::mouseClick(page->DeleteButton, Qt::LeftButton, {}, QPoint(5, 5));
     ScriptedUi::Instance().modifiers = Qt::NoModifier;
-    EXPECT_EQ(page->mNewResource, -1);
+    EXPECT_EQ(page->Pending.Number(), -1);
     EXPECT_EQ(Row(page, 1020305), -1);
     EXPECT_EQ(page->ListCaption->Text(), "1 Timecode Event");
     EXPECT_EQ(Sent("DELETE", EventFile(1020305)), 0);
@@ -331,7 +331,7 @@ TEST_F(TimecodeEditorTest, ANewTimeStoresTheNewFileThenDeletesTheOldAndReloadsTw
 
     // A new event given a listed time asks too; declined, it keeps its own and 01:00:01:00 stays.
     QTest::mouseClick(page->NewButton, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(page->mNewResource, 1000101);
+    EXPECT_EQ(page->Pending.Number(), 1000101);
     TypeTime(page, "01000100");
     ui.messageAnswers.enqueue(platform::MessageAnswer::Cancel);
     QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
@@ -344,7 +344,7 @@ TEST_F(TimecodeEditorTest, ANewTimeStoresTheNewFileThenDeletesTheOldAndReloadsTw
     ASSERT_TRUE(waitUntil([&] { return Commands("LOAD+TIMECODE") == 6; }));
     server.MakeFolder(CardFile(1000102));
     QTest::mouseClick(page->NewButton, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(page->mNewResource, 1000102);
+    EXPECT_EQ(page->Pending.Number(), 1000102);
     QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return ui.LastMessage() == "Timecode Event 1000102 could not be stored."; }));
     EXPECT_TRUE(page->touched());

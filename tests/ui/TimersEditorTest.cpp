@@ -218,7 +218,7 @@ TEST_F(TimersEditorTest, TheRunColumnFollowsTheDeviceAndRunsOnlyForTheActiveShow
     TimersEditorPanel *page = ShowTimers(window);
     ASSERT_TRUE(page);
     ASSERT_TRUE(waitUntil([&] { return AllRead(page, 3); }));
-    ASSERT_TRUE(page->LiveColumnVisible());
+    ASSERT_TRUE(page->Columns->LiveVisible());
     QWidget *viewport = page->ObjectList->viewport();
     ScriptedUi &ui = ScriptedUi::Instance();
 
@@ -256,9 +256,9 @@ TEST_F(TimersEditorTest, TheRunColumnFollowsTheDeviceAndRunsOnlyForTheActiveShow
     fields[7] = "200";
     fields[11] = "shows/Other/";
     ASSERT_TRUE(device->UpdateFromPingResponse(fields, 1));
-    ASSERT_TRUE(waitUntil([&] { return !page->LiveColumnVisible(); }, 8000));
+    ASSERT_TRUE(waitUntil([&] { return !page->Columns->LiveVisible(); }, 8000));
     EXPECT_EQ(page->ObjectList->ColumnWidths(), "0,72,30%");
-    EXPECT_EQ(page->mLiveColumnWidth, "44");
+    EXPECT_EQ(page->Columns->HiddenLiveWidth(), "44");
     const int beeps = ui.beeps;
     page->DoExecuteTimerInRow(office);
     EXPECT_EQ(ui.beeps, beeps + 1);
@@ -266,9 +266,9 @@ TEST_F(TimersEditorTest, TheRunColumnFollowsTheDeviceAndRunsOnlyForTheActiveShow
     EXPECT_EQ(ui.beeps, beeps + 2);
     EXPECT_FALSE(page->TestScriptHandler(page->panelTime, "GO 3"));
     ASSERT_TRUE(waitUntil([&] { return ui.beeps == beeps + 3; })) << "the device declines it";
-    page->ShowLiveColumn(false);
-    EXPECT_EQ(page->mLiveColumnWidth, "44");
-    page->ShowLiveColumn(true);
+    page->Columns->ShowLive(false);
+    EXPECT_EQ(page->Columns->HiddenLiveWidth(), "44");
+    page->Columns->ShowLive(true);
     EXPECT_EQ(page->ObjectList->ColumnWidths(), "44,72,30%");
     EXPECT_EQ(Commands("GO+2"), 0);
     EXPECT_EQ(Commands("GO+3"), 1);
@@ -351,7 +351,7 @@ TEST_F(TimersEditorTest, StoringOnTheCardReloadsTheTimersOncePerStoredFile)
     // A store the card refuses is told, never shows as applied and reloads nothing.
     server.MakeFolder("shows/Demo/timers/301.timer");
     QTest::mouseClick(page->NewButton, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(page->mNewResource, 301);
+    EXPECT_EQ(page->Pending.Number(), 301);
     QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return ui.LastMessage() == "Timer 301 could not be stored."; }));
     EXPECT_TRUE(page->touched());
@@ -374,7 +374,7 @@ TEST_F(TimersEditorTest, NewTimersAreNumberedAfterTheHighestAndSavedOrCancelled)
     ScriptedUi &ui = ScriptedUi::Instance();
 
     QTest::mouseClick(page->NewButton, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(page->mNewResource, 10);
+    EXPECT_EQ(page->Pending.Number(), 10);
     ASSERT_TRUE(page->mTimer);
     EXPECT_EQ(page->mTimer->name, "Untitled Timer");
     EXPECT_EQ(page->mTimer->enabled, 1);
@@ -387,7 +387,7 @@ TEST_F(TimersEditorTest, NewTimersAreNumberedAfterTheHighestAndSavedOrCancelled)
 
     // Cancel: the row goes, the panes blank, nothing is written.
     QTest::mouseClick(page->RevertButton, Qt::LeftButton);
-    EXPECT_EQ(page->mNewResource, -1);
+    EXPECT_EQ(page->Pending.Number(), -1);
     EXPECT_EQ(Row(page, 10), -1);
     EXPECT_FALSE(page->mTimer);
     EXPECT_EQ(page->ListCaption->Text(), "3 timers");
@@ -406,7 +406,7 @@ TEST_F(TimersEditorTest, NewTimersAreNumberedAfterTheHighestAndSavedOrCancelled)
 
     // A new timer given a listed number asks first; declined, it is stored under its own.
     QTest::mouseClick(page->NewButton, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(page->mNewResource, 11);
+    EXPECT_EQ(page->Pending.Number(), 11);
     Edit(page, {.name = "Encore", .number = 2});
     ui.messageAnswers.enqueue(platform::MessageAnswer::Cancel);
     QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
@@ -419,10 +419,10 @@ TEST_F(TimersEditorTest, NewTimersAreNumberedAfterTheHighestAndSavedOrCancelled)
 
     // "+" while a new timer is pending stores it first.
     QTest::mouseClick(page->NewButton, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(page->mNewResource, 12);
+    EXPECT_EQ(page->Pending.Number(), 12);
     page->mTimer->name = "Pending";
     QTest::mouseClick(page->NewButton, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(page->mNewResource, 13);
+    EXPECT_EQ(page->Pending.Number(), 13);
     ASSERT_TRUE(waitUntil([&] { return QFile::exists(project.dir.filePath("timers/12.timer")); }));
 }
 

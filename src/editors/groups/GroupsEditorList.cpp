@@ -31,7 +31,7 @@ bool GroupsEditorPanel::PaintDetail(platform::Graphics &g, int row, int x, int y
     const QString text = ObjectList->Cell(row, 3);
     g.SetTextSize(10);
     ObjectList->SetCellHelpTag(row, 3, text);
-    SetRowStateColour(g, ObjectList->rowData(row));
+    NumberedListColumns::SetRowStateColour(g, ObjectList->rowData(row));
     g.DrawText(GraphicsExtensions::Truncate(text, g, std::max(0, g.Width() - x - 4)), x, y);
     return true;
 }

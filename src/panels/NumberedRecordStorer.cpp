@@ -1,0 +1,307 @@
+#include "panels/NumberedRecordStorer.h"
+
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+#include <utility>
+
+#include "device/DeviceCodes.h"
+#include "device/RequestOutcome.h"
+#include "device/RequestReply.h"
+#include "device/ShowFileRequests.h"
+#include "model/Resource.h"
+#include "panels/NumberNameFields.h"
+#include "panels/PendingNewRecord.h"
+#include "panels/QVEditorPanel.h"
+#include "panels/QVResourceListBox.h"
+#include "panels/RecordListController.h"
+#include "support/DeferredNotice.h"
+
+NumberedRecordStorer::NumberedRecordStorer(QVEditorPanel *page, QVResourceListBox *list, PendingNewRecord &pending,
+                                           Naming naming, Hooks hooks)
+    : mPage(page), mList(list), mPending(pending), mNaming(std::move(naming)), mHooks(std::move(hooks))
+{
+}
+
+bool NumberedRecordStorer::SamePath(const QString &acknowledged, const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    return acknowledged.compare(path, Qt::CaseInsensitive) == 0 ||
+           acknowledged.endsWith(u'/' + path, Qt::CaseInsensitive);
+}
+
+QString NumberedRecordStorer::Title(int64_t number) const
+{
+    return QStringLiteral("%1 %2").arg(mNaming.record).arg(number);
+}
+
+void NumberedRecordStorer::FollowWithReload(ObjectStore *store) const
+{
+    // The device reloads once per stored file, even when the page has closed meanwhile.
+    if (!mNaming.reloadCommand.isEmpty())
+        store->ReloadWith(mPage->deviceCommands(), mNaming.reloadCommand);
+}
+
+void NumberedRecordStorer::SendReload() const
+{
+    QObject *window = mPage->windowObject();
+    ::SendReload(mPage->deviceCommands(), mNaming.reloadCommand, window ? window : mPage);
+}
+
+void NumberedRecordStorer::ClearFocus() const
+{
+    if (QWidget *focus = mPage->window() ? mPage->window()->focusWidget() : nullptr)
+        focus->clearFocus();
+}
+
+void NumberedRecordStorer::Apply(int row)
+{
+    const QVResourceListRowDataPtr record = mList->rowData(row);
+    if (!record || !record->res)
+        return;
+    const std::shared_ptr<Resource> res = record->res;
+    // What the pane still holds unparsed goes into the record it shows, and only into that one.
+    if (mHooks.shown() == res)
+        mHooks.readFields(res);
+    // A Number typed that the record cannot take: nothing is stored or renumbered, and what was typed
+    // stays for the user to mend.
+    if (const QString why = NumberNameFields::NumberRefusal(*res); !why.isEmpty()) {
+        DeferredNotice::Tell(mPage, Title(res->resID) + QStringLiteral(" was not stored."), why);
+        if (mHooks.shown() == res)
+            mHooks.focusFields();
+        return;
+    }
+    const bool pending = mPending.Is(res);
+    const int64_t oldID = res->resID;
+    const QString oldPath = res->Path();
+    // A number that another row holds is asked about, for a new record too: it would replace that file.
+    const bool go =
+        res->newResID < 0 || mList->VerifyResourceMove(res, Title(res->resID), Title(res->newResID), {});
+    int64_t target = -1;
+    if (go && res->newResID >= 0 && res->newResID != res->resID) {
+        target = res->newResID;
+    } else if (res->newResID >= 0) {
+        // Declined: the number goes back, and the other edits are stored under it.
+        res->newResID = -1;
+        if (mList->IsSelectedRecord(record))
+            mHooks.show(res, true);
+        // Only the number had changed: the device already holds the rest, and nothing is stored.
+        if (!pending && !record->unstored && record->resCopy && res->IsEqualTo(record->resCopy.get())) {
+            mList->RefreshRowWithResource(res, false);
+            mPage->touched(false);
+            ClearFocus();
+            return;
+        }
+    }
+    if (pending)
+        mPending.Drop();
+    Store(record, res, pending ? QString() : oldPath, oldID, target);
+}
+
+void NumberedRecordStorer::Store(const QVResourceListRowDataPtr &record, const std::shared_ptr<Resource> &res,
+                                 const QString &oldPath, int64_t oldID, int64_t target)
+{
+    const bool wasPending = oldPath.isEmpty();
+    // The row whose number changed with the record, when no other row took the record over.
+    QVResourceListRowDataPtr renumberedRow;
+    const QVResourceListRowDataPtr stored = target >= 0 ? mList->RenumberRecord(record, target, &renumberedRow) : record;
+    const bool onDisplay = mHooks.shown() == res;
+    // The pane shows the record under its new number from now on.
+    if (onDisplay)
+        mHooks.shownPathChanged();
+    mList->selectIDAfterRefresh = res->resID;
+    mList->RemoveNilRows();
+    mList->RefreshRowWithResource(res, false);
+    if (onDisplay)
+        mList->SelectRowWithID(res->resID);
+    // What the device is sent counts as the saved copy, until the device refuses it.
+    const std::shared_ptr<Resource> previousCopy = stored->resCopy;
+    stored->resCopy = res->Clone();
+    mPage->touched(false);
+    ClearFocus();
+
+    QPointer<NumberedRecordStorer> self(this);
+    auto *store = new ObjectStore(mPage->showFiles(), Title(res->resID), this);
+    store->row(stored);
+    FollowWithReload(store);
+    store->ReadBackWith(mPage->deviceStatus());
+    const bool renumbered = target >= 0 && !wasPending;
+    store->stored = [self, store, renumbered, oldPath] {
+        // The old file is gone with the store: the device takes that up as it does any deletion.
+        if (renumbered && !store->OldFileKept())
+            self->FileDeleted(oldPath);
+        else
+            self->mList->RefreshListing(-1);
+    };
+    store->failed = [self, res, oldID, target, stored, renumberedRow, wasPending, previousCopy](
+                        const RequestOutcome &outcome) {
+        // Not stored: the number typed is pending again, and the edits count as unsaved.
+        if (target >= 0) {
+            res->resID = oldID;
+            res->newResID = target;
+            if (renumberedRow)
+                renumberedRow->resID = oldID;
+        }
+        QVResourceListBox *list = self->mList;
+        // Pending again, unless the page has listed its rows afresh since and no longer shows it.
+        if (wasPending && list->RowOfRecord(stored) >= 0)
+            self->mPending.Hold(oldID, res);
+        stored->resCopy = previousCopy;
+        // The device holds a file the list did not show: listed, it gets its row, and "+" passes its
+        // number by. The row shown stays chosen.
+        if (ObjectStore::FoundFileThere(outcome)) {
+            list->selectIDAfterRefresh = -1;
+            list->RefreshListing(-1);
+        }
+        list->RefreshRowWithResource(res, false);
+        if (list->IsSelectedRecord(stored)) {
+            self->mHooks.show(res, true);
+            self->mPage->touched(false);
+            self->mPage->touched(true);
+        }
+    };
+    // A stored record moves by the device's own renumbered store: the file under the new number is kept
+    // unless the user agreed to replace it (a file the list does not show yet too), and the old file goes
+    // only once the new one is there, so a refused or failed store loses nothing.
+    if (renumbered) {
+        res->resID = oldID;
+        res->newResID = target;
+    }
+    store->readBack = [self, stored, res, wasPending, renumbered, oldPath](const ObjectStore::ReadBack &held) {
+        if (renumbered && held.landed)
+            self->FinishRenumbering(stored, res, oldPath);
+        else
+            self->TakeReadBack(stored, res, wasPending, held);
+    };
+    // A new record never replaces a file the list does not show: only one the user agreed to.
+    if (wasPending && !res->newResIDReplaces) {
+        store->StoreNewResource(res);
+        return;
+    }
+    res->storeKeepsExisting = false;
+    store->StoreResource(res);
+}
+
+void NumberedRecordStorer::TakeReadBack(const QVResourceListRowDataPtr &record, const std::shared_ptr<Resource> &res,
+                                        bool wasPending, const ObjectStore::ReadBack &held)
+{
+    const bool shown = mList->IsSelectedRecord(record) && mHooks.shown() == res;
+    if (held.landed) {
+        // The store went through after all: a new record is one no longer, and has the number it went
+        // under.
+        if (wasPending && record->res == res && mPending.Is(res)) {
+            mPending.Drop();
+            if (res->newResID >= 0) {
+                res->resID = std::exchange(res->newResID, -1);
+                record->resID = res->resID;
+                if (record->resCopy)
+                    record->resCopy->resID = res->resID;
+            }
+        }
+        if (shown) {
+            mHooks.show(res, false);
+            mPage->touched(!(record->resCopy && res->IsEqualTo(record->resCopy.get())));
+            mHooks.touchedShown(mPage->touched());
+        }
+    } else if (shown) {
+        // Still pending; Revert goes back to what the device holds now.
+        mHooks.touchedShown(mPage->touched());
+    }
+    mList->RefreshRowWithResource(res, false);
+    // The list shows what the device holds: a renumbered record's new file among the rest.
+    mList->RefreshListing(-1);
+}
+
+void NumberedRecordStorer::FinishRenumbering(const QVResourceListRowDataPtr &record,
+                                             const std::shared_ptr<Resource> &res, const QString &oldPath)
+{
+    // Edited or renumbered again since, the record waits for its next Apply.
+    if (record->res != res || res->newResID < 0 || record->storing > 0) {
+        mList->RefreshListing(-1);
+        return;
+    }
+    const bool shown = mList->IsSelectedRecord(record) && mHooks.shown() == res;
+    // The device holds the record under its new number: it takes that number, and its old file goes
+    // as it would have gone with the store.
+    const QVResourceListRowDataPtr holder = mList->RenumberRecord(record, res->newResID, nullptr);
+    mList->RemoveNilRows();
+    holder->unstored = false;
+    holder->sentUnanswered.clear();
+    holder->resCopy = res->Clone();
+    mList->selectIDAfterRefresh = res->resID;
+    if (shown) {
+        mHooks.shownPathChanged();
+        mList->SelectRowWithID(res->resID);
+        mHooks.show(res, false);
+        mPage->touched(false);
+        mHooks.touchedShown(false);
+    }
+    mList->RefreshRowWithResource(res, false);
+    auto *reply = RequestReply::For(this, QStringLiteral("the deletion of ") + oldPath, DeviceCodes::Ack::Deleted);
+    reply->acknowledged = [this, oldPath](const QString &) {
+        if (!mNaming.reloadAfterDelete && !mNaming.reloadCommand.isEmpty())
+            SendReload();
+        FileDeleted(oldPath);
+    };
+    reply->failed = [this, oldPath, title = Title(res->resID)](const RequestOutcome &outcome, const QString &) {
+        DeferredNotice::TellFailure(mPage,
+                                    QStringLiteral("%1 was stored under its new number, but its old file \"%2\" could "
+                                                   "not be deleted: it is listed under both numbers.")
+                                        .arg(title, oldPath),
+                                    outcome);
+        mList->RefreshListing(-1);
+    };
+    if (ShowFileRequests *files = mPage->showFiles())
+        files->RequestDeletePath(oldPath, reply, QVariant());
+    else
+        reply->NotSent(oldPath);
+}
+
+void NumberedRecordStorer::FileDeleted(const QString &path)
+{
+    mHooks.fileGone(path);
+    if (mNaming.reloadAfterDelete && !mNaming.reloadCommand.isEmpty())
+        SendReload();
+    mList->RefreshListing(-1);
+}
+
+void NumberedRecordStorer::Delete(const std::shared_ptr<Resource> &res)
+{
+    auto *reply = RequestReply::For(this, QStringLiteral("the deletion of ") + res->Path(), DeviceCodes::Ack::Deleted);
+    reply->acknowledged = [this, path = res->Path()](const QString &) { FileDeleted(path); };
+    reply->failed = [this](const RequestOutcome &outcome, const QString &path) {
+        DeferredNotice::TellFailure(mPage, QStringLiteral("\"%1\" could not be deleted.").arg(path), outcome);
+    };
+    if (ShowFileRequests *files = mPage->showFiles())
+        files->RequestDeletePath(res->Path(), reply, QVariant());
+    else
+        reply->NotSent(res->Path());
+}
+
+void NumberedRecordStorer::Duplicate(int64_t sourceID, int64_t targetID)
+{
+    const QVResourceListRowDataPtr record = mList->rowData(mList->RowWithID(sourceID, {}, 0));
+    // The row may have been listed afresh while the dialog was open.
+    if (!RecordListController::Duplicable(record))
+        return;
+    // Only a number the list shows is asked about, and only then may the copy replace its file.
+    const bool listed = mList->RowWithID(targetID, {}, 0) >= 0;
+    if (!mList->VerifyResourceCopy(targetID, Title(sourceID), Title(targetID), {}))
+        return;
+    std::shared_ptr<Resource> copy = record->res->Clone();
+    copy->resID = targetID;
+    copy->newResID = -1;
+    QPointer<NumberedRecordStorer> self(this);
+    auto *store = new ObjectStore(mPage->showFiles(), Title(targetID), this);
+    FollowWithReload(store);
+    store->ReadBackWith(mPage->deviceStatus());
+    // Named only with the listing that can hold the copy: one ending before it is stored would
+    // take the choice with it.
+    store->stored = [self, targetID] { self->mList->RefreshListing(targetID); };
+    store->readBack = [self, targetID](const ObjectStore::ReadBack &) { self->mList->RefreshListing(targetID); };
+    if (listed)
+        store->StoreResource(copy);
+    else
+        store->StoreNewResource(copy);
+}

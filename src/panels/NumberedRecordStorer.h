@@ -1,0 +1,87 @@
+#pragma once
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "panels/ObjectStore.h"
+#include "panels/QVResourceListRowData.h"
+
+class PendingNewRecord;
+class QVEditorPanel;
+class QVResourceListBox;
+class Resource;
+
+// Stores, renumbers, duplicates and deletes the records of a numbered record page on the device, and
+// takes up each outcome: a store counts as done only once the device has acknowledged it, a failed one
+// leaves the edits pending, and one left unanswered is settled by what the device holds when it
+// answers again. A renumbered record keeps its old file until the new one is there. The list's rows
+// are the storer's to update; what the page shows of the record goes through the hooks.
+class NumberedRecordStorer : public QObject {
+    Q_OBJECT
+public:
+    struct Naming {
+        // One record in messages: "Macro".
+        QString record;
+        // Sent once the device has taken a stored file, so that it uses it; empty when none is.
+        QString reloadCommand;
+        // The reload command also follows each acknowledged delete.
+        bool reloadAfterDelete = false;
+    };
+    // What the page shows of its record.
+    struct Hooks {
+        // The record the page shows; null when none.
+        std::function<std::shared_ptr<Resource>()> shown;
+        // What the fields still hold unparsed goes into the record shown.
+        std::function<void(const std::shared_ptr<Resource> &res)> readFields;
+        // Shows that record, refresh when it is shown already.
+        std::function<void(const std::shared_ptr<Resource> &res, bool refresh)> show;
+        // The record shown now goes under the path it has.
+        std::function<void()> shownPathChanged;
+        // A record's file has gone at the page's request.
+        std::function<void(const QString &path)> fileGone;
+        std::function<void(bool touched)> touchedShown;
+        // The first field takes the focus.
+        std::function<void()> focusFields;
+    };
+
+    // page lends its device, show files and edit state; the storer lives no longer than it.
+    NumberedRecordStorer(QVEditorPanel *page, QVResourceListBox *list, PendingNewRecord &pending, Naming naming,
+                         Hooks hooks);
+
+    // Stores the row's record as Apply does: under the number typed, once the user agreed to replace
+    // what another row holds there, or else under its own.
+    void Apply(int row);
+    // Stores a copy of the record numbered sourceID as targetID.
+    void Duplicate(int64_t sourceID, int64_t targetID);
+    // Deletes the record's file.
+    void Delete(const std::shared_ptr<Resource> &res);
+
+    // A device acknowledges with the path as it knows it, the show's folder in front.
+    static bool SamePath(const QString &acknowledged, const QString &path);
+
+private:
+    QString Title(int64_t number) const;
+    void FollowWithReload(ObjectStore *store) const;
+    void SendReload() const;
+    void Store(const QVResourceListRowDataPtr &record, const std::shared_ptr<Resource> &res, const QString &oldPath,
+               int64_t oldID, int64_t target);
+    // What the device holds, read once it answered again after a store of the row that it left
+    // unanswered.
+    void TakeReadBack(const QVResourceListRowDataPtr &record, const std::shared_ptr<Resource> &res, bool wasPending,
+                      const ObjectStore::ReadBack &held);
+    // A renumbered record read back under its new number as it was sent: it takes the number, and its
+    // old file is deleted.
+    void FinishRenumbering(const QVResourceListRowDataPtr &record, const std::shared_ptr<Resource> &res,
+                           const QString &oldPath);
+    // A record's file deleted at the page's request: the one shown, or the old file of a renumbered one.
+    void FileDeleted(const QString &path);
+    void ClearFocus() const;
+
+    QVEditorPanel *mPage;
+    QVResourceListBox *mList;
+    PendingNewRecord &mPending;
+    const Naming mNaming;
+    const Hooks mHooks;
+};
