@@ -72,7 +72,7 @@ void BM_CueListLiveReplyRewritesAndRepaints(benchmark::State &state)
     page.Visible(true);
     page.NotifyPanelDidBecomeActive();
     AwaitOfflineReplies();
-    page.StopPolling(); // the benchmark hands the replies in itself
+    page.Live().Stop(); // the benchmark hands the replies in itself
     QVResourceListBox *list = page.ObjectList();
     if (list->ListCount() != kLiveBenchCues) {
         state.SkipWithError("the cues were not listed");
@@ -82,7 +82,7 @@ void BM_CueListLiveReplyRewritesAndRepaints(benchmark::State &state)
     QImage view(list->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     int round = 0;
     for (auto _ : state) {
-        page.TakeCueStackInfo(RequestOutcome::Answer(LiveBenchReply(round++)));
+        page.Live().TakeInfo(RequestOutcome::Answer(LiveBenchReply(round++)));
         list->viewport()->render(&view);
         benchmark::DoNotOptimize(view.constBits());
     }

@@ -570,7 +570,7 @@ const std::vector<Sender> &Senders()
                        "The change may or may not have been taken up (\"LOAD TIMERS\"): no answer came from the "
                        "device.")},
         {.name = "PlayButton",
-         .site = "CuesEditorPanel::SendPlayCommand",
+         .site = "CueStackLive::SendPlayCommand",
          .prepare =
              [](CommandSendersTest &t) {
                  ASSERT_TRUE(waitUntil(

@@ -126,10 +126,10 @@ TEST_F(CuesEditorLiveTest, HiddenColumnDropsRepliesButThePollGoesOn)
     EXPECT_EQ(page->ObjectList()->ColumnWidths().section(',', 1), widths.section(',', 1));
     Reply("/get.cgi?req=csi", CueStackReplies::CueStack({{100, 2}}), kMainPoll);
     EXPECT_EQ(LiveText(page, 100), "") << "replies while hidden change nothing";
-    EXPECT_EQ(page->Poller().PendingPeriod(), LivePollPeriods::Defaults().retryMs);
+    EXPECT_EQ(page->Live().Poller().PendingPeriod(), LivePollPeriods::Defaults().retryMs);
 
     // Hiding again keeps the saved width; showing brings it back and polls at once.
-    page->ShowLiveColumn(false);
+    page->Live().ShowColumn(false);
     page->SystemStatusChanged(StatusWithSeeds(1, 1), true);
     EXPECT_EQ(page->ObjectList()->ColumnWidths(), widths);
     ASSERT_TRUE(waitUntil([&] { return LiveText(page, 100) == "2"; }, 15000));
@@ -143,15 +143,15 @@ TEST_F(CuesEditorLiveTest, OneRequestAtATimeAndNoneOnceSuspended)
     ASSERT_TRUE(page);
     ASSERT_TRUE(waitUntil([&] { return CountOf(kMainPoll) == 1; }, 15000));
     // Ticks that find the first request unanswered ask nothing more.
-    ASSERT_TRUE(waitUntil([&] { return page->Poller().IsStale(); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return page->Live().Poller().IsStale(); }, 15000));
     for (int tick = 0; tick < 3; ++tick)
-        page->Poller().Tick();
+        page->Live().Poller().Tick();
     EXPECT_EQ(CountOf(kMainPoll), 1);
     EXPECT_EQ(fake.peakInFlight.value(kMainPoll), 1);
 
     // Suspended: the poll stops and the device drops the request still on its way.
     window->SelectItemByName("Intro", "Cues");
-    EXPECT_FALSE(page->Poller().IsRunning());
+    EXPECT_FALSE(page->Live().Poller().IsRunning());
     EXPECT_TRUE(waitUntil([&] { return fake.inFlight.value(kMainPoll) == 0; }, 15000));
 
     // Resumed with a device that answers: the poll starts again, 50 ms after each reply.
@@ -171,7 +171,7 @@ TEST_F(CuesEditorLiveTest, AHeldReplyMarksTheColumnStaleUntilItArrives)
     QVResourceListBox *list = page->ObjectList();
     ASSERT_TRUE(waitUntil([&] { return LiveText(page, 100) == "2"; }, 15000));
     ASSERT_TRUE(HasEmptyLine(list));
-    EXPECT_FALSE(page->Poller().IsStale());
+    EXPECT_FALSE(page->Live().Poller().IsStale());
     EXPECT_EQ(Read(list, 0).middle, kWhite);
 
     // The reply is made as the request comes, and kept.
@@ -179,10 +179,10 @@ TEST_F(CuesEditorLiveTest, AHeldReplyMarksTheColumnStaleUntilItArrives)
     FakeDevice::Held held = fake.Hold("/get.cgi?req=csi");
     ASSERT_TRUE(waitUntil([&] { return held.Waiting() == 1; }, 15000));
     const int asked = CountOf(kMainPoll);
-    page->Poller().Tick();
-    page->Poller().Tick();
+    page->Live().Poller().Tick();
+    page->Live().Poller().Tick();
     EXPECT_EQ(CountOf(kMainPoll), asked) << "nothing is sent while the reply is held";
-    EXPECT_TRUE(page->Poller().IsStale());
+    EXPECT_TRUE(page->Live().Poller().IsStale());
     const Sample stale = Read(list, 0);
     EXPECT_NEAR(qRed(stale.middle), kDimmedWhiteGrey, 2) << "the live column is dimmed";
     EXPECT_EQ(stale.leftEdge, kMarkRed);
@@ -191,7 +191,7 @@ TEST_F(CuesEditorLiveTest, AHeldReplyMarksTheColumnStaleUntilItArrives)
     EXPECT_EQ(LiveText(page, 100), "2");
     held.Release();
     ASSERT_TRUE(waitUntil([&] { return LiveText(page, 100) == "3"; }, 15000));
-    EXPECT_FALSE(page->Poller().IsStale());
+    EXPECT_FALSE(page->Live().Poller().IsStale());
     EXPECT_EQ(Read(list, 0).middle, kWhite);
     EXPECT_LE(fake.peakInFlight.value(kMainPoll), 1);
 }
@@ -201,10 +201,10 @@ TEST_F(CuesEditorLiveTest, AnOfflineProjectLeavesTheColumnUnmarked)
     // The device of an offline project answers every request at once with NoDevice.
     CuesEditorPanel *page = Show("Main", "Cues", 2);
     ASSERT_TRUE(page);
-    page->TakeCueStackInfo(RequestOutcome::NotSent(DeviceCodes::NoDevice));
-    EXPECT_FALSE(page->Poller().IsStale());
-    page->TakeCueStackInfo(RequestOutcome::TransportFailure(110));
-    EXPECT_TRUE(page->Poller().IsStale()) << "a device that fails does make the column stale";
+    page->Live().TakeInfo(RequestOutcome::NotSent(DeviceCodes::NoDevice));
+    EXPECT_FALSE(page->Live().Poller().IsStale());
+    page->Live().TakeInfo(RequestOutcome::TransportFailure(110));
+    EXPECT_TRUE(page->Live().Poller().IsStale()) << "a device that fails does make the column stale";
 }
 
 TEST_F(CuesEditorLiveTest, TheChangeCounterRelistsFromItsSecondValueOn)

@@ -788,7 +788,7 @@ TEST_P(CuesEditorStoringTest, AnUnreadRowIsCopiedFromItsOwnFolder)
     list->AddResourceWithID(700, nullptr, {}, 0, QDateTime());
     Select(-1);
     ASSERT_TRUE(waitUntil([&] { return page->viewPath().isEmpty(); }));
-    page->DuplicateHandler(nullptr, 700, 900);
+    page->Duplicator().Duplicate(700, 900);
     ASSERT_TRUE(waitUntil([&] { return Settled() && Exists("cues/Main/9.00.cue"); }, 10000));
     EXPECT_EQ(ReadCue("cues/Main/9.00.cue")->name, "Unread");
 }
@@ -859,16 +859,16 @@ TEST_P(CuesEditorStoringTest, RenamingTheStackShownStoresItsEditsBeforeTheFolder
 TEST_P(CuesEditorStoringTest, OnlyADeviceWhoseRepliesFailMarksTheLiveColumn)
 {
     for (int i = 0; i < 3; ++i) {
-        page->Poller().Tick();
+        page->Live().Poller().Tick();
         if (GetParam() == Where::Project) {
-            ASSERT_TRUE(waitUntil([&] { return !page->Poller().Outstanding(); }));
+            ASSERT_TRUE(waitUntil([&] { return !page->Live().Poller().Outstanding(); }));
         }
     }
     if (GetParam() == Where::Project) {
-        EXPECT_FALSE(page->Poller().IsStale());
-        EXPECT_FALSE(page->Poller().Outstanding());
+        EXPECT_FALSE(page->Live().Poller().IsStale());
+        EXPECT_FALSE(page->Live().Poller().Outstanding());
     } else {
-        EXPECT_TRUE(page->Poller().IsStale());
+        EXPECT_TRUE(page->Live().Poller().IsStale());
     }
 }
 

@@ -1,4 +1,4 @@
-// New and deleted records: a new cue or preset lives only in the page until Save or Cancel; a
+// New, deleted and duplicated records: a new cue or preset lives only in the page until Save or Cancel; a
 // delete goes to the device once confirmed, and the list follows the device's acknowledgement.
 #include "editors/cues/CuePropertiesPanel.h"
 #include "editors/cues/CuesEditorPanel.h"
@@ -85,7 +85,7 @@ void CuesEditorPanel::DeleteSelectedCue()
     auto *reply =
         RequestReply::For(this, QStringLiteral("the deletion of ") + record->Path(), DeviceCodes::Ack::Deleted);
     // A move of the stack's folder waits for the device's answer.
-    const ChangeUnderWay change = BeginChange();
+    const CueStackChanges::Token change = mChanges.Begin();
     reply->acknowledged = [this, path = record->Path(), change](const QString &) { RecordDeleted(path); };
     reply->failed = [this, change](const RequestOutcome &outcome, const QString &path) {
         // The row stays: the file is still there.
@@ -95,4 +95,11 @@ void CuesEditorPanel::DeleteSelectedCue()
         files->RequestDeletePath(record->Path(), reply, QVariant());
     else
         reply->NotSent(record->Path());
+}
+
+void CuesEditorPanel::DuplicateShowDialog()
+{
+    // The device copies the file itself: the row need not have been read.
+    mRecords->ShowDuplicateDialog(mCueIdiom ? QStringLiteral("Cue") : QStringLiteral("Preset"), mCueIdiom ? 100 : 1,
+                                  false, [this](int64_t source, int64_t copy) { mDuplicator->Duplicate(source, copy); });
 }

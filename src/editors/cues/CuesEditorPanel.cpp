@@ -14,14 +14,17 @@
 #include "panels/QVResourceListBox.h"
 #include "panels/RecordListController.h"
 #include "device/RequestReply.h"
-#include "panels/StaleMark.h"
+#include "device/SystemStatus.h"
 
 CuesEditorPanel::CuesEditorPanel(bool cueIdiom, QWidget *parent) : QVEditorPanel(parent), mCueIdiom(cueIdiom)
 {
     setObjectName(QStringLiteral("CuesEditorPanel"));
     Layout();
-    // The live column is the list's first.
-    mLiveMark = new StaleColumnMark(mObjectList, 0, &mPoller);
+    mLive = std::make_unique<CueStackLive>(this, mObjectList, mCueIdiom, [this] { return mStackName; });
+    mDuplicator = std::make_unique<CueDuplicator>(
+        this, mObjectList, mCueIdiom, mChanges,
+        CueDuplicator::Hooks{.name = [this](int64_t number) { return RecordName(number); },
+                             .copied = [this](int64_t newNumber) { RecordCopied(newNumber); }});
     RecordListController::OfferFileNew(this, mCueIdiom ? QStringLiteral("Cue") : QStringLiteral("Preset"),
                                        [this] { DoNewCue(); });
     mRowReads.owner = this;
@@ -82,12 +85,12 @@ void CuesEditorPanel::Event_PanelDidBecomeActive()
     mLastCueSeed = -1;
     if (DeviceStatus *device = deviceStatus())
         device->SystemStatusObserverAdd(this, QWidget::window());
-    StartPolling();
+    mLive->Start();
 }
 
 void CuesEditorPanel::Event_PanelDidResume()
 {
-    StartPolling();
+    mLive->Start();
     if (DeviceStatus *device = deviceStatus())
         device->SystemStatusObserverAdd(this, QWidget::window());
     ShowZoneSettingsTabForIdiom();
@@ -104,7 +107,7 @@ bool CuesEditorPanel::TakeZoneSettingsRequest()
 
 bool CuesEditorPanel::Event_PanelWillBeSuspended()
 {
-    StopPolling();
+    mLive->Stop();
     if (DeviceStatus *device = deviceStatus())
         device->SystemStatusObserverRemove(this);
     if (mCapturePanel)
@@ -124,7 +127,7 @@ void CuesEditorPanel::Event_PanelWillBecomeInactive()
 
 void CuesEditorPanel::Event_Close()
 {
-    StopPolling();
+    mLive->Stop();
 }
 
 void CuesEditorPanel::Event_TouchedChanged(bool value)
@@ -135,3 +138,15 @@ void CuesEditorPanel::Event_TouchedChanged(bool value)
     QVEditorPanel::Event_TouchedChanged(value);
 }
 
+void CuesEditorPanel::SystemStatusChanged(SystemStatus status, bool isActive)
+{
+    if (isActive) {
+        const int64_t seed = status.resChangeSeed(mCueIdiom ? 0 : 4);
+        if (seed != mLastCueSeed) {
+            if (mLastCueSeed != -1)
+                ObjectList()->RefreshListing(-1);
+            mLastCueSeed = seed;
+        }
+    }
+    mLive->ShowColumn(isActive);
+}

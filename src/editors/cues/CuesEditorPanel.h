@@ -11,14 +11,14 @@
 #include <optional>
 
 #include "controls/TabBevelButton.h"
-#include "core/Logging.h"
-#include "core/RepeatingFailureLog.h"
 #include "device/RequestOutcome.h"
 #include "device/RequestReply.h"
 #include "device/SystemStatusObserver.h"
+#include "editors/cues/CueDuplicator.h"
+#include "editors/cues/CueStackChanges.h"
 #include "editors/cues/CueStackInfo.h"
+#include "editors/cues/CueStackLive.h"
 #include "panels/FolderListing.h"
-#include "panels/LivePoller.h"
 #include "panels/ObjectStore.h"
 #include "panels/QVEditorPanel.h"
 #include "panels/QVResourceListRowData.h"
@@ -40,7 +40,6 @@ class RenameCueStackWindow;
 class Resource;
 class ScrollContainer;
 class SmartSplitter;
-class StaleColumnMark;
 class SuperPushButton;
 class SuperSpriteButton;
 class ZoneResource;
@@ -57,10 +56,12 @@ struct MenuItem;
 // settings menu of the stacks and zones and the live column of what the device plays. One instance
 // shows one list for its whole life; the editor window keeps it while other pages show.
 //
-// The class is split by topic: CuesEditorPanel.cpp (state and activation), CuesEditorLayout.cpp
-// (controls, splitter, captions), CuesEditorRows.cpp (list rows), CuesEditorTabs.cpp (tab panels),
-// CuesEditorStoring.cpp, CuesEditorNewDelete.cpp, CuesEditorStacks.cpp, CuesEditorLive.cpp and
-// CuesEditorDuplicate.cpp.
+// What the device plays (the poll and the live column) is CueStackLive's, the copying of a record's
+// file CueDuplicator's, and the wait for the device's answers before a stack's folder moves
+// CueStackChanges'. The rest is split by topic: CuesEditorPanel.cpp (state and activation),
+// CuesEditorLayout.cpp (controls, splitter, captions), CuesEditorRows.cpp (list rows),
+// CuesEditorTabs.cpp (tab panels), CuesEditorStoring.cpp, CuesEditorNewDelete.cpp (new, delete and
+// duplicate) and CuesEditorStacks.cpp.
 class CuesEditorPanel : public QVEditorPanel, public SystemStatusObserver {
     Q_OBJECT
 public:
@@ -113,8 +114,9 @@ public:
     CueContentsPanel *contentsPanel() const { return mContentsPanel; }
     CueCapturePanel *capturePanel() const { return mCapturePanel; }
     CueZonePanel *zonePanel() const { return mZonePanel; }
-    // The live column's poll.
-    LivePoller &Poller() { return mPoller; }
+    // What the device plays, in the live column.
+    CueStackLive &Live() const { return *mLive; }
+    CueDuplicator &Duplicator() const { return *mDuplicator; }
 
     // The host's field operations do nothing here: the page shows what its list selects, and the
     // host hands it only the stack's name.
@@ -173,22 +175,11 @@ public:
     void DeleteCueStackHandler(DeleteCueStackWindow *dialog, const QString &name);
     void ZoneUpdatedHandler(CueZonePanel *sender, const std::shared_ptr<ZoneResource> &zone, bool stored);
 
-    // Live state (CuesEditorLive.cpp).
-    void StartPolling();
-    void StopPolling();
-    // The answer to the poll of what the device plays of the stack.
-    void TakeCueStackInfo(const RequestOutcome &outcome);
-    void RefreshCueStackInfo();
+    // The live column shows while the device is there; the list follows the device's changes.
     void SystemStatusChanged(SystemStatus status, bool isActive) override;
-    void ShowLiveColumn(bool show);
-    bool LiveColumnVisible() const;
-    void DoPlayCueInRow(int row, int playback);
-    void DoPlayPresetInRow(int row, int level);
-    const CueStackInfo &cueStackInfo() const { return mCSI; }
 
-    // Duplicating (CuesEditorDuplicate.cpp).
+    // Asks for the number of the selected record's copy.
     void DuplicateShowDialog();
-    void DuplicateHandler(DuplicateWindow *window, int64_t sourceNumber, int64_t newNumber);
 
 protected:
     void Event_PanelDidBecomeActive() override;
@@ -256,9 +247,7 @@ private:
     CueContentsPanel *mContentsPanel = nullptr;
     CueCapturePanel *mCapturePanel = nullptr;
     CueZonePanel *mZonePanel = nullptr;
-    CueStackInfo mCSI;
     int64_t mLastCueSeed = 0;
-    QString mLiveColumnWidth;
 
     // Controls.
     QVResourceListBox *mObjectList = nullptr;
@@ -301,26 +290,13 @@ private:
     // The folder the page lists is being moved: the page is about to give way to the stack's new
     // name, and what it still reads or lists there is gone once the move is done.
     bool mFolderMoving = false;
+    // The page's stores, deletes and copies that the device has not answered yet.
+    CueStackChanges mChanges;
     // What follows the device's acknowledgement of each of the page's own requests.
     void RecordStored();
     void RecordDeleted(const QString &path);
     void RecordCopied(int64_t newNumber);
     void MarkShownZoneDirty();
-    // The stores of the stack shown that are sent and not yet answered: a copy or a move of the
-    // stack's folder follows them on the device.
-    void TrackStore(ObjectStore *store);
-    // Runs next once every store tracked has its outcome, stored or not; at once when none is under way.
-    void AfterStoresUnderWay(std::function<void()> next);
-    QList<QPointer<ObjectStore>> mStoresUnderWay;
-    // A delete or a copy of one of the stack's records, from the user's choice until the device has
-    // answered it: a move of the stack's folder follows it. It ends when the last copy of the token goes.
-    using ChangeUnderWay = std::shared_ptr<void>;
-    ChangeUnderWay BeginChange();
-    void ChangeEnded();
-    // Runs next once every store, delete and copy of the stack's records has its outcome.
-    void AfterChangesUnderWay(std::function<void()> next);
-    int mChangesUnderWay = 0;
-    QList<std::function<void()>> mAfterChanges;
 
     // Stacks and zones.
     QString CueStackFolderPrefix() const;
@@ -330,25 +306,7 @@ private:
     void IfCueStackNameIsFree(const QString &name, std::function<void()> proceed);
     void MoveCueStackFolder(const QString &oldName, const QString &newName);
 
-    // Live state.
-    void SendPlayCommand(const std::optional<QString> &command, const QString &notDone);
-    // The live column's poll, and its mark while the device does not confirm what it shows.
-    bool SendPoll();
-    LivePoller mPoller{[this] { return SendPoll(); }};
-    // The poll under way: taken back when the polling stops.
-    QPointer<RequestReply> mPollReply;
-    StaleColumnMark *mLiveMark = nullptr;
-    // The poll asks about twenty times a second: its failures are logged as they start and end.
-    RepeatingFailureLog mPollErrors{QStringLiteral("CuesEditorPanel's poll"),
-                                    [](const QString &line) { qCInfo(lcUi).noquote() << line; }};
-    RepeatingFailureLog mBadReplies{QStringLiteral("CuesEditorPanel's poll"),
-                                    [](const QString &line) { qCWarning(lcUi).noquote() << line; }};
-
-    // Duplicating.
-    // A record's file name without its extension: "1.50" for cue 1.5, "3" for preset 3.
-    QString RecordFileName(int64_t id) const;
-    void RequestCopy(const QString &from, const QString &to, OnExisting onExisting, int64_t sourceNumber,
-                     int64_t newNumber, const ChangeUnderWay &change);
-    void SendCopy(const QString &from, const QString &to, OnExisting onExisting, int64_t newNumber,
-                  const QString &failure, const ChangeUnderWay &change);
+    // After mChanges, which the duplicator uses, so that they go before it.
+    std::unique_ptr<CueStackLive> mLive;
+    std::unique_ptr<CueDuplicator> mDuplicator;
 };

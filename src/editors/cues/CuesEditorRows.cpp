@@ -183,7 +183,7 @@ bool CuesEditorPanel::ObjectList_CellTextPaint(platform::Graphics &g, int row, i
                 DeviceCommands *device = deviceCommands();
                 playback = uint8_t((device ? device->CommandContext().playback : 0) + 1);
             } else {
-                playback = uint8_t(mCSI.zonePlayback);
+                playback = uint8_t(mLive->Info().zonePlayback);
             }
             QColor color = BrevantUIHelpers::GetSourceColor(playback);
             if (mObjectList->hoverInButton) {
@@ -298,9 +298,9 @@ void CuesEditorPanel::ObjectList_HoverAction(int row)
 {
     if (mCueIdiom) {
         DeviceCommands *device = deviceCommands();
-        DoPlayCueInRow(row, (device ? device->CommandContext().playback : 0) + 1);
+        mLive->PlayCue(row, (device ? device->CommandContext().playback : 0) + 1);
     } else {
-        DoPlayPresetInRow(row, 100);
+        mLive->PlayPreset(row, 100);
     }
 }
 
@@ -337,9 +337,9 @@ void CuesEditorPanel::ObjectList_HoverContextualAction(int row, int x, int y)
         // The configuration, or the window, may have changed while the menu was up.
         QVShowConfig *now = showConfiguration() ? showConfiguration()->config() : nullptr;
         if (now && tag > 0 && tag <= now->Playbacks())
-            DoPlayCueInRow(row, tag);
+            mLive->PlayCue(row, tag);
     } else {
-        DoPlayPresetInRow(row, tag);
+        mLive->PlayPreset(row, tag);
     }
 }
 

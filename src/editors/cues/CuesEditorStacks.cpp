@@ -260,7 +260,7 @@ void CuesEditorPanel::RenameCueStackHandler(RenameCueStackWindow *dialog, const 
         self->mFolderMoving = true;
         if (self->touched())
             self->DoApply(self->ObjectList()->selectedRow());
-        self->AfterChangesUnderWay([self, oldName, newName] {
+        self->mChanges.AfterAll([self, oldName, newName] {
             if (self)
                 self->MoveCueStackFolder(oldName, newName);
         });
@@ -359,6 +359,6 @@ void CuesEditorPanel::ZoneUpdatedHandler(CueZonePanel *sender, const std::shared
     // A stored zone has had its reload sent by its store; one on its way is followed like the
     // page's own stores.
     if (!stored && sender)
-        TrackStore(sender->storeUnderWay());
+        mChanges.TrackStore(sender->storeUnderWay());
     mZone = zone;
 }

@@ -329,7 +329,7 @@ void CuesEditorPanel::DoApply(int row)
     };
     store->ReadBackWith(deviceStatus());
     store->readBack = [this, record, isNew](const ObjectStore::ReadBack &held) { TakeReadBack(record, isNew, held); };
-    TrackStore(store);
+    mChanges.TrackStore(store);
     // A new record never replaces a file the list does not show: only one the user agreed to.
     if (isNew && takenRow < 0) {
         store->StoreNewResource(record);
@@ -510,53 +510,4 @@ void CuesEditorPanel::RecordCopied(int64_t newNumber)
     if (!mFolderMoving)
         list->RefreshListing(-1);
     MarkShownZoneDirty();
-}
-
-void CuesEditorPanel::TrackStore(ObjectStore *store)
-{
-    mStoresUnderWay.removeAll(nullptr);
-    if (store && !store->HasEnded())
-        mStoresUnderWay.append(store);
-}
-
-void CuesEditorPanel::AfterStoresUnderWay(std::function<void()> next)
-{
-    mStoresUnderWay.removeIf([](const QPointer<ObjectStore> &store) { return !store || store->HasEnded(); });
-    if (mStoresUnderWay.isEmpty()) {
-        next();
-        return;
-    }
-    // A store ended is looked for again: another may still be under way.
-    connect(mStoresUnderWay.last(), &ObjectStore::Ended, this,
-            [this, next = std::move(next)] { AfterStoresUnderWay(next); }, Qt::SingleShotConnection);
-}
-
-CuesEditorPanel::ChangeUnderWay CuesEditorPanel::BeginChange()
-{
-    ++mChangesUnderWay;
-    QPointer<CuesEditorPanel> self(this);
-    // The last handler holding it may go with its reply: what waits runs from the event loop.
-    return ChangeUnderWay(nullptr, [self](void *) {
-        if (self)
-            QMetaObject::invokeMethod(self.data(), &CuesEditorPanel::ChangeEnded, Qt::QueuedConnection);
-    });
-}
-
-void CuesEditorPanel::ChangeEnded()
-{
-    if (--mChangesUnderWay > 0)
-        return;
-    const QList<std::function<void()>> waiting = std::exchange(mAfterChanges, {});
-    for (const std::function<void()> &next : waiting)
-        AfterChangesUnderWay(next);
-}
-
-void CuesEditorPanel::AfterChangesUnderWay(std::function<void()> next)
-{
-    AfterStoresUnderWay([this, next = std::move(next)] {
-        if (mChangesUnderWay > 0)
-            mAfterChanges.append(next);
-        else
-            next();
-    });
 }

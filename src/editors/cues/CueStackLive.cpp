@@ -1,47 +1,57 @@
-// What the device plays of the stack or zone shown: the poll, the live column and the play commands.
-#include "editors/cues/CuesEditorPanel.h"
+#include "editors/cues/CueStackLive.h"
 
-#include "core/Logging.h"
+#include <QStringList>
+#include <utility>
+
 #include "device/DeviceCodes.h"
 #include "device/DeviceCommands.h"
 #include "device/DeviceRequestQueue.h"
 #include "device/RequestOutcome.h"
 #include "device/RequestReply.h"
 #include "panels/DeviceCommand.h"
+#include "panels/QVEditorPanel.h"
 #include "panels/QVResourceListBox.h"
+#include "panels/StaleMark.h"
 #include "panels/UnsendableText.h"
 #include "platform/Ui.h"
 
-void CuesEditorPanel::StartPolling()
+CueStackLive::CueStackLive(QVEditorPanel *page, QVResourceListBox *list, bool cueIdiom,
+                           std::function<QString()> stackName)
+    : mPage(page), mList(list), mCueIdiom(cueIdiom), mStackName(std::move(stackName))
+{
+    // The live column is the list's first.
+    mMark = new StaleColumnMark(mList, 0, &mPoller);
+}
+
+void CueStackLive::Start()
 {
     mPoller.Restart();
 }
 
-void CuesEditorPanel::StopPolling()
+void CueStackLive::Stop()
 {
     mPoller.Stop();
     if (mPollReply)
-        mPollReply->Withdraw(deviceRequests());
+        mPollReply->Withdraw(mPage->deviceRequests());
 }
 
-bool CuesEditorPanel::SendPoll()
+bool CueStackLive::SendPoll()
 {
-    DeviceCommands *device = deviceCommands();
+    DeviceCommands *device = mPage->deviceCommands();
     if (!device)
         return false;
-    auto *reply = RequestReply::For(this, QStringLiteral("the poll of the stack ") + mStackName);
-    reply->answered = [this](const RequestOutcome &outcome) { TakeCueStackInfo(outcome); };
+    const QString stackName = mStackName();
+    auto *reply = RequestReply::For(this, QStringLiteral("the poll of the stack ") + stackName);
+    reply->answered = [this](const RequestOutcome &outcome) { TakeInfo(outcome); };
     mPollReply = reply;
-    device->RequestCueStackInfo(reply, mStackName, mCueIdiom, QVariant());
+    device->RequestCueStackInfo(reply, stackName, mCueIdiom, QVariant());
     return true;
 }
 
-void CuesEditorPanel::TakeCueStackInfo(const RequestOutcome &outcome)
+void CueStackLive::TakeInfo(const RequestOutcome &outcome)
 {
-    if (!ObjectList())
-        return;
     // While the column is hidden the poll goes on at its slow pace and nothing it shows is old.
-    if (!LiveColumnVisible()) {
+    if (!ColumnVisible()) {
         mPoller.ReplyIgnored();
         return;
     }
@@ -57,7 +67,7 @@ void CuesEditorPanel::TakeCueStackInfo(const RequestOutcome &outcome)
     if (const std::optional<CueStackInfo> info = CueStackInfo::Decode(text)) {
         mBadReplies.Succeeded();
         mCSI = *info;
-        RefreshCueStackInfo();
+        ShowInfo();
         mPoller.ReplyArrived(true);
     } else {
         mBadReplies.Failed(0, QStringLiteral("CSI Response Bad: ") + QString::fromLatin1(text.left(16).toHex(' ')));
@@ -65,7 +75,7 @@ void CuesEditorPanel::TakeCueStackInfo(const RequestOutcome &outcome)
     }
 }
 
-void CuesEditorPanel::RefreshCueStackInfo()
+void CueStackLive::ShowInfo()
 {
     const uint8_t expected = mCueIdiom ? CueStackInfo::kCueStackRecord : CueStackInfo::kPresetZoneRecord;
     if (mCSI.recordType != expected) {
@@ -74,86 +84,72 @@ void CuesEditorPanel::RefreshCueStackInfo()
                         << mCSI.recordType;
         return;
     }
-    QVResourceListBox *list = ObjectList();
-    const int rows = list->ListCount();
+    const int rows = mList->ListCount();
     for (int row = 0; row < rows; ++row) {
-        const QVResourceListRowDataPtr record = list->rowData(row);
+        const QVResourceListRowDataPtr record = mList->rowData(row);
         if (!record || record->folder || !record->res)
             continue;
         const QString text = mCSI.LiveText(mCueIdiom, int(record->resID));
         // Only a changed cell is repainted.
-        if (list->Cell(row, 0) != text)
-            list->SetCell(row, 0, text);
+        if (mList->Cell(row, 0) != text)
+            mList->SetCell(row, 0, text);
     }
 }
 
-void CuesEditorPanel::SystemStatusChanged(SystemStatus status, bool isActive)
+bool CueStackLive::ColumnVisible() const
 {
-    if (isActive) {
-        const int64_t seed = status.resChangeSeed(mCueIdiom ? 0 : 4);
-        if (seed != mLastCueSeed) {
-            if (mLastCueSeed != -1)
-                ObjectList()->RefreshListing(-1);
-            mLastCueSeed = seed;
-        }
-    }
-    ShowLiveColumn(isActive);
+    return !mList->ColumnWidths().startsWith(QLatin1Char('0'));
 }
 
-bool CuesEditorPanel::LiveColumnVisible() const
+void CueStackLive::ShowColumn(bool show)
 {
-    return !ObjectList()->ColumnWidths().startsWith(QLatin1Char('0'));
-}
-
-void CuesEditorPanel::ShowLiveColumn(bool show)
-{
-    if (show == LiveColumnVisible())
+    if (show == ColumnVisible())
         return;
-    QStringList widths = ObjectList()->ColumnWidths().split(QLatin1Char(','));
+    QStringList widths = mList->ColumnWidths().split(QLatin1Char(','));
     if (show) {
-        widths[0] = mLiveColumnWidth;
+        widths[0] = mHiddenWidth;
         mPoller.Restart();
     } else {
-        mLiveColumnWidth = widths[0];
+        mHiddenWidth = widths[0];
         widths[0] = QStringLiteral("0");
     }
-    ObjectList()->SetColumnWidths(widths.join(QLatin1Char(',')));
+    mList->SetColumnWidths(widths.join(QLatin1Char(',')));
 }
 
-void CuesEditorPanel::SendPlayCommand(const std::optional<QString> &command, const QString &notDone)
+void CueStackLive::SendPlayCommand(const std::optional<QString> &command, const QString &notDone)
 {
     // A name that would end the command early sends nothing.
     if (!command) {
         const std::optional<QChar> refused =
-            UnsendableText::FirstRefused(mStackName, UnsendableText::Rule::QuotesAndLineBreaks);
-        UnsendableText::Tell(window(), notDone,
+            UnsendableText::FirstRefused(mStackName(), UnsendableText::Rule::QuotesAndLineBreaks);
+        UnsendableText::Tell(mPage->window(), notDone,
                              mCueIdiom ? QStringLiteral("The stack's name") : QStringLiteral("The zone's name"),
                              *refused);
         return;
     }
-    DeviceCommand::Send(deviceCommands(), *command,
-                        {window(), QStringLiteral("The command \"%1\" was not carried out.").arg(*command),
+    DeviceCommand::Send(mPage->deviceCommands(), *command,
+                        {mPage->window(), QStringLiteral("The command \"%1\" was not carried out.").arg(*command),
                          {QStringLiteral("The command \"%1\"").arg(*command)}});
 }
 
-void CuesEditorPanel::DoPlayCueInRow(int row, int playback)
+void CueStackLive::PlayCue(int row, int playback)
 {
-    const QVResourceListRowDataPtr record = ObjectList()->rowData(row);
+    const QVResourceListRowDataPtr record = mList->rowData(row);
     if (!record) {
         platform::Ui::Current().Beep();
         return;
     }
-    SendPlayCommand(CueStackCommands::PlayCue(mStackName, int(record->resID), playback),
+    SendPlayCommand(CueStackCommands::PlayCue(mStackName(), int(record->resID), playback),
                     QStringLiteral("The cue was not played."));
 }
 
-void CuesEditorPanel::DoPlayPresetInRow(int row, int level)
+void CueStackLive::PlayPreset(int row, int level)
 {
-    const QVResourceListRowDataPtr record = ObjectList()->rowData(row);
+    const QVResourceListRowDataPtr record = mList->rowData(row);
     if (!record) {
         platform::Ui::Current().Beep();
         return;
     }
-    SendPlayCommand(CueStackCommands::PlayPreset(mStackName, int(record->resID), level),
+    SendPlayCommand(CueStackCommands::PlayPreset(mStackName(), int(record->resID), level),
                     QStringLiteral("The preset was not played."));
 }
