@@ -37,7 +37,7 @@ const QString kPreferredHeight = QStringLiteral("EditorWindowPreferredHeight");
 
 EditorWindow::EditorWindow(std::shared_ptr<Brevant> device, const QString &showPath,
                            std::shared_ptr<QVShowConfig> config, QWidget *parent)
-    : QMainWindow(parent)
+    : QMainWindow(parent), mObservers([this] { return mConfig ? mConfig->config : nullptr; })
 {
     DebugExtensions::Assert(device != nullptr,
                             QStringLiteral("EditorWindow Constructor called without specifying a Brevant object"));

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "app/EditorWindowRequests.h"
+#include "app/ShowConfigObservers.h"
 #include "controls/NQSourceListItem.h"
 #include "device/Brevant.h"
 #include "device/QVWebDAVListener.h"
@@ -41,10 +42,10 @@ class Config;
 //
 // Split by concern: EditorWindow.cpp (window, layout, active show, closing), EditorWindowClosing.cpp
 // (storing the pages' edits and waiting for the stores before the window closes), EditorWindowFiles.cpp
-// (file requests, configuration observers), EditorWindowNavigation.cpp (navigation list),
+// (file requests), EditorWindowNavigation.cpp (navigation list),
 // EditorWindowPanels.cpp (panel table and hosting), EditorWindowStacks.cpp (cue-stack and zone
 // items), EditorWindowWarnings.cpp, EditorWindowStatus.cpp (status records, identify) and
-// EditorWindowMenus.cpp.
+// EditorWindowMenus.cpp. Who hears of the show's configuration and warnings is ShowConfigObservers'.
 class EditorWindow : public QMainWindow,
                      public PageHost,
                      public SystemStatusObserver,
@@ -174,22 +175,17 @@ public:
     void RequestStoreResource(const std::shared_ptr<Resource> &resource, QVWebDAVListener *listener,
                               const QVariant &userData) override;
 
-    // Configuration observers.
+    // The observers of the show's configuration and of its warnings.
+    ShowConfigObservers &Observers() { return mObservers; }
     void ConfigLoadedHandler();
     // A new /show.cfg text: the configuration observers, then the warnings observers, hear of it.
     void UpdateShowConfig(const QByteArray &text) override;
     void ConfigChangedObserverAdd(ConfigChangedObserver *observer) override;
     void ConfigChangedObserverRemove(ConfigChangedObserver *observer) override;
-    void ConfigChangedObserversNotify(const std::shared_ptr<LibConfig::Config> &config);
-
-    // Warnings. The observer is told the current flags at once.
+    // The observer is told the current flags at once.
     void WarningsChangedObserverAdd(WarningsChangedObserver *observer) override;
     void WarningsChangedObserverRemove(WarningsChangedObserver *observer) override;
-    void WarningsChangedObserversNotify();
-    // 1: a DMX port is patched past the show's universes or used against its model's direction;
-    // 4: the universes use more channels than the show reserves.
-    uint32_t GetWarningFlags() const;
-    static int64_t GetTotalChannelsUsed(const LibConfig::Config &config);
+    // The window's own: a badge on the DMX set-up item.
     void WarningsChanged(uint32_t flags) override;
 
     // Status records of the device.
@@ -220,16 +216,6 @@ private:
     // Whether another device listed in the navigator or open in an editor window goes by the name of
     // this window's device, letter case aside.
     bool DeviceNameShared() const;
-    // An observer with a guard: one that is a QObject and has been destroyed is skipped and pruned.
-    template <typename T> struct Observer {
-        T *observer = nullptr;
-        QPointer<QObject> guard;
-        bool guarded = false;
-        bool Alive() const { return !guarded || guard; }
-    };
-    template <typename T> static Observer<T> MakeObserver(T *observer);
-    template <typename T> static void RemoveObserver(QList<Observer<T>> &list, T *observer);
-
     // Every file request of the window goes this way: send goes to the device, with the listener to use.
     // ack: the DeviceCodes::Ack a change ends with, 0 for a read.
     void SendFileRequest(EditorWindowRequests::Kind kind, qint64 ack, QVWebDAVListener *listener,
@@ -337,28 +323,5 @@ private:
     // Keys as the items name them; second-level keys are "Cues/", "Presets/" or "Stations/" and the
     // child's name in lower case, since children are told apart without regard to letter case.
     QHash<QString, QPointer<QVEditorPanel>> mPanelCache;
-    QList<Observer<ConfigChangedObserver>> mConfigObservers;
-    QList<Observer<WarningsChangedObserver>> mWarningsObservers;
+    ShowConfigObservers mObservers;
 };
-
-template <typename T> inline EditorWindow::Observer<T> EditorWindow::MakeObserver(T *observer)
-{
-    Observer<T> entry;
-    entry.observer = observer;
-    if (auto *object = dynamic_cast<QObject *>(observer)) {
-        entry.guard = object;
-        entry.guarded = true;
-    }
-    return entry;
-}
-
-template <typename T> inline void EditorWindow::RemoveObserver(QList<Observer<T>> &list, T *observer)
-{
-    list.removeIf([](const Observer<T> &entry) { return !entry.Alive(); });
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        if (list[i].observer == observer) {
-            list.removeAt(i);
-            return;
-        }
-    }
-}

@@ -1,5 +1,5 @@
-// The show's file requests, forwarded to the device with the show's path in front, and the
-// observers of the show configuration.
+// The show's file requests, forwarded to the device with the show's path in front, and a new show
+// configuration handed to its observers.
 #include "app/EditorWindow.h"
 
 #include <QIODevice>
@@ -10,7 +10,6 @@
 #include "device/RequestOutcome.h"
 #include "device/ShowFileRequests.h"
 #include "model/Resource.h"
-#include "panels/ConfigChangedObserver.h"
 
 void EditorWindow::GetDirectoryListingFromPath(const QString &path, QVWebDAVListener *listener,
                                                const QVariant &userData)
@@ -125,8 +124,8 @@ void EditorWindow::NotSentWithoutDevice(QVWebDAVListener *listener, const QStrin
 void EditorWindow::ConfigLoadedHandler()
 {
     if (mConfig)
-        ConfigChangedObserversNotify(mConfig->config);
-    WarningsChangedObserversNotify();
+        mObservers.NotifyConfig(mConfig->config);
+    mObservers.NotifyWarnings();
 }
 
 void EditorWindow::UpdateShowConfig(const QByteArray &text)
@@ -134,31 +133,16 @@ void EditorWindow::UpdateShowConfig(const QByteArray &text)
     if (!mConfig)
         return;
     mConfig->UpdateConfigData(text);
-    ConfigChangedObserversNotify(mConfig->config);
-    WarningsChangedObserversNotify();
+    mObservers.NotifyConfig(mConfig->config);
+    mObservers.NotifyWarnings();
 }
 
 void EditorWindow::ConfigChangedObserverAdd(ConfigChangedObserver *observer)
 {
-    if (!observer)
-        return;
-    if (mConfig && mConfig->config)
-        observer->ConfigChanged(mConfig->config);
-    mConfigObservers.append(MakeObserver(observer));
+    mObservers.AddConfigObserver(observer);
 }
 
 void EditorWindow::ConfigChangedObserverRemove(ConfigChangedObserver *observer)
 {
-    RemoveObserver(mConfigObservers, observer);
-}
-
-void EditorWindow::ConfigChangedObserversNotify(const std::shared_ptr<LibConfig::Config> &config)
-{
-    // The length is read again before each call: observers join and leave while told.
-    for (qsizetype i = 0; i < mConfigObservers.size(); ++i) {
-        const Observer<ConfigChangedObserver> entry = mConfigObservers[i];
-        if (entry.Alive())
-            entry.observer->ConfigChanged(config);
-    }
-    mConfigObservers.removeIf([](const Observer<ConfigChangedObserver> &entry) { return !entry.Alive(); });
+    mObservers.RemoveConfigObserver(observer);
 }

@@ -94,7 +94,7 @@ void EditorWindow::BuildSourceList()
     }
     // A new DMX item starts without the badge that the old one may have had.
     if (!mClosed)
-        WarningsChanged(GetWarningFlags());
+        WarningsChanged(mObservers.WarningFlags());
 }
 
 void EditorWindow::SourceList_SelectedItem(const NQSourceListItem::Ptr &item)

@@ -60,7 +60,7 @@ void EditorWindow::SystemStatusChanged(Brevant::SystemStatus status, bool isActi
     }
     if (mBrevant)
         isShowActive(platform::SameText(mShowPath, mBrevant->Identity().activeShowPath));
-    WarningsChangedObserversNotify();
+    mObservers.NotifyWarnings();
 }
 
 void EditorWindow::HandleOnlineStatus(bool online)

@@ -220,7 +220,7 @@ TEST_F(DMXUniversesTest, AMissingOrNegativeChannelCountIsOneUniverseOnEveryPage)
             EXPECT_EQ(patch->WarningLabelYellow->text(),
                       "Only " + QLocale::system().toString(512) + " channels allocated in \"Resources\"");
         }
-        EXPECT_EQ(editor->GetWarningFlags(), c.warned ? 4u : 0u);
+        EXPECT_EQ(editor->Observers().WarningFlags(), c.warned ? 4u : 0u);
         Pick("  Resources");
         auto *resources = Shown<DMXSettingsEditorPanel>();
         ASSERT_TRUE(resources);

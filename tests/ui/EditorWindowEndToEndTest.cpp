@@ -327,7 +327,7 @@ TEST_F(EditorWindowEndToEndTest, OpeningTheActiveShowGivesAWholeEditorThatFollow
     window->WarningsChanged(0);
     const QImage withoutBadge = rowImage(Item(window, "DMX", "SETTINGS"));
     EXPECT_NE(withBadge, withoutBadge);
-    window->WarningsChangedObserversNotify();
+    window->Observers().NotifyWarnings();
     EXPECT_EQ(rowImage(Item(window, "DMX", "SETTINGS")), withBadge);
 
     // Each item clicked shows its page.

@@ -99,7 +99,7 @@ TEST_F(EditorWindowWarningsTest, FlagsFollowTheShowConfiguration)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         window->UpdateShowConfig(c.text);
-        EXPECT_EQ(window->GetWarningFlags(), c.flags);
+        EXPECT_EQ(window->Observers().WarningFlags(), c.flags);
         EXPECT_EQ(DMXBadge(), c.flags != 0);
     }
 }
@@ -109,13 +109,13 @@ TEST_F(EditorWindowWarningsTest, AHugeUniverseCountEndsAtOnceAndSaturates)
     // A count of that size is never walked universe by universe: the test would never end.
     window->UpdateShowConfig("dmx = { universeCount = 9223372036854775807L; channelCount = 2048; "
                              "universes = ( { channels = 1; } ); };");
-    EXPECT_EQ(window->GetWarningFlags(), 4u);
+    EXPECT_EQ(window->Observers().WarningFlags(), 4u);
     LibConfig::Config config;
     ASSERT_TRUE(config.AddDataToConfig("dmx = { universeCount = 9223372036854775807L; universes = ( { channels = 1; } ); };"));
-    EXPECT_EQ(EditorWindow::GetTotalChannelsUsed(config), std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(ShowConfigObservers::TotalChannelsUsed(config), std::numeric_limits<int64_t>::max());
     LibConfig::Config small;
     ASSERT_TRUE(small.AddDataToConfig("dmx = { universeCount = 3; universes = ( { channels = 1; } ); };"));
-    EXPECT_EQ(EditorWindow::GetTotalChannelsUsed(small), 1 + 512 + 512);
+    EXPECT_EQ(ShowConfigObservers::TotalChannelsUsed(small), 1 + 512 + 512);
 }
 
 TEST_F(EditorWindowWarningsTest, ObserversAreToldAtOnceTwiceWhenAddedTwiceAndNotAfterTheyHaveGone)
@@ -125,10 +125,10 @@ TEST_F(EditorWindowWarningsTest, ObserversAreToldAtOnceTwiceWhenAddedTwiceAndNot
     window->WarningsChangedObserverAdd(&twice);
     EXPECT_EQ(twice.told, QList<uint32_t>({4}));
     window->WarningsChangedObserverAdd(&twice);
-    window->WarningsChangedObserversNotify();
+    window->Observers().NotifyWarnings();
     EXPECT_EQ(twice.told, QList<uint32_t>({4, 4, 4, 4}));
     window->WarningsChangedObserverRemove(&twice);
-    window->WarningsChangedObserversNotify();
+    window->Observers().NotifyWarnings();
     EXPECT_EQ(twice.told.size(), 5);
     window->WarningsChangedObserverRemove(&twice);
 
@@ -143,12 +143,12 @@ TEST_F(EditorWindowWarningsTest, ObserversAreToldAtOnceTwiceWhenAddedTwiceAndNot
     window->WarningsChangedObserverAdd(gone);
     window->WarningsChangedObserverAdd(&joiner);
     delete gone;
-    window->WarningsChangedObserversNotify();
+    window->Observers().NotifyWarnings();
     EXPECT_EQ(late.told, QList<uint32_t>({4, 4}));
     window->WarningsChangedObserverRemove(&late);
     window->WarningsChangedObserverRemove(&joiner);
     window->WarningsChangedObserverAdd(nullptr); // ignored
-    window->WarningsChangedObserversNotify();
+    window->Observers().NotifyWarnings();
 }
 
 TEST_F(EditorWindowWarningsTest, TheBadgeRowIsRepaintedOnlyWhenTheBadgeChanges)

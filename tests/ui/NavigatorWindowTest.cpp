@@ -1123,7 +1123,7 @@ TEST_F(NavigatorTest, ANewShowFromTheShippedTemplateHasNoDMXWarning)
     auto *dmx = qobject_cast<DMXEditorPanel *>(window->EditorPanel()->CurrentPanel());
     ASSERT_TRUE(dmx);
     ASSERT_TRUE(EditorWindowTesting::OfflineSettled());
-    EXPECT_EQ(window->GetWarningFlags(), 0u);
+    EXPECT_EQ(window->Observers().WarningFlags(), 0u);
     EXPECT_FALSE(EditorWindowTesting::Item(window, "DMX", "SETTINGS")
                      ->BadgeList.contains(EditorWindowPictures::Picture("Bullet_Warning")));
     const auto pick = [dmx](const QString &text) {
