@@ -9,6 +9,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/check-tree.sh"
 "$root/tools/setup.sh"
 "$root/tools/check-layers.sh"
+# Every nested event loop runs through the one place that holds back deletions meanwhile.
+"$root/tools/check-loops.sh"
 # Each unit compiles on its own, whatever batches a build makes of them.
 "$root/tools/check-units.sh"
 # The program as the README's run command builds it: the whole-program test starts it too.

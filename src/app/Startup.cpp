@@ -64,7 +64,7 @@ int Main(int &argc, char **argv)
     app->QuitOnTerminationSignals();
     app->Event_Open();
     LateStartup();
-    return app->exec();
+    return QApplication::exec();
 }
 
 } // namespace Startup

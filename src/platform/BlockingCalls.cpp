@@ -1,12 +1,17 @@
 #include "platform/BlockingCalls.h"
 
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDrag>
 #include <QEvent>
 #include <QList>
+#include <QMenu>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <utility>
+
+#include "base/Logging.h"
 
 namespace platform {
 
@@ -29,6 +34,30 @@ BlockingCalls::Scope::~Scope()
     // once the call returns. The event loop comes only after it has.
     gDeletionScheduled = true;
     QTimer::singleShot(0, QCoreApplication::instance(), &BlockingCalls::DeleteHeld);
+}
+
+int BlockingCalls::Exec(QDialog *dialog)
+{
+    if (Holds(dialog->parentWidget())) {
+        qCInfo(lcPlatform).noquote() << "Not shown over a closed window:" << dialog->windowTitle();
+        return QDialog::Rejected;
+    }
+    const Scope running;
+    const QPointer<QDialog> guard(dialog);
+    const int result = dialog->exec();
+    return guard ? result : int(QDialog::Rejected);
+}
+
+QAction *BlockingCalls::Exec(QMenu *menu, const QPoint &globalPosition)
+{
+    const Scope running;
+    return menu->exec(globalPosition);
+}
+
+Qt::DropAction BlockingCalls::Exec(QDrag *drag, Qt::DropActions supported, Qt::DropAction defaultAction)
+{
+    const Scope running;
+    return drag->exec(supported, defaultAction);
 }
 
 int BlockingCalls::Running()
@@ -60,10 +89,15 @@ bool BlockingCalls::HoldDeletion(QObject *receiver, const QEvent *event)
     if (gRunning == 0 || event->type() != QEvent::DeferredDelete || !receiver->isWidgetType())
         return false;
     auto *widget = static_cast<QWidget *>(receiver);
+    gHeld.removeIf([](const QPointer<QWidget> &held) { return held.isNull(); });
     if (!gHeld.contains(widget))
         gHeld.append(widget);
     if (widget->isWindow())
         widget->hide();
+    // Its polls and retries would otherwise go on asking and telling over a window the user closed.
+    const QList<QTimer *> timers = widget->findChildren<QTimer *>();
+    for (QTimer *timer : timers)
+        timer->stop();
     return true;
 }
 
@@ -73,11 +107,10 @@ void BlockingCalls::DeleteHeld()
     // Another blocking call began before this turn came: its own end deletes them.
     if (gRunning > 0)
         return;
-    const QList<QPointer<QWidget>> held = std::exchange(gHeld, {});
-    for (const QPointer<QWidget> &widget : held) {
-        if (widget)
-            widget->deleteLater();
-    }
+    // They stay held until their deletion comes, so that what they raise meanwhile is dropped too.
+    gHeld.removeIf([](const QPointer<QWidget> &widget) { return widget.isNull(); });
+    for (const QPointer<QWidget> &widget : std::as_const(gHeld))
+        widget->deleteLater();
 }
 
 } // namespace platform

@@ -1,20 +1,30 @@
 #pragma once
 #include <QObject>
+#include <QPointer>
+#include <Qt>
+#include <utility>
 
+class QAction;
+class QDialog;
+class QDrag;
 class QEvent;
+class QMenu;
+class QPoint;
 
 // A message, chooser, colour picker, pop-up menu or drag runs its own event loop until the user
 // answers. What that loop runs may close a window (a show folder gone, a device that restarts), and
 // a window deleted there takes with it the dialog it parents and the code that still waits for the
 // answer, which then goes on in freed memory. So while any such call runs, no widget is deleted:
 // its deferred deletion (a window closed with WA_DeleteOnClose among them) is held, a window is
-// hidden, and the deletion is carried out once the outermost call has returned to the event loop.
+// hidden and its timers stopped, and the deletion is carried out once the outermost call has
+// returned to the event loop. Every such loop runs through Exec below and nowhere else
+// (tools/check-loops.sh refuses any other), so none can run without the hold.
 namespace platform {
 
 class BlockingCalls {
 public:
-    // Counts one blocking call for as long as it lives. Every implementation of a call that waits
-    // in an event loop of its own holds one.
+    // Counts one blocking call for as long as it lives. Exec holds one; a stand-in for a dialog
+    // that runs the loop's work in its place (a test's scripted answers) holds one too.
     class Scope {
     public:
         Scope();
@@ -22,6 +32,39 @@ public:
         Scope(const Scope &) = delete;
         Scope &operator=(const Scope &) = delete;
     };
+
+    // A dialog or menu made for one call. On the heap, because its parent may still go under it in
+    // a way the hold does not see (a stack object would then be freed twice); given back to the
+    // event loop once the call is done with it. Tests false once it has gone.
+    template <class T>
+    class Made {
+    public:
+        template <class... Args>
+        explicit Made(Args &&...args) : mWidget(new T(std::forward<Args>(args)...))
+        {
+        }
+        ~Made()
+        {
+            if (mWidget)
+                mWidget->deleteLater();
+        }
+        Made(const Made &) = delete;
+        Made &operator=(const Made &) = delete;
+        T *get() const { return mWidget.data(); }
+        T *operator->() const { return mWidget.data(); }
+        explicit operator bool() const { return !mWidget.isNull(); }
+
+    private:
+        QPointer<T> mWidget;
+    };
+
+    // The program's only nested event loops. Each runs with deletions held. A dialog whose parent is
+    // held is not shown (its window has gone for the user) and answers Rejected, as does one that
+    // went while it ran.
+    static int Exec(QDialog *dialog);
+    // The chosen action, or none.
+    static QAction *Exec(QMenu *menu, const QPoint &globalPosition);
+    static Qt::DropAction Exec(QDrag *drag, Qt::DropActions supported, Qt::DropAction defaultAction);
 
     // How many blocking calls are running now, one inside another.
     static int Running();

@@ -1,6 +1,11 @@
 #include "platform/HTMLView.h"
 
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QStandardPaths>
+
 #include "platform/BlockingCalls.h"
+#include "platform/Ui.h"
 
 namespace platform {
 
@@ -35,30 +40,66 @@ QWebEnginePage *HTMLPage::createWindow(WebWindowType type)
     return NewWindowPage();
 }
 
-void HTMLPage::javaScriptAlert(const QUrl &securityOrigin, const QString &msg)
+namespace {
+MessageDialog PageMessage(const QString &kind, const QUrl &page, const QString &text)
 {
-    const BlockingCalls::Scope running;
-    QWebEnginePage::javaScriptAlert(securityOrigin, msg);
+    MessageDialog dialog;
+    dialog.title = QStringLiteral("JavaScript %1 - %2").arg(kind, page.toString());
+    dialog.message = text.toHtmlEscaped();
+    return dialog;
+}
+} // namespace
+
+void HTMLPage::javaScriptAlert(const QUrl &, const QString &msg)
+{
+    Ui::Current().ShowMessage(PageMessage(QStringLiteral("Alert"), url(), msg), mView);
 }
 
-bool HTMLPage::javaScriptConfirm(const QUrl &securityOrigin, const QString &msg)
+bool HTMLPage::javaScriptConfirm(const QUrl &, const QString &msg)
 {
-    const BlockingCalls::Scope running;
-    return QWebEnginePage::javaScriptConfirm(securityOrigin, msg);
+    MessageDialog dialog = PageMessage(QStringLiteral("Confirm"), url(), msg);
+    dialog.cancelText = QStringLiteral("Cancel");
+    return Ui::Current().ShowMessage(dialog, mView) == MessageAnswer::Action;
 }
 
-bool HTMLPage::javaScriptPrompt(const QUrl &securityOrigin, const QString &msg, const QString &defaultValue,
-                                QString *result)
+bool HTMLPage::javaScriptPrompt(const QUrl &, const QString &msg, const QString &defaultValue, QString *result)
 {
-    const BlockingCalls::Scope running;
-    return QWebEnginePage::javaScriptPrompt(securityOrigin, msg, defaultValue, result);
+    if (BlockingCalls::Holds(mView))
+        return false;
+    const BlockingCalls::Made<QInputDialog> dialog(mView);
+    dialog->setWindowTitle(QStringLiteral("JavaScript Prompt - %1").arg(url().toString()));
+    dialog->setLabelText(msg.toHtmlEscaped());
+    dialog->setTextValue(defaultValue);
+    if (BlockingCalls::Exec(dialog.get()) != QDialog::Accepted || !dialog)
+        return false;
+    if (result)
+        *result = dialog->textValue();
+    return true;
 }
 
-QStringList HTMLPage::chooseFiles(FileSelectionMode mode, const QStringList &oldFiles,
-                                  const QStringList &acceptedMimeTypes)
+QStringList HTMLPage::chooseFiles(FileSelectionMode mode, const QStringList &oldFiles, const QStringList &)
 {
-    const BlockingCalls::Scope running;
-    return QWebEnginePage::chooseFiles(mode, oldFiles, acceptedMimeTypes);
+    QString chosen;
+    switch (mode) {
+    case FileSelectOpen:
+        chosen = Ui::Current().ChooseOpenFile(QString(), QString(), oldFiles.value(0));
+        break;
+    case FileSelectUploadFolder:
+        chosen = Ui::Current().ChooseFolder(QStringLiteral("Select folder to upload"), QString());
+        break;
+    case FileSelectSave:
+        chosen = Ui::Current().ChooseSaveFile(
+            QString(), oldFiles.value(0), QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
+        break;
+    case FileSelectOpenMultiple: {
+        const BlockingCalls::Made<QFileDialog> dialog(mView);
+        dialog->setFileMode(QFileDialog::ExistingFiles);
+        if (BlockingCalls::Exec(dialog.get()) != QDialog::Accepted || !dialog)
+            return {};
+        return dialog->selectedFiles();
+    }
+    }
+    return chosen.isEmpty() ? QStringList() : QStringList{chosen};
 }
 
 HTMLPage::HTMLPage(HTMLView *view, QWebEngineProfile *profile) : QWebEnginePage(profile, view), mView(view) {}

@@ -11,8 +11,8 @@
 #include <QToolTip>
 #include <algorithm>
 
-#include "platform/BlockingCalls.h"
 #include "platform/Keys.h"
+#include "platform/Ui.h"
 
 namespace platform {
 
@@ -256,8 +256,7 @@ void ListBox::BeginDrag(DragItem &drag)
         qdrag->setHotSpot(QPoint(mPressPoint.x(), (mPressPoint.y() - HeadingHeight()) % mRowHeight));
     }
     qdrag->setMimeData(drag.TakeData());
-    const BlockingCalls::Scope running;
-    qdrag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
+    Ui::Current().Drag(qdrag, Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
 }
 
 int ListBox::ReorderTarget(int viewportY) const

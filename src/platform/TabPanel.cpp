@@ -25,9 +25,11 @@ void TabPanel::RemovePage(int index)
     if (!page)
         return;
     removeTab(index);
-    // The stack keeps a removed page as its child; its controls must go now, not at the next turn of
-    // the event loop, so that no walk of the window's controls still finds them.
-    delete page;
+    // Out of the window at once, so that no walk of the window's controls still finds them; deleted
+    // from the event loop, since a message or menu of one of them may be up now.
+    page->hide();
+    page->setParent(nullptr);
+    page->deleteLater();
     SyncPageGeometry();
 }
 

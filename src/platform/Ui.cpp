@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "base/Logging.h"
 #include "platform/BlockingCalls.h"
 
 namespace platform {
@@ -92,30 +93,47 @@ void Ui::OpenUrl(const QUrl &url)
     ShowMessage(dialog, QApplication::activeWindow());
 }
 
-MessageAnswer QtUi::ShowMessage(const MessageDialog &dialog, QWidget *parent)
+MessageAnswer Ui::ShowMessage(const MessageDialog &dialog, QWidget *parent)
 {
-    const BlockingCalls::Scope running;
-    QMessageBox box(parent);
-    if (!dialog.title.isEmpty())
-        box.setWindowTitle(dialog.title);
-    box.setText(dialog.message);
-    box.setInformativeText(dialog.explanation);
-    switch (dialog.icon) {
-    case MessageDialog::Icon::Note: box.setIcon(QMessageBox::Information); break;
-    case MessageDialog::Icon::Caution: box.setIcon(QMessageBox::Warning); break;
-    case MessageDialog::Icon::Stop: box.setIcon(QMessageBox::Critical); break;
+    if (BlockingCalls::Holds(parent)) {
+        qCInfo(lcPlatform).noquote() << "Not shown over a closed window:" << dialog.message << dialog.explanation;
+        return dialog.cancelText.isEmpty() ? MessageAnswer::Action : MessageAnswer::Cancel;
     }
-    QPushButton *action = box.addButton(dialog.actionText, QMessageBox::AcceptRole);
-    QPushButton *cancel = dialog.cancelText.isEmpty() ? nullptr : box.addButton(dialog.cancelText, QMessageBox::RejectRole);
+    return RunMessage(dialog, parent);
+}
+
+Qt::DropAction Ui::Drag(QDrag *drag, Qt::DropActions supported, Qt::DropAction defaultAction)
+{
+    return BlockingCalls::Exec(drag, supported, defaultAction);
+}
+
+MessageAnswer QtUi::RunMessage(const MessageDialog &dialog, QWidget *parent)
+{
+    const BlockingCalls::Made<QMessageBox> box(parent);
+    if (!dialog.title.isEmpty())
+        box->setWindowTitle(dialog.title);
+    box->setText(dialog.message);
+    box->setInformativeText(dialog.explanation);
+    switch (dialog.icon) {
+    case MessageDialog::Icon::Note: box->setIcon(QMessageBox::Information); break;
+    case MessageDialog::Icon::Caution: box->setIcon(QMessageBox::Warning); break;
+    case MessageDialog::Icon::Stop: box->setIcon(QMessageBox::Critical); break;
+    }
+    QPushButton *action = box->addButton(dialog.actionText, QMessageBox::AcceptRole);
+    QPushButton *cancel =
+        dialog.cancelText.isEmpty() ? nullptr : box->addButton(dialog.cancelText, QMessageBox::RejectRole);
     QPushButton *alternate =
-        dialog.alternateText.isEmpty() ? nullptr : box.addButton(dialog.alternateText, QMessageBox::DestructiveRole);
-    box.setDefaultButton(cancel && dialog.cancelIsDefault ? cancel : action);
+        dialog.alternateText.isEmpty() ? nullptr : box->addButton(dialog.alternateText, QMessageBox::DestructiveRole);
+    box->setDefaultButton(cancel && dialog.cancelIsDefault ? cancel : action);
     if (cancel)
-        box.setEscapeButton(cancel);
-    box.exec();
-    if (cancel && box.clickedButton() == cancel)
+        box->setEscapeButton(cancel);
+    BlockingCalls::Exec(box.get());
+    // Gone with its window: nobody chose, which is what Cancel means where there is one.
+    if (!box)
+        return cancel ? MessageAnswer::Cancel : MessageAnswer::Action;
+    if (cancel && box->clickedButton() == cancel)
         return MessageAnswer::Cancel;
-    if (alternate && box.clickedButton() == alternate)
+    if (alternate && box->clickedButton() == alternate)
         return MessageAnswer::Alternate;
     return MessageAnswer::Action;
 }
@@ -125,91 +143,92 @@ void QtUi::Beep()
     QApplication::beep();
 }
 
+namespace {
+// The first file chosen in dialog, once it is accepted; empty otherwise.
+QString Chosen(const BlockingCalls::Made<QFileDialog> &dialog)
+{
+    if (BlockingCalls::Exec(dialog.get()) != QDialog::Accepted || !dialog || dialog->selectedFiles().isEmpty())
+        return {};
+    return dialog->selectedFiles().first();
+}
+} // namespace
+
 QString QtUi::ChooseOpenFile(const QString &title, const QString &filter, const QString &startFolder,
                             const QString &actionCaption)
 {
-    const BlockingCalls::Scope running;
-    if (actionCaption.isEmpty())
-        return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, startFolder, filter);
-    QFileDialog dialog(QApplication::activeWindow(), title, startFolder, filter);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setLabelText(QFileDialog::Accept, actionCaption);
-    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
-                                                                                  : QString();
+    const BlockingCalls::Made<QFileDialog> dialog(QApplication::activeWindow(), title, startFolder, filter);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    if (!actionCaption.isEmpty())
+        dialog->setLabelText(QFileDialog::Accept, actionCaption);
+    return Chosen(dialog);
 }
 
 QString QtUi::ChooseSaveFile(const QString &title, const QString &suggestedName, const QString &startFolder,
                              const QString &prompt)
 {
-    const BlockingCalls::Scope running;
-    QString start = startFolder.isEmpty() ? suggestedName : startFolder + QLatin1Char('/') + suggestedName;
-    if (prompt.isEmpty())
-        return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, start);
-    QFileDialog dialog(QApplication::activeWindow(), title);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    // The prompt goes into the dialog's own layout, which a system dialog would not offer.
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.selectFile(start);
-    if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout()))
-        PutAboveGrid(*grid, new QLabel(prompt, &dialog));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().first();
+    const QString start = startFolder.isEmpty() ? suggestedName : startFolder + QLatin1Char('/') + suggestedName;
+    const BlockingCalls::Made<QFileDialog> dialog(QApplication::activeWindow(), title);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    if (!prompt.isEmpty()) {
+        // The prompt goes into the dialog's own layout, which a system dialog would not offer.
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+    }
+    dialog->selectFile(start);
+    if (!prompt.isEmpty()) {
+        if (auto *grid = qobject_cast<QGridLayout *>(dialog->layout()))
+            PutAboveGrid(*grid, new QLabel(prompt, dialog.get()));
+    }
+    return Chosen(dialog);
 }
 
 QString QtUi::ChooseSaveFileOfType(const QString &title, const QString &suggestedName, const FileType &type)
 {
-    const BlockingCalls::Scope running;
-    QFileDialog dialog(QApplication::activeWindow(), title);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.selectFile(suggestedName);
+    const BlockingCalls::Made<QFileDialog> dialog(QApplication::activeWindow(), title);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->selectFile(suggestedName);
     if (!type.extension.isEmpty()) {
-        dialog.setDefaultSuffix(type.extension);
-        dialog.setNameFilters({QStringLiteral("%1 (*.%2)").arg(type.name, type.extension), QStringLiteral("* (*)")});
+        dialog->setDefaultSuffix(type.extension);
+        dialog->setNameFilters({QStringLiteral("%1 (*.%2)").arg(type.name, type.extension), QStringLiteral("* (*)")});
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().first();
+    return Chosen(dialog);
 }
 
 QString QtUi::ChooseFolder(const QString &title, const QString &startFolder)
 {
-    const BlockingCalls::Scope running;
-    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, startFolder);
+    const BlockingCalls::Made<QFileDialog> dialog(QApplication::activeWindow(), title, startFolder);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    return Chosen(dialog);
 }
 
 std::optional<QColor> QtUi::ChooseColor(const QColor &initial, const QString &title)
 {
-    const BlockingCalls::Scope running;
-    QColor chosen = QColorDialog::getColor(initial, QApplication::activeWindow(), title);
-    if (!chosen.isValid())
+    const BlockingCalls::Made<QColorDialog> dialog(initial, QApplication::activeWindow());
+    dialog->setWindowTitle(title);
+    if (BlockingCalls::Exec(dialog.get()) != QDialog::Accepted || !dialog || !dialog->selectedColor().isValid())
         return std::nullopt;
-    return chosen;
+    return dialog->selectedColor();
 }
 
 int QtUi::PopupMenu(const QStringList &items, const QPoint &globalPosition)
 {
-    const BlockingCalls::Scope running;
-    QMenu menu;
-    QList<QAction *> actions;
+    QList<PopupEntry> entries;
     for (const QString &text : items)
-        actions.append(text == QLatin1String("-") ? menu.addSeparator() : menu.addAction(text));
-    QAction *chosen = menu.exec(globalPosition);
-    return chosen ? int(actions.indexOf(chosen)) : -1;
+        entries.append(PopupEntry{text, true, false, {}});
+    return QtUi::PopupMenuEntries(entries, globalPosition);
 }
 
 int QtUi::PopupMenuEntries(const QList<PopupEntry> &entries, const QPoint &globalPosition)
 {
-    const BlockingCalls::Scope running;
-    QMenu menu;
+    const BlockingCalls::Made<QMenu> menu;
     QList<QAction *> actions;
     for (const PopupEntry &entry : entries) {
         if (entry.text == QLatin1String("-")) {
-            actions.append(menu.addSeparator());
+            actions.append(menu->addSeparator());
             continue;
         }
-        QAction *action = menu.addAction(entry.text);
+        QAction *action = menu->addAction(entry.text);
         action->setEnabled(entry.enabled);
         action->setCheckable(entry.checked);
         action->setChecked(entry.checked);
@@ -217,8 +236,8 @@ int QtUi::PopupMenuEntries(const QList<PopupEntry> &entries, const QPoint &globa
             action->setIcon(QIcon(QPixmap::fromImage(entry.icon)));
         actions.append(action);
     }
-    QAction *chosen = menu.exec(globalPosition);
-    return chosen ? int(actions.indexOf(chosen)) : -1;
+    QAction *chosen = BlockingCalls::Exec(menu.get(), globalPosition);
+    return chosen && menu ? int(actions.indexOf(chosen)) : -1;
 }
 
 bool QtUi::StartBrowser(const QUrl &url)

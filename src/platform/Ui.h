@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <optional>
 
+class QDrag;
 class QWidget;
 
 // Every call that blocks on the user or reaches outside the program goes through the one installed
@@ -48,7 +49,10 @@ class Ui {
 public:
     virtual ~Ui() = default;
 
-    virtual MessageAnswer ShowMessage(const MessageDialog &dialog, QWidget *parent = nullptr) = 0;
+    // The message over parent. Over a window the user has closed while another call ran (it waits to
+    // be deleted) nothing is shown: it is logged, and the answer is Cancel where there is a cancel
+    // button, otherwise the action.
+    MessageAnswer ShowMessage(const MessageDialog &dialog, QWidget *parent = nullptr);
     virtual void Beep() = 0;
     // An empty text when the user cancelled. An empty action caption leaves the dialog's own.
     virtual QString ChooseOpenFile(const QString &title, const QString &filter, const QString &startFolder,
@@ -70,6 +74,8 @@ public:
     // Hands url to the system's browser; false when none could be started.
     virtual bool StartBrowser(const QUrl &url) = 0;
     virtual Qt::KeyboardModifiers AsyncModifiers() = 0;
+    // Runs drag (made on the heap; it goes by itself afterwards) until it is dropped or given up.
+    virtual Qt::DropAction Drag(QDrag *drag, Qt::DropActions supported, Qt::DropAction defaultAction);
     // Moves the file or folder at path to the desktop's trash and answers its place there in
     // placeInTrash; false, with path left as it was, where there is no trash for it.
     virtual bool MoveToTrash(const QString &path, QString *placeInTrash);
@@ -82,12 +88,15 @@ public:
     static Ui &Current();
     // Installs ui (not owned) and answers the one it replaced; nullptr restores the Qt one.
     static Ui *Install(Ui *ui);
+
+protected:
+    // Shows the message that ShowMessage let through.
+    virtual MessageAnswer RunMessage(const MessageDialog &dialog, QWidget *parent) = 0;
 };
 
 // The real dialogs.
 class QtUi : public Ui {
 public:
-    MessageAnswer ShowMessage(const MessageDialog &dialog, QWidget *parent) override;
     void Beep() override;
     QString ChooseOpenFile(const QString &title, const QString &filter, const QString &startFolder,
                            const QString &actionCaption = {}) override;
@@ -100,6 +109,9 @@ public:
     int PopupMenuEntries(const QList<PopupEntry> &entries, const QPoint &globalPosition) override;
     bool StartBrowser(const QUrl &url) override;
     Qt::KeyboardModifiers AsyncModifiers() override;
+
+protected:
+    MessageAnswer RunMessage(const MessageDialog &dialog, QWidget *parent) override;
 };
 
 } // namespace platform

@@ -15,7 +15,7 @@ const FuzzEntries::Entry *gEntry = nullptr;
 // Every dialog is dismissed at once: nobody is there to answer it, and a modal one would stall the run.
 class DismissingUi : public platform::Ui {
 public:
-    platform::MessageAnswer ShowMessage(const platform::MessageDialog &dialog, QWidget *) override
+    platform::MessageAnswer RunMessage(const platform::MessageDialog &dialog, QWidget *) override
     {
         return dialog.cancelText.isEmpty() ? platform::MessageAnswer::Action : platform::MessageAnswer::Cancel;
     }

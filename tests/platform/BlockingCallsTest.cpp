@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "RealDialogs.h"
+#include "ScriptedUi.h"
 #include "WaitUntil.h"
 #include "platform/BlockingCalls.h"
 #include "platform/Ui.h"
@@ -124,6 +126,42 @@ TEST(BlockingCalls, WhatIsNoWidgetGoesAsBefore)
     EXPECT_EQ(BlockingCalls::Held(), 0);
 }
 
+// A window closed while a call runs waits, hidden, to be deleted. It has gone for the user: its timers
+// (a poll, a retry) stop, and a message its code still asks over it or over one of its controls is
+// not shown; the code that asked is answered as by Cancel where there is one. A window still open is
+// told as before.
+TEST(BlockingCalls, AWindowClosedUnderACallAsksNothingMoreWhileItWaits)
+{
+    ScriptedUi &ui = ScriptedUi::Instance();
+    QPointer<QWidget> window = SelfDeletingWindow();
+    auto *poll = new QTimer(window);
+    poll->start(60000);
+    auto *field = new QWidget(window);
+    QWidget other;
+    platform::MessageDialog question;
+    question.message = QStringLiteral("Store the changes to macro 1?");
+    question.cancelText = QStringLiteral("Cancel");
+    platform::MessageDialog failure;
+    failure.message = QStringLiteral("The device does not answer.");
+    {
+        const BlockingCalls::Scope running;
+        window->close();
+        ASSERT_TRUE(LoopTurned());
+        ASSERT_TRUE(window);
+        EXPECT_FALSE(poll->isActive()) << "the closed window's poll goes on";
+        EXPECT_EQ(platform::Ui::Current().ShowMessage(question, field), platform::MessageAnswer::Cancel);
+        EXPECT_EQ(platform::Ui::Current().ShowMessage(failure, window), platform::MessageAnswer::Action);
+        EXPECT_TRUE(ui.messages.isEmpty()) << "told over a window the user closed: "
+                                           << ui.LastMessage().toStdString();
+        platform::Ui::Current().ShowMessage(failure, &other);
+        EXPECT_EQ(ui.CountOf(QStringLiteral("message")), 1);
+    }
+    ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
+    // Once it has gone, the same message over no window is told.
+    platform::Ui::Current().ShowMessage(failure);
+    EXPECT_EQ(ui.CountOf(QStringLiteral("message")), 2);
+}
+
 // What a user answers to each real dialog, and the answer its caller must see.
 struct RealCall {
     const char *what;
@@ -198,6 +236,33 @@ TEST(BlockingCalls, AWindowClosedUnderEachRealDialogGoesOnceTheAnswerIsIn)
         EXPECT_TRUE(run.windowAfterAnswer) << "the caller's window went before the call returned";
         ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
         EXPECT_EQ(BlockingCalls::Running(), 0);
+    }
+}
+
+// Each real dialog whose window is deleted outright under it, not through the event loop the hold
+// sees: the dialog goes with its window, and its caller is answered as if the user had cancelled.
+// Before, the dialog lived on the caller's stack as well and was freed a second time on return.
+TEST(BlockingCalls, ADialogWhoseWindowIsDeletedOutrightAnswersAsCancelled)
+{
+    const std::vector<RealCall> calls = RealCalls();
+    const std::vector<std::pair<const char *, QString>> cancelled = {
+        {"message", QStringLiteral("Cancel")}, {"file chooser", QString()}, {"colour chooser", QStringLiteral("none")}};
+    for (const auto &[kind, expected] : cancelled) {
+        const std::string what = kind;
+        const auto c =
+            std::find_if(calls.begin(), calls.end(), [&](const RealCall &call) { return call.what == what; });
+        ASSERT_NE(c, calls.end());
+        SCOPED_TRACE(what);
+        QPointer<QWidget> window = SelfDeletingWindow();
+        window->activateWindow();
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window; }));
+        const RealDialogs::Run run = RealDialogs::CloseUnder(window, c->call, c->answer, [](QWidget *w) { delete w; });
+        EXPECT_TRUE(run.dialogOverWindow);
+        EXPECT_FALSE(run.answered) << "the dialog was still up after its window went";
+        EXPECT_EQ(run.answer, expected);
+        EXPECT_TRUE(window.isNull());
+        EXPECT_EQ(BlockingCalls::Running(), 0);
+        EXPECT_EQ(RealDialogs::Up(), nullptr);
     }
 }
 

@@ -151,10 +151,13 @@ inline Run CloseUnder(const QPointer<QWidget> &window, const std::function<QStri
             watch->stop();
             watch->deleteLater();
             run.dialogOverWindow = up->parentWidget() == window;
+            const QPointer<QWidget> dialog = up;
             if (window)
                 close(window);
-            // The next turn of the dialog's loop, with what the close posted run: the dialog is still up.
-            QTimer::singleShot(0, up, [&] { run.answered = answer(); });
+            // The next turn of the dialog's loop, with what the close posted run: the dialog is still
+            // up, unless the close took it along.
+            if (dialog)
+                QTimer::singleShot(0, dialog, [&] { run.answered = answer(); });
         });
         watch->start();
         const RealUi real;

@@ -1,10 +1,24 @@
 #include "ScriptedUi.h"
 
 #include <QCoreApplication>
+#include <QDrag>
+#include <QMimeData>
 
 #include <algorithm>
 
 #include "platform/BlockingCalls.h"
+
+namespace {
+// Runs hook where a dialog's own loop would run, with deletions held as the real loop holds them.
+void AsTheLoopWould(const std::function<void()> &hook)
+{
+    const platform::BlockingCalls::Scope running;
+    if (hook) {
+        auto run = hook; // the hook may replace itself
+        run();
+    }
+}
+} // namespace
 
 QStringList ScriptedUi::UnusedAnswers() const
 {
@@ -38,6 +52,9 @@ void ScriptedUi::Reset()
     beeps = 0;
     whileMessageOpen = nullptr;
     whileColorOpen = nullptr;
+    whileFileOpen = nullptr;
+    whilePopupOpen = nullptr;
+    whileDragOpen = nullptr;
     openMessages = 0;
     mostOpenMessages = 0;
 }
@@ -65,7 +82,7 @@ QString ScriptedUi::LastMessage() const
     return messages.isEmpty() ? QString() : messages.last().message;
 }
 
-platform::MessageAnswer ScriptedUi::ShowMessage(const platform::MessageDialog &dialog, QWidget *parent)
+platform::MessageAnswer ScriptedUi::RunMessage(const platform::MessageDialog &dialog, QWidget *parent)
 {
     // A real message holds deletions back while it is up; the hook runs where its loop would.
     const platform::BlockingCalls::Scope running;
@@ -87,6 +104,7 @@ QString ScriptedUi::ChooseOpenFile(const QString &title, const QString &filter, 
                                   const QString &actionCaption)
 {
     calls.append({QStringLiteral("open"), title, filter, std::nullopt, actionCaption});
+    AsTheLoopWould(whileFileOpen);
     return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
 }
 
@@ -94,6 +112,7 @@ QString ScriptedUi::ChooseSaveFile(const QString &title, const QString &suggeste
                                    const QString &prompt)
 {
     calls.append({QStringLiteral("save"), title, suggestedName, std::nullopt, {}, prompt});
+    AsTheLoopWould(whileFileOpen);
     return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
 }
 
@@ -101,23 +120,21 @@ QString ScriptedUi::ChooseSaveFileOfType(const QString &title, const QString &su
                                          const platform::FileType &type)
 {
     calls.append({QStringLiteral("save"), title, suggestedName, type});
+    AsTheLoopWould(whileFileOpen);
     return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
 }
 
 QString ScriptedUi::ChooseFolder(const QString &title, const QString &)
 {
     calls.append({QStringLiteral("folder"), title, {}});
+    AsTheLoopWould(whileFileOpen);
     return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
 }
 
 std::optional<QColor> ScriptedUi::ChooseColor(const QColor &, const QString &title)
 {
-    const platform::BlockingCalls::Scope running;
     calls.append({QStringLiteral("color"), title, {}});
-    if (whileColorOpen) {
-        auto run = whileColorOpen;
-        run();
-    }
+    AsTheLoopWould(whileColorOpen);
     return colorAnswers.isEmpty() ? std::nullopt : colorAnswers.dequeue();
 }
 
@@ -128,6 +145,7 @@ int ScriptedUi::PopupMenu(const QStringList &items, const QPoint &globalPosition
     for (const QString &text : items)
         popup.entries.append(platform::PopupEntry{text, true, false, {}});
     popups.append(popup);
+    AsTheLoopWould(whilePopupOpen);
     return popupAnswers.isEmpty() ? -1 : popupAnswers.dequeue();
 }
 
@@ -138,7 +156,16 @@ int ScriptedUi::PopupMenuEntries(const QList<platform::PopupEntry> &entries, con
         texts.append(entry.text);
     calls.append({QStringLiteral("popup"), {}, texts.join(QLatin1Char('\n'))});
     popups.append({globalPosition, entries});
+    AsTheLoopWould(whilePopupOpen);
     return popupAnswers.isEmpty() ? -1 : popupAnswers.dequeue();
+}
+
+Qt::DropAction ScriptedUi::Drag(QDrag *drag, Qt::DropActions, Qt::DropAction)
+{
+    calls.append({QStringLiteral("drag"), drag->mimeData() ? drag->mimeData()->text() : QString(), {}});
+    drag->deleteLater();
+    AsTheLoopWould(whileDragOpen);
+    return Qt::IgnoreAction;
 }
 
 bool ScriptedUi::StartBrowser(const QUrl &url)

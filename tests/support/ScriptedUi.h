@@ -15,7 +15,7 @@
 class ScriptedUi : public platform::Ui {
 public:
     struct Call {
-        QString kind; // "message", "open", "save", "folder", "color", "popup", "url", "trash"
+        QString kind; // "message", "open", "save", "folder", "color", "popup", "drag", "url", "trash"
         QString text; // message text, title, URL, or what was to go to the trash
         QString detail; // explanation, filter, suggested name, menu items joined by '\n'
         std::optional<platform::FileType> fileType = std::nullopt; // a save dialog for one kind of file
@@ -37,8 +37,11 @@ public:
     // Runs inside ShowMessage as a modal dialog's own event loop would, so a test can see what
     // happens while a message is up.
     std::function<void()> whileMessageOpen;
-    // The same for the colour picker.
+    // The same for the colour picker, the file and folder choosers, pop-up menus and drags.
     std::function<void()> whileColorOpen;
+    std::function<void()> whileFileOpen;
+    std::function<void()> whilePopupOpen;
+    std::function<void()> whileDragOpen;
 
     // Every pop-up menu shown, plain or with entries, where it was asked to appear.
     struct Popup {
@@ -74,7 +77,7 @@ public:
     // The last message's text, or empty.
     QString LastMessage() const;
 
-    platform::MessageAnswer ShowMessage(const platform::MessageDialog &dialog, QWidget *parent = nullptr) override;
+    platform::MessageAnswer RunMessage(const platform::MessageDialog &dialog, QWidget *parent) override;
     void Beep() override { ++beeps; }
     QString ChooseOpenFile(const QString &title, const QString &filter, const QString &startFolder,
                            const QString &actionCaption = {}) override;
@@ -89,6 +92,8 @@ public:
     bool StartBrowser(const QUrl &url) override;
     bool MoveToTrash(const QString &path, QString *placeInTrash) override;
     Qt::KeyboardModifiers AsyncModifiers() override { return modifiers; }
+    // Recorded as "drag" with the dragged text; never dropped anywhere.
+    Qt::DropAction Drag(QDrag *drag, Qt::DropActions supported, Qt::DropAction defaultAction) override;
 
     // The instance the test main installed.
     static ScriptedUi &Instance();

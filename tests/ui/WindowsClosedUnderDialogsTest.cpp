@@ -4,6 +4,9 @@
 // close goes only afterwards. Before, it went inside the dialog's own loop and took the dialog along.
 #include <QApplication>
 #include <QDir>
+#include <QDrag>
+#include <QEventLoop>
+#include <QMimeData>
 #include <QFile>
 #include <QMessageBox>
 #include <QPointer>
@@ -36,6 +39,7 @@
 #include "live/SACNMonitorWindow.h"
 #include "platform/BlockingCalls.h"
 #include "platform/Dialogs.h"
+#include "platform/TabPanel.h"
 
 namespace {
 
@@ -199,6 +203,171 @@ TEST_F(WindowsClosedUnderDialogsTest, ThePreferencesSettingsAndNetworkMonitorWin
         window->show();
         return window;
     });
+}
+
+// A call that runs a loop of its own, made over a widget as that widget's code makes it. The scripted
+// Ui runs its hook where the loop would run.
+struct LoopKind {
+    const char *what;
+    std::function<void()> ScriptedUi::*whileOpen;
+    std::function<void(QWidget *over)> call;
+};
+
+std::vector<LoopKind> LoopKinds()
+{
+    return {
+        {"message", &ScriptedUi::whileMessageOpen,
+         [](QWidget *over) {
+             platform::MessageDialog dialog;
+             dialog.message = QStringLiteral("Macro 1 could not be stored.");
+             platform::Ui::Current().ShowMessage(dialog, over);
+         }},
+        {"file chooser", &ScriptedUi::whileFileOpen,
+         [](QWidget *) { platform::Ui::Current().ChooseOpenFile(QStringLiteral("Import Cues"), QString(), QString()); }},
+        {"pop-up menu", &ScriptedUi::whilePopupOpen,
+         [](QWidget *over) {
+             platform::Ui::Current().PopupMenu({QStringLiteral("Copy"), QStringLiteral("Paste")},
+                                               over->mapToGlobal(QPoint(10, 10)));
+         }},
+        {"drag", &ScriptedUi::whileDragOpen,
+         [](QWidget *over) {
+             auto *drag = new QDrag(over);
+             auto *data = new QMimeData;
+             data->setText(QStringLiteral("Macro 1"));
+             drag->setMimeData(data);
+             platform::Ui::Current().Drag(drag, Qt::CopyAction, Qt::CopyAction);
+         }},
+    };
+}
+
+// Something of the program that goes while a loop runs over it, and how it goes.
+struct Closing {
+    const char *what;
+    // The widget that goes; the call is made over it.
+    std::function<QWidget *()> open;
+    std::function<void(QWidget *)> close;
+};
+
+// Each kind of loop over each kind of thing that goes under it (an editor window, a window opened from
+// the navigator, a tab, a page of the editor window): the loop ends with its caller's widget still
+// there, the widget goes once it has, and nothing more is shown meanwhile, though the widget's poll
+// was due and a reply for it told a failure over it.
+TEST_F(WindowsClosedUnderDialogsTest, EachKindOfWindowTabAndPageClosedUnderEachKindOfLoop)
+{
+    Project project({"macros/"});
+    QPointer<EditorWindow> pageWindow;
+    QPointer<platform::TabPanel> tabs;
+    const std::vector<Closing> closings = {
+        {"editor window", [&]() -> QWidget * { return OpenWindow(project.device, project.ShowPath()); },
+         [](QWidget *window) { window->close(); }},
+        {"time settings window",
+         [&]() -> QWidget * {
+             auto *window = new TimeSettingsWindow(device, NavigatorWindow::Instance(), App::Discovery());
+             platform::Dialogs::Open(window);
+             return window;
+         },
+         [](QWidget *window) { window->close(); }},
+        {"tab",
+         [&]() -> QWidget * {
+             auto *window = new QWidget;
+             window->setAttribute(Qt::WA_DeleteOnClose);
+             window->resize(400, 300);
+             tabs = new platform::TabPanel(window);
+             tabs->setGeometry(8, 8, 380, 280);
+             tabs->AddPage(QStringLiteral("Snapshot"));
+             QWidget *stream = tabs->AddPage(QStringLiteral("Stream"));
+             tabs->SetValue(1);
+             window->show();
+             return stream;
+         },
+         [&](QWidget *) { tabs->RemovePage(1); }},
+        {"page",
+         [&]() -> QWidget * {
+             pageWindow = OpenWindow(project.device, project.ShowPath());
+             pageWindow->SelectItemByName("Notes", "SETTINGS");
+             return CurrentPage(pageWindow);
+         },
+         [&](QWidget *) { pageWindow->SelectItemByName("General", "SETTINGS"); }},
+    };
+    ScriptedUi &ui = ScriptedUi::Instance();
+    for (const LoopKind &loop : LoopKinds()) {
+        for (const Closing &closing : closings) {
+            SCOPED_TRACE(std::string(closing.what) + " under a " + loop.what);
+            QPointer<QWidget> gone = closing.open();
+            ASSERT_TRUE(gone) << "nothing opened";
+            ASSERT_TRUE(waitUntil([&] { return gone && gone->isVisible(); })) << "never shown";
+            const qsizetype told = ui.messages.size();
+            bool ranUnder = false;
+            bool thereUnderTheLoop = false;
+            ui.*loop.whileOpen = [&] {
+                ui.*loop.whileOpen = nullptr;
+                ranUnder = true;
+                // The call's own loop, where the close comes from. Once it has come through (an editor
+                // window may first wait for what is under way), the widget's poll falls due at each turn
+                // and a reply tells a failure over it; three turns later the user answers.
+                QEventLoop own;
+                QTimer::singleShot(0, &own, [&] { closing.close(gone); });
+                int turnsLeft = 3;
+                QTimer turns;
+                QObject::connect(&turns, &QTimer::timeout, &own, [&] {
+                    if (gone && !platform::BlockingCalls::Holds(gone))
+                        return;
+                    if (turnsLeft-- == 3 && gone) {
+                        auto *poll = new QTimer(gone);
+                        QObject::connect(poll, &QTimer::timeout, gone, [&] {
+                            platform::MessageDialog failure;
+                            failure.message = QStringLiteral("The device does not answer.");
+                            platform::Ui::Current().ShowMessage(failure, gone);
+                        });
+                        poll->start(0);
+                        QTimer::singleShot(0, gone, [&] {
+                            platform::MessageDialog refused;
+                            refused.message = QStringLiteral("Macro 2 could not be stored.");
+                            platform::Ui::Current().ShowMessage(refused, gone);
+                        });
+                    }
+                    if (turnsLeft < 0)
+                        own.quit();
+                });
+                turns.start(0);
+                // A close that never comes through fails here rather than hangs.
+                QTimer::singleShot(15000, &own, [&] {
+                    ADD_FAILURE() << "the close never came through";
+                    own.quit();
+                });
+                own.exec();
+                thereUnderTheLoop = !gone.isNull();
+            };
+            // Made from the event loop, as the widget's own code makes it.
+            bool returned = false;
+            bool thereOnReturn = false;
+            QTimer::singleShot(0, gone, [&] {
+                loop.call(gone);
+                returned = true;
+                thereOnReturn = !gone.isNull();
+            });
+            ASSERT_TRUE(waitUntil([&] { return returned; }, 20000)) << "the call never returned";
+            EXPECT_TRUE(ranUnder);
+            EXPECT_TRUE(thereUnderTheLoop) << "deleted under the loop";
+            EXPECT_TRUE(thereOnReturn) << "deleted before the call returned";
+            EXPECT_EQ(platform::BlockingCalls::Running(), 0);
+            EXPECT_TRUE(waitUntil([&] { return gone.isNull(); })) << "never deleted";
+            QStringList more;
+            for (qsizetype i = told; i < ui.messages.size(); ++i)
+                more << ui.messages[i].message;
+            const QStringList expected =
+                loop.whileOpen == &ScriptedUi::whileMessageOpen ? QStringList{"Macro 1 could not be stored."} : QStringList{};
+            EXPECT_EQ(more, expected);
+            if (tabs) {
+                tabs->window()->close();
+                ASSERT_TRUE(waitUntil([&] { return tabs.isNull(); }));
+            }
+            if (pageWindow) {
+                pageWindow->close();
+                ASSERT_TRUE(waitUntil([&] { return pageWindow.isNull(); }));
+            }
+        }
+    }
 }
 
 // The Macros page of window with macro 1 chosen in its list, as a click chooses it.

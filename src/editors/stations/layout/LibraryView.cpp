@@ -13,7 +13,6 @@
 #include "controls/SuperSeparator.h"
 #include "controls/svg/DrawSVG.h"
 #include "platform/Anchors.h"
-#include "platform/BlockingCalls.h"
 #include "platform/DragItem.h"
 #include "platform/Ui.h"
 
@@ -124,8 +123,7 @@ void LibraryItem::MouseDrag(int x, int y)
     qdrag->setPixmap(drag.DragPixmap(devicePixelRatioF()));
     qdrag->setHotSpot(QPoint(x, y));
     qdrag->setMimeData(drag.TakeData());
-    const platform::BlockingCalls::Scope running;
-    qdrag->exec(Qt::CopyAction, Qt::CopyAction);
+    platform::Ui::Current().Drag(qdrag, Qt::CopyAction, Qt::CopyAction);
 }
 
 LibraryView::LibraryView(QWidget *parent) : QWidget(parent)
