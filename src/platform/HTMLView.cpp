@@ -64,8 +64,6 @@ bool HTMLPage::javaScriptConfirm(const QUrl &, const QString &msg)
 
 bool HTMLPage::javaScriptPrompt(const QUrl &, const QString &msg, const QString &defaultValue, QString *result)
 {
-    if (BlockingCalls::Holds(mView))
-        return false;
     const BlockingCalls::Made<QInputDialog> dialog(mView);
     dialog->setWindowTitle(QStringLiteral("JavaScript Prompt - %1").arg(url().toString()));
     dialog->setLabelText(msg.toHtmlEscaped());

@@ -4,6 +4,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "ScriptedUi.h"
 #include "platform/HTMLView.h"
 #include "platform/Toolbar.h"
 
@@ -116,6 +117,40 @@ TEST(HTMLView, NavigationsAndNewWindowsGoThroughTheViewsEvents)
     EXPECT_FALSE(view.htmlPage()->AcceptNavigation(QUrl("https://example.invalid/other")));
     EXPECT_EQ(asked, QStringList({"file:///pages/page.html", "https://example.invalid/other"}));
     EXPECT_EQ(view.htmlPage()->NewWindowPage(), view.page());
+}
+
+// The page's own dialogs, reached as the web engine reaches them.
+class PageWithDialogs : public platform::HTMLPage {
+public:
+    using HTMLPage::HTMLPage;
+    using HTMLPage::chooseFiles;
+    using HTMLPage::javaScriptAlert;
+    using HTMLPage::javaScriptConfirm;
+};
+
+// A page's alert, confirm and file choosers are the program's own messages and choosers, over its
+// view: they wait as the program's do, and a test answers them as it answers those.
+TEST(HTMLView, APagesAlertsConfirmsAndChoosersAreTheProgramsOwn)
+{
+    ScriptedUi &ui = ScriptedUi::Instance();
+    platform::HTMLView view;
+    PageWithDialogs page(&view);
+    page.javaScriptAlert(QUrl(), QStringLiteral("Saved <all> cues"));
+    ASSERT_EQ(ui.messages.size(), 1);
+    EXPECT_EQ(ui.messages[0].message, "Saved &lt;all&gt; cues");
+    EXPECT_EQ(ui.messageWindows[0], &view);
+
+    ui.messageAnswers << platform::MessageAnswer::Action << platform::MessageAnswer::Cancel;
+    EXPECT_TRUE(page.javaScriptConfirm(QUrl(), QStringLiteral("Delete the stack?")));
+    EXPECT_FALSE(page.javaScriptConfirm(QUrl(), QStringLiteral("Delete the stack?")));
+    EXPECT_EQ(ui.messages[1].cancelText, "Cancel");
+
+    ui.fileAnswers << QStringLiteral("/shows/cues.txt") << QStringLiteral("/shows");
+    EXPECT_EQ(page.chooseFiles(QWebEnginePage::FileSelectOpen, {}, {}), QStringList({"/shows/cues.txt"}));
+    EXPECT_EQ(page.chooseFiles(QWebEnginePage::FileSelectUploadFolder, {}, {}), QStringList({"/shows"}));
+    EXPECT_EQ(page.chooseFiles(QWebEnginePage::FileSelectOpen, {}, {}), QStringList()) << "cancelled";
+    EXPECT_EQ(ui.CountOf(QStringLiteral("open")), 2);
+    EXPECT_EQ(ui.CountOf(QStringLiteral("folder")), 1);
 }
 
 } // namespace

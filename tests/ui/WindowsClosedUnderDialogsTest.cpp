@@ -2,6 +2,9 @@
 // went, its device restarted, the user closed it from another window): the answer reaches the code
 // that asked, the window is still there when that code goes on, and a window that deletes itself on
 // close goes only afterwards. Before, it went inside the dialog's own loop and took the dialog along.
+// The same for each kind of loop (message, chooser, pop-up menu, drag) over each kind of thing that
+// goes (an editor window, a window opened from the navigator, a tab, a page), which must also stay
+// quiet while it waits to go.
 #include <QApplication>
 #include <QDir>
 #include <QDrag>
