@@ -30,6 +30,7 @@
 #include "live/MonitorDeviceNames.h"
 #include "live/SACNMonitorWindow.h"
 #include "panels/DeviceCommand.h"
+#include "platform/BlockingCalls.h"
 #include "platform/Dialogs.h"
 #include "platform/MenuDispatcher.h"
 #include "platform/Ui.h"
@@ -67,7 +68,7 @@ App::~App()
     // Windows still open at the end leave the registry before it goes.
     const QList<NavigatorEditorWindowListItem> windows = mEditorWindowList;
     for (const NavigatorEditorWindowListItem &item : windows)
-        delete item.editorWindow.data();
+        platform::BlockingCalls::Delete(item.editorWindow.data());
 }
 
 App *App::Instance()

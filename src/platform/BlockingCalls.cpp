@@ -88,7 +88,20 @@ bool BlockingCalls::HoldDeletion(QObject *receiver, const QEvent *event)
 {
     if (gRunning == 0 || event->type() != QEvent::DeferredDelete || !receiver->isWidgetType())
         return false;
-    auto *widget = static_cast<QWidget *>(receiver);
+    Hold(static_cast<QWidget *>(receiver));
+    return true;
+}
+
+void BlockingCalls::Delete(QWidget *widget)
+{
+    if (gRunning == 0)
+        delete widget;
+    else
+        Hold(widget);
+}
+
+void BlockingCalls::Hold(QWidget *widget)
+{
     gHeld.removeIf([](const QPointer<QWidget> &held) { return held.isNull(); });
     if (!gHeld.contains(widget))
         gHeld.append(widget);
@@ -98,7 +111,6 @@ bool BlockingCalls::HoldDeletion(QObject *receiver, const QEvent *event)
     const QList<QTimer *> timers = widget->findChildren<QTimer *>();
     for (QTimer *timer : timers)
         timer->stop();
-    return true;
 }
 
 void BlockingCalls::DeleteHeld()

@@ -10,6 +10,7 @@ class QDrag;
 class QEvent;
 class QMenu;
 class QPoint;
+class QWidget;
 
 // A message, chooser, colour picker, pop-up menu or drag runs its own event loop until the user
 // answers. What that loop runs may close a window (a show folder gone, a device that restarts), and
@@ -66,6 +67,11 @@ public:
     static QAction *Exec(QMenu *menu, const QPoint &globalPosition);
     static Qt::DropAction Exec(QDrag *drag, Qt::DropActions supported, Qt::DropAction defaultAction);
 
+    // Deletes widget now, as a caller that deletes outright expects; while a blocking call runs, it
+    // is held instead (out of sight, quiet) and deleted once the call has returned, as a deferred
+    // deletion would be.
+    static void Delete(QWidget *widget);
+
     // How many blocking calls are running now, one inside another.
     static int Running();
     // For the application's notify: true when event is the deferred deletion of a widget that must
@@ -78,6 +84,7 @@ public:
     static bool Holds(const QObject *object);
 
 private:
+    static void Hold(QWidget *widget);
     static void DeleteHeld();
 };
 

@@ -4,6 +4,8 @@
 #include <QStyle>
 #include <QStyleOptionTabWidgetFrame>
 
+#include "platform/BlockingCalls.h"
+
 namespace platform {
 
 TabPanel::TabPanel(QWidget *parent) : QTabWidget(parent)
@@ -25,11 +27,11 @@ void TabPanel::RemovePage(int index)
     if (!page)
         return;
     removeTab(index);
-    // Out of the window at once, so that no walk of the window's controls still finds them; deleted
-    // from the event loop, since a message or menu of one of them may be up now.
+    // Out of the window at once, so that no walk of the window's controls still finds them, and
+    // deleted at once too, unless a message or menu may be up over it now.
     page->hide();
     page->setParent(nullptr);
-    page->deleteLater();
+    BlockingCalls::Delete(page);
     SyncPageGeometry();
 }
 

@@ -19,8 +19,8 @@ public:
     QWidget *Page(int index) const { return widget(index); }
     int PageCount() const { return count(); }
     QString PageCaption(int index) const { return tabText(index); }
-    // Removes the page and every control on it; they leave the window now and are deleted from the
-    // event loop. An index out of range does nothing.
+    // Removes the page and destroys every control on it (once a message or menu up now has been
+    // answered). An index out of range does nothing.
     void RemovePage(int index);
 
     int Value() const { return currentIndex(); }

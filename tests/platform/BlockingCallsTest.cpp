@@ -126,6 +126,28 @@ TEST(BlockingCalls, WhatIsNoWidgetGoesAsBefore)
     EXPECT_EQ(BlockingCalls::Held(), 0);
 }
 
+// What deletes outright (a tab's removed page) does so at once when no call runs, as its caller
+// expects; while one runs, the widget is held as a deferred deletion is.
+TEST(BlockingCalls, AnOutrightDeletionWaitsOnlyWhileACallRuns)
+{
+    QPointer<QWidget> window = SelfDeletingWindow();
+    BlockingCalls::Delete(window);
+    EXPECT_TRUE(window.isNull());
+
+    window = SelfDeletingWindow();
+    {
+        const BlockingCalls::Scope running;
+        BlockingCalls::Delete(window);
+        ASSERT_TRUE(window) << "deleted under the call";
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_TRUE(BlockingCalls::Holds(window));
+        ASSERT_TRUE(LoopTurned());
+        EXPECT_TRUE(window);
+    }
+    EXPECT_TRUE(window);
+    ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
+}
+
 // A window closed while a call runs waits, hidden, to be deleted. It has gone for the user: its timers
 // (a poll, a retry) stop, and a message its code still asks over it or over one of its controls is
 // not shown; the code that asked is answered as by Cancel where there is one. A window still open is

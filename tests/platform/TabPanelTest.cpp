@@ -6,7 +6,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "WaitUntil.h"
 #include "platform/TabPanel.h"
 #include "platform/WindowControls.h"
 
@@ -73,10 +72,10 @@ TEST_F(TabPanelTest, ARemovedPageTakesItsControls)
     tabs->Place(gone, 1, QRect(10, 40, 50, 20));
     QPointer<QLineEdit> watch(gone);
     tabs->RemovePage(1);
+    EXPECT_TRUE(watch.isNull());
     EXPECT_EQ(tabs->PageCount(), 1);
     EXPECT_EQ(tabs->PageCaption(0), "One");
     EXPECT_EQ(Controls::ControlsOf(&window), QList<QWidget *>({tabs, kept}));
-    EXPECT_TRUE(waitUntil([&] { return watch.isNull(); })) << "the removed page's controls never went";
     tabs->RemovePage(5); // nothing there
     EXPECT_EQ(tabs->PageCount(), 1);
 }
