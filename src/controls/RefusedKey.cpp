@@ -5,40 +5,34 @@
 namespace RefusedKey {
 
 namespace {
-Answer &Installed()
+// One installed answer of each kind, for the program's life.
+template <class Kind>
+Kind &Installed()
 {
-    static Answer answer;
+    static Kind answer;
     return answer;
 }
 } // namespace
 
 Answer SetAnswer(Answer answer)
 {
-    return std::exchange(Installed(), std::move(answer));
+    return std::exchange(Installed<Answer>(), std::move(answer));
 }
 
 void Refuse()
 {
-    if (const Answer &answer = Installed())
+    if (const Answer &answer = Installed<Answer>())
         answer();
 }
 
-namespace {
-WordsAnswer &InstalledWords()
-{
-    static WordsAnswer answer;
-    return answer;
-}
-} // namespace
-
 WordsAnswer SetWordsAnswer(WordsAnswer answer)
 {
-    return std::exchange(InstalledWords(), std::move(answer));
+    return std::exchange(Installed<WordsAnswer>(), std::move(answer));
 }
 
 void RefuseInWords(QObject *context, const QString &message, const QString &explanation)
 {
-    if (const WordsAnswer &answer = InstalledWords())
+    if (const WordsAnswer &answer = Installed<WordsAnswer>())
         answer(context, message, explanation);
     else
         Refuse();
