@@ -2,6 +2,7 @@
 // than the shared show: each record is read once for a listing and each row chosen once more, however
 // the user moves through the list while it loads (the row chosen last is read next), and a page that
 // is left asks the device for no more of its rows until it is shown again.
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPaintEvent>
@@ -402,6 +403,10 @@ TEST_P(RowLoadingTest, EachRowReadIsRedrawnAloneAndMovesNoOtherRow)
     // The list lays itself out for that size now (its scroll bar goes, its rows widen), not in the
     // middle of the first read's count of rows drawn.
     QCoreApplication::sendPostedEvents(list, QEvent::LayoutRequest);
+    // The window active and the focus settled first: a list draws itself whole when the focus comes
+    // or goes, which on a loaded machine could come in the middle of a read's count.
+    list->window()->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return list->window()->isActiveWindow() && QApplication::focusWidget(); }));
     const auto order = [&] {
         QList<QVResourceListRowDataPtr> records;
         for (int row = 0; row < list->ListCount(); ++row)
