@@ -2,9 +2,10 @@
 #include <QObject>
 #include <QString>
 
-#include "RefusingFileRequests.h"
 #include "device/Brevant.h"
+#include "device/RequestReply.h"
 #include "device/ShowFileRequests.h"
+#include "RefusingFileRequests.h"
 
 // The file requests of a show for benchmarks that time listings only: a listing goes to the device,
 // a load is taken and never answered, and every change is refused.
@@ -12,11 +13,11 @@ class ListingOnlyRequests : public QObject, public RefusingFileRequests<ShowFile
 public:
     ListingOnlyRequests(Brevant &device, QString show) : mDevice(device), mShow(std::move(show)) {}
     QString showPath() const override { return mShow; }
-    void GetDirectoryListingFromPath(const QString &p, QVWebDAVListener *l, const QVariant &u) override
+    void GetDirectoryListingFromPath(const QString &p, RequestReply *l) override
     {
-        mDevice.GetDirectoryListingFromPath(mShow, p, l, u);
+        mDevice.GetDirectoryListingFromPath(mShow, p, l, {});
     }
-    void RequestLoadResource(const std::shared_ptr<Resource> &, QVWebDAVListener *, const QVariant &) override {}
+    void RequestLoadResource(const std::shared_ptr<Resource> &, RequestReply *) override {}
 private:
     Brevant &mDevice;
     QString mShow;

@@ -9,10 +9,11 @@
 #include <memory>
 #include <utility>
 
-#include "PageHostStub.h"
 #include "device/Brevant.h"
+#include "device/RequestReply.h"
 #include "editors/cues/CuesEditorPanel.h"
 #include "model/CueResource.h"
+#include "PageHostStub.h"
 #include "panels/QVResourceListBox.h"
 
 // The cue list of an offline project with 1,000 and 5,000 cues (100 in the test build's single run)
@@ -54,15 +55,15 @@ class CountingHost : public QObject, public PageHostStub {
 public:
     CountingHost(Brevant &project, QString show) : mProject(project), mShow(std::move(show)) {}
     QString showPath() const override { return mShow; }
-    void GetDirectoryListingFromPath(const QString &p, QVWebDAVListener *l, const QVariant &u) override
+    void GetDirectoryListingFromPath(const QString &p, RequestReply *l) override
     {
-        mProject.GetDirectoryListingFromPath(mShow, p, l, u);
+        mProject.GetDirectoryListingFromPath(mShow, p, l, {});
     }
-    void RequestLoadResource(const std::shared_ptr<Resource> &r, QVWebDAVListener *l, const QVariant &u) override
+    void RequestLoadResource(const std::shared_ptr<Resource> &r, RequestReply *l) override
     {
         ++reads;
         ++readsOf[r->Path()];
-        mProject.RequestLoadResource(mShow, r, l, u);
+        mProject.RequestLoadResource(mShow, r, l, {});
     }
     int reads = 0;
     QHash<QString, int> readsOf;

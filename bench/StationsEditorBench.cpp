@@ -4,11 +4,12 @@
 #include <benchmark/benchmark.h>
 #include <memory>
 
-#include "OfflineReplies.h"
-#include "PageHostStub.h"
 #include "device/Brevant.h"
+#include "device/RequestReply.h"
 #include "editors/stations/StationsEditorPanel.h"
 #include "model/StationResource.h"
+#include "OfflineReplies.h"
+#include "PageHostStub.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/QVStationMenu.h"
 
@@ -42,11 +43,11 @@ class StationsBenchHost : public PageHostStub {
 public:
     explicit StationsBenchHost(Brevant &device) : mDevice(device) {}
     QString showPath() const override { return StationsBenchShow(); }
-    void GetDirectoryListingFromPath(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override
+    void GetDirectoryListingFromPath(const QString &path, RequestReply *listener) override
     {
-        mDevice.GetDirectoryListingFromPath(StationsBenchShow(), path, listener, userData);
+        mDevice.GetDirectoryListingFromPath(StationsBenchShow(), path, listener, {});
     }
-    void RequestLoadResource(const std::shared_ptr<Resource> &, QVWebDAVListener *, const QVariant &) override {}
+    void RequestLoadResource(const std::shared_ptr<Resource> &, RequestReply *) override {}
 
 private:
     Brevant &mDevice;

@@ -191,7 +191,7 @@ void ChangePasswordWindow::DoSetPassword()
         return;
     mSentPassword = mNewField->Text();
     SetWaiting(true);
-    auto *reply = RequestReply::For(this, QStringLiteral("the password change of ") + mBrevant->Identity().deviceName);
+    auto *reply = RequestReply::ForAnswer(this, QStringLiteral("the password change of ") + mBrevant->Identity().deviceName);
     reply->answered = [this](const RequestOutcome &outcome) { PasswordAnswered(outcome); };
     mBrevant->RequestSetPassword(mCurrentField->Text(), mSentPassword, reply, 0);
 }

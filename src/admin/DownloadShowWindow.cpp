@@ -260,7 +260,8 @@ void DownloadShowWindow::Request()
     }
     // Each request answers through its own handlers, which take only the answers of the one under way.
     const quint64 ticket = ++mTicket;
-    auto *reply = RequestReply::For(this, (mListing ? "the listing of " : "the download of ") + mCurrent);
+    auto *reply = mListing ? RequestReply::ForListing(this, "the listing of " + mCurrent)
+                           : RequestReply::ForObject(this, "the download of " + mCurrent);
     reply->entryListed = [this, ticket](const QString &path, const QDateTime &, qint64, bool isFolder) {
         if (IsCurrent(ticket))
             ItemListed(path, isFolder);

@@ -189,7 +189,7 @@ bool FirmwareUpdateWindow::StartFirmwareUpdate(const std::shared_ptr<Brevant> &d
     }
 
     mBrevant = device;
-    auto *reply = RequestReply::For(this, QStringLiteral("the firmware upload to ") + mBrevant->Identity().deviceName);
+    auto *reply = RequestReply::ForAnswer(this, QStringLiteral("the firmware upload to ") + mBrevant->Identity().deviceName);
     reply->progressed = [this](const QByteArray &line, qint64 percent) { UploadProgressed(line, percent); };
     reply->answered = [this](const RequestOutcome &outcome) { UploadEnded(outcome); };
     mBrevant->UpdateFirmware(image, reply);

@@ -276,7 +276,7 @@ bool NetworkSettingsWindow::SetNetworkParameters()
         Brevant::SendKelscriptUDPMulticast(NetworkSettingsMessages::ControllerLine(s), discovery);
         return true;
     }
-    auto *reply = RequestReply::For(this, QStringLiteral("the network settings of ") + mBrevant->Identity().deviceName);
+    auto *reply = RequestReply::ForAnswer(this, QStringLiteral("the network settings of ") + mBrevant->Identity().deviceName);
     reply->answered = [this](const RequestOutcome &outcome) { SettingsAnswered(outcome); };
     mBrevant->RequestSetNet(s.name, s.interfaces, s.gateway, s.ipA, s.subA, s.dhcpA, s.ipB, s.subB, s.dhcpB, reply, 0);
     // The answer, or why there is none, comes from the event loop and ends the wait.

@@ -446,7 +446,7 @@ bool TimeSettingsWindow::SendTIME(int year, int month, int day, int hour, int mi
             return false;
         // The block shown decides, as the user sees it.
         auto *reply =
-            RequestReply::For(this, QStringLiteral("the time settings of ") + mBrevant->Identity().deviceName);
+            RequestReply::ForAnswer(this, QStringLiteral("the time settings of ") + mBrevant->Identity().deviceName);
         reply->answered = [this](const RequestOutcome &outcome) { ReceiveSetAnswer(outcome); };
         if (mNTPGroup->Visible())
             mBrevant->RequestSetTimeNTP(ntpServers, timezone, reply, 0);
@@ -528,7 +528,7 @@ void TimeSettingsWindow::ShowReadFailure(const QString &why)
 
 void TimeSettingsWindow::RequestTimeInfo()
 {
-    auto *reply = RequestReply::For(this, QStringLiteral("the time information of ") + mBrevant->Identity().deviceName);
+    auto *reply = RequestReply::ForAnswer(this, QStringLiteral("the time information of ") + mBrevant->Identity().deviceName);
     reply->answered = [this](const RequestOutcome &outcome) { TimeInfoAnswered(outcome); };
     mBrevant->RequestTimeInfo(reply);
 }

@@ -185,7 +185,7 @@ void UploadShowWindow::UploadPath()
     }
     // Each item's request has its own reply, which knows what the item is.
     const StepSequence::Step step = *mStep;
-    auto *reply = RequestReply::For(this, QStringLiteral("the upload of ") + target,
+    auto *reply = RequestReply::ForChange(this, QStringLiteral("the upload of ") + target,
                                     info.isDir() ? DeviceCodes::Ack::FolderCreated : DeviceCodes::Ack::Stored);
     const bool showFolder = mCurrentIsShowFolder;
     reply->acknowledged = [this, step, showFolder](const QString &) { ItemUploaded(step, showFolder); };
@@ -337,7 +337,7 @@ void UploadShowWindow::RemovePart()
         return;
     mClosing = true;
     AddProgress("Removing " + UploadShowQuoted(mShowName));
-    auto *reply = RequestReply::For(this, QStringLiteral("the removal of ") + UploadShowQuoted(mShowName));
+    auto *reply = RequestReply::ForAnswer(this, QStringLiteral("the removal of ") + UploadShowQuoted(mShowName));
     reply->answered = [this](const RequestOutcome &outcome) { RemovalAnswered(outcome); };
     mBrevant->SendKelscript("DELETE SHOW " + UploadShowQuoted(mShowName), reply, QVariant(), -1);
     // The device's answer, or its failure, closes the window at once; without one the timer does.

@@ -14,7 +14,6 @@
 #include "app/ShowConfigObservers.h"
 #include "controls/NQSourceListItem.h"
 #include "device/Brevant.h"
-#include "device/QVWebDAVListener.h"
 #include "device/SystemStatusObserver.h"
 #include "panels/PageHost.h"
 #include "panels/WarningsChangedObserver.h"
@@ -154,26 +153,19 @@ public:
     QString lastZoneName() const { return mLastZoneName; }
 
     // File requests of the show; without a device each is told DeviceCodes::DeviceGone.
-    void GetDirectoryListingFromPath(const QString &path, QVWebDAVListener *listener,
-                                     const QVariant &userData) override;
+    void GetDirectoryListingFromPath(const QString &path, RequestReply *reply) override;
     void RequestCopyFile(const QString &fromPath, const QString &toPath, OnExisting onExisting,
-                         QVWebDAVListener *listener, const QVariant &userData) override;
-    void RequestCreateDirectory(const QString &path, QVWebDAVListener *listener,
-                                const QVariant &userData) override;
-    void RequestDeletePath(const QString &path, QVWebDAVListener *listener,
-                           const QVariant &userData) override;
-    void RequestLoadFile(const QString &path, QVWebDAVListener *listener,
-                         const QVariant &userData) override;
-    void RequestLoadResource(const std::shared_ptr<Resource> &resource, QVWebDAVListener *listener,
-                             const QVariant &userData) override;
+                         RequestReply *reply) override;
+    void RequestCreateDirectory(const QString &path, RequestReply *reply) override;
+    void RequestDeletePath(const QString &path, RequestReply *reply) override;
+    void RequestLoadFile(const QString &path, RequestReply *reply) override;
+    void RequestLoadResource(const std::shared_ptr<Resource> &resource, RequestReply *reply) override;
     void RequestMoveFile(const QString &fromPath, const QString &toPath, OnExisting onExisting,
-                         QVWebDAVListener *listener, const QVariant &userData) override;
-    void RequestStoreFile(const QString &path, const QByteArray &data, QVWebDAVListener *listener,
-                          const QVariant &userData) override;
+                         RequestReply *reply) override;
+    void RequestStoreFile(const QString &path, const QByteArray &data, RequestReply *reply) override;
     void RequestStoreLocalFile(const QString &path, std::unique_ptr<QIODevice> source, qint64 size,
-                               QVWebDAVListener *listener, const QVariant &userData) override;
-    void RequestStoreResource(const std::shared_ptr<Resource> &resource, QVWebDAVListener *listener,
-                              const QVariant &userData) override;
+                               RequestReply *reply) override;
+    void RequestStoreResource(const std::shared_ptr<Resource> &resource, RequestReply *reply) override;
 
     // The observers of the show's configuration and of its warnings.
     ShowConfigObservers &Observers() { return mObservers; }
@@ -216,14 +208,10 @@ private:
     // Whether another device listed in the navigator or open in an editor window goes by the name of
     // this window's device, letter case aside.
     bool DeviceNameShared() const;
-    // Every file request of the window goes this way: send goes to the device, with the listener to use.
-    // ack: the DeviceCodes::Ack a change ends with, 0 for a read.
-    void SendFileRequest(EditorWindowRequests::Kind kind, qint64 ack, QVWebDAVListener *listener,
-                         const QString &path, const QVariant &userData,
-                         std::function<void(QVWebDAVListener *)> send, bool resendable = true);
+    // Every file request of the window goes this way, with its asker's reply: send sends it to the device.
+    void SendFileRequest(RequestReply *reply, const QString &path, EditorWindowRequests::Sender send,
+                         bool resendable = true);
     void UpdateDeviceNotice();
-    // A file request of a window whose device has gone: told to its listener, not sent.
-    void NotSentWithoutDevice(QVWebDAVListener *listener, const QString &path, const QVariant &userData);
     void Layout();
     void CreateControls();
     void Event_Open();

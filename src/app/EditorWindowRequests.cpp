@@ -13,41 +13,58 @@
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
 #include "device/DeviceErrorText.h"
-#include "device/ListenerPointer.h"
-#include "device/QVWebDAVListener.h"
 #include "device/RequestReply.h"
 #include "device/ShowFileRequests.h"
 #include "device/TransportCodes.h"
 #include "platform/Dialogs.h"
 #include "support/DeferredNotice.h"
 
-// One request between the page that asked and the device: each time it goes, a reply of its own
-// hands what ends it on to the page, and a refusal for want of a password to the window's requests
-// instead.
+// One request between the page that asked and the device. The page's own reply goes to the device,
+// each time the request goes; its failures come here first, so that a refusal for want of a password
+// is held and sent again, and a missing file waits for the check of the show's folder.
 class WindowFileRequest : public QObject {
 public:
-    WindowFileRequest(EditorWindowRequests *owner, EditorWindowRequests::Kind kind, qint64 ack,
-                      QVWebDAVListener *listener, const QString &path, const QVariant &userData,
+    WindowFileRequest(EditorWindowRequests *owner, RequestReply *reply, const QString &path,
                       EditorWindowRequests::Sender send, bool resendable)
-        : QObject(owner), kind(kind), path(path), resendable(resendable), mOwner(owner), mAck(ack),
-          mListener(listener), mUserData(userData), mSend(std::move(send))
+        : QObject(owner), kind(KindOf(*reply)), path(path), resendable(resendable), mOwner(owner), mReply(reply),
+          mSend(std::move(send))
     {
+        const QPointer<WindowFileRequest> self(this);
+        reply->WhenEnded([self] {
+            if (self)
+                self->Finish();
+        });
+        reply->PassFailuresThrough([self](const RequestOutcome &outcome, RequestReply::EndWith end) {
+            if (self)
+                self->Failing(outcome, std::move(end));
+            else
+                end(outcome);
+        });
     }
 
     void Go(const QString &credential)
     {
         sentWith = credential;
         mOwner->Started(this);
-        mSend(Reply());
+        mSend();
     }
     // Ends a held request whose password the user declined to give.
     void Decline()
     {
-        Finish();
-        if (QVWebDAVListener *listener = mListener.get())
-            listener->FILE_Failed(RequestOutcome::NotSent(DeviceCodes::PasswordNotGiven), path, mUserData);
+        if (mReply && mEnd)
+            std::exchange(mEnd, nullptr)(RequestOutcome::NotSent(DeviceCodes::PasswordNotGiven));
+        else
+            Finish();
     }
-    bool ListenerGone() const { return !mListener; }
+    // Nobody waits for a held request any more: it goes no further.
+    bool AskerGone() const { return !mReply || mReply->OwnerGone(); }
+    void Drop()
+    {
+        if (mReply)
+            mReply->Withdraw(nullptr);
+        else
+            Finish();
+    }
 
     const EditorWindowRequests::Kind kind;
     const QString path;
@@ -57,35 +74,26 @@ public:
     bool underWay = false;
 
 private:
-    // The reply of one sending: what ends it ends the request here first, then reaches the page.
-    RequestReply *Reply()
+    static EditorWindowRequests::Kind KindOf(const RequestReply &reply)
     {
-        auto *reply = RequestReply::For(this, path, mAck);
-        reply->HandOnTo(mListener.get(), mUserData);
-        const auto finishing = [this](auto handOn) {
-            return [this, handOn = std::move(handOn)](const auto &...args) {
-                Finish();
-                handOn(args...);
-            };
-        };
-        reply->acknowledged = finishing(std::move(reply->acknowledged));
-        reply->listingEnded = finishing(std::move(reply->listingEnded));
-        reply->objectArrived = finishing(std::move(reply->objectArrived));
-        reply->storedOldFileKept = finishing(std::move(reply->storedOldFileKept));
-        reply->failed = [this, handOn = std::move(reply->failed)](const RequestOutcome &outcome, const QString &at) {
-            const bool unauthorized = outcome.refusedWith(TransportCodes::Unauthorized);
-            if (unauthorized && mListener) {
-                mOwner->Stopped(this);
-                mOwner->Refused(this);
-                if (resendable)
-                    return;
-            }
-            mOwner->Failed(this, outcome, [this, handOn, at](const RequestOutcome &told) {
-                Finish();
-                handOn(told, at);
-            });
-        };
-        return reply;
+        switch (reply.awaits()) {
+        case RequestReply::Awaits::Acknowledgement: return EditorWindowRequests::Kind::Change;
+        case RequestReply::Awaits::Listing: return EditorWindowRequests::Kind::Listing;
+        case RequestReply::Awaits::Object:
+        case RequestReply::Awaits::Answer: break;
+        }
+        return EditorWindowRequests::Kind::Read;
+    }
+    void Failing(const RequestOutcome &outcome, RequestReply::EndWith end)
+    {
+        mEnd = end;
+        if (outcome.refusedWith(TransportCodes::Unauthorized) && !AskerGone()) {
+            mOwner->Stopped(this);
+            mOwner->Refused(this);
+            if (resendable)
+                return;
+        }
+        mOwner->Failed(this, outcome, std::move(end));
     }
     void Finish()
     {
@@ -94,10 +102,10 @@ private:
     }
 
     EditorWindowRequests *mOwner;
-    const qint64 mAck;
-    ListenerPointer<QVWebDAVListener> mListener;
-    QVariant mUserData;
+    QPointer<RequestReply> mReply;
     EditorWindowRequests::Sender mSend;
+    // Ends the request with the outcome given, once its last failure has been dealt with.
+    RequestReply::EndWith mEnd;
 };
 
 EditorWindowRequests::EditorWindowRequests(std::shared_ptr<Brevant> device, QWidget *window,
@@ -121,15 +129,14 @@ EditorWindowRequests::~EditorWindowRequests()
         qCInfo(lcUi) << mHeldFailures.size() << "failed requests of a closed window were not handed on";
 }
 
-void EditorWindowRequests::Send(Kind kind, qint64 ack, QVWebDAVListener *listener, const QString &path,
-                                const QVariant &userData, Sender send, bool resendable)
+void EditorWindowRequests::Send(RequestReply *reply, const QString &path, Sender send, bool resendable)
 {
     if (mShowFolderGone) {
         qCInfo(lcUi) << "file request for" << path << "not sent: the show's folder has gone";
-        FailFileRequestLater(listener, RequestOutcome::NotSent(DeviceCodes::ShowFolderGone), path, userData);
+        FailFileRequestLater(reply, RequestOutcome::NotSent(DeviceCodes::ShowFolderGone), path, QVariant());
         return;
     }
-    auto *request = new WindowFileRequest(this, kind, ack, listener, path, userData, std::move(send), resendable);
+    auto *request = new WindowFileRequest(this, reply, path, std::move(send), resendable);
     request->Go(mDevice->Identity().httpAuthCache);
 }
 
@@ -168,7 +175,7 @@ void EditorWindowRequests::CheckShowFolder()
     if (showPath.isEmpty())
         return;
     mChecking = true;
-    auto *reply = RequestReply::For(this, QStringLiteral("the check of the show's folder ") + showPath);
+    auto *reply = RequestReply::ForListing(this, QStringLiteral("the check of the show's folder ") + showPath);
     reply->listingEnded = [this, showPath] { Checked(showPath, false); };
     reply->failed = [this, showPath](const RequestOutcome &outcome, const QString &) {
         // A project folder's own transport knows; a controller's missing folder is looked for in the
@@ -193,7 +200,7 @@ void EditorWindowRequests::CheckShowList(const QString &showPath)
     const QString folder = StringExtensions::PathStripTrailingSlash(showPath);
     const QString shows = StringExtensions::PathDir(folder);
     auto listed = std::make_shared<bool>(false);
-    auto *reply = RequestReply::For(this, QStringLiteral("the listing of ") + shows);
+    auto *reply = RequestReply::ForListing(this, QStringLiteral("the listing of ") + shows);
     reply->entryListed = [listed, folder](const QString &path, const QDateTime &, qint64, bool) {
         if (platform::SameText(StringExtensions::PathStripTrailingSlash(path), folder))
             *listed = true;
@@ -282,7 +289,7 @@ void EditorWindowRequests::Refused(WindowFileRequest *request)
     }
     if (mAskPending || (mPrompt && mPrompt->isVisible()))
         return;
-    // The device counts this refusal once the listener has heard of it: the count as it stands now
+    // The device counts this refusal once the reply has heard of it: the count as it stands now
     // is that of the refusals before it. The prompt opens from the event loop.
     mFailCount = mDevice->Identity().authFailCount;
     mAskPending = true;
@@ -311,8 +318,8 @@ void EditorWindowRequests::PasswordTaken()
     for (const QPointer<WindowFileRequest> &request : held) {
         if (!request)
             continue;
-        if (request->ListenerGone())
-            request->deleteLater();
+        if (request->AskerGone())
+            request->Drop();
         else
             request->Go(credential);
     }

@@ -12,7 +12,7 @@
 
 class Brevant;
 class PasswordWindow;
-class QVWebDAVListener;
+class RequestReply;
 class QWidget;
 class WindowFileRequest;
 
@@ -21,7 +21,7 @@ class WindowFileRequest;
 // the device; and it holds the requests the device refused for want of a password: the user is
 // asked once for all of them, in the prompt the Navigator uses, and they go again with the password
 // given. A prompt cancelled tells the refusal once; each held request then ends, told to its
-// listener as not sent (DeviceCodes::PasswordNotGiven), which pages leave to the window to tell.
+// reply as not sent (DeviceCodes::PasswordNotGiven), which pages leave to the window to tell.
 //
 // It also watches for the show's own folder going: a listing the device does not find (404) or a
 // change whose folder it does not find (409) may mean only that a folder inside the show is missing,
@@ -36,19 +36,17 @@ public:
     static constexpr int kWaitingMs = 1000;
 
     enum class Kind { Read, Listing, Change };
-    // Sends the request with the reply given in place of the caller's listener; called again, with
-    // a new reply, when a refused request goes again.
-    using Sender = std::function<void(QVWebDAVListener *via)>;
+    // Sends the request with the asker's reply; called again when a refused request goes again.
+    using Sender = std::function<void()>;
 
     // showPath: the show's folder as the window names it now.
     EditorWindowRequests(std::shared_ptr<Brevant> device, QWidget *window, std::function<QString()> showPath);
     ~EditorWindowRequests() override;
 
-    // ack: the DeviceCodes::Ack a change ends with, 0 for a read (a listing or a load). resendable
-    // false: the request reads its source as it goes and cannot go twice; its refusal reaches its
-    // listener as it came, and the password is asked for all the same.
-    void Send(Kind kind, qint64 ack, QVWebDAVListener *listener, const QString &path, const QVariant &userData,
-              Sender send, bool resendable = true);
+    // reply: the asker's own, which says what the request waits for; send sends the request with it.
+    // resendable false: the request reads its source as it goes and cannot go twice; its refusal
+    // reaches its reply as it came, and the password is asked for all the same.
+    void Send(RequestReply *reply, const QString &path, Sender send, bool resendable = true);
 
     // Lists the show's folder to see whether it is still there, unless that is under way or known.
     void CheckShowFolder();

@@ -49,7 +49,7 @@ void EditorWindow::RefreshCueStacks()
 void EditorWindow::ListStackFolder(bool cues, int cycle)
 {
     const QString folder = cues ? QStringLiteral("cues/") : QStringLiteral("presets/");
-    auto *reply = RequestReply::For(this, QStringLiteral("the listing of ") + folder);
+    auto *reply = RequestReply::ForListing(this, QStringLiteral("the listing of ") + folder);
     reply->entryListed = [this, cues, cycle](const QString &path, const QDateTime &, qint64, bool isFolder) {
         StackFolderEntry(cues, cycle, path, isFolder);
     };
@@ -57,7 +57,7 @@ void EditorWindow::ListStackFolder(bool cues, int cycle)
     reply->failed = [this, cues, cycle](const RequestOutcome &outcome, const QString &path) {
         StackFolderListingFailed(cues, cycle, outcome, path);
     };
-    GetDirectoryListingFromPath(folder, reply, QVariant());
+    GetDirectoryListingFromPath(folder, reply);
 }
 
 void EditorWindow::RemoveChild(const NQSourceListItem::Ptr &parent, const NQSourceListItem::Ptr &child)

@@ -42,7 +42,7 @@ void SendShowCommandWithInfo(NavigatorWindow *window, Brevant *device, const QSt
                              const NavigatorWindowHTTPInfoPtr &info)
 {
     const QString line = command + " " + Quoted(info->showName);
-    auto *reply = RequestReply::For(window, line);
+    auto *reply = RequestReply::ForAnswer(window, line);
     QPointer<NavigatorWindow> owner(window);
     reply->answered = [owner, info](const RequestOutcome &outcome) {
         owner->ShowCommandAnswered(info, outcome);
@@ -300,7 +300,7 @@ void NavigatorWindow::DoRenameShow(const std::shared_ptr<Brevant> &device, const
 
 RequestReply *NavigatorWindow::RenameReply(const NavigatorRenameInfoPtr &info)
 {
-    auto *reply = RequestReply::For(this, QStringLiteral("the rename of ") + info->from, DeviceCodes::Ack::Moved);
+    auto *reply = RequestReply::ForChange(this, QStringLiteral("the rename of ") + info->from, DeviceCodes::Ack::Moved);
     reply->acknowledged = [this, info](const QString &path) { ShowMoved(info, path); };
     reply->failed = [this, info](const RequestOutcome &outcome, const QString &path) {
         ShowMoveFailed(info, outcome, path);

@@ -296,7 +296,7 @@ void QVCommandField::SubmitCommandLine()
         if (!text.isEmpty()) {
             // A refused command is answered inside this call, into record 0, which is why the
             // display scrolls only afterwards.
-            auto *reply = RequestReply::For(this, QStringLiteral("the command ") + text);
+            auto *reply = RequestReply::ForAnswer(this, QStringLiteral("the command ") + text);
             reply->answered = [this, sequence = mResponseSequence](const RequestOutcome &outcome) {
                 TakeResponse(sequence, outcome);
             };

@@ -6,7 +6,7 @@
 
 #include "app/QVDeviceListRowData.h"
 #include "controls/SuperListBox.h"
-#include "device/QVWebDAVListener.h"
+#include "device/RequestOutcome.h"
 
 class Brevant;
 class ListRetry;

@@ -54,7 +54,7 @@ void QVDeviceListBox::AskForShows(int row)
     // The replies carry this expansion, not the row: rows move while they travel.
     const quint64 id = mNextExpansion++;
     mExpansions.insert(id, Expansion{data->brevant.get(), false});
-    auto *reply = RequestReply::For(this, QStringLiteral("the check of ") + kShows + kActiveShow);
+    auto *reply = RequestReply::ForObject(this, QStringLiteral("the check of ") + kShows + kActiveShow);
     reply->objectArrived = [this, id](const QVariant &) { ListShowsOfExpansion(id); };
     reply->failed = [this, id](const RequestOutcome &outcome, const QString &) { ActiveShowFailed(id, outcome); };
     data->brevant->RequestLoadFile(kShows, kActiveShow, reply, QVariant());
@@ -177,7 +177,7 @@ void QVDeviceListBox::RequestStoreActiveShow(Brevant *device, const QString &tex
     if (!device)
         return;
     auto *reply =
-        RequestReply::For(this, QStringLiteral("the store of ") + kShows + kActiveShow, DeviceCodes::Ack::Stored);
+        RequestReply::ForChange(this, QStringLiteral("the store of ") + kShows + kActiveShow, DeviceCodes::Ack::Stored);
     reply->acknowledged = [this, id](const QString &) { ListShowsOfExpansion(id); };
     reply->failed = [this, id](const RequestOutcome &outcome, const QString &) { ActiveShowFailed(id, outcome); };
     device->RequestStoreFile(kShows, kActiveShow, text.toUtf8(), reply, QVariant());
@@ -189,7 +189,7 @@ void QVDeviceListBox::RequestGetShowDirectoryListing(int row)
     if (!data || data->isShow || !data->brevant)
         return;
     const QPointer<Brevant> device(data->brevant.get());
-    auto *reply = RequestReply::For(this, QStringLiteral("the listing of ") + kShows);
+    auto *reply = RequestReply::ForListing(this, QStringLiteral("the listing of ") + kShows);
     reply->entryListed = [this, device](const QString &path, const QDateTime &, qint64, bool) {
         ShowListed(device, path);
     };

@@ -51,7 +51,7 @@ class WebDAVShowFiles;
 // The device never asks the user anything: outcomes go to listeners and observers, and the windows
 // above decide what to show. Shared owners hold it through MakeShared; users hold a QPointer.
 class Brevant : public QObject,
-                public QVHTTPListener,
+                public RequestOutcomeListener,
                 public DeviceStatus,
                 public DeviceCommands,
                 public DeviceFiles,
@@ -212,7 +212,7 @@ public:
     void SystemStatusObserverRemove(SystemStatusObserver *observer) override;
     void SystemStatusObserversNotify(SystemStatus status);
     // Tells every status observer that the status poll failed with errorCode.
-    void SystemStatusObserversFailed(qint64 errorCode);
+    void SystemStatusObserversFailed(const RequestOutcome &failure);
     // Decodes one command context reply into context (version 2 or 3).
     void ReceiveCommandContext(const QByteArray &reply);
 
@@ -331,9 +331,8 @@ public:
     void RequestMoveFile(const QString &showPath, const QString &fromPath, const QString &toPath,
                          OnExisting onExisting, QVWebDAVListener *listener, const QVariant &userData);
 
-    // QVHTTPListener: the replies to the device's own polls.
-    void HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &userData,
-                              qint64 errorCode) override;
+    // The replies to the device's own polls.
+    void HTTP_Complete(const RequestOutcome &outcome, qint64 requestType, const QVariant &userData) override;
 
     // Renumbered stores of this device waiting for their first step.
     qsizetype PendingStoreCount() const;
@@ -385,7 +384,7 @@ private:
     // When the last good status record came, and while the status polls fail the code of the last
     // failure (0 while they do not).
     QDateTime mSystemStatusTime;
-    qint64 mSystemStatusFailure = 0;
+    std::optional<RequestOutcome> mSystemStatusFailure;
     // One id per observer pair, same index, so that a telling can tell a pair from its twin.
     QList<quint64> mStatusObserverPairIds;
     quint64 mLastStatusObserverPairId = 0;

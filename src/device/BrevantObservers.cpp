@@ -32,8 +32,8 @@ void Brevant::SystemStatusObserverAdd(SystemStatusObserver *observer, QObject *w
     if (mSystemStatusCache.signature() == SystemStatus::kQV)
         observer->SystemStatusChanged(mSystemStatusCache, IsActiveWindow(window));
     // ... and that it is old, while the polls fail.
-    if (mSystemStatusFailure != 0)
-        observer->SystemStatusFailed(mSystemStatusFailure, mSystemStatusTime);
+    if (mSystemStatusFailure)
+        observer->SystemStatusFailed(*mSystemStatusFailure, mSystemStatusTime);
     mSystemStatusObservers.append(ListenerPointer<SystemStatusObserver>(observer));
     mSystemStatusObserverWindows.append(QPointer<QObject>(window));
     mStatusObserverPairIds.append(++mLastStatusObserverPairId);
@@ -74,11 +74,11 @@ void Brevant::SystemStatusObserversNotify(SystemStatus status)
     });
 }
 
-void Brevant::SystemStatusObserversFailed(qint64 errorCode)
+void Brevant::SystemStatusObserversFailed(const RequestOutcome &failure)
 {
-    mSystemStatusFailure = errorCode;
+    mSystemStatusFailure = failure;
     TellStatusObservers([&](SystemStatusObserver &observer, bool) {
-        observer.SystemStatusFailed(errorCode, mSystemStatusTime);
+        observer.SystemStatusFailed(failure, mSystemStatusTime);
     });
 }
 

@@ -29,8 +29,9 @@ void Brevant::RefreshTimerAction()
     RequestSystemStatus(this, 0);
 }
 
-void Brevant::HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &, qint64 errorCode)
+void Brevant::HTTP_Complete(const RequestOutcome &outcome, qint64 requestType, const QVariant &)
 {
+    const qint64 errorCode = outcome.legacyCode();
     RepeatingFailureLog &failures =
         requestType == DeviceCodes::Request::SystemStatus ? mStatusPollFailures : mContextPollFailures;
     if (requestType == DeviceCodes::Request::SystemStatus) {
@@ -52,15 +53,15 @@ void Brevant::HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, c
                                            .arg(DeviceErrorLogText(errorCode)));
         mRefreshTimer.setInterval(3000);
         if (requestType == DeviceCodes::Request::SystemStatus)
-            SystemStatusObserversFailed(errorCode);
+            SystemStatusObserversFailed(outcome);
         return;
     }
     failures.Succeeded();
     if (requestType == DeviceCodes::Request::SystemStatus) {
         mRefreshTimer.setInterval(1000);
-        ReceiveSystemStatus(text);
+        ReceiveSystemStatus(outcome.page());
     } else if (requestType == DeviceCodes::Request::CommandContext) {
-        ReceiveCommandContext(text);
+        ReceiveCommandContext(outcome.page());
     } else {
         qCWarning(lcDevice) << "reply of unknown request type" << requestType << "to the device's own poll";
     }
@@ -80,7 +81,7 @@ void Brevant::ReceiveSystemStatus(const QByteArray &reply)
     if (reply.size() != SystemStatus::kSize) {
         qCWarning(lcDevice) << "status record of" << reply.size() << "bytes from" << mIdentity.ipAddress
                             << "ignored; expected" << SystemStatus::kSize;
-        SystemStatusObserversFailed(TransportCodes::MalformedReply);
+        SystemStatusObserversFailed(RequestOutcome::TransportFailure(TransportCodes::MalformedReply));
         return;
     }
     setLocalNetworkError(false);
@@ -89,7 +90,7 @@ void Brevant::ReceiveSystemStatus(const QByteArray &reply)
         status = SystemStatusV1(reply).ToCurrent();
     mSystemStatusCache = status;
     mSystemStatusTime = QDateTime::currentDateTime();
-    mSystemStatusFailure = 0;
+    mSystemStatusFailure.reset();
     SystemStatusObserversNotify(status);
 }
 

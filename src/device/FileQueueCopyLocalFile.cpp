@@ -28,11 +28,11 @@ void FileQueueCopyLocalFile::Execute(ShowFileRequests *window)
     else if (file->size() > DeviceCodes::kLocalFileMaxBytes)
         failure = DeviceCodes::LocalFileTooLarge;
     if (failure) {
-        // The step's failure, reported like any other: its listener hears it once.
+        // The step's failure, reported like any other: its reply hears it once.
         qCWarning(lcDevice).noquote() << "cannot copy" << srcFile << "to" << dstPath << "code" << failure;
-        FailFileRequestLater(listener.get(), RequestOutcome::FromCode({}, failure), dstPath, dstPath);
+        FailFileRequestLater(Reply(), RequestOutcome::FromCode({}, failure), dstPath, QVariant());
         return;
     }
     const qint64 size = file->size();
-    window->RequestStoreLocalFile(dstPath, std::move(file), size, listener.get(), dstPath);
+    window->RequestStoreLocalFile(dstPath, std::move(file), size, Reply());
 }

@@ -5,8 +5,8 @@
 // missing, cannot be read (a folder too) or is too large fails the step with a code of its own.
 class FileQueueCopyLocalFile : public FileQueueItem {
 public:
-    FileQueueCopyLocalFile(const QString &file, const QString &path, QVWebDAVListener *l)
-        : dstPath(path), srcFile(file) { listener = l; }
+    FileQueueCopyLocalFile(const QString &file, const QString &path, RequestReply *r)
+        : dstPath(path), srcFile(file) { reply = r; }
 
     QString dstPath;
     QString srcFile;

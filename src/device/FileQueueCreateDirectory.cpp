@@ -9,5 +9,5 @@ QString FileQueueCreateDirectory::Description() const
 
 void FileQueueCreateDirectory::Execute(ShowFileRequests *window)
 {
-    window->RequestCreateDirectory(dstPath, listener.get(), dstPath);
+    window->RequestCreateDirectory(dstPath, Reply());
 }

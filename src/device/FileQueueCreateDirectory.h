@@ -4,8 +4,8 @@
 // Creates a folder; its path ends in "/".
 class FileQueueCreateDirectory : public FileQueueItem {
 public:
-    FileQueueCreateDirectory(const QString &path, QVWebDAVListener *l)
-        : dstPath(path) { listener = l; }
+    FileQueueCreateDirectory(const QString &path, RequestReply *r)
+        : dstPath(path) { reply = r; }
 
     QString dstPath;
 

@@ -9,5 +9,5 @@ QString FileQueueDeleteItem::Description() const
 
 void FileQueueDeleteItem::Execute(ShowFileRequests *window)
 {
-    window->RequestDeletePath(path, listener.get(), path);
+    window->RequestDeletePath(path, Reply());
 }

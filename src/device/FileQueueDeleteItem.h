@@ -4,8 +4,8 @@
 // Deletes a file or a folder.
 class FileQueueDeleteItem : public FileQueueItem {
 public:
-    FileQueueDeleteItem(const QString &p, QVWebDAVListener *l)
-        : path(p) { listener = l; }
+    FileQueueDeleteItem(const QString &p, RequestReply *r)
+        : path(p) { reply = r; }
 
     QString path;
 

@@ -6,22 +6,24 @@
 #include <memory>
 
 #include "device/DeviceCodes.h"
-#include "device/ListenerPointer.h"
+#include <QPointer>
+
 #include "device/OnExisting.h"
-#include "device/QVWebDAVListener.h"
+#include "device/RequestReply.h"
 
 class ShowFileRequests;
 class Resource;
 
 // One deferred file operation, or one step of the caller's own, run later through the show's file
-// requests. The one reply goes to the item's listener, from the event loop, whatever became of it.
+// requests. Its request goes with the item's reply, which hears how it ended from the event loop,
+// whatever became of it; an item given none has its failure logged.
 class FileQueueItem {
 public:
     using CallbackMethod = std::function<void(const QVariant &userData)>;
 
     virtual ~FileQueueItem() = default;
 
-    ListenerPointer<QVWebDAVListener> listener;
+    QPointer<RequestReply> reply;
 
     virtual QString Description() const { return {}; }
     // Sends the item's request through window, which an item that owes a reply is always given.
@@ -31,21 +33,32 @@ public:
     virtual bool OwesReply() const { return true; }
     // The DeviceCodes::Ack its request ends with when it is done; 0 for a read.
     virtual qint64 Acknowledgement() const { return 0; }
+    // A reply for the item's request, owned by owner, made for what the request ends with: an
+    // acknowledgement, or for a read of the caller's own the object or listing it reads.
+    virtual RequestReply *MakeReply(QObject *owner) const
+    {
+        return RequestReply::ForChange(owner, Description(), Acknowledgement());
+    }
     // A failure that leaves what the item is for done all the same (making a folder that is there).
     virtual bool Excuses(qint64 /*errorCode*/) const { return false; }
 
+protected:
+    // The item's reply, or one that logs how a request nobody waits for ended.
+    RequestReply *Reply() const;
+
+public:
     static std::shared_ptr<FileQueueItem> Callback(CallbackMethod method, const QVariant &userData);
     static std::shared_ptr<FileQueueItem> CopyLocalFile(const QString &srcFile, const QString &dstPath,
-                                                        QVWebDAVListener *listener);
-    static std::shared_ptr<FileQueueItem> CreateDirectory(const QString &dstPath, QVWebDAVListener *listener);
-    static std::shared_ptr<FileQueueItem> DeleteItem(const QString &path, QVWebDAVListener *listener);
+                                                        RequestReply *reply);
+    static std::shared_ptr<FileQueueItem> CreateDirectory(const QString &dstPath, RequestReply *reply);
+    static std::shared_ptr<FileQueueItem> DeleteItem(const QString &path, RequestReply *reply);
     static std::shared_ptr<FileQueueItem> MoveItem(const QString &srcPath, const QString &dstPath,
-                                                   OnExisting onExisting, QVWebDAVListener *listener);
+                                                   OnExisting onExisting, RequestReply *reply);
     static std::shared_ptr<FileQueueItem> StoreFile(const QString &dstPath, std::shared_ptr<QByteArray> data,
-                                                    QVWebDAVListener *listener);
-    static std::shared_ptr<FileQueueItem> StoreResource(std::shared_ptr<Resource> res, QVWebDAVListener *listener);
+                                                    RequestReply *reply);
+    static std::shared_ptr<FileQueueItem> StoreResource(std::shared_ptr<Resource> res, RequestReply *reply);
     // An object new to the device, under a number its page did not list: stored only once the device
     // has said that no file is there, or that the file holds own (an earlier store of it left unanswered).
     static std::shared_ptr<FileQueueItem> StoreNewResource(std::shared_ptr<Resource> res, QByteArray own,
-                                                           QVWebDAVListener *listener);
+                                                           RequestReply *reply);
 };

@@ -9,5 +9,5 @@ QString FileQueueMoveItem::Description() const
 
 void FileQueueMoveItem::Execute(ShowFileRequests *window)
 {
-    window->RequestMoveFile(srcPath, dstPath, onExisting, listener.get(), srcPath + u'|' + dstPath);
+    window->RequestMoveFile(srcPath, dstPath, onExisting, Reply());
 }

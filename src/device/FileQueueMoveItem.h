@@ -4,8 +4,8 @@
 // Moves a file; its user data is the two paths joined by "|".
 class FileQueueMoveItem : public FileQueueItem {
 public:
-    FileQueueMoveItem(const QString &from, const QString &to, OnExisting existing, QVWebDAVListener *l)
-        : dstPath(to), srcPath(from), onExisting(existing) { listener = l; }
+    FileQueueMoveItem(const QString &from, const QString &to, OnExisting existing, RequestReply *r)
+        : dstPath(to), srcPath(from), onExisting(existing) { reply = r; }
 
     QString dstPath;
     QString srcPath;

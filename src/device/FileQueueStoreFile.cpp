@@ -10,5 +10,5 @@ QString FileQueueStoreFile::Description() const
 void FileQueueStoreFile::Execute(ShowFileRequests *window)
 {
     // What is stored is what the block holds when the item runs.
-    window->RequestStoreFile(dstPath, data ? *data : QByteArray(), listener.get(), dstPath);
+    window->RequestStoreFile(dstPath, data ? *data : QByteArray(), Reply());
 }

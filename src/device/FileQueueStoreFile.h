@@ -4,8 +4,8 @@
 // Stores a block of bytes; the caller may change the block until the item runs.
 class FileQueueStoreFile : public FileQueueItem {
 public:
-    FileQueueStoreFile(const QString &path, std::shared_ptr<QByteArray> bytes, QVWebDAVListener *l)
-        : data(std::move(bytes)), dstPath(path) { listener = l; }
+    FileQueueStoreFile(const QString &path, std::shared_ptr<QByteArray> bytes, RequestReply *r)
+        : data(std::move(bytes)), dstPath(path) { reply = r; }
 
     std::shared_ptr<QByteArray> data;
     QString dstPath;

@@ -8,8 +8,8 @@
 // earlier store of the same object sent and never heard back of, which is stored over.
 class FileQueueStoreNewResource : public FileQueueItem {
 public:
-    FileQueueStoreNewResource(std::shared_ptr<Resource> object, QByteArray ownEarlier, QVWebDAVListener *l)
-        : res(std::move(object)), own(std::move(ownEarlier)) { listener = l; }
+    FileQueueStoreNewResource(std::shared_ptr<Resource> object, QByteArray ownEarlier, RequestReply *r)
+        : res(std::move(object)), own(std::move(ownEarlier)) { reply = r; }
 
     std::shared_ptr<Resource> res;
     QByteArray own;

@@ -11,5 +11,5 @@ QString FileQueueStoreResource::Description() const
 
 void FileQueueStoreResource::Execute(ShowFileRequests *window)
 {
-    window->RequestStoreResource(res, listener.get(), QVariant());
+    window->RequestStoreResource(res, Reply());
 }

@@ -4,8 +4,8 @@
 // Stores a show object as it is when the item runs.
 class FileQueueStoreResource : public FileQueueItem {
 public:
-    FileQueueStoreResource(std::shared_ptr<Resource> object, QVWebDAVListener *l)
-        : res(std::move(object)) { listener = l; }
+    FileQueueStoreResource(std::shared_ptr<Resource> object, RequestReply *r)
+        : res(std::move(object)) { reply = r; }
 
     std::shared_ptr<Resource> res;
 

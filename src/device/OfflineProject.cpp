@@ -549,7 +549,8 @@ void OfflineProject::StoreResource(const QString &showPath, const std::shared_pt
     if (renumbered && oldFile != newFile && !mRemoveOldFile(oldFile)) {
         qCWarning(lcOffline) << "stored" << newFile << "but could not remove the old file" << oldFile;
         Queue(listener, newPath, [newPath, oldPath, userData](QVWebDAVListener &target) {
-            target.FILE_ReceiveStoredOldFileKept(newPath, oldPath, DeviceCodes::Forbidden, userData);
+            target.FILE_ReceiveStoredOldFileKept(newPath, oldPath, RequestOutcome::Refusal(DeviceCodes::Forbidden),
+                                                userData);
         });
         return;
     }

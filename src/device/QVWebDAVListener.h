@@ -33,10 +33,10 @@ public:
     }
     virtual void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) = 0;
     // The final reply of a renumbered show object's store that went through, but whose old file at
-    // oldPath could not be removed (errorCode says why): the object now stands under both numbers.
-    // A listener that does not tell the user takes it as stored.
+    // oldPath could not be removed (removal says how its deletion ended): the object now stands under
+    // both numbers. A listener that does not tell the user takes it as stored.
     virtual void FILE_ReceiveStoredOldFileKept(const QString &path, const QString & /*oldPath*/,
-                                               qint64 /*errorCode*/, const QVariant &userData)
+                                               const RequestOutcome & /*removal*/, const QVariant &userData)
     {
         FILE_ReceiveACK(path, DeviceCodes::Ack::Stored, userData);
     }

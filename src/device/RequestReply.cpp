@@ -1,25 +1,40 @@
 #include "device/RequestReply.h"
 
 #include <QCoreApplication>
+#include <utility>
 
 #include "core/Logging.h"
 #include "device/DeviceCodes.h"
 #include "device/DeviceErrorText.h"
 #include "device/DeviceRequestQueue.h"
-#include "device/ListenerPointer.h"
 #include "device/RequestOutcome.h"
 #include "device/ShowFileRequests.h"
 #include "device/TransportCodes.h"
 
-RequestReply *RequestReply::For(QObject *owner, const QString &what, qint64 ack)
+RequestReply *RequestReply::ForAnswer(QObject *owner, const QString &what)
 {
-    return new RequestReply(owner, what, ack);
+    return new RequestReply(owner, what, Awaits::Answer, 0);
+}
+
+RequestReply *RequestReply::ForObject(QObject *owner, const QString &what)
+{
+    return new RequestReply(owner, what, Awaits::Object, 0);
+}
+
+RequestReply *RequestReply::ForListing(QObject *owner, const QString &what)
+{
+    return new RequestReply(owner, what, Awaits::Listing, 0);
+}
+
+RequestReply *RequestReply::ForChange(QObject *owner, const QString &what, qint64 ack)
+{
+    return new RequestReply(owner, what, Awaits::Acknowledgement, ack);
 }
 
 // Owned by the application, not by the owner: the request may outlive the object that asked, and
 // its failure must still be heard.
-RequestReply::RequestReply(QObject *owner, const QString &what, qint64 ack)
-    : QObject(QCoreApplication::instance()), mOwner(owner), mWhat(what), mAck(ack)
+RequestReply::RequestReply(QObject *owner, const QString &what, Awaits awaits, qint64 ack)
+    : QObject(QCoreApplication::instance()), mOwner(owner), mWhat(what), mAwaits(awaits), mAck(ack)
 {
 }
 
@@ -36,33 +51,18 @@ void RequestReply::AnswerNotSent(qint64 code)
         this, [this, code] { HTTP_Complete(RequestOutcome::NotSent(code), 0, QVariant()); }, Qt::QueuedConnection);
 }
 
-void RequestReply::HandOnTo(QVWebDAVListener *listener, const QVariant &userData)
+void RequestReply::PassFailuresThrough(std::function<void(const RequestOutcome &outcome, EndWith end)> failing)
 {
-    const ListenerPointer<QVWebDAVListener> to(listener);
-    acknowledged = [to, userData, ack = mAck](const QString &path) {
-        if (QVWebDAVListener *target = to.get())
-            target->FILE_ReceiveACK(path, ack, userData);
-    };
-    entryListed = [to, userData](const QString &path, const QDateTime &modified, qint64 size, bool isFolder) {
-        if (QVWebDAVListener *target = to.get())
-            target->FILE_ReceiveDirectoryItem(path, modified, size, isFolder, userData);
-    };
-    listingEnded = [to, userData] {
-        if (QVWebDAVListener *target = to.get())
-            target->FILE_ReceiveDirectoryItem(QString(), QDateTime(), 0, false, userData);
-    };
-    objectArrived = [to, userData](const QVariant &data) {
-        if (QVWebDAVListener *target = to.get())
-            target->FILE_ReceiveObjectData(data, userData);
-    };
-    failed = [to, userData](const RequestOutcome &outcome, const QString &path) {
-        if (QVWebDAVListener *target = to.get())
-            target->FILE_Failed(outcome, path, userData);
-    };
-    storedOldFileKept = [to, userData](const QString &path, const QString &oldPath, const RequestOutcome &removal) {
-        if (QVWebDAVListener *target = to.get())
-            target->FILE_ReceiveStoredOldFileKept(path, oldPath, removal.legacyCode(), userData);
-    };
+    mFailing = std::move(failing);
+}
+
+void RequestReply::WhenEnded(std::function<void()> hook)
+{
+    if (mEnded) {
+        hook();
+        return;
+    }
+    mEndHooks.append(std::move(hook));
 }
 
 void RequestReply::Withdraw(DeviceRequestQueue *queue)
@@ -91,6 +91,9 @@ bool RequestReply::Open(const char *outcome)
 void RequestReply::End()
 {
     mEnded = true;
+    mFailing = nullptr;
+    for (const auto &hook : std::exchange(mEndHooks, {}))
+        hook();
     deleteLater();
 }
 
@@ -98,6 +101,13 @@ void RequestReply::End()
 // window cannot reach back into it.
 void RequestReply::HTTP_Complete(const RequestOutcome &outcome, qint64 requestType, const QVariant &userData)
 {
+    if (mAwaits != Awaits::Answer) {
+        if (outcome.ok())
+            NotUnderstood(QString(), "an HTTP answer");
+        else
+            FILE_Failed(outcome, QString(), userData);
+        return;
+    }
     if (requestType == DeviceCodes::Request::UploadProgress && outcome.ok() && !mEnded) {
         if (mOwner && progressed)
             progressed(outcome.page(), userData.isValid() ? userData.toLongLong() : -1);
@@ -113,17 +123,20 @@ void RequestReply::HTTP_Complete(const RequestOutcome &outcome, qint64 requestTy
         handler(outcome);
 }
 
-void RequestReply::NotUnderstood(const QString &path)
+void RequestReply::NotUnderstood(const QString &path, const char *came)
 {
+    if (!mEnded)
+        qCWarning(lcUi).noquote() << came << "came for" << mWhat;
     FILE_Failed(RequestOutcome::TransportFailure(TransportCodes::MalformedReply), path, QVariant());
 }
 
 void RequestReply::FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &)
 {
-    if (ackType != mAck) {
-        qCWarning(lcUi).noquote() << "acknowledgement" << ackType << "of" << path << "for" << mWhat
-                                  << "where" << mAck << "was asked for";
-        NotUnderstood(path);
+    if (mAwaits != Awaits::Acknowledgement || ackType != mAck) {
+        NotUnderstood(path, qPrintable(QStringLiteral("acknowledgement %1 of %2, where %3 was asked for,")
+                                           .arg(ackType)
+                                           .arg(path)
+                                           .arg(mAck)));
         return;
     }
     const bool open = Open("the acknowledgement");
@@ -136,9 +149,8 @@ void RequestReply::FILE_ReceiveACK(const QString &path, qint64 ackType, const QV
 void RequestReply::FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size,
                                              bool isFolder, const QVariant &)
 {
-    if (mAck != 0 || ExpectsObject()) {
-        qCWarning(lcUi).noquote() << "a listing came for" << mWhat;
-        NotUnderstood(path);
+    if (mAwaits != Awaits::Listing) {
+        NotUnderstood(path, "a listing");
         return;
     }
     const bool open = Open(path.isEmpty() ? "the end of the listing" : "a listed entry");
@@ -160,6 +172,26 @@ void RequestReply::FILE_ReceiveError(qint64 errorCode, const QString &path, cons
 
 void RequestReply::FILE_Failed(const RequestOutcome &outcome, const QString &path, const QVariant &)
 {
+    if (mEnded || !mFailing) {
+        Failed(outcome, path);
+        return;
+    }
+    // The go-between may hold it (a password to ask for, the show's folder to check) or send it
+    // again; what it hands on for this failure ends the request, unless it has been sent again since.
+    const int failure = ++mFailures;
+    mFailing(outcome, [self = QPointer<RequestReply>(this), path, failure](const RequestOutcome &told) {
+        if (self && !self->mEnded && self->mFailures == failure)
+            self->Failed(told, path);
+    });
+}
+
+void RequestReply::Failed(const RequestOutcome &outcome, const QString &path)
+{
+    if (mAwaits == Awaits::Answer && !mEnded) {
+        HTTP_Complete(outcome.ok() ? RequestOutcome::TransportFailure(TransportCodes::MalformedReply) : outcome, 0,
+                      QVariant());
+        return;
+    }
     if (!mEnded && (!mOwner || !failed))
         qCWarning(lcUi).noquote() << mWhat << "failed for" << path << "with" << DeviceErrorLogText(outcome.legacyCode());
     const bool open = Open("the failure");
@@ -171,9 +203,8 @@ void RequestReply::FILE_Failed(const RequestOutcome &outcome, const QString &pat
 
 void RequestReply::FILE_ReceiveObjectData(const QVariant &data, const QVariant &)
 {
-    if (mAck != 0 || ExpectsListing()) {
-        qCWarning(lcUi).noquote() << "an object came for" << mWhat;
-        NotUnderstood(QString());
+    if (mAwaits != Awaits::Object) {
+        NotUnderstood(QString(), "an object");
         return;
     }
     const bool open = Open("the object");
@@ -185,10 +216,10 @@ void RequestReply::FILE_ReceiveObjectData(const QVariant &data, const QVariant &
         qCWarning(lcUi).noquote() << "unexpected object for" << mWhat;
 }
 
-void RequestReply::FILE_ReceiveStoredOldFileKept(const QString &path, const QString &oldPath, qint64 errorCode,
-                                                 const QVariant &userData)
+void RequestReply::FILE_ReceiveStoredOldFileKept(const QString &path, const QString &oldPath,
+                                                 const RequestOutcome &removal, const QVariant &userData)
 {
-    if (!storedOldFileKept || mAck != DeviceCodes::Ack::Stored) {
+    if (!storedOldFileKept || mAwaits != Awaits::Acknowledgement || mAck != DeviceCodes::Ack::Stored) {
         FILE_ReceiveACK(path, DeviceCodes::Ack::Stored, userData);
         return;
     }
@@ -196,5 +227,5 @@ void RequestReply::FILE_ReceiveStoredOldFileKept(const QString &path, const QStr
     const auto handler = std::move(storedOldFileKept);
     End();
     if (open)
-        handler(path, oldPath, RequestOutcome::FromCode({}, errorCode));
+        handler(path, oldPath, removal);
 }

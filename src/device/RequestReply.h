@@ -1,5 +1,6 @@
 #pragma once
 #include <QDateTime>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -13,23 +14,37 @@ class DeviceRequestQueue;
 
 // The reply of one request, made for it alone and holding the handlers for its outcome, so that an
 // answer reaches the handler of the request it answers and no other. Every request a window, page
-// or panel makes, file or HTTP, on either transport, goes with one: nothing outside the transports
-// hears the device any other way. The handlers run only while the object that asked lives; after it
-// has gone a failure is still logged, and nothing else happens. It deletes itself once the request
-// has ended: an answer, an acknowledgement, an object, a listing's end or a failure, exactly once and
-// always from the event loop. Only the handlers that are set run; a failure without one is logged.
-// A file request that asks for a change (make, delete, move, store, copy) states the acknowledgement
-// it ends with; any other acknowledgement, or an object or a listing in its place, ends it through
-// failed as an answer that could not be understood, as does an acknowledgement of a request that
-// stated none. A read says what it expects by the handlers it sets: one with objectArrived set that
-// hears a listing, or one with entryListed or listingEnded set that hears an object, ends the same way.
+// or panel makes, file or HTTP, on either transport, goes with one, from the one who asks to the
+// socket: nothing outside the transports hears the device any other way. The handlers run only while
+// the object that asked lives; after it has gone a failure is still logged, and nothing else happens.
+// It deletes itself once the request has ended: an answer, an acknowledgement, an object, a
+// listing's end or a failure, exactly once and always from the event loop. Only the handlers that
+// are set run; a failure without one is logged.
+// A reply states what its request waits for when it is made: an HTTP answer, a file's object, a
+// listing, or the acknowledgement a change (make, delete, move, store, copy) ends with. Anything
+// else that comes for it ends it through failed (answered, for an HTTP request) as an answer that
+// could not be understood.
 class RequestReply : public QObject, public RequestOutcomeListener, public QVWebDAVListener {
     Q_OBJECT
 public:
+    enum class Awaits { Answer, Object, Listing, Acknowledgement };
+
     // owner: the object that asked, whose handlers they are. what: names the request in the log
-    // ("the listing of cues/", "LOAD SHOW"). ack: the DeviceCodes::Ack the request ends with; 0 for a
-    // request that ends otherwise.
-    static RequestReply *For(QObject *owner, const QString &what, qint64 ack = 0);
+    // ("the listing of cues/", "LOAD SHOW").
+    // An HTTP request: it ends through answered.
+    static RequestReply *ForAnswer(QObject *owner, const QString &what);
+    // A read of a file or an object: it ends through objectArrived.
+    static RequestReply *ForObject(QObject *owner, const QString &what);
+    // A folder's listing: its entries through entryListed, then listingEnded.
+    static RequestReply *ForListing(QObject *owner, const QString &what);
+    // A change that ends with the DeviceCodes::Ack ack, through acknowledged.
+    static RequestReply *ForChange(QObject *owner, const QString &what, qint64 ack);
+
+    Awaits awaits() const { return mAwaits; }
+    // The acknowledgement a change waits for; 0 for any other request.
+    qint64 acknowledgement() const { return mAck; }
+    // The object that asked has gone: nothing it set will run.
+    bool OwnerGone() const { return !mOwner; }
 
     // -- HTTP: how the request ended.
     std::function<void(const RequestOutcome &outcome)> answered;
@@ -56,10 +71,14 @@ public:
     // An HTTP request with no device to carry it: it ends through answered, from the event loop, as
     // not sent with code.
     void AnswerNotSent(qint64 code);
-    // For a go-between that takes a listener where a transport does (the editor window, which puts
-    // the show's path in front and asks for a password): sets every handler to hand what ends the
-    // request on to listener, with userData, as the transport would have. The go-between may wrap them.
-    void HandOnTo(QVWebDAVListener *listener, const QVariant &userData);
+    // For a go-between the request passes through on its way to the transport (the editor window,
+    // which puts the show's path in front and asks for a password): failing hears each failure before
+    // the handlers do, and the request stays open until the go-between calls end with the outcome to
+    // hand on, or sends the request again with this same reply.
+    using EndWith = std::function<void(const RequestOutcome &outcome)>;
+    void PassFailuresThrough(std::function<void(const RequestOutcome &outcome, EndWith end)> failing);
+    // Runs hook once the request has ended, whichever way, before its handler runs.
+    void WhenEnded(std::function<void()> hook);
     // Takes an HTTP request back from the device's queue, sent or still waiting, for an owner that no
     // longer wants its outcome (a window closing, a poll stopped): nothing more is heard of it, and
     // the reply goes.
@@ -72,23 +91,26 @@ public:
     void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override;
     void FILE_Failed(const RequestOutcome &outcome, const QString &path, const QVariant &userData) override;
     void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override;
-    void FILE_ReceiveStoredOldFileKept(const QString &path, const QString &oldPath, qint64 errorCode,
+    void FILE_ReceiveStoredOldFileKept(const QString &path, const QString &oldPath, const RequestOutcome &removal,
                                        const QVariant &userData) override;
 
 private:
-    RequestReply(QObject *owner, const QString &what, qint64 ack);
+    RequestReply(QObject *owner, const QString &what, Awaits awaits, qint64 ack);
     ~RequestReply() override;
     // True when the handlers may run; false once the request has ended or its owner has gone.
     bool Open(const char *outcome);
     void End();
     // Ends the request as one whose answer could not be understood.
-    void NotUnderstood(const QString &path);
-    // A read that set the handlers of one kind only and hears the other.
-    bool ExpectsListing() const { return !objectArrived && (entryListed || listingEnded); }
-    bool ExpectsObject() const { return objectArrived && !entryListed && !listingEnded; }
+    void NotUnderstood(const QString &path, const char *came);
+    void Failed(const RequestOutcome &outcome, const QString &path);
 
     QPointer<QObject> mOwner;
     QString mWhat;
+    Awaits mAwaits;
     qint64 mAck = 0;
     bool mEnded = false;
+    std::function<void(const RequestOutcome &, EndWith)> mFailing;
+    QList<std::function<void()>> mEndHooks;
+    // Failures handed to the go-between: only what it hands on for the last one ends the request.
+    int mFailures = 0;
 };

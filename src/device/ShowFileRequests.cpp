@@ -7,19 +7,20 @@
 #include "device/ListenerPointer.h"
 #include "device/QVWebDAVListener.h"
 #include "device/RequestOutcome.h"
+#include "device/RequestReply.h"
 #include "device/TransportCodes.h"
 
 void StoreLocalFileWhole(ShowFileRequests &requests, const QString &path, std::unique_ptr<QIODevice> source,
-                         qint64 size, QVWebDAVListener *listener, const QVariant &userData)
+                         qint64 size, RequestReply *reply)
 {
     const qint64 wanted = qMax<qint64>(size, 0);
     const QByteArray bytes = source ? source->read(wanted) : QByteArray();
     if (bytes.size() != wanted) {
-        FailFileRequestLater(listener, RequestOutcome::TransportFailure(TransportCodes::LocalFileUnreadable), path,
-                             userData);
+        FailFileRequestLater(reply, RequestOutcome::TransportFailure(TransportCodes::LocalFileUnreadable), path,
+                             QVariant());
         return;
     }
-    requests.RequestStoreFile(path, bytes, listener, userData);
+    requests.RequestStoreFile(path, bytes, reply);
 }
 
 void FailFileRequestLater(QVWebDAVListener *listener, const RequestOutcome &outcome, const QString &path,

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include "device/RequestOutcome.h"
 #include "device/SystemStatus.h"
 
 // Receives every status record a device decodes. Implementers are QObjects.
@@ -9,11 +10,11 @@ class SystemStatusObserver {
 public:
     virtual ~SystemStatusObserver() = default;
     virtual void SystemStatusChanged(SystemStatus status, bool isActive) = 0;
-    // The device's status poll failed with errorCode (or brought no record it could read): the last
-    // record, from lastGoodStatus, is old now. The next good record ends it.
-    virtual void SystemStatusFailed(qint64 errorCode, const QDateTime &lastGoodStatus)
+    // The device's status poll failed as failure says (or brought no record it could read): the
+    // last record, from lastGoodStatus, is old now. The next good record ends it.
+    virtual void SystemStatusFailed(const RequestOutcome &failure, const QDateTime &lastGoodStatus)
     {
-        Q_UNUSED(errorCode)
+        Q_UNUSED(failure)
         Q_UNUSED(lastGoodStatus)
     }
 };

@@ -10,6 +10,7 @@
 #include "device/DeviceCodes.h"
 #include "device/DeviceHelpers.h"
 #include "device/QVWebDAVSocket.h"
+#include "device/RequestOutcome.h"
 #include "device/StepSequence.h"
 #include "device/TransportCodes.h"
 #include "model/Resource.h"
@@ -229,9 +230,10 @@ void WebDAVShowFiles::StoreResource(const QString &showPath, const std::shared_p
                     socket.DeleteFileAtPath(store->oldPath, reply, {});
                 });
     }
-    run->done = [this, store, run] { Finish(store, run, 0); };
+    run->done = [this, store, run] { Finish(store, run, std::nullopt); };
     run->failed = [this, store, run](const StepSequence::Failure &failure) {
-        Finish(store, run, failure.code() ? failure.code() : TransportCodes::MalformedReply);
+        Finish(store, run,
+               failure.code() ? *failure.outcome : RequestOutcome::TransportFailure(TransportCodes::MalformedReply));
     };
     run->Start();
 }
@@ -406,28 +408,29 @@ QVWebDAVListener *WebDAVShowFiles::StepReply(const StepSequence::Step &step, qin
     return new StepListener(step, expectedAck, [store] { store->firstStepDone = true; }, run);
 }
 
-void WebDAVShowFiles::Finish(const std::shared_ptr<RenumberedStore> &store, StepSequence *run, qint64 errorCode)
+void WebDAVShowFiles::Finish(const std::shared_ptr<RenumberedStore> &store, StepSequence *run,
+                             const std::optional<RequestOutcome> &failure)
 {
     mRenumbered.removeOne(store);
     run->deleteLater();
     // The new file is stored, the old one still there: the store went through all the same.
-    const bool oldFileKept = errorCode && store->firstStepDone && !store->ranged;
-    if (errorCode && !store->firstStepDone) {
+    const bool oldFileKept = failure && store->firstStepDone && !store->ranged;
+    if (failure && !store->firstStepDone) {
         // Nothing changed on the card: the object keeps the number its file still has, its new one
         // pending again. (A range that failed after the move is under its new name already.)
         store->PutBackNumbers();
     }
     const QString path = store->resource->Path();
     if (oldFileKept)
-        qCWarning(lcDevice) << "stored" << path << "but its old file" << store->oldPath
-                            << "could not be deleted, error" << errorCode;
+        qCWarning(lcDevice).noquote() << "stored" << path << "but its old file" << store->oldPath
+                                      << "could not be deleted:" << DescribeOutcome(*failure);
     QVWebDAVListener *listener = store->listener.get();
     if (!listener)
         return;
     if (oldFileKept)
-        listener->FILE_ReceiveStoredOldFileKept(path, store->oldPath, errorCode, store->userData);
-    else if (errorCode)
-        listener->FILE_Failed(RequestOutcome::FromCode({}, errorCode), path, store->userData);
+        listener->FILE_ReceiveStoredOldFileKept(path, store->oldPath, *failure, store->userData);
+    else if (failure)
+        listener->FILE_Failed(*failure, path, store->userData);
     else
         listener->FILE_ReceiveACK(path, DeviceCodes::Ack::Stored, store->userData);
 }

@@ -84,7 +84,8 @@ private:
     static QVWebDAVListener *StepReply(const StepSequence::Step &step, qint64 expectedAck,
                                        const std::shared_ptr<RenumberedStore> &store, StepSequence *run);
     // Ends a store: the caller hears once.
-    void Finish(const std::shared_ptr<RenumberedStore> &store, StepSequence *run, qint64 errorCode);
+    void Finish(const std::shared_ptr<RenumberedStore> &store, StepSequence *run,
+                const std::optional<RequestOutcome> &failure);
 
     // The listener of the store of a new show object into folder, a folder of its kind: it makes the
     // folder when the card refuses the store for want of it, stores again, and tells caller the end.

@@ -6,7 +6,7 @@
 
 RequestReply *LivePollReply::Make(QObject *owner, const QString &what, std::function<void(const RequestOutcome &)> take)
 {
-    auto *reply = RequestReply::For(owner, what);
+    auto *reply = RequestReply::ForAnswer(owner, what);
     reply->answered = std::move(take);
     mReply = reply;
     return reply;

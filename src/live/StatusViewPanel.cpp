@@ -88,7 +88,7 @@ void StatusViewPanel::SystemStatusChanged(SystemStatus status, bool)
     mStaleness.ReplyArrived(true);
 }
 
-void StatusViewPanel::SystemStatusFailed(qint64 errorCode, const QDateTime &lastGoodStatus)
+void StatusViewPanel::SystemStatusFailed(const RequestOutcome &failure, const QDateTime &lastGoodStatus)
 {
-    mStaleness.ReplyFailedSince(errorCode, lastGoodStatus);
+    mStaleness.ReplyFailedSince(failure, lastGoodStatus);
 }

@@ -23,7 +23,7 @@ public:
     bool IsActive() const { return mObserved.Get() != nullptr; }
 
     void SystemStatusChanged(SystemStatus status, bool isActive) override;
-    void SystemStatusFailed(qint64 errorCode, const QDateTime &lastGoodStatus) override;
+    void SystemStatusFailed(const RequestOutcome &failure, const QDateTime &lastGoodStatus) override;
     // Whether the record shown is still the device's: the device's own polls fill it.
     const LivePoller &Staleness() const { return mStaleness; }
 

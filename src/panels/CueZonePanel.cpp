@@ -115,11 +115,11 @@ void CueZonePanel::PanelDidOpen()
 
     UpdateTouched();
 
-    auto *reply = RequestReply::For(this, QStringLiteral("the load of the zone \"%1\"").arg(stackName));
+    auto *reply = RequestReply::ForObject(this, QStringLiteral("the load of the zone \"%1\"").arg(stackName));
     reply->objectArrived = [this](const QVariant &data) { ZoneArrived(data); };
     reply->failed = [this](const RequestOutcome &outcome, const QString &path) { ZoneNotRead(outcome, path); };
     if (ShowFileRequests *files = mFiles.data())
-        files->RequestLoadResource(mZone, reply, QVariant());
+        files->RequestLoadResource(mZone, reply);
     else
         reply->NotSent(mZone->Path());
 }
@@ -270,7 +270,7 @@ void CueZonePanel::ReadZoneAgain()
     if (!files || mStoreUnderWay || !mZone)
         return;
     const std::shared_ptr<ZoneResource> fresh = CueZoneClone(mZone);
-    auto *reply = RequestReply::For(this, QStringLiteral("the load of the zone \"%1\"").arg(stackName));
+    auto *reply = RequestReply::ForObject(this, QStringLiteral("the load of the zone \"%1\"").arg(stackName));
     reply->objectArrived = [this, asked = mZone, base = mOriginalZone](const QVariant &data) {
         const auto zone = std::dynamic_pointer_cast<ZoneResource>(data.value<std::shared_ptr<Resource>>());
         // Reverted or stored again since: that is newer than what came.
@@ -284,7 +284,7 @@ void CueZonePanel::ReadZoneAgain()
     reply->failed = [](const RequestOutcome &outcome, const QString &path) {
         qCWarning(lcUi).noquote() << "the zone" << path << "could not be read again:" << DescribeOutcome(outcome);
     };
-    files->RequestLoadResource(fresh, reply, QVariant());
+    files->RequestLoadResource(fresh, reply);
 }
 
 void CueZonePanel::PanelWillClose()

@@ -70,7 +70,7 @@ void DeviceCommand::Request(DeviceCommands *device, Issue issue, const Failure &
 {
     // Owned by the device: a command waiting for a connection outlives the page that asked for it.
     QObject *owner = dynamic_cast<QObject *>(device);
-    RequestReply *reply = RequestReply::For(owner ? owner : QCoreApplication::instance(), failure.message);
+    RequestReply *reply = RequestReply::ForAnswer(owner ? owner : QCoreApplication::instance(), failure.message);
     reply->answered = [window = QPointer<QObject>(failure.window), failure, ended = std::move(ended),
                        offline = !device || device->Status().IsOffline()](const RequestOutcome &outcome) {
         if (offline) {
@@ -96,7 +96,7 @@ bool DeviceCommand::TestScript(DeviceCommands &device, const QString &script, QO
         const Failure failure(window, QStringLiteral("The script %1 was not run.").arg(shown),
                               {QStringLiteral("The script %1").arg(shown), QStringLiteral("run")});
         QObject *owner = dynamic_cast<QObject *>(&device);
-        RequestReply *reply = RequestReply::For(owner ? owner : QCoreApplication::instance(), failure.message);
+        RequestReply *reply = RequestReply::ForAnswer(owner ? owner : QCoreApplication::instance(), failure.message);
         reply->answered = [window = QPointer<QObject>(window), failure](const RequestOutcome &outcome) {
             // Declined because no window edits the running show: the test was not there to give.
             if (outcome.notSentFor(DeviceCodes::NotRunningShow))

@@ -12,11 +12,11 @@ namespace FileOnDevice {
 void Read(QObject *owner, ShowFileRequests *requests, const QString &path,
           std::function<void(const RequestOutcome &outcome, const QByteArray &held)> ended)
 {
-    auto *reply = RequestReply::For(owner, QStringLiteral("the read of ") + path);
+    auto *reply = RequestReply::ForObject(owner, QStringLiteral("the read of ") + path);
     reply->objectArrived = [ended](const QVariant &data) { ended(RequestOutcome::Answer(), data.toByteArray()); };
     reply->failed = [ended](const RequestOutcome &outcome, const QString &) { ended(outcome, {}); };
     if (requests)
-        requests->RequestLoadFile(path, reply, QVariant());
+        requests->RequestLoadFile(path, reply);
     else
         reply->NotSent(path);
 }

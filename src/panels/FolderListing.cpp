@@ -81,7 +81,7 @@ void FolderListing::StartListing(Pending pending)
 {
     pending.step = Step::Listing;
     const qint64 ticket = Remember(pending);
-    RequestReply *reply = ReplyFor(ticket, QStringLiteral("the listing of %1").arg(pending.folder));
+    RequestReply *reply = ReplyFor(ticket, RequestReply::ForListing(this, QStringLiteral("the listing of %1").arg(pending.folder)));
     reply->entryListed = [this, ticket](const QString &path, const QDateTime &modified, qint64 size, bool isFolder) {
         Listed(ticket, path, modified, size, isFolder);
     };
@@ -94,7 +94,7 @@ void FolderListing::StartListing(Pending pending)
             listingEnded(ended.userData);
     };
     if (ShowFileRequests *requests = Requests())
-        requests->GetDirectoryListingFromPath(pending.folder, reply, QVariant());
+        requests->GetDirectoryListingFromPath(pending.folder, reply);
     else
         reply->NotSent(pending.folder);
 }
@@ -104,17 +104,17 @@ void FolderListing::MakeFolder(Pending pending)
     pending.step = Step::CreatingFolder;
     const qint64 ticket = Remember(pending);
     RequestReply *reply =
-        ReplyFor(ticket, QStringLiteral("the new folder %1").arg(pending.folder), DeviceCodes::Ack::FolderCreated);
+        ReplyFor(ticket, RequestReply::ForChange(this, QStringLiteral("the new folder %1").arg(pending.folder),
+                                                 DeviceCodes::Ack::FolderCreated));
     reply->acknowledged = [this, ticket](const QString &) { FolderMade(ticket); };
     if (ShowFileRequests *requests = Requests())
-        requests->RequestCreateDirectory(pending.folder, reply, QVariant());
+        requests->RequestCreateDirectory(pending.folder, reply);
     else
         reply->NotSent(pending.folder);
 }
 
-RequestReply *FolderListing::ReplyFor(qint64 ticket, const QString &what, qint64 ack)
+RequestReply *FolderListing::ReplyFor(qint64 ticket, RequestReply *reply)
 {
-    RequestReply *reply = RequestReply::For(this, what, ack);
     reply->failed = [this, ticket](const RequestOutcome &outcome, const QString &path) {
         Failed(ticket, outcome, path);
     };
@@ -341,10 +341,10 @@ bool FolderListing::LoadNextDirtyRow(const RowReads *reads)
         return false;
     }
     const qint64 ticket = Remember(pending);
-    RequestReply *reply = ReplyFor(ticket, QStringLiteral("the read of %1").arg(copy->Path()));
+    RequestReply *reply = ReplyFor(ticket, RequestReply::ForObject(this, QStringLiteral("the read of %1").arg(copy->Path())));
     reply->objectArrived = [this, ticket](const QVariant &data) { Loaded(ticket, data); };
     if (requests)
-        requests->RequestLoadResource(copy, reply, QVariant());
+        requests->RequestLoadResource(copy, reply);
     else
         reply->NotSent(copy->Path());
     return true;

@@ -193,8 +193,8 @@ private:
     void ListFolder(const QString &folder, const QVariant &userData, bool createIfMissing, bool again);
     void StartListing(Pending pending);
     void MakeFolder(Pending pending);
-    // The reply of the request under ticket: the handlers that take its ending, and the failure.
-    RequestReply *ReplyFor(qint64 ticket, const QString &what, qint64 ack = 0);
+    // reply, made for the request under ticket, with the handler its failure ends in.
+    RequestReply *ReplyFor(qint64 ticket, RequestReply *reply);
     void Failed(qint64 ticket, const RequestOutcome &outcome, const QString &path);
     void Listed(qint64 ticket, const QString &path, const QDateTime &modified, qint64 size, bool isFolder);
     void FolderMade(qint64 ticket);

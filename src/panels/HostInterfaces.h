@@ -7,7 +7,7 @@
 
 class ConfigChangedObserver;
 class QVShowConfig;
-class QVWebDAVListener;
+class RequestReply;
 class WarningsChangedObserver;
 
 // The small jobs a window does for the pages, views and lists it shows, one interface each. A page
@@ -45,7 +45,7 @@ class ShowFileCopy {
 public:
     virtual ~ShowFileCopy() = default;
     virtual void RequestCopyFile(const QString &fromPath, const QString &toPath, OnExisting onExisting,
-                                 QVWebDAVListener *listener, const QVariant &userData) = 0;
+                                 RequestReply *reply) = 0;
 };
 
 // What the cue pages and the zone list tell each other through the window.

@@ -50,7 +50,7 @@ void ListRetry::SystemStatusChanged(SystemStatus, bool)
     AskAgain();
 }
 
-void ListRetry::SystemStatusFailed(qint64, const QDateTime &)
+void ListRetry::SystemStatusFailed(const RequestOutcome &, const QDateTime &)
 {
     // Its next good record is the device answering again.
     mAwaitReturn = false;

@@ -32,7 +32,7 @@ public:
     void Shown(bool shown);
 
     void SystemStatusChanged(SystemStatus status, bool isActive) override;
-    void SystemStatusFailed(qint64 errorCode, const QDateTime &lastGoodStatus) override;
+    void SystemStatusFailed(const RequestOutcome &failure, const QDateTime &lastGoodStatus) override;
 
 private:
     void Watch();

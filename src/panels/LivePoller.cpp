@@ -61,14 +61,14 @@ void LivePoller::Tick()
     mTimer.start(mPeriods.retryMs);
     if (mOutstanding) {
         // The last request is still on its way: asking again would only queue another behind it.
-        BecomeStale(0);
+        BecomeStale(std::nullopt);
         return;
     }
     if (!mSend)
         return;
     mOutstanding = mSend();
     if (!mOutstanding)
-        BecomeStale(0);
+        BecomeStale(std::nullopt);
 }
 
 void LivePoller::LogFailure(const QString &view, qint64 kind, const QString &line,
@@ -81,14 +81,17 @@ void LivePoller::LogFailure(const QString &view, qint64 kind, const QString &lin
 void LivePoller::ReplyArrived(bool good)
 {
     // A reply the view could not use came, so the device did answer.
-    Arrived(good, good ? 0 : TransportCodes::MalformedReply);
+    if (good)
+        Arrived(std::nullopt);
+    else
+        Arrived(RequestOutcome::TransportFailure(TransportCodes::MalformedReply));
 }
 
-void LivePoller::Arrived(bool good, qint64 failureCode)
+void LivePoller::Arrived(const std::optional<RequestOutcome> &failure)
 {
     mOutstanding = false;
-    if (good) {
-        mFailureCode = 0;
+    if (!failure) {
+        mFailure.reset();
         mFailures.Succeeded();
         mLastGoodReply = QDateTime::currentDateTime();
         // Setting the period restarts the pending single shot from now.
@@ -98,7 +101,7 @@ void LivePoller::Arrived(bool good, qint64 failureCode)
             mTimer.setInterval(mPeriods.afterReplyMs);
         SetStale(false);
     } else {
-        BecomeStale(failureCode);
+        BecomeStale(failure);
     }
     if (std::exchange(mPollWanted, false) && mTimer.isActive())
         mTimer.start(0);
@@ -117,14 +120,14 @@ void LivePoller::ReplyFailed(const RequestOutcome &outcome)
         ReplyIgnored();
         return;
     }
-    Arrived(false, outcome.code());
+    Arrived(outcome);
 }
 
-void LivePoller::BecomeStale(qint64 failureCode)
+void LivePoller::BecomeStale(const std::optional<RequestOutcome> &failure)
 {
     // Stale already, for another reason: what the mark says changes.
-    const bool reasonChanged = mStale && failureCode != mFailureCode;
-    mFailureCode = failureCode;
+    const bool reasonChanged = mStale && failure != mFailure;
+    mFailure = failure;
     SetStale(true);
     if (reasonChanged)
         emit StaleChanged();

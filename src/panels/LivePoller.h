@@ -3,10 +3,11 @@
 #include <QObject>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 #include "core/RepeatingFailureLog.h"
+#include "device/RequestOutcome.h"
 
-class RequestOutcome;
 
 // The poll periods of the live views and live columns: the first poll after showing, the next after
 // a good reply, and the retry while replies fail or do not come.
@@ -65,25 +66,26 @@ public:
     bool IsStale() const { return mStale; }
     // When the last good reply came; invalid before the first.
     QDateTime LastGoodReply() const { return mLastGoodReply; }
-    // For data another's poll brings (the device's own status poll): that poll failed with errorCode,
-    // and its last good reply came at lastGoodReply.
-    void ReplyFailedSince(qint64 errorCode, const QDateTime &lastGoodReply)
+    // For data another's poll brings (the device's own status poll): that poll failed as failure
+    // says, and its last good reply came at lastGoodReply.
+    void ReplyFailedSince(const RequestOutcome &failure, const QDateTime &lastGoodReply)
     {
         mLastGoodReply = lastGoodReply;
-        Arrived(false, errorCode);
+        Arrived(failure);
     }
-    // While stale: the code of the failed reply that made it so, or 0 when the device did not answer
+    // While stale: how the failed reply that made it so ended; none when the device did not answer
     // (a poll found the last one unanswered, or could not be sent).
-    qint64 FailureCode() const { return mFailureCode; }
+    const std::optional<RequestOutcome> &Failure() const { return mFailure; }
 
 signals:
     // The data became stale or current again, or is stale now for another reason.
     void StaleChanged();
 
 private:
-    void Arrived(bool good, qint64 failureCode);
+    // failure: none for a good reply.
+    void Arrived(const std::optional<RequestOutcome> &failure);
     void SetStale(bool stale);
-    void BecomeStale(qint64 failureCode);
+    void BecomeStale(const std::optional<RequestOutcome> &failure);
 
     std::function<bool()> mSend;
     LivePollPeriods mPeriods;
@@ -92,6 +94,6 @@ private:
     bool mPollWanted = false;
     bool mStale = false;
     QDateTime mLastGoodReply;
-    qint64 mFailureCode = 0;
+    std::optional<RequestOutcome> mFailure;
     RepeatingFailureLog mFailures{QString(), nullptr};
 };

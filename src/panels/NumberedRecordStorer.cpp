@@ -238,7 +238,7 @@ void NumberedRecordStorer::FinishRenumbering(const QVResourceListRowDataPtr &rec
         mHooks.touchedShown(false);
     }
     mList->RefreshRowWithResource(res, false);
-    auto *reply = RequestReply::For(this, QStringLiteral("the deletion of ") + oldPath, DeviceCodes::Ack::Deleted);
+    auto *reply = RequestReply::ForChange(this, QStringLiteral("the deletion of ") + oldPath, DeviceCodes::Ack::Deleted);
     reply->acknowledged = [this, oldPath](const QString &) {
         if (!mNaming.reloadAfterDelete && !mNaming.reloadCommand.isEmpty())
             SendReload();
@@ -253,7 +253,7 @@ void NumberedRecordStorer::FinishRenumbering(const QVResourceListRowDataPtr &rec
         mList->RefreshListing(-1);
     };
     if (ShowFileRequests *files = mPage->showFiles())
-        files->RequestDeletePath(oldPath, reply, QVariant());
+        files->RequestDeletePath(oldPath, reply);
     else
         reply->NotSent(oldPath);
 }
@@ -268,13 +268,13 @@ void NumberedRecordStorer::FileDeleted(const QString &path)
 
 void NumberedRecordStorer::Delete(const std::shared_ptr<Resource> &res)
 {
-    auto *reply = RequestReply::For(this, QStringLiteral("the deletion of ") + res->Path(), DeviceCodes::Ack::Deleted);
+    auto *reply = RequestReply::ForChange(this, QStringLiteral("the deletion of ") + res->Path(), DeviceCodes::Ack::Deleted);
     reply->acknowledged = [this, path = res->Path()](const QString &) { FileDeleted(path); };
     reply->failed = [this](const RequestOutcome &outcome, const QString &path) {
         DeferredNotice::TellFailure(mPage, QStringLiteral("\"%1\" could not be deleted.").arg(path), outcome);
     };
     if (ShowFileRequests *files = mPage->showFiles())
-        files->RequestDeletePath(res->Path(), reply, QVariant());
+        files->RequestDeletePath(res->Path(), reply);
     else
         reply->NotSent(res->Path());
 }

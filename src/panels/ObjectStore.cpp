@@ -72,7 +72,7 @@ void SendReload(DeviceCommands *device, const QString &command, QObject *context
     auto *reload = new ReloadCommand(command, context);
     // The reply's owner is the marker: a context closed before the answer takes its marker with it,
     // and the failure is still logged.
-    RequestReply *reply = RequestReply::For(reload, command);
+    RequestReply *reply = RequestReply::ForAnswer(reload, command);
     reply->answered = [reload](const RequestOutcome &outcome) { reload->Ended(outcome); };
     device->SendKelscript(command, reply, {}, -1);
 }
@@ -163,7 +163,7 @@ void ObjectStore::StoreNewResource(const std::shared_ptr<Resource> &res)
 
 void ObjectStore::Send()
 {
-    RequestReply *reply = RequestReply::For(this, QStringLiteral("the store of %1").arg(mPath), DeviceCodes::Ack::Stored);
+    RequestReply *reply = RequestReply::ForChange(this, QStringLiteral("the store of %1").arg(mPath), DeviceCodes::Ack::Stored);
     reply->acknowledged = [this](const QString &) { Succeed(); };
     reply->storedOldFileKept = [this](const QString &, const QString &oldPath, const RequestOutcome &removal) {
         OldFileKept(oldPath, removal);
@@ -177,9 +177,9 @@ void ObjectStore::Send()
     if (mResource) {
         // What goes is what the object holds now.
         mSent = mResource->StringValue();
-        requests->RequestStoreResource(mResource, reply, QVariant());
+        requests->RequestStoreResource(mResource, reply);
     } else {
-        requests->RequestStoreFile(mPath, mSent, reply, QVariant());
+        requests->RequestStoreFile(mPath, mSent, reply);
     }
 }
 

@@ -62,7 +62,7 @@ void QVConfigEditorPanel::LoadConfig()
 void QVConfigEditorPanel::Load(bool again)
 {
     if (ShowFileRequests *files = showFiles()) {
-        auto *reply = RequestReply::For(this, QStringLiteral("the load of the settings file %1").arg(path));
+        auto *reply = RequestReply::ForObject(this, QStringLiteral("the load of the settings file %1").arg(path));
         reply->objectArrived = [this](const QVariant &data) {
             --mLoadsUnderWay;
             mLoadRetry->Settled();
@@ -75,7 +75,7 @@ void QVConfigEditorPanel::Load(bool again)
             mLoadAgain = false;
         };
         ++mLoadsUnderWay;
-        files->RequestLoadFile(path, reply, {});
+        files->RequestLoadFile(path, reply);
         return;
     }
     // Nothing was asked for: the fields keep what they show.

@@ -440,12 +440,12 @@ void QVFileBrowserListBox::DoDelete()
     // The row goes when the listing that follows the acknowledgement no longer has it.
     const QString folder = StringExtensions::PathDir(StringExtensions::PathStripTrailingSlash(entry));
     ShowFileRequests *requests = fileRequests();
-    auto *reply = RequestReply::For(this, QStringLiteral("the deletion of ") + entry, DeviceCodes::Ack::Deleted);
+    auto *reply = RequestReply::ForChange(this, QStringLiteral("the deletion of ") + entry, DeviceCodes::Ack::Deleted);
     // Its folder is listed again, and the entry's row goes.
     reply->acknowledged = [this, folder](const QString &) { RefreshListing(folder, -1); };
     reply->failed = [this](const RequestOutcome &outcome, const QString &itemPath) { DeleteFailed(outcome, itemPath); };
     if (requests)
-        requests->RequestDeletePath(entry, reply, QVariant());
+        requests->RequestDeletePath(entry, reply);
     else
         reply->NotSent(entry);
 }

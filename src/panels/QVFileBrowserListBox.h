@@ -7,7 +7,6 @@
 #include <optional>
 
 #include "controls/SuperListBox.h"
-#include "device/QVWebDAVListener.h"
 #include "panels/FaceLink.h"
 #include "panels/FileRequestsLink.h"
 #include "panels/QVController.h"

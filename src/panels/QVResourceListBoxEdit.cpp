@@ -78,14 +78,14 @@ bool QVResourceListBox::CopyResource(bool cut)
         // The row goes when the delete's acknowledgement has the folder listed again.
         ShowFileRequests *window = fileRequests();
         auto *reply =
-            RequestReply::For(this, QStringLiteral("the deletion of ") + res->Path(), DeviceCodes::Ack::Deleted);
+            RequestReply::ForChange(this, QStringLiteral("the deletion of ") + res->Path(), DeviceCodes::Ack::Deleted);
         reply->acknowledged = [this](const QString &) { RefreshListing(-1); };
         // A cut whose delete failed: the object stays, on the device and in its row.
         reply->failed = [this](const RequestOutcome &outcome, const QString &errorPath) {
             DeferredNotice::TellFailure(this, QStringLiteral("\"%1\" could not be deleted.").arg(errorPath), outcome);
         };
         if (window)
-            window->RequestDeletePath(res->Path(), reply, QVariant());
+            window->RequestDeletePath(res->Path(), reply);
         else
             reply->NotSent(res->Path());
     }

@@ -12,7 +12,6 @@ struct ListFailures;
 
 class DeviceCommands;
 class ListControlFillerBar;
-class QVWebDAVListener;
 class QLabel;
 class QVResourceListBox;
 class Resource;

@@ -5,7 +5,6 @@
 #include <QStringList>
 
 #include "controls/GraphicsExtensions.h"
-#include "device/DeviceErrorText.h"
 #include "device/TransportCodes.h"
 #include "panels/LivePoller.h"
 #include "platform/ListBox.h"
@@ -16,10 +15,12 @@ namespace {
 QColor LabelColor() { return QColor(0x44, 0, 0); }
 QColor TextColor() { return QColor(0xFF, 0x40, 0x40); }
 // The device sent a reply that says it failed, rather than none.
-bool DeviceAnswered(qint64 failureCode)
+bool DeviceAnswered(const std::optional<RequestOutcome> &failure)
 {
-    return IsHTTPStatusError(failureCode) || failureCode == TransportCodes::MalformedReply
-           || failureCode == TransportCodes::BodyTooLarge;
+    return failure
+           && (failure->kind() == RequestOutcome::Kind::Refused
+               || failure->failedInTransportWith(TransportCodes::MalformedReply)
+               || failure->failedInTransportWith(TransportCodes::BodyTooLarge));
 }
 // A few words for the statuses a device's web server is known to answer with.
 QString StatusWords(qint64 status)
@@ -52,10 +53,10 @@ QColor Dim()
     return QColor(0, 0, 0, 160);
 }
 
-QString Text(const QDateTime &lastGoodReply, qint64 failureCode)
+QString Text(const QDateTime &lastGoodReply, const std::optional<RequestOutcome> &failure)
 {
-    if (DeviceAnswered(failureCode))
-        return DeviceErrorText(failureCode);
+    if (DeviceAnswered(failure))
+        return failure->message();
     if (!lastGoodReply.isValid())
         return QStringLiteral("No reply from the device");
     return QStringLiteral("No reply since ") + lastGoodReply.toString(QStringLiteral("HH:mm:ss"));
@@ -63,20 +64,20 @@ QString Text(const QDateTime &lastGoodReply, qint64 failureCode)
 
 QString Text(const LivePoller &poller)
 {
-    return Text(poller.LastGoodReply(), poller.FailureCode());
+    return Text(poller.LastGoodReply(), poller.Failure());
 }
 
-QString ShortText(qint64 failureCode)
+QString ShortText(const std::optional<RequestOutcome> &failure)
 {
-    if (failureCode == TransportCodes::MalformedReply)
-        return QStringLiteral("Unreadable answer");
-    if (failureCode == TransportCodes::BodyTooLarge)
-        return QStringLiteral("Answer too large");
-    if (!DeviceAnswered(failureCode))
+    if (!DeviceAnswered(failure))
         return QStringLiteral("No reply");
-    const QString words = StatusWords(failureCode);
-    return words.isEmpty() ? QStringLiteral("Error %1").arg(failureCode)
-                           : QStringLiteral("%1 (%2)").arg(words).arg(failureCode);
+    if (failure->failedInTransportWith(TransportCodes::MalformedReply))
+        return QStringLiteral("Unreadable answer");
+    if (failure->failedInTransportWith(TransportCodes::BodyTooLarge))
+        return QStringLiteral("Answer too large");
+    const qint64 status = failure->code();
+    const QString words = StatusWords(status);
+    return words.isEmpty() ? QStringLiteral("Error %1").arg(status) : QStringLiteral("%1 (%2)").arg(words).arg(status);
 }
 
 void Draw(platform::Graphics &g, int x, int y, int width, int height, const LivePoller &poller,
@@ -87,7 +88,7 @@ void Draw(platform::Graphics &g, int x, int y, int width, int height, const Live
     g.SetDrawingColor(Dim());
     g.FillRect(x, y, width, height);
     g.SetBold(true);
-    for (const QString &text : {Text(poller), ShortText(poller.FailureCode())}) {
+    for (const QString &text : {Text(poller), ShortText(poller.Failure())}) {
         const int w = int(g.TextWidth(text)) + 16;
         if (w + 8 > width || height < 22)
             continue;
@@ -114,7 +115,7 @@ void DrawNoData(platform::Graphics &g, int x, int y, int width, int height, cons
     g.SetBold(false);
     g.SetDrawingColor(TextColor());
     const QString why = Text(poller);
-    GraphicsExtensions::DrawCenteredString(g, g.TextWidth(why) + 8 > width ? ShortText(poller.FailureCode()) : why,
+    GraphicsExtensions::DrawCenteredString(g, g.TextWidth(why) + 8 > width ? ShortText(poller.Failure()) : why,
                                            cx, cy + 14);
     g.SetBold(bold);
     g.SetDrawingColor(remembered);

@@ -4,7 +4,9 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <optional>
 
+#include "device/RequestOutcome.h"
 #include "platform/Graphics.h"
 
 class LivePoller;
@@ -17,13 +19,13 @@ namespace StaleMark {
 
 // The colour of the dimming.
 QColor Dim();
-// What the label says: the device's error when it answered with one (failureCode as a poller keeps
-// it), else that no reply came since the last good one.
-QString Text(const QDateTime &lastGoodReply, qint64 failureCode = 0);
+// What the label says: the device's error when it answered with one (failure as a poller keeps it),
+// else that no reply came since the last good one.
+QString Text(const QDateTime &lastGoodReply, const std::optional<RequestOutcome> &failure = std::nullopt);
 QString Text(const LivePoller &poller);
 // The label's short form, for where the sentence has no room: the device's status in a few words
 // ("Not found (404)"), or that no reply came.
-QString ShortText(qint64 failureCode);
+QString ShortText(const std::optional<RequestOutcome> &failure);
 // The area at x, y dimmed and, where it has room, labelled at its top right (or left) with the
 // poller's Text (or, where that is too long, its ShortText).
 void Draw(platform::Graphics &g, int x, int y, int width, int height, const LivePoller &poller,

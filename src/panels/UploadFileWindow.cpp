@@ -171,7 +171,7 @@ void UploadFileWindow::UploadPath()
         }
     }
     const qsizetype index = mCurrent;
-    auto *reply = RequestReply::For(this, (step.folder ? QStringLiteral("the upload of the folder ")
+    auto *reply = RequestReply::ForChange(this, (step.folder ? QStringLiteral("the upload of the folder ")
                                                        : QStringLiteral("the upload of ")) + step.devicePath,
                                     step.folder ? DeviceCodes::Ack::FolderCreated : DeviceCodes::Ack::Stored);
     reply->acknowledged = [this, index](const QString &) { Advance(index); };

@@ -4,17 +4,18 @@
 #include <QFile>
 #include <QQueue>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
-#include "RecordingListener.h"
-#include "WaitUntil.h"
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
 #include "device/DeviceErrorText.h"
 #include "device/FileQueueItem.h"
+#include "device/RequestReply.h"
 #include "device/ShowFileRequests.h"
 #include "device/TransportCodes.h"
 #include "model/Resource.h"
+#include "WaitUntil.h"
 
 namespace {
 
@@ -22,44 +23,42 @@ namespace {
 class ShowWindow : public ShowFileRequests {
 public:
     ShowWindow(Brevant &device, QString showPath) : mDevice(device), mShow(std::move(showPath)) {}
-    void GetDirectoryListingFromPath(const QString &p, QVWebDAVListener *l, const QVariant &u) override
+    void GetDirectoryListingFromPath(const QString &p, RequestReply *l) override
     {
-        mDevice.GetDirectoryListingFromPath(mShow, p, l, u);
+        mDevice.GetDirectoryListingFromPath(mShow, p, l, {});
     }
-    void RequestLoadResource(const std::shared_ptr<Resource> &r, QVWebDAVListener *l, const QVariant &u) override
+    void RequestLoadResource(const std::shared_ptr<Resource> &r, RequestReply *l) override
     {
-        mDevice.RequestLoadResource(mShow, r, l, u);
+        mDevice.RequestLoadResource(mShow, r, l, {});
     }
-    void RequestCreateDirectory(const QString &p, QVWebDAVListener *l, const QVariant &u) override
+    void RequestCreateDirectory(const QString &p, RequestReply *l) override
     {
-        mDevice.RequestCreateDirectory(mShow, p, l, u);
+        mDevice.RequestCreateDirectory(mShow, p, l, {});
     }
-    void RequestDeletePath(const QString &p, QVWebDAVListener *l, const QVariant &u) override
+    void RequestDeletePath(const QString &p, RequestReply *l) override
     {
-        mDevice.RequestDeletePath(mShow, p, l, u);
+        mDevice.RequestDeletePath(mShow, p, l, {});
     }
-    void RequestMoveFile(const QString &f, const QString &t, OnExisting e, QVWebDAVListener *l,
-                         const QVariant &u) override
+    void RequestMoveFile(const QString &f, const QString &t, OnExisting e, RequestReply *l) override
     {
-        mDevice.RequestMoveFile(mShow, f, t, e, l, u);
+        mDevice.RequestMoveFile(mShow, f, t, e, l, {});
     }
-    void RequestStoreFile(const QString &p, const QByteArray &d, QVWebDAVListener *l, const QVariant &u) override
+    void RequestStoreFile(const QString &p, const QByteArray &d, RequestReply *l) override
     {
-        mDevice.RequestStoreFile(mShow, p, d, l, u);
+        mDevice.RequestStoreFile(mShow, p, d, l, {});
     }
-    void RequestStoreLocalFile(const QString &p, std::unique_ptr<QIODevice> s, qint64 n, QVWebDAVListener *l,
-                               const QVariant &u) override
+    void RequestStoreLocalFile(const QString &p, std::unique_ptr<QIODevice> s, qint64 n, RequestReply *l) override
     {
-        mDevice.RequestStoreLocalFile(mShow, p, std::move(s), n, l, u);
+        mDevice.RequestStoreLocalFile(mShow, p, std::move(s), n, l, {});
     }
     QString showPath() const override { return {}; }
-    void RequestLoadFile(const QString &p, QVWebDAVListener *l, const QVariant &u) override
+    void RequestLoadFile(const QString &p, RequestReply *l) override
     {
-        mDevice.RequestLoadFile(mShow, p, l, u);
+        mDevice.RequestLoadFile(mShow, p, l, {});
     }
-    void RequestStoreResource(const std::shared_ptr<Resource> &r, QVWebDAVListener *l, const QVariant &u) override
+    void RequestStoreResource(const std::shared_ptr<Resource> &r, RequestReply *l) override
     {
-        mDevice.RequestStoreResource(mShow, r, l, u);
+        mDevice.RequestStoreResource(mShow, r, l, {});
     }
 
 private:
@@ -67,8 +66,39 @@ private:
     QString mShow;
 };
 
+// What the replies handed out here heard, in order: "ack" with the acknowledgement asked for and its
+// path, or "error" with the failure's code and path.
+class Recorder : public QObject {
+public:
+    struct Call {
+        QString kind;
+        QString path;
+        qint64 code = 0;
+    };
+    QList<Call> calls;
+    std::function<void(const Call &)> onCall;
+
+    RequestReply *Change(qint64 ack)
+    {
+        auto *reply = RequestReply::ForChange(this, QStringLiteral("a queued item"), ack);
+        reply->acknowledged = [this, ack](const QString &path) { Add({"ack", path, ack}); };
+        reply->failed = [this](const RequestOutcome &outcome, const QString &path) {
+            Add({"error", path, outcome.code()});
+        };
+        return reply;
+    }
+
+private:
+    void Add(const Call &call)
+    {
+        calls << call;
+        if (onCall)
+            onCall(call);
+    }
+};
+
 // A runner of the usual form: every reply, good or bad, starts the next item.
-class Runner : public RecordingListener {
+class Runner : public Recorder {
 public:
     QQueue<std::shared_ptr<FileQueueItem>> items;
     ShowFileRequests *window = nullptr;
@@ -102,7 +132,7 @@ QByteArray Read(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-TEST(FileQueue, ItemsDescribeThemselvesAndCarryTheirPathsAsUserData)
+TEST(FileQueue, ItemsDescribeThemselves)
 {
     auto macro = std::make_shared<Macro>(12);
     EXPECT_EQ(FileQueueItem::CreateDirectory("stations/2/", nullptr)->Description(), "Create directoty stations/2/");
@@ -127,13 +157,14 @@ TEST(FileQueue, AnOfflineQueueRunsToItsEndOneReplyAfterAnother)
     auto data = std::make_shared<QByteArray>("first");
     auto macro = std::make_shared<Macro>(1);
     QVariant called;
-    runner.items << FileQueueItem::CreateDirectory("stations/1/", &runner)
-                 << FileQueueItem::StoreFile("stations/1/station.cfg", data, &runner)
-                 << FileQueueItem::MoveItem("stations/1/station.cfg", "stations/1/moved.cfg", OnExisting::Refuse, &runner)
-                 << FileQueueItem::StoreResource(macro, &runner)
+    runner.items << FileQueueItem::CreateDirectory("stations/1/", runner.Change(DeviceCodes::Ack::FolderCreated))
+                 << FileQueueItem::StoreFile("stations/1/station.cfg", data, runner.Change(DeviceCodes::Ack::Stored))
+                 << FileQueueItem::MoveItem("stations/1/station.cfg", "stations/1/moved.cfg", OnExisting::Refuse,
+                                            runner.Change(DeviceCodes::Ack::Moved))
+                 << FileQueueItem::StoreResource(macro, runner.Change(DeviceCodes::Ack::Stored))
                  << FileQueueItem::Callback([&](const QVariant &u) { called = u; runner.Next(); }, 42)
-                 << FileQueueItem::MoveItem("gone", "nowhere", OnExisting::Refuse, &runner)
-                 << FileQueueItem::CreateDirectory("last/", &runner);
+                 << FileQueueItem::MoveItem("gone", "nowhere", OnExisting::Refuse, runner.Change(DeviceCodes::Ack::Moved))
+                 << FileQueueItem::CreateDirectory("last/", runner.Change(DeviceCodes::Ack::FolderCreated));
     *data = "changed after queuing";
     macro->record = "record as it runs";
     runner.Next();
@@ -143,15 +174,15 @@ TEST(FileQueue, AnOfflineQueueRunsToItsEndOneReplyAfterAnother)
     EXPECT_EQ(Read(show + "macros/1.mac"), "record as it runs");
     EXPECT_EQ(called, QVariant(42));
     ASSERT_EQ(runner.calls.size(), 6);
-    EXPECT_EQ(runner.calls[0].userData, QVariant("stations/1/"));
-    EXPECT_EQ(runner.calls[1].userData, QVariant("stations/1/station.cfg"));
-    EXPECT_EQ(runner.calls[2].userData, QVariant("stations/1/station.cfg|stations/1/moved.cfg"));
-    EXPECT_FALSE(runner.calls[3].userData.isValid());
+    for (int i : {0, 1, 2, 3, 5})
+        EXPECT_EQ(runner.calls[i].kind, "ack") << i;
+    EXPECT_EQ(runner.calls[0].path, "stations/1/");
+    EXPECT_EQ(runner.calls[1].path, "stations/1/station.cfg");
+    EXPECT_EQ(runner.calls[3].path, "macros/1.mac");
     // A step that failed is reported with a controller's code, so the queue goes on to its last item.
     EXPECT_EQ(runner.calls[4].kind, "error");
     EXPECT_EQ(runner.calls[4].code, 404);
-    EXPECT_EQ(runner.calls[4].userData, QVariant("gone|nowhere"));
-    EXPECT_EQ(runner.calls[5].code, 1);
+    EXPECT_EQ(runner.calls[5].path, "last/");
     EXPECT_TRUE(QFileInfo(show + "last").isDir());
 }
 
@@ -165,16 +196,18 @@ TEST(FileQueue, CopyingALocalFileStoresItsBytesAndAMissingOneIsReported)
     empty.close();
     Brevant project;
     ShowWindow window(project, show);
-    RecordingListener listener;
-    FileQueueItem::CopyLocalFile(empty.fileName(), "web/empty.png", &listener)->Execute(&window);
+    Recorder listener;
+    FileQueueItem::CopyLocalFile(empty.fileName(), "web/empty.png", listener.Change(DeviceCodes::Ack::Stored))
+        ->Execute(&window);
     ASSERT_TRUE(waitUntil([&] { return listener.calls.size() == 1; }));
     EXPECT_EQ(Read(show + "web/empty.png"), "");
-    FileQueueItem::CopyLocalFile(dir.path() + "/none.png", "web/none.png", &listener)->Execute(&window);
+    FileQueueItem::CopyLocalFile(dir.path() + "/none.png", "web/none.png", listener.Change(DeviceCodes::Ack::Stored))
+        ->Execute(&window);
     EXPECT_EQ(listener.calls.size(), 1) << "a failure was told inside the call";
     ASSERT_TRUE(waitUntil([&] { return listener.calls.size() == 2; }));
-    EXPECT_EQ(listener.calls[0].code, 4);
+    EXPECT_EQ(listener.calls[0].kind, "ack");
     EXPECT_EQ(listener.calls[1].kind, "error");
-    EXPECT_EQ(listener.calls[1].userData, QVariant("web/none.png"));
+    EXPECT_EQ(listener.calls[1].path, "web/none.png");
 }
 
 // A file of this computer that cannot be sent fails its step with a code that says why, once, and
@@ -205,15 +238,14 @@ TEST(FileQueue, ALocalFileThatCannotBeSentFailsItsStepOnceWithItsReason)
     ShowWindow window(project, show);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        RecordingListener listener;
-        FileQueueItem::CopyLocalFile(c.source, "web/pic.png", &listener)->Execute(&window);
+        Recorder listener;
+        FileQueueItem::CopyLocalFile(c.source, "web/pic.png", listener.Change(DeviceCodes::Ack::Stored))->Execute(&window);
         EXPECT_TRUE(listener.calls.isEmpty()) << "a failure was told inside the call";
         ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty(); }));
         ASSERT_EQ(listener.calls.size(), 1);
         EXPECT_EQ(listener.calls[0].kind, "error");
         EXPECT_EQ(listener.calls[0].code, c.code);
         EXPECT_EQ(listener.calls[0].path, "web/pic.png");
-        EXPECT_EQ(listener.calls[0].userData, QVariant("web/pic.png"));
         EXPECT_FALSE(QFileInfo::exists(show + "web/pic.png"));
         // Each says why in words of its own.
         EXPECT_FALSE(DeviceErrorText(c.code).contains(QString::number(c.code))) << DeviceErrorText(c.code).toStdString();
@@ -236,8 +268,9 @@ TEST(FileQueue, ALargeLocalFileIsCopiedByteForByteAndACutShortSourceLeavesTheOld
     local.close();
     Brevant project;
     ShowWindow window(project, show);
-    RecordingListener listener;
-    FileQueueItem::CopyLocalFile(local.fileName(), "web/big.jpg", &listener)->Execute(&window);
+    Recorder listener;
+    FileQueueItem::CopyLocalFile(local.fileName(), "web/big.jpg", listener.Change(DeviceCodes::Ack::Stored))
+        ->Execute(&window);
     ASSERT_TRUE(waitUntil([&] { return listener.calls.size() == 1; }));
     EXPECT_EQ(listener.calls[0].kind, "ack");
     EXPECT_EQ(listener.calls[0].code, DeviceCodes::Ack::Stored);
@@ -247,7 +280,8 @@ TEST(FileQueue, ALargeLocalFileIsCopiedByteForByteAndACutShortSourceLeavesTheOld
     auto cut = std::make_unique<QBuffer>();
     cut->setData(bytes.left(1500 * 1024));
     ASSERT_TRUE(cut->open(QIODevice::ReadOnly));
-    project.RequestStoreLocalFile(show, "web/big.jpg", std::move(cut), 2 * bytes.size(), &listener, 3);
+    project.RequestStoreLocalFile(show, "web/big.jpg", std::move(cut), 2 * bytes.size(),
+                                  listener.Change(DeviceCodes::Ack::Stored), {});
     ASSERT_TRUE(waitUntil([&] { return listener.calls.size() == 1; }));
     EXPECT_EQ(listener.calls[0].kind, "error");
     EXPECT_EQ(listener.calls[0].code, TransportCodes::LocalFileUnreadable);

@@ -74,10 +74,10 @@ public:
         c.data = data;
         Add(c);
     }
-    void FILE_ReceiveStoredOldFileKept(const QString &path, const QString &oldPath, qint64 errorCode,
+    void FILE_ReceiveStoredOldFileKept(const QString &path, const QString &oldPath, const RequestOutcome &removal,
                                        const QVariant &userData) override
     {
-        Call c = Make("kept", path, errorCode, userData);
+        Call c = Make("kept", path, removal.legacyCode(), userData);
         c.oldPath = oldPath;
         Add(c);
     }

@@ -12,6 +12,7 @@
 #include "IdentitySetup.h"
 #include "LogCapture.h"
 #include "PostedCalls.h"
+#include "RequestEndingsTesting.h"
 #include "WaitUntil.h"
 #include "base/SocketErrors.h"
 #include "device/Brevant.h"
@@ -29,24 +30,8 @@
 
 namespace {
 
-enum class EndingsKind { MakeFolder, Delete, Move, Store, Copy, Read, Listing, Http };
 enum class Ending { Done, Refused, Lost, NotSent, OwnerGone, WrongKind };
 enum class EndingsSide { Controller, Offline };
-
-const char *KindLabel(EndingsKind kind)
-{
-    switch (kind) {
-    case EndingsKind::MakeFolder: return "make folder";
-    case EndingsKind::Delete: return "delete";
-    case EndingsKind::Move: return "move";
-    case EndingsKind::Store: return "store";
-    case EndingsKind::Copy: return "copy";
-    case EndingsKind::Read: return "read";
-    case EndingsKind::Listing: return "listing";
-    case EndingsKind::Http: return "HTTP";
-    }
-    return "?";
-}
 
 const char *EndingLabel(Ending ending)
 {
@@ -59,76 +44,6 @@ const char *EndingLabel(Ending ending)
     case Ending::WrongKind: return "wrong kind";
     }
     return "?";
-}
-
-qint64 AckOf(EndingsKind kind)
-{
-    switch (kind) {
-    case EndingsKind::MakeFolder: return DeviceCodes::Ack::FolderCreated;
-    case EndingsKind::Delete: return DeviceCodes::Ack::Deleted;
-    case EndingsKind::Move: return DeviceCodes::Ack::Moved;
-    case EndingsKind::Store: return DeviceCodes::Ack::Stored;
-    case EndingsKind::Copy: return DeviceCodes::Ack::Copied;
-    default: return 0;
-    }
-}
-
-// What a reply heard, in order, and how often it ended.
-struct EndingsHeard {
-    QStringList events;
-    int ends = 0;
-};
-
-QString OutcomeKindName(const RequestOutcome &outcome)
-{
-    switch (outcome.kind()) {
-    case RequestOutcome::Kind::Answered: return "answered";
-    case RequestOutcome::Kind::Refused: return "refused";
-    case RequestOutcome::Kind::TransportFailed: return "transport";
-    case RequestOutcome::Kind::NotSent: return "not-sent";
-    }
-    return "?";
-}
-
-// The reply a caller makes for a request of kind: the handlers its answer calls for. wrongKind:
-// one that expects another kind of answer than the request brings (another acknowledgement, a
-// listing for a read, an object for a listing).
-RequestReply *EndingsReply(QObject *owner, EndingsKind kind, bool wrongKind, EndingsHeard &heard)
-{
-    qint64 ack = AckOf(kind);
-    if (wrongKind && ack != 0)
-        ack = kind == EndingsKind::Delete ? DeviceCodes::Ack::Moved : DeviceCodes::Ack::Deleted;
-    RequestReply *reply = RequestReply::For(owner, KindLabel(kind), ack);
-    reply->failed = [&heard](const RequestOutcome &outcome, const QString &) {
-        heard.events << "failed " + OutcomeKindName(outcome) + " " + QString::number(outcome.code());
-        ++heard.ends;
-    };
-    if (kind == EndingsKind::Http) {
-        reply->answered = [&heard](const RequestOutcome &outcome) {
-            heard.events << (outcome.ok() ? QString("answered")
-                                          : "answered " + OutcomeKindName(outcome) + " " + QString::number(outcome.code()));
-            ++heard.ends;
-        };
-    } else if (ack != 0) {
-        reply->acknowledged = [&heard](const QString &) {
-            heard.events << "acknowledged";
-            ++heard.ends;
-        };
-    } else if ((kind == EndingsKind::Read) != wrongKind) {
-        reply->objectArrived = [&heard](const QVariant &data) {
-            heard.events << "object " + QString::fromUtf8(data.toByteArray());
-            ++heard.ends;
-        };
-    } else {
-        reply->entryListed = [&heard](const QString &path, const QDateTime &, qint64, bool) {
-            heard.events << "listed " + path;
-        };
-        reply->listingEnded = [&heard] {
-            heard.events << "ended";
-            ++heard.ends;
-        };
-    }
-    return reply;
 }
 
 // The show's files, on each side: r.macro to read, b.macro to delete, m.macro to move, c.macro to

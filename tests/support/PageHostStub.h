@@ -12,10 +12,9 @@
 class PageHostStub : public RefusingFileRequests<PageHost> {
 public:
     QVShowConfig *config() const override { return nullptr; }
-    void RequestCopyFile(const QString &from, const QString &to, OnExisting, QVWebDAVListener *l,
-                         const QVariant &u) override
+    void RequestCopyFile(const QString &from, const QString &to, OnExisting, RequestReply *l) override
     {
-        Refuse(l, from + u',' + to, u);
+        Refuse(l, from + u',' + to);
     }
     void UpdateShowConfig(const QByteArray &) override {}
     void CommandFieldSetFocus() override {}

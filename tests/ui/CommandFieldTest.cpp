@@ -23,11 +23,10 @@ namespace {
 class HourlyPolledDevice : public Brevant {
 public:
     static constexpr int kHour = 3600 * 1000;
-    void HTTP_ReceiveResponse(const QByteArray &text, qint64 requestType, const QVariant &userData,
-                              qint64 errorCode) override
+    void HTTP_Complete(const RequestOutcome &outcome, qint64 requestType, const QVariant &userData) override
     {
-        Brevant::HTTP_ReceiveResponse(text, requestType, userData, errorCode);
-        if (errorCode == 0 && requestType == DeviceCodes::Request::SystemStatus)
+        Brevant::HTTP_Complete(outcome, requestType, userData);
+        if (outcome.ok() && requestType == DeviceCodes::Request::SystemStatus)
             RefreshContextAfterDelay(kHour);
     }
 };

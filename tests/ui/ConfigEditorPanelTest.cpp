@@ -29,20 +29,19 @@ public:
     bool refuseStores = false;
     bool refuseLoads = false;
     QList<QByteArray> updates;
-    void RequestStoreFile(const QString &path, const QByteArray &data, QVWebDAVListener *listener,
-                          const QVariant &userData) override
+    void RequestStoreFile(const QString &path, const QByteArray &data, RequestReply *listener) override
     {
         if (refuseStores)
-            RefuseFileRequest(listener, path, userData);
+            RefuseFileRequest(listener, path);
         else
-            EditorWindow::RequestStoreFile(path, data, listener, userData);
+            EditorWindow::RequestStoreFile(path, data, listener);
     }
-    void RequestLoadFile(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override
+    void RequestLoadFile(const QString &path, RequestReply *listener) override
     {
         if (refuseLoads)
-            RefuseFileRequest(listener, path, userData);
+            RefuseFileRequest(listener, path);
         else
-            EditorWindow::RequestLoadFile(path, listener, userData);
+            EditorWindow::RequestLoadFile(path, listener);
     }
     void UpdateShowConfig(const QByteArray &text) override
     {

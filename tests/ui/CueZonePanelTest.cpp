@@ -6,16 +6,17 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "RefusingFileRequests.h"
-#include "CueTabTesting.h"
-#include "ScriptedUi.h"
-#include "WaitUntil.h"
 #include "controls/SuperPopupMenu.h"
 #include "controls/SuperTextField.h"
 #include "core/StringConversions.h"
+#include "CueTabTesting.h"
 #include "device/DeviceCodes.h"
 #include "device/DeviceErrorText.h"
+#include "device/RequestReply.h"
 #include "panels/CueZonePanel.h"
+#include "RefusingFileRequests.h"
+#include "ScriptedUi.h"
+#include "WaitUntil.h"
 
 namespace {
 
@@ -24,17 +25,15 @@ class ZoneTabHost : public CueTabTesting::HostWindow {
 public:
     using HostWindow::HostWindow;
 
-    void RequestLoadResource(const std::shared_ptr<Resource> &resource, QVWebDAVListener *listener,
-                             const QVariant &) override
+    void RequestLoadResource(const std::shared_ptr<Resource> &resource, RequestReply *listener) override
     {
         loads.append({resource, listener});
     }
-    void RequestStoreResource(const std::shared_ptr<Resource> &resource, QVWebDAVListener *listener,
-                              const QVariant &userData) override
+    void RequestStoreResource(const std::shared_ptr<Resource> &resource, RequestReply *listener) override
     {
         stores.append({resource->Path(), resource->StringValue(), listener});
         if (!takeStores)
-            RefuseFileRequest(listener, resource->Path(), userData);
+            RefuseFileRequest(listener, resource->Path());
     }
     void MarkZoneDirty(const QString &zoneName) override { dirtyZones.append(zoneName); }
 

@@ -302,7 +302,7 @@ TEST_F(CuesEditorStacksTest, RenamingTheShownStackMovesItOnlyOnceTheStoreOfItsEd
 
     // A request asked for after the store comes back while the store's answer is held.
     bool markerRead = false;
-    auto *marker = RequestReply::For(window, "a marker");
+    auto *marker = RequestReply::ForObject(window, "a marker");
     marker->objectArrived = [&](const QVariant &) { markerRead = true; };
     device->RequestLoadFile(QString(), "shows/Demo/show.cfg", marker, QVariant());
     ASSERT_TRUE(waitUntil([&] { return markerRead; }, 15000));
@@ -380,7 +380,7 @@ TEST_P(CuesEditorStacksHeldChange, RenamingTheShownStackMovesItOnlyOnceTheChange
     ASSERT_TRUE(waitUntil([&] { return !sheet->isVisible(); }, 15000));
     // A request asked for after the rename comes back while the change's answer is held.
     bool markerRead = false;
-    auto *marker = RequestReply::For(window, "a marker");
+    auto *marker = RequestReply::ForObject(window, "a marker");
     marker->objectArrived = [&](const QVariant &) { markerRead = true; };
     device->RequestLoadFile(QString(), "shows/Demo/show.cfg", marker, QVariant());
     ASSERT_TRUE(waitUntil([&] { return markerRead; }, 15000));

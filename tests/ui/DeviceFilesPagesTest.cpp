@@ -30,16 +30,15 @@ public:
     using EditorWindow::EditorWindow;
     int listings = 0;
     QStringList stores;
-    void GetDirectoryListingFromPath(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override
+    void GetDirectoryListingFromPath(const QString &path, RequestReply *listener) override
     {
         ++listings;
-        EditorWindow::GetDirectoryListingFromPath(path, listener, userData);
+        EditorWindow::GetDirectoryListingFromPath(path, listener);
     }
-    void RequestStoreFile(const QString &path, const QByteArray &data, QVWebDAVListener *listener,
-                          const QVariant &userData) override
+    void RequestStoreFile(const QString &path, const QByteArray &data, RequestReply *listener) override
     {
         stores << path;
-        EditorWindow::RequestStoreFile(path, data, listener, userData);
+        EditorWindow::RequestStoreFile(path, data, listener);
     }
 };
 

@@ -127,9 +127,9 @@ TEST_F(EditorWindowStacksTest, ADeletedZoneGoesAtTheAcknowledgement)
 {
     Project project({"cues/Main/", "presets/Stage/", "presets/Back/"});
     EditorWindow *window = OpenWindow(project.device, project.ShowPath());
-    auto *reply = RequestReply::For(window, "the deletion of presets/Stage/", DeviceCodes::Ack::Deleted);
+    auto *reply = RequestReply::ForChange(window, "the deletion of presets/Stage/", DeviceCodes::Ack::Deleted);
     reply->acknowledged = [window](const QString &) { window->CueStackDeleted(false, "Stage"); };
-    window->RequestDeletePath("presets/Stage/", reply, {});
+    window->RequestDeletePath("presets/Stage/", reply);
     ASSERT_TRUE(waitUntil([&] { return Children(window, "Presets") == QStringList({"Back"}); }));
     EXPECT_EQ(window->zoneList(), QStringList({"Back"}));
     EXPECT_FALSE(QFileInfo::exists(project.dir.filePath("presets/Stage")));

@@ -8,19 +8,14 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "FakeDevice.h"
-#include "PostedCalls.h"
-#include "RefusingFileRequests.h"
-#include "IdentitySetup.h"
-#include "ResourceListProbe.h"
-#include "ScriptedUi.h"
-#include "WaitUntil.h"
-#include "WebDAVServer.h"
 #include "device/DeviceCodes.h"
 #include "device/DeviceErrorText.h"
-#include "device/SystemStatus.h"
 #include "device/RequestOutcome.h"
+#include "device/RequestReply.h"
+#include "device/SystemStatus.h"
 #include "device/TransportCodes.h"
+#include "FakeDevice.h"
+#include "IdentitySetup.h"
 #include "model/MacroResource.h"
 #include "model/PageResource.h"
 #include "model/StationResource.h"
@@ -29,6 +24,12 @@
 #include "panels/QVPageMenu.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/QVStationMenu.h"
+#include "PostedCalls.h"
+#include "RefusingFileRequests.h"
+#include "ResourceListProbe.h"
+#include "ScriptedUi.h"
+#include "WaitUntil.h"
+#include "WebDAVServer.h"
 
 // The listing helper every list of a show folder goes through: the listing, its end and its
 // failures, and the loading of changed rows one at a time; then the three lists on top of it when
@@ -581,11 +582,11 @@ public:
     };
     QList<Held> held;
 
-    void GetDirectoryListingFromPath(const QString &p, QVWebDAVListener *l, const QVariant &) override
+    void GetDirectoryListingFromPath(const QString &p, RequestReply *l) override
     {
         held.append({"list " + p, dynamic_cast<QObject *>(l), l, nullptr});
     }
-    void RequestLoadResource(const std::shared_ptr<Resource> &r, QVWebDAVListener *l, const QVariant &) override
+    void RequestLoadResource(const std::shared_ptr<Resource> &r, RequestReply *l) override
     {
         held.append({"load " + r->Path(), dynamic_cast<QObject *>(l), l, r});
     }
@@ -787,7 +788,7 @@ TEST(FolderListingAsksAgain, WhatFailedIsAskedAgainOnceTheDeviceAnswersAgainAndW
     EXPECT_TRUE(listing.Failures().listingFailed);
     device.SystemStatusObserversNotify(status());
     EXPECT_EQ(requests.held.size(), 2) << "not asked at every poll";
-    device.SystemStatusObserversFailed(TransportCodes::TimedOut);
+    device.SystemStatusObserversFailed(RequestOutcome::TransportFailure(TransportCodes::TimedOut));
     EXPECT_EQ(requests.held.size(), 2);
     device.SystemStatusObserversNotify(status());
     ASSERT_EQ(requests.held.size(), 3);
@@ -800,7 +801,7 @@ TEST(FolderListingAsksAgain, WhatFailedIsAskedAgainOnceTheDeviceAnswersAgainAndW
     EXPECT_EQ(listing.Failures().notRead, 1);
     EXPECT_FALSE(rows[0]->dirty) << "the rows after it still read";
     listing.StopLoading();
-    device.SystemStatusObserversFailed(TransportCodes::TimedOut);
+    device.SystemStatusObserversFailed(RequestOutcome::TransportFailure(TransportCodes::TimedOut));
     device.SystemStatusObserversNotify(status());
     EXPECT_EQ(requests.held.size(), 4) << "nothing for a page out of sight";
     listing.GoOnLoading();
@@ -812,7 +813,7 @@ TEST(FolderListingAsksAgain, WhatFailedIsAskedAgainOnceTheDeviceAnswersAgainAndW
     const int told = changes;
 
     // Nothing failed: a good status asks nothing.
-    device.SystemStatusObserversFailed(TransportCodes::TimedOut);
+    device.SystemStatusObserversFailed(RequestOutcome::TransportFailure(TransportCodes::TimedOut));
     device.SystemStatusObserversNotify(status());
     listing.StopLoading();
     listing.GoOnLoading();

@@ -16,15 +16,6 @@
 #include <QTimer>
 #include <memory>
 
-#include "EditorWindowTesting.h"
-#include "FakeDevice.h"
-#include "PageHostStub.h"
-#include "PostedCalls.h"
-#include "RefusingFileRequests.h"
-#include "ScriptedUi.h"
-#include "UiTesting.h"
-#include "UserChoices.h"
-#include "WaitUntil.h"
 #include "controls/ButtonBar.h"
 #include "controls/ButtonBarGroup.h"
 #include "controls/ButtonBarGroupCanvas.h"
@@ -33,13 +24,23 @@
 #include "core/PreferencesModule.h"
 #include "device/Brevant.h"
 #include "device/QVWebDAVListener.h"
+#include "device/RequestReply.h"
 #include "device/ShowFileRequests.h"
+#include "editors/stations/layout/inspector/LayoutInspector.h"
 #include "editors/stations/layout/LayoutEditorPanel.h"
 #include "editors/stations/layout/LayoutServerLink.h"
 #include "editors/stations/layout/LibraryView.h"
-#include "editors/stations/layout/inspector/LayoutInspector.h"
 #include "editors/stations/layout/server/HTTPServer.h"
+#include "EditorWindowTesting.h"
+#include "FakeDevice.h"
+#include "PageHostStub.h"
 #include "platform/HTMLView.h"
+#include "PostedCalls.h"
+#include "RefusingFileRequests.h"
+#include "ScriptedUi.h"
+#include "UiTesting.h"
+#include "UserChoices.h"
+#include "WaitUntil.h"
 
 using UiTesting::TheApp;
 
@@ -75,12 +76,12 @@ private:
 class LayoutFiles : public QObject, public RefusingFileRequests<ShowFileRequests> {
 public:
     QMap<QString, QByteArray> files;
-    void RequestLoadFile(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override
+    void RequestLoadFile(const QString &path, RequestReply *listener) override
     {
         if (files.contains(path))
-            listener->FILE_ReceiveObjectData(files.value(path), userData);
+            listener->FILE_ReceiveObjectData(files.value(path), {});
         else
-            listener->FILE_ReceiveError(404, path, userData);
+            listener->FILE_ReceiveError(404, path, {});
     }
 };
 
@@ -109,24 +110,21 @@ private:
 // A window whose stores the test answers itself.
 class LayoutStoreHost : public PageHostStub {
 public:
-    void RequestStoreFile(const QString &path, const QByteArray &data, QVWebDAVListener *listener,
-                          const QVariant &userData) override
+    void RequestStoreFile(const QString &path, const QByteArray &data, RequestReply *listener) override
     {
         if (refuse) {
-            RefuseFileRequest(listener, path, userData);
+            RefuseFileRequest(listener, path);
             return;
         }
         stores << path;
         storedData = data;
         storeListener = listener;
-        storeUserData = userData;
     }
 
     bool refuse = false;
     QStringList stores;
     QByteArray storedData;
     QVWebDAVListener *storeListener = nullptr;
-    QVariant storeUserData;
 };
 
 QString LayoutCommand(const QString &word)
@@ -782,7 +780,7 @@ TEST_F(LayoutEditorPanelTest, AStoreAnsweredWithAnotherAcknowledgementFailsAndIs
     QJsonObject save{{"command", "save_layout"}, {"data", layout}};
     panel->WebsocketDataReceivedHandler(QString::fromUtf8(QJsonDocument(save).toJson()));
     ASSERT_EQ(host.stores, QStringList({"stations/3/html/2.layout"}));
-    host.storeListener->FILE_ReceiveACK("stations/3/html/2.layout", 3, host.storeUserData);
+    host.storeListener->FILE_ReceiveACK("stations/3/html/2.layout", 3, {});
     ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
     EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "The layout of page 3.2 could not be stored.");
     EXPECT_TRUE(events.isEmpty()) << "an acknowledgement of another kind is no store";
@@ -801,7 +799,7 @@ TEST_F(LayoutEditorPanelTest, AStoredLayoutReloadsThePageOnceThenIsNoLongerChang
     panel->WebsocketDataReceivedHandler(QString::fromUtf8(QJsonDocument(save).toJson()));
     ASSERT_EQ(host.stores, QStringList({"stations/3/html/2.layout"}));
     EXPECT_EQ(host.storedData, layout.toUtf8()) << "stored unchanged, as UTF-8";
-    host.storeListener->FILE_ReceiveACK("stations/3/html/2.layout", 4, host.storeUserData);
+    host.storeListener->FILE_ReceiveACK("stations/3/html/2.layout", 4, {});
     EXPECT_EQ(events, QStringList({"touched false", "saved"}));
     // The reload answered: the acknowledgement's requests have all gone out by then.
     ASSERT_TRUE(waitUntil([&] {
@@ -819,7 +817,7 @@ TEST_F(LayoutEditorPanelTest, ARefusedOrFailedStoreIsToldAndTheLayoutStaysChange
         panel->WebsocketDataReceivedHandler(R"({"command":"touched"})");
         panel->WebsocketDataReceivedHandler(R"({"command":"save_layout","data":"{}"})");
         if (!refused)
-            host.storeListener->FILE_ReceiveError(500, "stations/3/html/2.layout", host.storeUserData);
+            host.storeListener->FILE_ReceiveError(500, "stations/3/html/2.layout", {});
         EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << "told from the event loop, not inside the answer";
         ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
         EXPECT_TRUE(ScriptedUi::Instance().LastMessage().contains("page 3.2")) << ScriptedUi::Instance().LastMessage().toStdString();

@@ -8,17 +8,18 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "device/Brevant.h"
+#include "device/ListenerPointer.h"
+#include "device/QVWebDAVListener.h"
+#include "device/RequestReply.h"
+#include "device/ShowFileRequests.h"
+#include "editors/stations/layout/server/HTTPConnection.h"
+#include "editors/stations/layout/server/HTTPServer.h"
 #include "EditorWindowTesting.h"
 #include "FakeDevice.h"
 #include "RefusingFileRequests.h"
 #include "SystemPython.h"
 #include "WaitUntil.h"
-#include "device/Brevant.h"
-#include "device/ListenerPointer.h"
-#include "device/QVWebDAVListener.h"
-#include "device/ShowFileRequests.h"
-#include "editors/stations/layout/server/HTTPConnection.h"
-#include "editors/stations/layout/server/HTTPServer.h"
 
 using WebServer::HTTPConnection;
 using WebServer::HTTPServer;
@@ -36,16 +37,16 @@ public:
     ListenerPointer<QVWebDAVListener> held;
     QString heldPath;
 
-    void RequestLoadFile(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override
+    void RequestLoadFile(const QString &path, RequestReply *listener) override
     {
         asked << path;
         if (refuse) {
-            RefuseFileRequest(listener, path, userData);
+            RefuseFileRequest(listener, path);
         } else if (hold) {
             held = listener;
             heldPath = path;
         } else {
-            Answer(listener, path, userData);
+            Answer(listener, path);
         }
     }
     void Answer(QVWebDAVListener *listener, const QString &path, const QVariant &userData = {})
@@ -324,9 +325,9 @@ TEST_F(LayoutServerTest, TheDeviceIsAskedOnlyForTheCheckedName)
     // The editor window of a show on a device, which builds the device's request itself.
     struct DeviceFiles : RefusingFileRequests<ShowFileRequests> {
         std::shared_ptr<Brevant> device;
-        void RequestLoadFile(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override
+        void RequestLoadFile(const QString &path, RequestReply *listener) override
         {
-            device->RequestLoadFile("shows/Demo/", path, listener, userData);
+            device->RequestLoadFile("shows/Demo/", path, listener, {});
         }
     };
     FakeDevice fake;

@@ -149,19 +149,19 @@ TEST(LivePollerTest, WhileStaleAChangedReasonIsTold)
     const struct {
         const char *what;
         std::function<void()> step;
-        qint64 code;
+        std::optional<RequestOutcome> failure;
         int told;
     } steps[] = {
-        {"not found", [&] { poller.ReplyFailed(RequestOutcome::Refusal(404)); }, 404, 1},
-        {"not found again", [&] { poller.ReplyFailed(RequestOutcome::Refusal(404)); }, 404, 1},
-        {"server error", [&] { poller.ReplyFailed(RequestOutcome::Refusal(500)); }, 500, 2},
-        {"unanswered", [&] { poller.Tick(), poller.Tick(); }, 0, 3},
-        {"answered", [&] { poller.ReplyArrived(true); }, 0, 4},
+        {"not found", [&] { poller.ReplyFailed(RequestOutcome::Refusal(404)); }, RequestOutcome::Refusal(404), 1},
+        {"not found again", [&] { poller.ReplyFailed(RequestOutcome::Refusal(404)); }, RequestOutcome::Refusal(404), 1},
+        {"server error", [&] { poller.ReplyFailed(RequestOutcome::Refusal(500)); }, RequestOutcome::Refusal(500), 2},
+        {"unanswered", [&] { poller.Tick(), poller.Tick(); }, std::nullopt, 3},
+        {"answered", [&] { poller.ReplyArrived(true); }, std::nullopt, 4},
     };
     for (const auto &step : steps) {
         SCOPED_TRACE(step.what);
         step.step();
-        EXPECT_EQ(poller.FailureCode(), step.code);
+        EXPECT_EQ(poller.Failure(), step.failure);
         EXPECT_EQ(told, step.told);
     }
 }

@@ -5,20 +5,21 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "device/DeviceCodes.h"
+#include "device/DeviceErrorText.h"
+#include "device/RequestReply.h"
+#include "device/TransportCodes.h"
 #include "DeviceMarker.h"
 #include "FakeDevice.h"
 #include "IdentitySetup.h"
+#include "model/MacroResource.h"
+#include "panels/ObjectStore.h"
 #include "PostedCalls.h"
 #include "RecordBytes.h"
 #include "RefusingFileRequests.h"
 #include "ResourceListProbe.h"
 #include "ScriptedUi.h"
 #include "WaitUntil.h"
-#include "device/DeviceCodes.h"
-#include "device/DeviceErrorText.h"
-#include "device/TransportCodes.h"
-#include "model/MacroResource.h"
-#include "panels/ObjectStore.h"
 
 // The one store path of an edited object: what a store that is not applied leaves (the row marked
 // unstored, one message), what one that is applied clears, and what reaches a panel that has closed.
@@ -157,7 +158,7 @@ TEST_F(ObjectStoreTest, AnAppliedStoreClearsTheMarkAndRunsItsFollowUp)
 class OddlyAnsweringRequests : public QObject, public RefusingFileRequests<ShowFileRequests> {
 public:
     std::function<void(QVWebDAVListener &)> answer;
-    void RequestStoreResource(const std::shared_ptr<Resource> &, QVWebDAVListener *l, const QVariant &) override
+    void RequestStoreResource(const std::shared_ptr<Resource> &, RequestReply *l) override
     {
         QPointer<QObject> listener(dynamic_cast<QObject *>(l));
         QMetaObject::invokeMethod(this, [this, listener, l] {

@@ -5,11 +5,12 @@
 #include <QWebEngineProfile>
 #include <gtest/gtest.h>
 
-#include "RefusingFileRequests.h"
-#include "WaitUntil.h"
 #include "device/QVWebDAVListener.h"
+#include "device/RequestReply.h"
 #include "device/ShowFileRequests.h"
 #include "editors/stations/layout/server/HTTPServer.h"
+#include "RefusingFileRequests.h"
+#include "WaitUntil.h"
 
 using WebServer::HTTPServer;
 
@@ -19,12 +20,12 @@ namespace {
 class PageEditorFiles : public QObject, public RefusingFileRequests<ShowFileRequests> {
 public:
     QMap<QString, QByteArray> files;
-    void RequestLoadFile(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override
+    void RequestLoadFile(const QString &path, RequestReply *listener) override
     {
         if (files.contains(path))
-            listener->FILE_ReceiveObjectData(files.value(path), userData);
+            listener->FILE_ReceiveObjectData(files.value(path), {});
         else
-            listener->FILE_ReceiveError(404, path, userData);
+            listener->FILE_ReceiveError(404, path, {});
     }
 };
 

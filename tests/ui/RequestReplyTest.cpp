@@ -39,9 +39,33 @@ QString KindName(RequestOutcome::Kind kind)
     return "?";
 }
 
-RequestReply *Observed(QObject *owner, const QString &name, Heard &heard, qint64 ack = 0)
+// What a reply is made to wait for.
+struct Asked {
+    RequestReply::Awaits awaits;
+    qint64 ack = 0;
+};
+const Asked kObject{RequestReply::Awaits::Object};
+const Asked kListing{RequestReply::Awaits::Listing};
+const Asked kAnswer{RequestReply::Awaits::Answer};
+Asked Change(qint64 ack)
 {
-    auto *reply = RequestReply::For(owner, name, ack);
+    return {RequestReply::Awaits::Acknowledgement, ack};
+}
+
+RequestReply *Made(QObject *owner, const QString &name, const Asked &asked)
+{
+    switch (asked.awaits) {
+    case RequestReply::Awaits::Answer: return RequestReply::ForAnswer(owner, name);
+    case RequestReply::Awaits::Object: return RequestReply::ForObject(owner, name);
+    case RequestReply::Awaits::Listing: return RequestReply::ForListing(owner, name);
+    case RequestReply::Awaits::Acknowledgement: break;
+    }
+    return RequestReply::ForChange(owner, name, asked.ack);
+}
+
+RequestReply *Observed(QObject *owner, const QString &name, Heard &heard, const Asked &asked)
+{
+    auto *reply = Made(owner, name, asked);
     reply->answered = [&heard, name](const RequestOutcome &outcome) {
         heard.events << name + " answered " + QString::fromUtf8(outcome.page()) + " " + QString::number(outcome.code());
     };
@@ -92,8 +116,8 @@ TEST_F(RequestReplyTest, TwoRequestsOfOnePageAnsweredInTheOppositeOrderEachReach
     fake.Script("/sdcard/shows/Demo/b.macro", FakeDevice::Reply("", 204));
     FakeDevice::Held read = fake.Hold("/sdcard/shows/Demo/a.macro");
     FakeDevice::Held deletion = fake.Hold("/sdcard/shows/Demo/b.macro");
-    QPointer<RequestReply> load = Observed(&page, "load", heard);
-    QPointer<RequestReply> remove = Observed(&page, "delete", heard, DeviceCodes::Ack::Deleted);
+    QPointer<RequestReply> load = Observed(&page, "load", heard, kObject);
+    QPointer<RequestReply> remove = Observed(&page, "delete", heard, Change(DeviceCodes::Ack::Deleted));
     controller.RequestLoadFile("shows/Demo/", "a.macro", load, QVariant());
     controller.RequestDeletePath("shows/Demo/", "b.macro", remove, QVariant());
     ASSERT_TRUE(waitUntil([&] { return read.Waiting() == 1 && deletion.Waiting() == 1; }));
@@ -111,7 +135,7 @@ TEST_F(RequestReplyTest, TwoRequestsOfOnePageAnsweredInTheOppositeOrderEachReach
 TEST_F(RequestReplyTest, AListingReachesItsHandlersToItsEndAndAFailureOnlyItsOwn)
 {
     fake.Script("/sdcard/shows/Demo/gone.macro", FakeDevice::Reply("Forbidden", 403));
-    QPointer<RequestReply> load = Observed(&page, "load", heard);
+    QPointer<RequestReply> load = Observed(&page, "load", heard, kObject);
     controller.RequestLoadFile("shows/Demo/", "gone.macro", load, QVariant());
     ASSERT_TRUE(waitUntil([&] { return !heard.events.isEmpty() && Idle(); }));
     ASSERT_EQ(heard.events.size(), 1);
@@ -119,7 +143,7 @@ TEST_F(RequestReplyTest, AListingReachesItsHandlersToItsEndAndAFailureOnlyItsOwn
 
     // Entries, then the end: the request ends with the end, and what comes after reaches nobody.
     heard.events.clear();
-    QPointer<RequestReply> listing = Observed(&page, "listing", heard);
+    QPointer<RequestReply> listing = Observed(&page, "listing", heard, kListing);
     listing->FILE_ReceiveDirectoryItem("macros/1.macro", QDateTime(), 10, false, QVariant());
     listing->FILE_ReceiveDirectoryItem("macros/2.macro", QDateTime(), 10, false, QVariant());
     listing->FILE_ReceiveDirectoryItem(QString(), QDateTime(), 0, false, QVariant());
@@ -146,7 +170,7 @@ TEST_F(RequestReplyTest, AnAnswerAfterThePageClosedReachesNobodyAndAFailureIsLog
         fake.Script("/exe.cgi", c.reply);
         FakeDevice::Held held = fake.Hold("/exe.cgi");
         auto *closing = new QObject;
-        QPointer<RequestReply> command = Observed(closing, "command", heard);
+        QPointer<RequestReply> command = Observed(closing, "command", heard, kAnswer);
         controller.SendKelscript("LOAD ZONES", command, QVariant(), -1);
         ASSERT_TRUE(waitUntil([&] { return held.Waiting() == 1; }));
         delete closing;
@@ -168,7 +192,7 @@ TEST_F(RequestReplyTest, AWithdrawnRequestIsDroppedByTheDeviceAndEndsWithoutAHan
 {
     fake.Script("/get.cgi?req=cpu", QByteArray("record"));
     FakeDevice::Held held = fake.Hold("/get.cgi?req=cpu");
-    QPointer<RequestReply> poll = Observed(&page, "poll", heard);
+    QPointer<RequestReply> poll = Observed(&page, "poll", heard, kAnswer);
     controller.RequestCPUInfo(poll, 0);
     ASSERT_TRUE(waitUntil([&] { return held.Waiting() == 1; }));
     poll->Withdraw(&controller);
@@ -178,7 +202,7 @@ TEST_F(RequestReplyTest, AWithdrawnRequestIsDroppedByTheDeviceAndEndsWithoutAHan
     DeleteLaterNow();
     EXPECT_TRUE(poll.isNull());
     // A second request behind it is answered, so the first's answer would have come by now.
-    QPointer<RequestReply> next = Observed(&page, "next", heard);
+    QPointer<RequestReply> next = Observed(&page, "next", heard, kAnswer);
     controller.RequestCPUInfo(next, 0);
     ASSERT_TRUE(waitUntil([&] { return !heard.events.isEmpty() && Idle(); }));
     EXPECT_EQ(heard.events, QStringList({"next answered record 0"}));
@@ -188,7 +212,7 @@ TEST_F(RequestReplyTest, ARequestNothingCarriesEndsOnceAfterTheCall)
 {
     // A file request with no window to carry it: its failure handler hears it from the event loop,
     // with the path asked for.
-    QPointer<RequestReply> load = Observed(&page, "load", heard);
+    QPointer<RequestReply> load = Observed(&page, "load", heard, kObject);
     load->NotSent("a.macro");
     EXPECT_TRUE(heard.events.isEmpty()) << "told inside the call";
     ASSERT_TRUE(waitUntil([&] { return !heard.events.isEmpty(); }));
@@ -207,45 +231,54 @@ TEST_F(RequestReplyTest, EachFinalReplyEndsTheRequestOnceThroughItsOwnHandler)
     using Deliver = std::function<void(RequestReply *)>;
     const struct {
         const char *name;
-        qint64 ack; // as stated when the reply was made
+        Asked asked; // as stated when the reply was made
         Deliver deliver;
         QString heard;
         QString message; // what a failure tells the user; empty for no failure
     } cases[] = {
-        {"the acknowledgement asked for", DeviceCodes::Ack::Deleted,
+        {"the acknowledgement asked for", Change(DeviceCodes::Ack::Deleted),
          [](RequestReply *r) { r->FILE_ReceiveACK("a.macro", DeviceCodes::Ack::Deleted, QVariant()); },
          "r acknowledged a.macro", ""},
-        {"a store whose old file was kept", DeviceCodes::Ack::Stored,
-         [](RequestReply *r) { r->FILE_ReceiveStoredOldFileKept("7.cue", "3.cue", 403, QVariant()); },
+        {"a store whose old file was kept", Change(DeviceCodes::Ack::Stored),
+         [](RequestReply *r) { r->FILE_ReceiveStoredOldFileKept("7.cue", "3.cue", RequestOutcome::Refusal(403), QVariant()); },
          "r acknowledged 7.cue", ""},
-        {"an acknowledgement of another kind", DeviceCodes::Ack::Deleted,
+        {"an acknowledgement of another kind", Change(DeviceCodes::Ack::Deleted),
          [](RequestReply *r) { r->FILE_ReceiveACK("a.macro", DeviceCodes::Ack::Moved, QVariant()); },
          "r failed " + malformed + " a.macro", notUnderstood},
-        {"a store acknowledged as a new folder", DeviceCodes::Ack::Stored,
+        {"a store acknowledged as a new folder", Change(DeviceCodes::Ack::Stored),
          [](RequestReply *r) { r->FILE_ReceiveACK("a.macro", DeviceCodes::Ack::FolderCreated, QVariant()); },
          "r failed " + malformed + " a.macro", notUnderstood},
-        {"an acknowledgement of a request that asked for none", 0,
+        {"an acknowledgement of a request that asked for none", kObject,
          [](RequestReply *r) { r->FILE_ReceiveACK("a.macro", DeviceCodes::Ack::Stored, QVariant()); },
          "r failed " + malformed + " a.macro", notUnderstood},
-        {"an object where an acknowledgement was asked for", DeviceCodes::Ack::Stored,
+        {"an object where an acknowledgement was asked for", Change(DeviceCodes::Ack::Stored),
          [](RequestReply *r) { r->FILE_ReceiveObjectData(QByteArray("alpha"), QVariant()); },
          "r failed " + malformed + " ", notUnderstood},
-        {"a listing where an acknowledgement was asked for", DeviceCodes::Ack::FolderCreated,
+        {"a listing where an acknowledgement was asked for", Change(DeviceCodes::Ack::FolderCreated),
          [](RequestReply *r) {
              r->FILE_ReceiveDirectoryItem("x/1.macro", QDateTime(), 1, false, QVariant());
              r->FILE_ReceiveDirectoryItem(QString(), QDateTime(), 0, false, QVariant());
          },
          "r failed " + malformed + " x/1.macro", notUnderstood},
-        {"an object", 0, [](RequestReply *r) { r->FILE_ReceiveObjectData(QByteArray("alpha"), QVariant()); },
+        {"an object where a listing was asked for", kListing,
+         [](RequestReply *r) { r->FILE_ReceiveObjectData(QByteArray("alpha"), QVariant()); },
+         "r failed " + malformed + " ", notUnderstood},
+        {"a listing where an object was asked for", kObject,
+         [](RequestReply *r) { r->FILE_ReceiveDirectoryItem("x/1.macro", QDateTime(), 1, false, QVariant()); },
+         "r failed " + malformed + " x/1.macro", notUnderstood},
+        {"an HTTP answer where a file was asked for", kObject,
+         [](RequestReply *r) { r->HTTP_Complete(RequestOutcome::Answer("OK"), 0, QVariant()); },
+         "r failed " + malformed + " ", notUnderstood},
+        {"an object", kObject, [](RequestReply *r) { r->FILE_ReceiveObjectData(QByteArray("alpha"), QVariant()); },
          "r object alpha", ""},
-        {"a listing's end", 0,
+        {"a listing's end", kListing,
          [](RequestReply *r) { r->FILE_ReceiveDirectoryItem(QString(), QDateTime(), 0, false, QVariant()); },
          "r ended", ""},
-        {"a refusal", DeviceCodes::Ack::Deleted,
+        {"a refusal", Change(DeviceCodes::Ack::Deleted),
          [](RequestReply *r) { r->FILE_Failed(RequestOutcome::Refusal(403), "a.macro", QVariant()); },
          "r failed refused 403 a.macro",
          "It was refused (error 403): the card or folder may be read-only or full."},
-        {"a transport failure", DeviceCodes::Ack::Deleted,
+        {"a transport failure", Change(DeviceCodes::Ack::Deleted),
          [](RequestReply *r) {
              r->FILE_Failed(RequestOutcome::TransportFailure(TransportCodes::LostConnection), "a.macro", QVariant());
          },
@@ -253,16 +286,16 @@ TEST_F(RequestReplyTest, EachFinalReplyEndsTheRequestOnceThroughItsOwnHandler)
          "The connection to the device was lost."},
         // A code a transport would read as a refusal, handed over as a transport failure: the kind
         // given is the kind heard.
-        {"a transport failure with a status's number", 0,
+        {"a transport failure with a status's number", kObject,
          [](RequestReply *r) { r->FILE_Failed(RequestOutcome::TransportFailure(404), "a.macro", QVariant()); },
          "r failed transport 404 a.macro", "It was not found (error 404)."},
-        {"a request not sent", DeviceCodes::Ack::Moved,
+        {"a request not sent", Change(DeviceCodes::Ack::Moved),
          [](RequestReply *r) {
              r->FILE_Failed(RequestOutcome::NotSent(DeviceCodes::DeviceGone), "a.macro", QVariant());
          },
          "r failed not-sent " + QString::number(DeviceCodes::DeviceGone) + " a.macro",
          "The device has been removed, so the request was not sent."},
-        {"an error code", 0, [](RequestReply *r) { r->FILE_ReceiveError(404, "a.macro", QVariant()); },
+        {"an error code", kObject, [](RequestReply *r) { r->FILE_ReceiveError(404, "a.macro", QVariant()); },
          "r failed refused 404 a.macro", "It was not found (error 404)."},
     };
     enum class Listener { Handlers, NoHandlers, OwnerGone };
@@ -271,15 +304,15 @@ TEST_F(RequestReplyTest, EachFinalReplyEndsTheRequestOnceThroughItsOwnHandler)
             SCOPED_TRACE(std::string(c.name) + " / " + std::to_string(int(listener)));
             Heard heard;
             auto owner = std::make_unique<QObject>();
-            QPointer<RequestReply> reply = listener == Listener::NoHandlers ? RequestReply::For(owner.get(), "r", c.ack)
-                                                                            : Observed(owner.get(), "r", heard, c.ack);
+            QPointer<RequestReply> reply = listener == Listener::NoHandlers ? Made(owner.get(), "r", c.asked)
+                                                                            : Observed(owner.get(), "r", heard, c.asked);
             if (listener == Listener::OwnerGone)
                 owner.reset();
             LogCapture log;
             c.deliver(reply);
             // Whatever comes after the end reaches nobody.
             reply->FILE_ReceiveError(500, "a.macro", QVariant());
-            reply->FILE_ReceiveACK("a.macro", c.ack, QVariant());
+            reply->FILE_ReceiveACK("a.macro", c.asked.ack, QVariant());
             reply->FILE_ReceiveObjectData(QByteArray("late"), QVariant());
             const bool failure = !c.message.isEmpty();
             if (listener == Listener::Handlers) {
@@ -305,7 +338,7 @@ TEST_F(RequestReplyTest, AWithdrawnRequestIsHeardOfNoMore)
 {
     fake.Script("/exe.cgi", FakeDevice::Reply("OK"));
     FakeDevice::Held held = fake.Hold("/exe.cgi");
-    QPointer<RequestReply> command = Observed(&page, "command", heard);
+    QPointer<RequestReply> command = Observed(&page, "command", heard, kAnswer);
     controller.SendKelscript("LOAD ZONES", command, QVariant(), -1);
     ASSERT_TRUE(waitUntil([&] { return held.Waiting() == 1; }));
     command->Withdraw(&controller);
@@ -314,69 +347,6 @@ TEST_F(RequestReplyTest, AWithdrawnRequestIsHeardOfNoMore)
     DeleteLaterNow();
     EXPECT_TRUE(command.isNull());
     EXPECT_TRUE(heard.events.isEmpty()) << heard.events.join(", ").toStdString();
-}
-
-// A go-between that takes a listener where a transport does hands each end on to it, with the
-// listener's own user data, as the transport would have.
-TEST_F(RequestReplyTest, AReplyHandedOnReachesTheListenerAsFromTheTransport)
-{
-    struct Recorder : QObject, QVWebDAVListener {
-        QStringList heard;
-        void FILE_ReceiveACK(const QString &path, qint64 ack, const QVariant &data) override
-        {
-            heard << QString("ack %1 %2 %3").arg(ack).arg(path, data.toString());
-        }
-        void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &, qint64 size, bool folder,
-                                       const QVariant &data) override
-        {
-            heard << QString("entry %1 %2 %3 %4").arg(path).arg(size).arg(folder).arg(data.toString());
-        }
-        void FILE_ReceiveError(qint64 code, const QString &path, const QVariant &data) override
-        {
-            heard << QString("error %1 %2 %3").arg(code).arg(path, data.toString());
-        }
-        void FILE_ReceiveObjectData(const QVariant &object, const QVariant &data) override
-        {
-            heard << QString("object %1 %2").arg(object.toString(), data.toString());
-        }
-        void FILE_ReceiveStoredOldFileKept(const QString &path, const QString &oldPath, qint64 code,
-                                           const QVariant &data) override
-        {
-            heard << QString("kept %1 %2 %3 %4").arg(path, oldPath).arg(code).arg(data.toString());
-        }
-    };
-    using Deliver = std::function<void(RequestReply *)>;
-    const struct {
-        const char *name;
-        qint64 ack;
-        Deliver deliver;
-        QStringList heard;
-    } cases[] = {
-        {"an acknowledgement", DeviceCodes::Ack::Moved,
-         [](RequestReply *r) { r->FILE_ReceiveACK("a/", DeviceCodes::Ack::Moved, QVariant()); }, {"ack 3 a/ u"}},
-        {"a listing", 0,
-         [](RequestReply *r) {
-             r->FILE_ReceiveDirectoryItem("a/1.cue", QDateTime(), 7, false, QVariant());
-             r->FILE_ReceiveDirectoryItem(QString(), QDateTime(), 0, false, QVariant());
-         },
-         {"entry a/1.cue 7 0 u", "entry  0 0 u"}},
-        {"an object", 0, [](RequestReply *r) { r->FILE_ReceiveObjectData(QByteArray("x"), QVariant()); },
-         {"object x u"}},
-        {"a failure", DeviceCodes::Ack::Stored, [](RequestReply *r) { r->FILE_ReceiveError(403, "a.cue", QVariant()); },
-         {"error 403 a.cue u"}},
-        {"a store whose old file stayed", DeviceCodes::Ack::Stored,
-         [](RequestReply *r) { r->FILE_ReceiveStoredOldFileKept("7.cue", "3.cue", 423, QVariant()); },
-         {"kept 7.cue 3.cue 423 u"}},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        Recorder listener;
-        auto *reply = RequestReply::For(&page, c.name, c.ack);
-        reply->HandOnTo(&listener, QString("u"));
-        c.deliver(reply);
-        EXPECT_EQ(listener.heard, c.heard);
-        DeleteLaterNow();
-    }
 }
 
 TEST_F(RequestReplyTest, BothTransportsEndTheirRequestsInTheKindTheyGave)
@@ -395,12 +365,12 @@ TEST_F(RequestReplyTest, BothTransportsEndTheirRequestsInTheKindTheyGave)
     fake.Script("/sdcard/shows/Demo/bad.macro", FakeDevice::Reply::Malformed());
 
     QPointer<RequestReply> replies[] = {
-        Observed(&page, "controller delete", heard, DeviceCodes::Ack::Deleted),
-        Observed(&page, "controller load", heard),
-        Observed(&page, "controller garbled", heard),
-        Observed(&page, "offline delete", heard, DeviceCodes::Ack::Deleted),
-        Observed(&page, "offline load", heard),
-        Observed(&page, "offline folder", heard, DeviceCodes::Ack::FolderCreated),
+        Observed(&page, "controller delete", heard, Change(DeviceCodes::Ack::Deleted)),
+        Observed(&page, "controller load", heard, kObject),
+        Observed(&page, "controller garbled", heard, kObject),
+        Observed(&page, "offline delete", heard, Change(DeviceCodes::Ack::Deleted)),
+        Observed(&page, "offline load", heard, kObject),
+        Observed(&page, "offline folder", heard, Change(DeviceCodes::Ack::FolderCreated)),
     };
     controller.RequestDeletePath("shows/Demo/", "b.macro", replies[0], QVariant());
     controller.RequestLoadFile("shows/Demo/", "gone.macro", replies[1], QVariant());

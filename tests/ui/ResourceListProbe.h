@@ -8,10 +8,11 @@
 #include <QVariant>
 #include <memory>
 
-#include "RefusingFileRequests.h"
 #include "device/Brevant.h"
+#include "device/RequestReply.h"
 #include "device/ShowFileRequests.h"
 #include "model/Resource.h"
+#include "RefusingFileRequests.h"
 
 // An owner of a show's file requests, standing where the editor window stands: it hands each
 // request to the device with the show's path in front and writes down what was asked.
@@ -38,8 +39,7 @@ public:
     // With holdLists set, listings wait for the test to answer them with AnswerList.
     bool holdLists = false;
     struct HeldList {
-        QVWebDAVListener *listener;
-        QVariant userData;
+        RequestReply *listener;
     };
     QList<HeldList> heldLists;
     // Answers a held listing with these entries (paths as the device gives them) and its end.
@@ -48,83 +48,80 @@ public:
         const HeldList held = heldLists.at(index);
         for (const QString &entry : entries)
             held.listener->FILE_ReceiveDirectoryItem(entry, QDateTime(QDate(2026, 1, 1), QTime(12, 0), Qt::UTC),
-                                                     entry.endsWith(u'/') ? 0 : 10, entry.endsWith(u'/'),
-                                                     held.userData);
-        held.listener->FILE_ReceiveDirectoryItem(QString(), QDateTime(), 0, false, held.userData);
+                                                     entry.endsWith(u'/') ? 0 : 10, entry.endsWith(u'/'), {});
+        held.listener->FILE_ReceiveDirectoryItem(QString(), QDateTime(), 0, false, {});
     }
 
-    void GetDirectoryListingFromPath(const QString &p, QVWebDAVListener *l, const QVariant &u) override
+    void GetDirectoryListingFromPath(const QString &p, RequestReply *l) override
     {
         Note("list " + p);
         if (holdLists)
-            heldLists.append({l, u});
+            heldLists.append({l});
         else if (refuse.contains("list"))
-            Refuse(l, p, u);
+            Refuse(l, p);
         else
-            mDevice.GetDirectoryListingFromPath(mShow, p, l, u);
+            mDevice.GetDirectoryListingFromPath(mShow, p, l, {});
     }
-    void RequestLoadResource(const std::shared_ptr<Resource> &r, QVWebDAVListener *l, const QVariant &u) override
+    void RequestLoadResource(const std::shared_ptr<Resource> &r, RequestReply *l) override
     {
         Note("load " + r->Path());
         if (refuse.contains("load"))
-            Refuse(l, r->Path(), u);
+            Refuse(l, r->Path());
         else
-            mDevice.RequestLoadResource(mShow, r, l, u);
+            mDevice.RequestLoadResource(mShow, r, l, {});
     }
-    void RequestCreateDirectory(const QString &p, QVWebDAVListener *l, const QVariant &u) override
+    void RequestCreateDirectory(const QString &p, RequestReply *l) override
     {
         Note("mkdir " + p);
         if (refuse.contains("mkdir"))
-            Refuse(l, p, u);
+            Refuse(l, p);
         else
-            mDevice.RequestCreateDirectory(mShow, p, l, u);
+            mDevice.RequestCreateDirectory(mShow, p, l, {});
     }
-    void RequestDeletePath(const QString &p, QVWebDAVListener *l, const QVariant &u) override
+    void RequestDeletePath(const QString &p, RequestReply *l) override
     {
         Note("delete " + p);
         if (refuse.contains("delete"))
-            Refuse(l, p, u);
+            Refuse(l, p);
         else
-            mDevice.RequestDeletePath(mShow, p, l, u);
+            mDevice.RequestDeletePath(mShow, p, l, {});
     }
-    void RequestMoveFile(const QString &f, const QString &t, OnExisting e, QVWebDAVListener *l,
-                         const QVariant &u) override
+    void RequestMoveFile(const QString &f, const QString &t, OnExisting e, RequestReply *l) override
     {
         Note("move " + f + " " + t);
         if (refuse.contains("move"))
-            Refuse(l, f + u',' + t, u);
+            Refuse(l, f + u',' + t);
         else
-            mDevice.RequestMoveFile(mShow, f, t, e, l, u);
+            mDevice.RequestMoveFile(mShow, f, t, e, l, {});
     }
-    void RequestStoreFile(const QString &p, const QByteArray &d, QVWebDAVListener *l, const QVariant &u) override
+    void RequestStoreFile(const QString &p, const QByteArray &d, RequestReply *l) override
     {
         Note("storefile " + p);
         if (refuse.contains("storefile"))
-            Refuse(l, p, u);
+            Refuse(l, p);
         else
-            mDevice.RequestStoreFile(mShow, p, d, l, u);
+            mDevice.RequestStoreFile(mShow, p, d, l, {});
     }
     QString showPath() const override { return {}; }
-    void RequestLoadFile(const QString &p, QVWebDAVListener *l, const QVariant &u) override
+    void RequestLoadFile(const QString &p, RequestReply *l) override
     {
         Note("read " + p);
         if (refuse.contains("read"))
-            Refuse(l, p, u);
+            Refuse(l, p);
         else
-            mDevice.RequestLoadFile(mShow, p, l, u);
+            mDevice.RequestLoadFile(mShow, p, l, {});
     }
-    void RequestStoreLocalFile(const QString &p, std::unique_ptr<QIODevice> s, qint64 n, QVWebDAVListener *l,
-                               const QVariant &u) override
+    void RequestStoreLocalFile(const QString &p, std::unique_ptr<QIODevice> s, qint64 n, RequestReply *l) override
     {
-        StoreLocalFileWhole(*this, p, std::move(s), n, l, u);
+        StoreLocalFileWhole(*this, p, std::move(s), n, l);
     }
-    void RequestStoreResource(const std::shared_ptr<Resource> &r, QVWebDAVListener *l, const QVariant &u) override
+    void RequestStoreResource(const std::shared_ptr<Resource> &r, RequestReply *l) override
     {
         Note("store " + r->Path());
         if (refuse.contains("store"))
-            Refuse(l, r->Path(), u);
+            Refuse(l, r->Path());
         else
-            mDevice.RequestStoreResource(mShow, r, l, u);
+            mDevice.RequestStoreResource(mShow, r, l, {});
     }
 
 private:

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "device/Brevant.h"
+#include "device/RequestReply.h"
 #include "device/ShowFileRequests.h"
 #include "model/Resource.h"
 
@@ -23,57 +24,52 @@ public:
     int mostLoadsInFlight = 0;
 
     QString showPath() const override { return mShowPath; }
-    void GetDirectoryListingFromPath(const QString &path, QVWebDAVListener *listener,
-                                     const QVariant &userData) override
+    void GetDirectoryListingFromPath(const QString &path, RequestReply *listener) override
     {
         log << "list " + path;
-        mDevice->GetDirectoryListingFromPath(mShowPath, path, listener, userData);
+        mDevice->GetDirectoryListingFromPath(mShowPath, path, listener, {});
     }
-    void RequestLoadFile(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override
+    void RequestLoadFile(const QString &path, RequestReply *listener) override
     {
         log << "read " + path;
-        mDevice->RequestLoadFile(mShowPath, path, listener, userData);
+        mDevice->RequestLoadFile(mShowPath, path, listener, {});
     }
-    void RequestLoadResource(const std::shared_ptr<Resource> &resource, QVWebDAVListener *listener,
-                             const QVariant &userData) override
+    void RequestLoadResource(const std::shared_ptr<Resource> &resource, RequestReply *listener) override
     {
         log << "load " + resource->Path();
         mostLoadsInFlight = std::max(mostLoadsInFlight, ++loadsInFlight);
-        mDevice->RequestLoadResource(mShowPath, resource, listener, userData);
+        mDevice->RequestLoadResource(mShowPath, resource, listener, {});
     }
-    void RequestCreateDirectory(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override
+    void RequestCreateDirectory(const QString &path, RequestReply *listener) override
     {
         log << "mkdir " + path;
-        mDevice->RequestCreateDirectory(mShowPath, path, listener, userData);
+        mDevice->RequestCreateDirectory(mShowPath, path, listener, {});
     }
-    void RequestDeletePath(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override
+    void RequestDeletePath(const QString &path, RequestReply *listener) override
     {
         log << "delete " + path;
-        mDevice->RequestDeletePath(mShowPath, path, listener, userData);
+        mDevice->RequestDeletePath(mShowPath, path, listener, {});
     }
     void RequestMoveFile(const QString &fromPath, const QString &toPath, OnExisting onExisting,
-                         QVWebDAVListener *listener, const QVariant &userData) override
+                         RequestReply *listener) override
     {
         log << "move " + fromPath;
-        mDevice->RequestMoveFile(mShowPath, fromPath, toPath, onExisting, listener, userData);
+        mDevice->RequestMoveFile(mShowPath, fromPath, toPath, onExisting, listener, {});
     }
-    void RequestStoreFile(const QString &path, const QByteArray &data, QVWebDAVListener *listener,
-                          const QVariant &userData) override
+    void RequestStoreFile(const QString &path, const QByteArray &data, RequestReply *listener) override
     {
         log << "store " + path;
-        mDevice->RequestStoreFile(mShowPath, path, data, listener, userData);
+        mDevice->RequestStoreFile(mShowPath, path, data, listener, {});
     }
-    void RequestStoreResource(const std::shared_ptr<Resource> &resource, QVWebDAVListener *listener,
-                              const QVariant &userData) override
+    void RequestStoreResource(const std::shared_ptr<Resource> &resource, RequestReply *listener) override
     {
         log << "store " + resource->Path();
-        mDevice->RequestStoreResource(mShowPath, resource, listener, userData);
+        mDevice->RequestStoreResource(mShowPath, resource, listener, {});
     }
 
-    void RequestStoreLocalFile(const QString &p, std::unique_ptr<QIODevice> s, qint64 n, QVWebDAVListener *l,
-                               const QVariant &u) override
+    void RequestStoreLocalFile(const QString &p, std::unique_ptr<QIODevice> s, qint64 n, RequestReply *l) override
     {
-        StoreLocalFileWhole(*this, p, std::move(s), n, l, u);
+        StoreLocalFileWhole(*this, p, std::move(s), n, l);
     }
 
 private:

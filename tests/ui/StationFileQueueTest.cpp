@@ -43,45 +43,42 @@ public:
     struct Sent {
         QString what;
         QString path;
-        ListenerPointer<QVWebDAVListener> listener;
-        QVariant userData;
+        QPointer<RequestReply> listener;
     };
     QList<Sent> sent;
     bool refuse = false;
 
-    void GetDirectoryListingFromPath(const QString &p, QVWebDAVListener *l, const QVariant &u) override
+    void GetDirectoryListingFromPath(const QString &p, RequestReply *l) override
     {
-        Take("list", p, l, u);
+        Take("list", p, l);
     }
-    void RequestLoadResource(const std::shared_ptr<Resource> &r, QVWebDAVListener *l, const QVariant &u) override
+    void RequestLoadResource(const std::shared_ptr<Resource> &r, RequestReply *l) override
     {
-        Take("load", r->Path(), l, u);
+        Take("load", r->Path(), l);
     }
-    void RequestCreateDirectory(const QString &p, QVWebDAVListener *l, const QVariant &u) override
+    void RequestCreateDirectory(const QString &p, RequestReply *l) override
     {
-        Take("mkdir", p, l, u);
+        Take("mkdir", p, l);
     }
-    void RequestDeletePath(const QString &p, QVWebDAVListener *l, const QVariant &u) override
+    void RequestDeletePath(const QString &p, RequestReply *l) override
     {
-        Take("delete", p, l, u);
+        Take("delete", p, l);
     }
-    void RequestMoveFile(const QString &f, const QString &t, OnExisting, QVWebDAVListener *l,
-                         const QVariant &u) override
+    void RequestMoveFile(const QString &f, const QString &t, OnExisting, RequestReply *l) override
     {
-        Take("move", f + u'>' + t, l, u);
+        Take("move", f + u'>' + t, l);
     }
-    void RequestStoreFile(const QString &p, const QByteArray &, QVWebDAVListener *l, const QVariant &u) override
+    void RequestStoreFile(const QString &p, const QByteArray &, RequestReply *l) override
     {
-        Take("store", p, l, u);
+        Take("store", p, l);
     }
     QString showPath() const override { return {}; }
-    void RequestLoadFile(const QString &p, QVWebDAVListener *l, const QVariant &u) override { Take("read", p, l, u); }
-    void RequestStoreLocalFile(const QString &p, std::unique_ptr<QIODevice> s, qint64 n, QVWebDAVListener *l,
-                               const QVariant &u) override
+    void RequestLoadFile(const QString &p, RequestReply *l) override { Take("read", p, l); }
+    void RequestStoreLocalFile(const QString &p, std::unique_ptr<QIODevice> s, qint64 n, RequestReply *l) override
     {
-        StoreLocalFileWhole(*this, p, std::move(s), n, l, u);
+        StoreLocalFileWhole(*this, p, std::move(s), n, l);
     }
-    void RequestStoreResource(const std::shared_ptr<Resource> &r, QVWebDAVListener *l, const QVariant &u) override
+    void RequestStoreResource(const std::shared_ptr<Resource> &r, RequestReply *l) override
     {
         // As a controller does: the object takes its new number when the store is sent.
         const QString path = r->Path();
@@ -89,7 +86,7 @@ public:
             r->resID = r->newResID;
             r->newResID = -1;
         }
-        Take("store", path == r->Path() ? path : path + u'>' + r->Path(), l, u);
+        Take("store", path == r->Path() ? path : path + u'>' + r->Path(), l);
     }
 
     QStringList What() const
@@ -102,21 +99,21 @@ public:
     void Ack(int index, qint64 type, const QString &path = {})
     {
         const Sent s = sent.at(index);
-        s.listener->FILE_ReceiveACK(path.isEmpty() ? s.path : path, type, s.userData);
+        s.listener->FILE_ReceiveACK(path.isEmpty() ? s.path : path, type, {});
     }
     void Fail(int index, qint64 code, const QString &path = {})
     {
         const Sent s = sent.at(index);
-        s.listener->FILE_ReceiveError(code, path.isEmpty() ? s.path : path, s.userData);
+        s.listener->FILE_ReceiveError(code, path.isEmpty() ? s.path : path, {});
     }
 
 private:
-    void Take(const char *what, const QString &path, QVWebDAVListener *l, const QVariant &u)
+    void Take(const char *what, const QString &path, RequestReply *l)
     {
         if (refuse)
-            Refuse(l, path, u);
+            Refuse(l, path);
         else
-            sent.append({QString::fromLatin1(what), path, ListenerPointer<QVWebDAVListener>(l), u});
+            sent.append({QString::fromLatin1(what), path, l});
     }
 };
 
@@ -253,16 +250,16 @@ TEST_F(StationFileQueueTest, OnlyRepliesOwedByTheItemInFlightMoveItOn)
         {"and so is one that kept its old file",
          [&](StationFileQueue &) {
              held.sent[0].listener->FILE_ReceiveStoredOldFileKept("stations/2/4.contact", "stations/2/1.contact",
-                                                                  DeviceCodes::Forbidden, {});
+                                                                  RequestOutcome::Refusal(DeviceCodes::Forbidden), {});
          },
          both},
         {"a failed store owes nothing more", [&](StationFileQueue &) { held.Fail(0, DeviceCodes::Forbidden); }, both},
         {"a reply to a request of the page's own does not count",
          [&](StationFileQueue &) {
              QObject page;
-             auto *own = RequestReply::For(&page, "a read of the page's own");
+             auto *own = RequestReply::ForObject(&page, "a read of the page's own");
              own->failed = [](const RequestOutcome &, const QString &) {};
-             held.RequestLoadFile("stations/2/station.cfg", own, {});
+             held.RequestLoadFile("stations/2/station.cfg", own);
              held.Fail(1, DeviceCodes::NotFound);
              held.sent.removeAt(1);
          },
@@ -297,8 +294,8 @@ TEST_F(StationFileQueueTest, AnOldFileThatStayedIsTheFailureOfItsRemoval)
     queue.Append(FileQueueItem::StoreResource(contact, nullptr));
     queue.Start();
     ASSERT_EQ(held.sent.size(), 1);
-    held.sent[0].listener->FILE_ReceiveStoredOldFileKept("stations/2/4.contact", "stations/2/1.contact",
-                                                         TransportCodes::TimedOut, {});
+    held.sent[0].listener->FILE_ReceiveStoredOldFileKept(
+        "stations/2/4.contact", "stations/2/1.contact", RequestOutcome::TransportFailure(TransportCodes::TimedOut), {});
     ASSERT_EQ(queue.Failures().size(), 1);
     EXPECT_EQ(queue.Failures()[0].outcome, RequestOutcome::TransportFailure(TransportCodes::TimedOut));
     EXPECT_EQ(queue.Failures()[0].path, "stations/2/1.contact");
@@ -380,17 +377,18 @@ TEST_F(StationFileQueueTest, ARequestThatCannotStartIsAFailureAndTheRunGoesOn)
 // An item of the page's own that reads: what ends it is the listing's end or the object.
 class ReadItem : public FileQueueItem {
 public:
-    ReadItem(QString path, bool listing, QVWebDAVListener *to) : mPath(std::move(path)), mListing(listing)
-    {
-        listener = ListenerPointer<QVWebDAVListener>(to);
-    }
+    ReadItem(QString path, bool listing) : mPath(std::move(path)), mListing(listing) {}
     QString Description() const override { return QStringLiteral("Read ") + mPath; }
+    RequestReply *MakeReply(QObject *owner) const override
+    {
+        return mListing ? RequestReply::ForListing(owner, Description()) : RequestReply::ForObject(owner, Description());
+    }
     void Execute(ShowFileRequests *window) override
     {
         if (mListing)
-            window->GetDirectoryListingFromPath(mPath, listener.get(), {});
+            window->GetDirectoryListingFromPath(mPath, Reply());
         else
-            window->RequestLoadFile(mPath, listener.get(), {});
+            window->RequestLoadFile(mPath, Reply());
     }
 
 private:
@@ -401,8 +399,8 @@ private:
 TEST_F(StationFileQueueTest, AListingOrAReadEndsItsItemAndTheRunGoesOn)
 {
     StationFileQueue queue([this] { return &held; });
-    queue.Append(std::make_shared<ReadItem>("stations/1/", true, nullptr));
-    queue.Append(std::make_shared<ReadItem>("stations/1/station.cfg", false, nullptr));
+    queue.Append(std::make_shared<ReadItem>("stations/1/", true));
+    queue.Append(std::make_shared<ReadItem>("stations/1/station.cfg", false));
     queue.Append(Step("after"));
     queue.Start();
     ASSERT_EQ(held.What(), QStringList({"list stations/1/"}));

@@ -9,16 +9,17 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "EditorWindowTesting.h"
-#include "FakeDevice.h"
-#include "ScriptedUi.h"
-#include "WaitUntil.h"
 #include "app/EditorWindow.h"
 #include "controls/SuperListBox.h"
 #include "device/Brevant.h"
 #include "device/ListenerPointer.h"
 #include "device/QVShowConfig.h"
+#include "device/RequestReply.h"
 #include "editors/variables/VariablesEditorPanel.h"
+#include "EditorWindowTesting.h"
+#include "FakeDevice.h"
+#include "ScriptedUi.h"
+#include "WaitUntil.h"
 
 // What the Variables and Notes page tests share: an offline project whose files the page reads and
 // writes at once, and a fake device that hears the page's requests and commands.
@@ -35,35 +36,32 @@ public:
     bool holdLoads = false;
     struct HeldLoad {
         QString path;
-        QVWebDAVListener *listener;
-        QVariant userData;
+        RequestReply *listener;
     };
     QList<HeldLoad> heldLoads;
     // What each store found under way at the device the page talks to.
     std::function<void(const QString &path)> onStore;
 
-    void RequestLoadFile(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override
+    void RequestLoadFile(const QString &path, RequestReply *listener) override
     {
         if (holdLoads) {
-            heldLoads.append({path, listener, userData});
+            heldLoads.append({path, listener});
             return;
         }
         if (loadError != 0) {
-            QTimer::singleShot(0, this, [error = loadError, path, userData,
-                                         target = ListenerPointer<QVWebDAVListener>(listener)] {
+            QTimer::singleShot(0, this, [error = loadError, path, target = QPointer<RequestReply>(listener)] {
                 if (target)
-                    target->FILE_ReceiveError(error, path, userData);
+                    target->FILE_ReceiveError(error, path, {});
             });
             return;
         }
-        EditorWindow::RequestLoadFile(path, listener, userData);
+        EditorWindow::RequestLoadFile(path, listener);
     }
-    void RequestStoreFile(const QString &path, const QByteArray &data, QVWebDAVListener *listener,
-                          const QVariant &userData) override
+    void RequestStoreFile(const QString &path, const QByteArray &data, RequestReply *listener) override
     {
         if (onStore)
             onStore(path);
-        EditorWindow::RequestStoreFile(path, data, listener, userData);
+        EditorWindow::RequestStoreFile(path, data, listener);
     }
     // Asks for the held loads and waits until their answers are in.
     void DeliverHeldLoads()
@@ -72,7 +70,7 @@ public:
         const auto loads = heldLoads;
         heldLoads.clear();
         for (const HeldLoad &load : loads)
-            EditorWindow::RequestLoadFile(load.path, load.listener, load.userData);
+            EditorWindow::RequestLoadFile(load.path, load.listener);
         EXPECT_TRUE(EditorWindowTesting::OfflineSettled());
     }
 };

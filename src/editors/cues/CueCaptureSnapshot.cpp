@@ -108,7 +108,7 @@ void CueCapturePanel::DoCaptureNormalCue()
     mSnapshotSuccessIcon->hide();
     mSnapshotSuccessLabel->hide();
     mSnapshotProgress->show();
-    auto *reply = RequestReply::For(this, text);
+    auto *reply = RequestReply::ForAnswer(this, text);
     reply->answered = [this](const RequestOutcome &outcome) { CaptureAnswered(outcome); };
     mDevice.deviceCommands()->SendKelscript(text, reply, QVariant(), 0);
 }

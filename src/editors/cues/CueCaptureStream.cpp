@@ -104,7 +104,7 @@ void CueCapturePanel::StreamInfoTimerActionHandler()
     if (!mDevice || mStreamInfoOutstanding)
         return;
     mStreamInfoOutstanding = true;
-    auto *reply = RequestReply::For(this, QStringLiteral("the recording state"));
+    auto *reply = RequestReply::ForAnswer(this, QStringLiteral("the recording state"));
     reply->answered = [this](const RequestOutcome &outcome) { TakeStreamInfo(outcome); };
     mDevice.deviceCommands()->RequestRecordStreamInfo(reply);
 }

@@ -81,14 +81,14 @@ void CueDuplicator::RequestCopy(const QString &from, const QString &to, OnExisti
 void CueDuplicator::SendCopy(const QString &from, const QString &to, OnExisting onExisting, int64_t newNumber,
                              const QString &failure, const CueStackChanges::Token &change)
 {
-    auto *reply = RequestReply::For(this, QStringLiteral("the copy of ") + from, DeviceCodes::Ack::Copied);
+    auto *reply = RequestReply::ForChange(this, QStringLiteral("the copy of ") + from, DeviceCodes::Ack::Copied);
     reply->acknowledged = [this, newNumber, change](const QString &) { mHooks.copied(newNumber); };
     reply->failed = [this, failure, change](const RequestOutcome &outcome, const QString &) {
         DeferredNotice::TellFailure(mPage, failure, outcome);
     };
     ShowFileCopy *files = mPage->showFileCopy();
     if (files)
-        files->RequestCopyFile(from, to, onExisting, reply, QVariant());
+        files->RequestCopyFile(from, to, onExisting, reply);
     else
         reply->NotSent(from + u',' + to);
 }

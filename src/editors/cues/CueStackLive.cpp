@@ -41,7 +41,7 @@ bool CueStackLive::SendPoll()
     if (!device)
         return false;
     const QString stackName = mStackName();
-    auto *reply = RequestReply::For(this, QStringLiteral("the poll of the stack ") + stackName);
+    auto *reply = RequestReply::ForAnswer(this, QStringLiteral("the poll of the stack ") + stackName);
     reply->answered = [this](const RequestOutcome &outcome) { TakeInfo(outcome); };
     mPollReply = reply;
     device->RequestCueStackInfo(reply, stackName, mCueIdiom, QVariant());

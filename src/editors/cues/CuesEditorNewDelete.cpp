@@ -83,7 +83,7 @@ void CuesEditorPanel::DeleteSelectedCue()
     // The row stays until the device acknowledges the delete.
     ShowFileRequests *files = showFiles();
     auto *reply =
-        RequestReply::For(this, QStringLiteral("the deletion of ") + record->Path(), DeviceCodes::Ack::Deleted);
+        RequestReply::ForChange(this, QStringLiteral("the deletion of ") + record->Path(), DeviceCodes::Ack::Deleted);
     // A move of the stack's folder waits for the device's answer.
     const CueStackChanges::Token change = mChanges.Begin();
     reply->acknowledged = [this, path = record->Path(), change](const QString &) { RecordDeleted(path); };
@@ -92,7 +92,7 @@ void CuesEditorPanel::DeleteSelectedCue()
         DeferredNotice::TellFailure(this, QStringLiteral("\"%1\" could not be deleted.").arg(path), outcome);
     };
     if (files)
-        files->RequestDeletePath(record->Path(), reply, QVariant());
+        files->RequestDeletePath(record->Path(), reply);
     else
         reply->NotSent(record->Path());
 }

@@ -68,12 +68,12 @@ void CuesEditorPanel::Event_PanelDidBecomeActive()
         zone->resID = 0;
         zone->directory = QStringLiteral("presets/") + stackFolder;
         // A zone that cannot be read leaves the page as it was; nobody asked for it, so the log hears.
-        auto *reply = RequestReply::For(this, QStringLiteral("the zone of ") + zone->directory);
+        auto *reply = RequestReply::ForObject(this, QStringLiteral("the zone of ") + zone->directory);
         reply->objectArrived = [this](const QVariant &data) {
             if (auto read = std::dynamic_pointer_cast<ZoneResource>(data.value<std::shared_ptr<Resource>>()))
                 mZone = read;
         };
-        files->RequestLoadResource(zone, reply, {});
+        files->RequestLoadResource(zone, reply);
     }
     mObjectList->path = (mCueIdiom ? QStringLiteral("cues/") : QStringLiteral("presets/")) + stackFolder;
     // A zone's folder is the zone: listing it must not bring back a zone deleted elsewhere.

@@ -187,7 +187,7 @@ void CuesEditorPanel::CreateNewCueStackHandler(NewCueStackWindow *dialog, const 
         if (!files)
             return;
         const QString folder = self->CueStackFolderPrefix() + name + QLatin1Char('/');
-        auto *request = RequestReply::For(CueStackRequestOwner(self->windowObject(), self),
+        auto *request = RequestReply::ForChange(CueStackRequestOwner(self->windowObject(), self),
                                           QStringLiteral("the creation of ") + folder, DeviceCodes::Ack::FolderCreated);
         const auto stacks = self->hostFace<CueStackList>();
         const bool cueIdiom = self->mCueIdiom;
@@ -205,7 +205,7 @@ void CuesEditorPanel::CreateNewCueStackHandler(NewCueStackWindow *dialog, const 
                                             .arg(cueIdiom ? QStringLiteral("cue stack") : QStringLiteral("zone"), name),
                                         outcome);
         };
-        files->RequestCreateDirectory(folder, request, QVariant());
+        files->RequestCreateDirectory(folder, request);
     });
 }
 
@@ -274,7 +274,7 @@ void CuesEditorPanel::MoveCueStackFolder(const QString &oldName, const QString &
         return;
     const QString from = CueStackFolderPrefix() + oldName + QLatin1Char('/');
     const QString to = CueStackFolderPrefix() + newName + QLatin1Char('/');
-    auto *request = RequestReply::For(CueStackRequestOwner(windowObject(), this), QStringLiteral("the move of ") + from,
+    auto *request = RequestReply::ForChange(CueStackRequestOwner(windowObject(), this), QStringLiteral("the move of ") + from,
                                       DeviceCodes::Ack::Moved);
     const auto stacks = hostFace<CueStackList>();
     const auto zoneList = hostFace<ZoneListLink>();
@@ -306,7 +306,7 @@ void CuesEditorPanel::MoveCueStackFolder(const QString &oldName, const QString &
                                              newName),
                                     outcome);
     };
-    files->RequestMoveFile(from, to, OnExisting::Refuse, request, QVariant());
+    files->RequestMoveFile(from, to, OnExisting::Refuse, request);
 }
 
 void CuesEditorPanel::DeleteCueStackShowDialog(const QString &name)
@@ -336,7 +336,7 @@ void CuesEditorPanel::DeleteCueStackHandler(DeleteCueStackWindow *dialog, const 
         touched(false);
     const QString folder = ObjectList()->path;
     // The window removes the item once the folder has gone.
-    auto *request = RequestReply::For(CueStackRequestOwner(windowObject(), this),
+    auto *request = RequestReply::ForChange(CueStackRequestOwner(windowObject(), this),
                                       QStringLiteral("the deletion of ") + folder, DeviceCodes::Ack::Deleted);
     const auto stacks = hostFace<CueStackList>();
     const bool cueIdiom = mCueIdiom;
@@ -351,7 +351,7 @@ void CuesEditorPanel::DeleteCueStackHandler(DeleteCueStackWindow *dialog, const 
                                         .arg(cueIdiom ? QStringLiteral("cue stack") : QStringLiteral("zone"), name),
                                     outcome);
     };
-    files->RequestDeletePath(folder, request, QVariant());
+    files->RequestDeletePath(folder, request);
 }
 
 void CuesEditorPanel::ZoneUpdatedHandler(CueZonePanel *sender, const std::shared_ptr<ZoneResource> &zone, bool stored)

@@ -397,9 +397,9 @@ void LCDDisplayEditorPanel::SystemStatusChanged(SystemStatus status, bool)
     mStaleness.ReplyArrived(true);
 }
 
-void LCDDisplayEditorPanel::SystemStatusFailed(qint64 errorCode, const QDateTime &lastGoodStatus)
+void LCDDisplayEditorPanel::SystemStatusFailed(const RequestOutcome &failure, const QDateTime &lastGoodStatus)
 {
     // Only the device's own text grows old; the sample is the page's.
     if (mLive)
-        mStaleness.ReplyFailedSince(errorCode, lastGoodStatus);
+        mStaleness.ReplyFailedSince(failure, lastGoodStatus);
 }

@@ -71,7 +71,7 @@ public:
     void CopyToFields(const QVariant &data, bool refresh) override;
     void CopyFromFields(const QVariant &data) override;
     void SystemStatusChanged(SystemStatus status, bool isActive) override;
-    void SystemStatusFailed(qint64 errorCode, const QDateTime &lastGoodStatus) override;
+    void SystemStatusFailed(const RequestOutcome &failure, const QDateTime &lastGoodStatus) override;
     // Whether the live display still shows the device's text: the device's own polls fill it.
     const LivePoller &Staleness() const { return mStaleness; }
 

@@ -9,7 +9,6 @@
 #include "core/Logging.h"
 #include "device/DeviceCodes.h"
 #include "device/FileQueueItem.h"
-#include "device/ListenerPointer.h"
 #include "device/RequestReply.h"
 #include "device/ShowFileRequests.h"
 #include "editors/stations/FileQueueProgressWindow.h"
@@ -114,7 +113,7 @@ void StationFileQueue::Run(const std::shared_ptr<FileQueueItem> &next, bool unle
     if (owesReply) {
         reply = ItemReply(*item);
         flight->reply = reply;
-        item->listener = ListenerPointer<QVWebDAVListener>(reply.data());
+        item->reply = reply;
     }
     mInFlight = std::move(flight);
     ShowFileRequests *window = mWindow ? mWindow() : nullptr;
@@ -141,21 +140,18 @@ bool StationFileQueue::AllStored() const
 // The item's one reply: whatever ends its request ends the item, a failure being kept.
 RequestReply *StationFileQueue::ItemReply(const FileQueueItem &item)
 {
-    auto *reply = RequestReply::For(this, item.Description(), item.Acknowledgement());
+    RequestReply *reply = item.MakeReply(this);
     const auto done = [this, reply](const RequestOutcome &outcome, const QString &path, const QString &storedAs) {
         TakeReply(reply, outcome, path, storedAs);
     };
-    if (item.Acknowledgement() != 0) {
-        reply->acknowledged = [done](const QString &path) { done(RequestOutcome::Answer(), path, {}); };
-        // The record is stored; the old file that stays is what failed.
-        reply->storedOldFileKept = [done](const QString &path, const QString &oldPath, const RequestOutcome &removal) {
-            done(removal, oldPath, path);
-        };
-    } else {
-        // A read of the page's own: a listing's end or the object ends it.
-        reply->listingEnded = [done] { done(RequestOutcome::Answer(), QString(), {}); };
-        reply->objectArrived = [done](const QVariant &) { done(RequestOutcome::Answer(), QString(), {}); };
-    }
+    reply->acknowledged = [done](const QString &path) { done(RequestOutcome::Answer(), path, {}); };
+    // The record is stored; the old file that stays is what failed.
+    reply->storedOldFileKept = [done](const QString &path, const QString &oldPath, const RequestOutcome &removal) {
+        done(removal, oldPath, path);
+    };
+    // A read of the caller's own: a listing's end or the object ends it.
+    reply->listingEnded = [done] { done(RequestOutcome::Answer(), QString(), {}); };
+    reply->objectArrived = [done](const QVariant &) { done(RequestOutcome::Answer(), QString(), {}); };
     reply->failed = [done](const RequestOutcome &outcome, const QString &path) { done(outcome, path, {}); };
     return reply;
 }

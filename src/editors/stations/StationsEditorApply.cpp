@@ -672,14 +672,14 @@ void StationsEditorPanel::CheckStationWebFolder(int64_t number)
     if (number <= 0 || mNewResource != -1 || !showFiles())
         return;
     const QString folder = QStringLiteral("stations/%1/html/").arg(number);
-    auto *reply = RequestReply::For(this, QStringLiteral("the probe of ") + folder);
+    auto *reply = RequestReply::ForObject(this, QStringLiteral("the probe of ") + folder);
     // The web folder is there: nothing to repair.
     reply->objectArrived = [](const QVariant &) {};
     reply->failed = [this, number](const RequestOutcome &outcome, const QString &path) {
         qCWarning(lcUi).noquote() << QStringLiteral("Received error %1 for %2").arg(outcome.code()).arg(path);
         RepairStationWebFolder(number, outcome, path);
     };
-    showFiles()->RequestLoadFile(folder, reply, QVariant());
+    showFiles()->RequestLoadFile(folder, reply);
 }
 
 void StationsEditorPanel::RepairStationWebFolder(int64_t stationID, const RequestOutcome &outcome,

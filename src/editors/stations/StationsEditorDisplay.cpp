@@ -301,7 +301,7 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
                 mButtonFailedFolder.clear();
                 UpdateFailureCaption();
             }
-            auto *reply = RequestReply::For(this, QStringLiteral("the listing of ") + buttonFolder);
+            auto *reply = RequestReply::ForListing(this, QStringLiteral("the listing of ") + buttonFolder);
             reply->entryListed = [this](const QString &path, const QDateTime &, qint64, bool isFolder) {
                 ButtonFileListed(path, isFolder);
             };
@@ -310,7 +310,7 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
                 qCWarning(lcUi).noquote() << QStringLiteral("Received error %1 for %2").arg(outcome.code()).arg(path);
                 ButtonListingFailed(buttonFolder, outcome);
             };
-            showFiles()->GetDirectoryListingFromPath(buttonFolder, reply, QVariant());
+            showFiles()->GetDirectoryListingFromPath(buttonFolder, reply);
         }
     }
     if (station->contacts() > 0) {

@@ -122,14 +122,14 @@ void StationsEditorPanel::DeleteSelectedStation()
         return;
     }
     const QString folder = QStringLiteral("stations/%1/").arg(station->resID);
-    auto *reply = RequestReply::For(this, QStringLiteral("the deletion of ") + folder, DeviceCodes::Ack::Deleted);
+    auto *reply = RequestReply::ForChange(this, QStringLiteral("the deletion of ") + folder, DeviceCodes::Ack::Deleted);
     reply->acknowledged = [this](const QString &path) { StationFolderDeleted(path); };
     reply->failed = [this](const RequestOutcome &outcome, const QString &path) {
         qCWarning(lcUi).noquote() << QStringLiteral("Received error %1 for %2").arg(outcome.code()).arg(path);
         DeferredNotice::TellFailure(this, QStringLiteral("\"%1\" could not be deleted.").arg(path), outcome);
     };
     if (ShowFileRequests *files = showFiles())
-        files->RequestDeletePath(folder, reply, QVariant());
+        files->RequestDeletePath(folder, reply);
     else
         reply->NotSent(folder);
 }

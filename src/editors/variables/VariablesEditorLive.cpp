@@ -81,7 +81,7 @@ bool VariablesEditorPanel::SendPoll()
     DeviceCommands *device = deviceCommands();
     if (!device)
         return false;
-    auto *reply = RequestReply::For(this, QStringLiteral("the poll of the variables"));
+    auto *reply = RequestReply::ForAnswer(this, QStringLiteral("the poll of the variables"));
     reply->answered = [this](const RequestOutcome &outcome) { TakeVariables(outcome); };
     mPollReply = reply;
     device->RequestVariables(reply, {});

@@ -274,7 +274,7 @@ void ZoneListPanel::RefreshDirtyZones()
             auto zone = std::make_shared<ZoneResource>(0);
             zone->directory = kZoneListPresetsFolder + record->name + QLatin1Char('/');
             // A zone whose record is missing or cannot be asked for is passed over.
-            auto *reply = RequestReply::For(this, QStringLiteral("the record of zone ") + record->name);
+            auto *reply = RequestReply::ForObject(this, QStringLiteral("the record of zone ") + record->name);
             reply->objectArrived = [this, name = record->name](const QVariant &data) {
                 mStepUnderWay = false;
                 TakeZoneRecord(name, data);
@@ -286,7 +286,7 @@ void ZoneListPanel::RefreshDirtyZones()
                 SkipZoneThisPass(name);
             };
             mStepUnderWay = true;
-            files->RequestLoadResource(zone, reply, QVariant());
+            files->RequestLoadResource(zone, reply);
             return;
         }
     }
@@ -507,7 +507,7 @@ void ZoneListPanel::CreateNewZoneHandler(NewCueStackWindow *dialog, const QStrin
         return;
     }
     // It lives with the editor window: what must follow does not depend on the page still being there.
-    auto *request = RequestReply::For(ZoneListRequestOwner(windowObject(), this), QStringLiteral("the creation of ") + folder,
+    auto *request = RequestReply::ForChange(ZoneListRequestOwner(windowObject(), this), QStringLiteral("the creation of ") + folder,
                                       DeviceCodes::Ack::FolderCreated);
     QPointer<ZoneListPanel> self(this);
     request->acknowledged = [self](const QString &path) {
@@ -520,7 +520,7 @@ void ZoneListPanel::CreateNewZoneHandler(NewCueStackWindow *dialog, const QStrin
         if (self && ObjectStore::FoundFileThere(outcome))
             self->RefreshListing();
     };
-    files->RequestCreateDirectory(folder, request, QVariant());
+    files->RequestCreateDirectory(folder, request);
 }
 
 void ZoneListPanel::CreateEmptyZone(const QString &folderPath)
@@ -576,7 +576,7 @@ void ZoneListPanel::DeleteSelectedZone()
     ShowFileRequests *files = showFiles();
     if (!files)
         return;
-    auto *request = RequestReply::For(ZoneListRequestOwner(windowObject(), this),
+    auto *request = RequestReply::ForChange(ZoneListRequestOwner(windowObject(), this),
                                       QStringLiteral("the deletion of ") + record->path, DeviceCodes::Ack::Deleted);
     QPointer<ZoneListPanel> self(this);
     const auto stacks = hostFace<CueStackList>();
@@ -589,5 +589,5 @@ void ZoneListPanel::DeleteSelectedZone()
     request->failed = [self, name](const RequestOutcome &outcome, const QString &) {
         DeferredNotice::TellFailure(self, QStringLiteral("The zone \"%1\" could not be deleted.").arg(name), outcome);
     };
-    files->RequestDeletePath(record->path, request, QVariant());
+    files->RequestDeletePath(record->path, request);
 }

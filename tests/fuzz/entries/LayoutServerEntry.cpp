@@ -11,13 +11,14 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
-#include "FuzzEntries.h"
-#include "RefusingFileRequests.h"
 #include "device/ListenerPointer.h"
 #include "device/QVWebDAVListener.h"
+#include "device/RequestReply.h"
 #include "device/ShowFileRequests.h"
 #include "editors/stations/layout/server/HTTPConnection.h"
 #include "editors/stations/layout/server/HTTPServer.h"
+#include "FuzzEntries.h"
+#include "RefusingFileRequests.h"
 
 namespace FuzzEntries {
 
@@ -57,18 +58,18 @@ public:
     QPointer<HTTPConnection> connection;
     qint64 takenAtRequest = 0;
 
-    void RequestLoadFile(const QString &path, QVWebDAVListener *listener, const QVariant &userData) override
+    void RequestLoadFile(const QString &path, RequestReply *listener) override
     {
         asked << path;
         switch (answer) {
-        case LayoutAnswer::Inside: listener->FILE_ReceiveObjectData(QByteArray("{\"controls\":[]}"), userData); return;
-        case LayoutAnswer::InsideError: listener->FILE_ReceiveError(404, path, userData); return;
-        case LayoutAnswer::Refuse: Refuse(listener, path, userData); return;
+        case LayoutAnswer::Inside: listener->FILE_ReceiveObjectData(QByteArray("{\"controls\":[]}"), {}); return;
+        case LayoutAnswer::InsideError: listener->FILE_ReceiveError(404, path, {}); return;
+        case LayoutAnswer::Refuse: Refuse(listener, path); return;
         case LayoutAnswer::InsideTwice:
-            listener->FILE_ReceiveObjectData(QByteArray("{}"), userData);
-            listener->FILE_ReceiveError(500, path, userData);
+            listener->FILE_ReceiveObjectData(QByteArray("{}"), {});
+            listener->FILE_ReceiveError(500, path, {});
             return;
-        case LayoutAnswer::InsideNull: listener->FILE_ReceiveObjectData(QVariant(), userData); return;
+        case LayoutAnswer::InsideNull: listener->FILE_ReceiveObjectData(QVariant(), {}); return;
         default:
             held = listener;
             if (connection)

@@ -266,10 +266,10 @@ void HTTPConnection::ServeLayout(const Target &target)
     mAwaitingLayout = true;
     mLayoutPath = target.mapped;
     const QString path = QString::fromUtf8(mRootDir) + target.relative;
-    auto *reply = RequestReply::For(this, QStringLiteral("the layout ") + path);
+    auto *reply = RequestReply::ForObject(this, QStringLiteral("the layout ") + path);
     reply->objectArrived = [this](const QVariant &data) { TakeLayout(data); };
     reply->failed = [this](const RequestOutcome &, const QString &) { LayoutFailed(); };
-    mShowFiles->RequestLoadFile(path, reply, QVariant());
+    mShowFiles->RequestLoadFile(path, reply);
 }
 
 void HTTPConnection::ServeStatic(const Target &target)
