@@ -3,6 +3,7 @@
 #include "app/EditorWindow.h"
 
 #include <QApplication>
+#include <QChildEvent>
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include "app/NavigatorWindow.h"
 #include "app/QVCommandField.h"
 #include "app/QVDeviceListBox.h"
+#include "app/WindowClosing.h"
 #include "base/Text.h"
 #include "controls/NQSourceList.h"
 #include "controls/WindowShield.h"
@@ -51,6 +53,16 @@ EditorWindow::EditorWindow(std::shared_ptr<Brevant> device, const QString &showP
         connect(mRequests, &EditorWindowRequests::ChangeWaitingChanged, this, &EditorWindow::UpdateDeviceNotice);
         connect(mRequests, &EditorWindowRequests::ShowFolderFoundGone, this, &EditorWindow::FolderGone);
     }
+    mClosing = new WindowClosing(
+        this, mRequests,
+        {[this] { return mClosed; }, [this] { return mMustClose; }, [this] { return OpenPanels(); },
+         [this] {
+             if (mBrevant && mBrevant->Identity().online)
+                 return QStringLiteral("on \"%1\"").arg(mBrevant->Identity().deviceName);
+             return QStringLiteral("in \"%1\"").arg(StringExtensions::PathLeaf(mShowPath));
+         },
+         [this] { return StringExtensions::PathLeaf(mShowPath); }});
+    connect(mClosing, &WindowClosing::CloseCancelled, this, &EditorWindow::CloseCancelled);
 
     Layout();
     CreateControls();
@@ -398,13 +410,30 @@ void EditorWindow::CheckShowFolder()
 
 void EditorWindow::closeEvent(QCloseEvent *event)
 {
-    if (!ReadyToClose()) {
+    if (!mClosing->ReadyToClose()) {
         event->ignore();
         return;
     }
     QMainWindow::closeEvent(event);
     if (event->isAccepted())
         CloseWindow();
+}
+
+bool EditorWindow::isClosing() const
+{
+    return mClosing->isClosing();
+}
+
+ClosingSheet *EditorWindow::closingSheet() const
+{
+    return mClosing->sheet();
+}
+
+void EditorWindow::childEvent(QChildEvent *event)
+{
+    QMainWindow::childEvent(event);
+    if (mClosing && (event->added() || event->removed()))
+        mClosing->ChildCameOrWent();
 }
 
 void EditorWindow::CloseWindow()

@@ -28,6 +28,7 @@ class QLabel;
 class QVCommandField;
 class QVEditorPanel;
 class QVShowConfig;
+class WindowClosing;
 class WindowShield;
 
 namespace LibConfig {
@@ -39,12 +40,12 @@ class Config;
 // device runs, the command line below. Every file request of the show's panels and lists goes
 // through it, with the show's path put in front. Pages and views see it only as their PageHost.
 //
-// Split by concern: EditorWindow.cpp (window, layout, active show, closing), EditorWindowClosing.cpp
-// (storing the pages' edits and waiting for the stores before the window closes), EditorWindowFiles.cpp
+// Split by concern: EditorWindow.cpp (window, layout, active show, closing), EditorWindowFiles.cpp
 // (file requests), EditorWindowNavigation.cpp (navigation list),
 // EditorWindowPanels.cpp (panel table and hosting), EditorWindowStacks.cpp (cue-stack and zone
 // items), EditorWindowWarnings.cpp, EditorWindowStatus.cpp (status records, identify) and
-// EditorWindowMenus.cpp. Who hears of the show's configuration and warnings is ShowConfigObservers'.
+// EditorWindowMenus.cpp. Who hears of the show's configuration and warnings is ShowConfigObservers';
+// storing the pages' edits and waiting for the stores before the window closes is WindowClosing's.
 class EditorWindow : public QMainWindow,
                      public PageHost,
                      public SystemStatusObserver,
@@ -112,9 +113,9 @@ public:
     // still there, and the window closes when it is not.
     void CheckShowFolder();
     // Every close first stores what the pages hold unapplied and waits for the window's stores
-    // (EditorWindowClosing.cpp); until they end, and after one failed until the user chooses, the
-    // window stays open under its closing sheet.
-    bool isClosing() const { return mClosing != Closing::No; }
+    // (WindowClosing); until they end, and after one failed until the user chooses, the window stays
+    // open under its closing sheet.
+    bool isClosing() const;
     ClosingSheet *closingSheet() const;
     // Called by the navigator and the device list. The window follows its device's own status polls,
     // which answer every second, rather than the list's slower and less certain view.
@@ -226,21 +227,8 @@ private:
     // closes, storing nothing more and asking nothing.
     void FolderGone();
 
-    // Closing (EditorWindowClosing.cpp). No: open; Waiting: the sheet is up, for stores or for the
-    // user's answer; Allowed: the next close event closes the window.
-    enum class Closing { No, Waiting, Allowed };
-    // From the close event: true when the window may close now; otherwise its closing has begun.
-    bool ReadyToClose();
-    // The panels that may hold edits: the one shown and every kept one.
+    // The pages that may hold edits: the one shown and every kept one.
     QList<QVEditorPanel *> OpenPanels() const;
-    bool HasPendingEdits() const;
-    // The stores still under way, in words; other is set for work under way that has none.
-    QStringList StoresUnderWay(bool *other) const;
-    void ScheduleClosingCheck();
-    void ClosingCheck();
-    void ClosingSheet_Finished(int result);
-    // Where the show is, as the sheet says it: on "Rack", in "Demo".
-    QString ShowPlace() const;
 
     void BuildSourceList();
     // Selects again, after a rebuild of the list, the item that stands for the page chosen, without
@@ -263,9 +251,7 @@ private:
     QString mShowPath;
     std::shared_ptr<QVShowConfig> mConfig;
     bool mClosed = false;
-    Closing mClosing = Closing::No;
-    QPointer<ClosingSheet> mClosingSheet;
-    bool mClosingCheckScheduled = false;
+    WindowClosing *mClosing = nullptr;
     bool mFolderGone = false;
     bool mIsShowActive = true;
     bool mIsLiveViewShowing = false;

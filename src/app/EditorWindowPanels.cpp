@@ -135,6 +135,17 @@ QString ChildKey(const QString &parentName, const QString &childName)
 
 } // namespace
 
+QList<QVEditorPanel *> EditorWindow::OpenPanels() const
+{
+    QList<QVEditorPanel *> panels;
+    if (QVEditorPanel *shown = mEditorPanel ? mEditorPanel->CurrentPanel() : nullptr)
+        panels << shown;
+    for (const QPointer<QVEditorPanel> &panel : mPanelCache)
+        if (panel && !panels.contains(panel.data()))
+            panels << panel.data();
+    return panels;
+}
+
 QVEditorPanel *EditorWindow::CachedPanel(const QString &key) const
 {
     return mPanelCache.value(key);

@@ -1,19 +1,15 @@
-// Closing the window: what the pages hold unapplied is stored first, as leaving a page stores it,
-// and the window stays open under its closing sheet until every store of the show it has under way
-// has ended. A store that failed leaves the choice to the user: close without what was not stored,
-// or keep the window open with the edits still to apply.
-#include "app/EditorWindow.h"
+#include "app/WindowClosing.h"
 
-#include <QChildEvent>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QMainWindow>
 #include <QTimer>
 #include <algorithm>
 
 #include "app/App.h"
 #include "app/ClosingSheet.h"
-#include "core/StringExtensions.h"
-#include "panels/EditorPanelView.h"
+#include "app/EditorWindowRequests.h"
 #include "panels/ObjectStore.h"
 #include "panels/QVEditorPanel.h"
 #include "panels/StoreReadBack.h"
@@ -47,20 +43,25 @@ bool ClosingForQuit()
 
 } // namespace
 
-bool EditorWindow::ReadyToClose()
+WindowClosing::WindowClosing(QMainWindow *window, EditorWindowRequests *requests, Window asks)
+    : QObject(window), mWindow(window), mRequests(requests), mAsks(std::move(asks))
 {
-    if (mClosed || mClosing == Closing::Allowed || mMustClose)
+}
+
+bool WindowClosing::ReadyToClose()
+{
+    if (mAsks.closed() || mClosing == Closing::Allowed || mAsks.mustClose())
         return true;
     if (mClosing == Closing::Waiting) {
         // Asked again, perhaps now as part of quitting: the sheet says so.
-        ScheduleClosingCheck();
+        ScheduleCheck();
         return false;
     }
     // The program's quit waited for its windows before it began: whatever closes now cannot wait.
     const auto *app = qobject_cast<platform::Application *>(QCoreApplication::instance());
     if (app && app->IsQuitting())
         return true;
-    for (QVEditorPanel *panel : OpenPanels())
+    for (QVEditorPanel *panel : mAsks.pages())
         panel->StorePendingEdits();
     bool other = false;
     if (StoresUnderWay(&other).isEmpty() && !other && !HasPendingEdits())
@@ -68,96 +69,78 @@ bool EditorWindow::ReadyToClose()
 
     mClosing = Closing::Waiting;
     if (mRequests)
-        connect(mRequests, &EditorWindowRequests::ChangesPendingChanged, this, &EditorWindow::ScheduleClosingCheck,
+        connect(mRequests, &EditorWindowRequests::ChangesPendingChanged, this, &WindowClosing::ScheduleCheck,
                 Qt::UniqueConnection);
-    auto *sheet = new ClosingSheet(this);
-    mClosingSheet = sheet;
-    platform::Dialogs::Open(sheet, [this](int result) { ClosingSheet_Finished(result); });
+    auto *sheet = new ClosingSheet(mWindow);
+    mSheet = sheet;
+    platform::Dialogs::Open(sheet, [this](int result) { SheetFinished(result); });
     // Something is under way or unstored: this sets the sheet's words and closes nothing yet.
-    ClosingCheck();
+    Check();
     return false;
 }
 
-ClosingSheet *EditorWindow::closingSheet() const
+bool WindowClosing::HasPendingEdits() const
 {
-    return mClosingSheet;
-}
-
-QList<QVEditorPanel *> EditorWindow::OpenPanels() const
-{
-    QList<QVEditorPanel *> panels;
-    if (QVEditorPanel *shown = mEditorPanel ? mEditorPanel->CurrentPanel() : nullptr)
-        panels << shown;
-    for (const QPointer<QVEditorPanel> &panel : mPanelCache)
-        if (panel && !panels.contains(panel.data()))
-            panels << panel.data();
-    return panels;
-}
-
-bool EditorWindow::HasPendingEdits() const
-{
-    const QList<QVEditorPanel *> panels = OpenPanels();
+    const QList<QVEditorPanel *> panels = mAsks.pages();
     return std::any_of(panels.cbegin(), panels.cend(), [](const QVEditorPanel *panel) {
         return panel->HasPendingEdits();
     });
 }
 
-QStringList EditorWindow::StoresUnderWay(bool *other) const
+QStringList WindowClosing::StoresUnderWay(bool *other) const
 {
     QStringList stores;
-    for (QObject *child : children())
+    for (QObject *child : mWindow->children())
         if (const auto *store = qobject_cast<ObjectStore *>(child); store && !store->HasEnded())
             stores << StoreInSentence(store->what());
-    for (QVEditorPanel *panel : OpenPanels())
+    for (QVEditorPanel *panel : mAsks.pages())
         stores << panel->StoresUnderWay();
     stores.removeDuplicates();
     // A reload after a store, or a move or a deletion: the device has not answered it yet.
-    *other = !ReloadsUnderWay(this).isEmpty() || (mRequests && mRequests->ChangesPending());
+    *other = !ReloadsUnderWay(mWindow).isEmpty() || (mRequests && mRequests->ChangesPending());
     return stores;
 }
 
-void EditorWindow::childEvent(QChildEvent *event)
+void WindowClosing::ChildCameOrWent()
 {
-    QMainWindow::childEvent(event);
-    // A store or a reload begins or ends, a failure is about to be told.
-    if (mClosing == Closing::Waiting && !mClosed && (event->added() || event->removed()))
-        ScheduleClosingCheck();
+    if (mClosing == Closing::Waiting && !mAsks.closed())
+        ScheduleCheck();
 }
 
-void EditorWindow::ScheduleClosingCheck()
+void WindowClosing::ScheduleCheck()
 {
-    if (mClosingCheckScheduled || mClosed)
+    if (mCheckScheduled || mAsks.closed())
         return;
-    mClosingCheckScheduled = true;
+    mCheckScheduled = true;
     // From the event loop: what follows a store's end (its reload, the next file) has begun by then.
-    QTimer::singleShot(0, this, &EditorWindow::ClosingCheck);
+    QTimer::singleShot(0, this, &WindowClosing::Check);
 }
 
-void EditorWindow::ClosingCheck()
+void WindowClosing::Check()
 {
-    mClosingCheckScheduled = false;
+    mCheckScheduled = false;
     // A window that must close asks nothing: its own message closes it.
-    if (mClosed || mMustClose || mClosing != Closing::Waiting || !mClosingSheet)
+    if (mAsks.closed() || mAsks.mustClose() || mClosing != Closing::Waiting || !mSheet)
         return;
     const bool quitting = ClosingForQuit();
     bool other = false;
     const QStringList stores = StoresUnderWay(&other);
     // A failure is told before the question; a message under the window would go with it.
-    const QList<DeferredNotice *> notices = findChildren<DeferredNotice *>();
+    const QList<DeferredNotice *> notices = mWindow->findChildren<DeferredNotice *>();
     for (DeferredNotice *notice : notices)
-        connect(notice, &QObject::destroyed, this, &EditorWindow::ScheduleClosingCheck, Qt::UniqueConnection);
+        connect(notice, &QObject::destroyed, this, &WindowClosing::ScheduleCheck, Qt::UniqueConnection);
 
     if (!stores.isEmpty() || other || !notices.isEmpty()) {
         // Only a failure being told: the sheet keeps its words until the question follows it.
-        if (stores.isEmpty() && !other && !mClosingSheet->MessageLabel()->text().isEmpty())
+        if (stores.isEmpty() && !other && !mSheet->MessageLabel()->text().isEmpty())
             return;
         QString message;
         if (stores.size() == 1)
-            message = QStringLiteral("Storing %1 %2…").arg(stores.first(), ShowPlace());
+            message = QStringLiteral("Storing %1 %2…").arg(stores.first(), mAsks.place());
         else if (stores.size() > 1)
-            message = QStringLiteral("Storing %1 changes %2…").arg(stores.size()).arg(ShowPlace());
+            message = QStringLiteral("Storing %1 changes %2…").arg(stores.size()).arg(mAsks.place());
         else
-            message = QStringLiteral("Finishing the changes %1…").arg(ShowPlace());
+            message = QStringLiteral("Finishing the changes %1…").arg(mAsks.place());
         QString explanation =
             quitting ? QStringLiteral("The program quits once storing has ended. Quit Anyway quits now: what has not "
                                       "been stored yet may be lost.")
@@ -165,16 +148,16 @@ void EditorWindow::ClosingCheck()
                                       "not been stored yet may be lost.");
         if (stores.size() > 1)
             explanation = ListedStores(stores) + QStringLiteral(".\n") + explanation;
-        mClosingSheet->ShowWaiting(message, explanation, quitting);
+        mSheet->ShowWaiting(message, explanation, quitting);
         return;
     }
     // A store left unanswered is read back: until the device answers, it may or may not be there.
-    const QList<StoreReadBack *> readBacks = StoreReadBack::UnderWay(this);
+    const QList<StoreReadBack *> readBacks = StoreReadBack::UnderWay(mWindow);
     for (StoreReadBack *read : readBacks)
-        connect(read, &QObject::destroyed, this, &EditorWindow::ScheduleClosingCheck, Qt::UniqueConnection);
-    const QStringList unsure = StoreReadBack::Unanswered(this);
+        connect(read, &QObject::destroyed, this, &WindowClosing::ScheduleCheck, Qt::UniqueConnection);
+    const QStringList unsure = StoreReadBack::Unanswered(mWindow);
     if (HasPendingEdits() && !unsure.isEmpty()) {
-        const QString show = StringExtensions::PathLeaf(mShowPath);
+        const QString show = mAsks.show();
         QStringList named = unsure;
         for (qsizetype i = 1; i < named.size(); ++i)
             named[i] = StoreInSentence(named[i]);
@@ -182,13 +165,13 @@ void EditorWindow::ClosingCheck()
             QStringLiteral("%1 may or may not have reached the device: it has not answered since. ")
                 .arg(ListedStores(named));
         if (quitting) {
-            mClosingSheet->ShowQuestion(
+            mSheet->ShowQuestion(
                 QStringLiteral("Quit without knowing whether the changes to \"%1\" were stored?").arg(show),
                 reached + QStringLiteral("What the device did not take is lost when the program quits. Don't Quit "
                                          "keeps the program and the window open, with the changes still to apply."),
                 true);
         } else {
-            mClosingSheet->ShowQuestion(
+            mSheet->ShowQuestion(
                 QStringLiteral("Close \"%1\" without knowing whether its changes were stored?").arg(show),
                 reached + QStringLiteral("What the device did not take is lost when the window closes. Don't Close "
                                          "keeps it open, with the changes still to apply."),
@@ -197,15 +180,15 @@ void EditorWindow::ClosingCheck()
         return;
     }
     if (HasPendingEdits()) {
-        const QString show = StringExtensions::PathLeaf(mShowPath);
+        const QString show = mAsks.show();
         if (quitting) {
-            mClosingSheet->ShowQuestion(
+            mSheet->ShowQuestion(
                 QStringLiteral("Quit without the changes to \"%1\" that could not be stored?").arg(show),
                 QStringLiteral("They are lost when the program quits. Don't Quit keeps the program and the "
                                "window open, with the changes still to apply."),
                 true);
         } else {
-            mClosingSheet->ShowQuestion(
+            mSheet->ShowQuestion(
                 QStringLiteral("Close \"%1\" without the changes that could not be stored?").arg(show),
                 QStringLiteral("They are lost when the window closes. Don't Close keeps it open, with the changes "
                                "still to apply."),
@@ -215,29 +198,21 @@ void EditorWindow::ClosingCheck()
     }
     // Everything stored: the sheet goes, and with it the window.
     mClosing = Closing::Allowed;
-    mClosingSheet->accept();
+    mSheet->accept();
 }
 
-void EditorWindow::ClosingSheet_Finished(int result)
+void WindowClosing::SheetFinished(int result)
 {
-    if (mClosed)
+    if (mAsks.closed())
         return;
     if (result == QDialog::Accepted) {
         mClosing = Closing::Allowed;
-        close();
+        mWindow->close();
         return;
     }
     // Kept open: the stores still under way end as they would have, and are told as ever.
     mClosing = Closing::No;
     if (mRequests)
-        disconnect(mRequests, &EditorWindowRequests::ChangesPendingChanged, this,
-                   &EditorWindow::ScheduleClosingCheck);
+        disconnect(mRequests, &EditorWindowRequests::ChangesPendingChanged, this, &WindowClosing::ScheduleCheck);
     emit CloseCancelled();
-}
-
-QString EditorWindow::ShowPlace() const
-{
-    if (mBrevant && mBrevant->Identity().online)
-        return QStringLiteral("on \"%1\"").arg(mBrevant->Identity().deviceName);
-    return QStringLiteral("in \"%1\"").arg(StringExtensions::PathLeaf(mShowPath));
 }
