@@ -415,7 +415,8 @@ void App::InvokeEditorWindow(const std::shared_ptr<Brevant> &device, const QStri
     QVShowConfig *config = attempt.config.get();
     mAttempts.append(attempt);
     connect(config, &QVShowConfig::ConfigLoaded, this, [this, config] { ConfigLoadedHandler(config); });
-    connect(config, &QVShowConfig::ConfigError, this, [this, config](qint64 code) { ConfigErrorHandler(config, code); });
+    connect(config, &QVShowConfig::ConfigError, this,
+            [this, config](const RequestOutcome &failure) { ConfigErrorHandler(config, failure); });
     config->ReadConfig();
 }
 
@@ -474,18 +475,18 @@ void App::ConfigLoadedHandler(QVShowConfig *config)
     window->show();
 }
 
-void App::ConfigErrorHandler(QVShowConfig *config, qint64 code)
+void App::ConfigErrorHandler(QVShowConfig *config, const RequestOutcome &failure)
 {
     const Attempt attempt = TakeAttempt(config);
     if (!attempt.config)
         return;
-    if (code != TransportCodes::Unauthorized) {
+    if (!failure.refusedWith(TransportCodes::Unauthorized)) {
         // The attempt is over: the show opens when the user tries again.
         DeferredNotice::TellFailure(this,
                                     QStringLiteral("The show \"%1\" could not be opened.")
                                         .arg(StringExtensions::PathLeaf(
                                             StringExtensions::PathStripTrailingSlash(attempt.config->showPath))),
-                                    code);
+                                    failure);
         return;
     }
     // The refusal arrives inside the file connection's reply handler, which counts it only after

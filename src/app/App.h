@@ -15,6 +15,7 @@ class Brevant;
 class EditorWindow;
 class InternetCheck;
 class QVShowConfig;
+class RequestOutcome;
 
 // One open editor window: the device's serial number when it opened and the show it shows.
 struct NavigatorEditorWindowListItem {
@@ -100,7 +101,7 @@ public:
     void InvokeEditorWindow(const std::shared_ptr<Brevant> &device, const QString &showPath);
     bool IsBrevantReachable(const Brevant *device);
     void ConfigLoadedHandler(QVShowConfig *config);
-    void ConfigErrorHandler(QVShowConfig *config, qint64 code);
+    void ConfigErrorHandler(QVShowConfig *config, const RequestOutcome &failure);
 
     // Registry of open editor windows, in the order they opened.
     QList<NavigatorEditorWindowListItem> mEditorWindowList;

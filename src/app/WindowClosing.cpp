@@ -79,6 +79,11 @@ bool WindowClosing::ReadyToClose()
     return false;
 }
 
+ClosingSheet *WindowClosing::sheet() const
+{
+    return mSheet;
+}
+
 bool WindowClosing::HasPendingEdits() const
 {
     const QList<QVEditorPanel *> panels = mAsks.pages();

@@ -41,7 +41,7 @@ public:
     bool ReadyToClose();
     // The sheet is up, for stores or for the user's answer.
     bool isClosing() const { return mClosing != Closing::No; }
-    ClosingSheet *sheet() const { return mSheet; }
+    ClosingSheet *sheet() const;
     // A child of the window came or went: a store or a reload begins or ends, a failure is about to
     // be told.
     void ChildCameOrWent();

@@ -2,6 +2,8 @@
 
 #include "core/Logging.h"
 #include "device/Brevant.h"
+#include "device/RequestReply.h"
+#include "device/ShowFileRequests.h"
 
 QVShowConfig::QVShowConfig(Brevant *device, const QString &aShowPath, QObject *parent)
     : QObject(parent), brevant(device), showPath(aShowPath)
@@ -20,28 +22,19 @@ QString QVShowConfig::configReadError() const
 
 void QVShowConfig::ReadConfig()
 {
+    auto *reply = RequestReply::ForObject(this, QStringLiteral("the read of %1show.cfg").arg(showPath));
+    reply->objectArrived = [this](const QVariant &data) {
+        UpdateConfigData(data.toByteArray());
+        emit ConfigLoaded();
+    };
+    reply->failed = [this](const RequestOutcome &outcome, const QString &) { emit ConfigError(outcome); };
     if (brevant) {
-        brevant->RequestLoadFile(showPath, QStringLiteral("show.cfg"), this, QVariant());
+        brevant->RequestLoadFile(showPath, QStringLiteral("show.cfg"), reply, QVariant());
     } else {
         qCWarning(lcDevice) << "show.cfg of" << showPath << "not asked for: no device";
         // Like every other outcome, from the event loop after the call.
-        QMetaObject::invokeMethod(this, [this] { emit ConfigError(kRequestNotSent); }, Qt::QueuedConnection);
+        FailFileRequestLater(reply, RequestOutcome::NotSent(kRequestNotSent), QStringLiteral("show.cfg"), QVariant());
     }
-}
-
-void QVShowConfig::FILE_ReceiveACK(const QString &, qint64, const QVariant &) {}
-
-void QVShowConfig::FILE_ReceiveDirectoryItem(const QString &, const QDateTime &, qint64, bool, const QVariant &) {}
-
-void QVShowConfig::FILE_ReceiveError(qint64 errorCode, const QString &, const QVariant &)
-{
-    emit ConfigError(errorCode);
-}
-
-void QVShowConfig::FILE_ReceiveObjectData(const QVariant &data, const QVariant &)
-{
-    UpdateConfigData(data.toByteArray());
-    emit ConfigLoaded();
 }
 
 void QVShowConfig::UpdateConfigData(const QByteArray &text)

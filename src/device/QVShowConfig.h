@@ -8,20 +8,20 @@
 #include <memory>
 
 #include "device/DeviceCodes.h"
-#include "device/QVWebDAVListener.h"
+#include "device/RequestOutcome.h"
 #include "model/LibConfig.h"
 
 class Brevant;
 
 // Loads show.cfg of one show through the device object that holds it (a controller or an offline
 // project folder), keeps the parsed tree and answers the DMX questions the editors ask of it.
-// The device keeps only a weak pointer to its listener: the owner keeps the loader alive until a
-// reply arrives.
-class QVShowConfig : public QObject, public QVWebDAVListener {
+// Each read goes with a reply of its own, which the loader owns: once the loader has gone, what comes
+// of its read reaches nobody.
+class QVShowConfig : public QObject {
     Q_OBJECT
 public:
-    // ConfigError's code when the request could not be sent at all (the device object is gone), so
-    // that the owner does not wait for a reply that never comes.
+    // ConfigError's reason (not sent) when the request could not be sent at all (the device object is
+    // gone), so that the owner does not wait for a reply that never comes.
     static constexpr qint64 kRequestNotSent = DeviceCodes::DeviceGone;
     // More universes than this stand in no valid file; a corrupt count must not cost memory or time.
     static constexpr qint64 kMaxUniverses = 65536;
@@ -41,12 +41,6 @@ public:
     // Where and why the reading stopped; empty when complete or nothing is loaded.
     QString configReadError() const;
 
-    void FILE_ReceiveACK(const QString &path, qint64 ackType, const QVariant &userData) override;
-    void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &modified, qint64 size, bool isFolder,
-                                   const QVariant &userData) override;
-    void FILE_ReceiveError(qint64 errorCode, const QString &path, const QVariant &userData) override;
-    void FILE_ReceiveObjectData(const QVariant &data, const QVariant &userData) override;
-
     // Name of playback n, counted from 1.
     QString PlaybackName(qint64 n) const;
     qint64 Playbacks() const;
@@ -59,7 +53,8 @@ public:
     void UpdateConfigData(const QByteArray &text);
 
 signals:
-    void ConfigError(qint64 code);
+    // The read of show.cfg failed as failure says.
+    void ConfigError(const RequestOutcome &failure);
     void ConfigLoaded();
 
 private:

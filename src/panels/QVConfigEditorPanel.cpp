@@ -80,7 +80,7 @@ void QVConfigEditorPanel::Load(bool again)
     }
     // Nothing was asked for: the fields keep what they show.
     DeferredNotice::TellFailure(this, QStringLiteral("The settings file \"%1\" could not be read.").arg(path),
-                                DeviceCodes::DeviceGone);
+                                RequestOutcome::NotSent(DeviceCodes::DeviceGone));
 }
 
 void QVConfigEditorPanel::FileArrived(const QVariant &data)

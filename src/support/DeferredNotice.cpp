@@ -34,18 +34,13 @@ void DeferredNotice::Tell(QObject *context, const QString &message, const QStrin
         notice->mItems.append(item);
 }
 
-void DeferredNotice::TellFailure(QObject *context, const QString &message, qint64 errorCode)
-{
-    if (errorCode == DeviceCodes::ShowFolderGone || errorCode == DeviceCodes::PasswordNotGiven) {
-        qCWarning(lcUi).noquote() << message << DeviceErrorLogText(errorCode);
-        return;
-    }
-    Tell(context, message, DeviceErrorText(errorCode));
-}
-
 void DeferredNotice::TellFailure(QObject *context, const QString &message, const RequestOutcome &outcome)
 {
-    TellFailure(context, message, outcome.code());
+    if (outcome.notSentFor(DeviceCodes::ShowFolderGone) || outcome.notSentFor(DeviceCodes::PasswordNotGiven)) {
+        qCWarning(lcUi).noquote() << message << DescribeOutcome(outcome);
+        return;
+    }
+    Tell(context, message, outcome.message());
 }
 
 void DeferredNotice::Ask(QObject *context, const platform::MessageDialog &dialog, QWidget *window, Then then)

@@ -20,10 +20,8 @@ public:
     // context: a window or panel that the message belongs to; when it goes before the message is
     // shown, so does the message. Without one the application carries it.
     static void Tell(QObject *context, const QString &message, const QString &explanation);
-    // The same for a failed request, explained by its error code. A show folder that has gone, and a
+    // The same for a failed request, explained by how it ended. A show folder that has gone, and a
     // password the user declined to give, are only logged: the editor window tells those itself.
-    static void TellFailure(QObject *context, const QString &message, qint64 errorCode);
-    // The same, explained by how the request ended.
     static void TellFailure(QObject *context, const QString &message, const RequestOutcome &outcome);
     // dialog as given, over window (none: over no window), never merged with another message. then,
     // when given, gets the user's answer, unless context went while the message was up.

@@ -38,14 +38,15 @@ protected:
     void Watch(QVShowConfig &loader)
     {
         QObject::connect(&loader, &QVShowConfig::ConfigLoaded, [this] { ++mLoaded; });
-        QObject::connect(&loader, &QVShowConfig::ConfigError, [this](qint64 code) { mErrors.append(code); });
+        QObject::connect(&loader, &QVShowConfig::ConfigError,
+                         [this](const RequestOutcome &failure) { mErrors.append(failure); });
     }
 
     QTemporaryDir mFolder;
     QString mShowPath;
     Brevant mProject;
     int mLoaded = 0;
-    QList<qint64> mErrors;
+    QList<RequestOutcome> mErrors;
 };
 
 const QByteArray kShow = "dmx = {\n"
@@ -88,7 +89,7 @@ TEST_F(ShowConfigTest, AMissingFileRaisesConfigErrorAndKeepsTheTree)
     QVShowConfig loader(&mProject, mShowPath);
     Watch(loader);
     Read(loader);
-    EXPECT_EQ(mErrors, QList<qint64>{404});
+    EXPECT_EQ(mErrors, QList<RequestOutcome>{RequestOutcome::Refusal(404)});
     EXPECT_EQ(mLoaded, 0);
     EXPECT_FALSE(loader.config);
     EXPECT_FALSE(loader.configComplete());
@@ -98,7 +99,7 @@ TEST_F(ShowConfigTest, AMissingFileRaisesConfigErrorAndKeepsTheTree)
     const auto loaded = loader.config;
     QFile::remove(mShowPath + "show.cfg");
     Read(loader);
-    EXPECT_EQ(mErrors, (QList<qint64>{404, 404}));
+    EXPECT_EQ(mErrors, (QList<RequestOutcome>{RequestOutcome::Refusal(404), RequestOutcome::Refusal(404)}));
     EXPECT_EQ(loader.config, loaded);
 }
 
@@ -161,7 +162,7 @@ TEST_F(ShowConfigTest, ARequestThatCannotBeSentRaisesConfigError)
     delete gone;
     Watch(loader);
     Read(loader);
-    EXPECT_EQ(mErrors, QList<qint64>{QVShowConfig::kRequestNotSent});
+    EXPECT_EQ(mErrors, QList<RequestOutcome>{RequestOutcome::NotSent(QVShowConfig::kRequestNotSent)});
     EXPECT_EQ(mLoaded, 0);
 }
 
