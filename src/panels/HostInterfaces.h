@@ -40,7 +40,7 @@ public:
     virtual bool EditsRunningShow() const = 0;
 };
 
-// Copies a file of the show; the acknowledgement, or the failure, comes back to the listener.
+// Copies a file of the show; the acknowledgement, or the failure, comes back to the reply.
 class ShowFileCopy {
 public:
     virtual ~ShowFileCopy() = default;

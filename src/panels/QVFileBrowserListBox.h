@@ -22,7 +22,7 @@ class UploadFileWindow;
 // kind and date; a folder row lists its contents when it opens. It adds a local file, uploads what
 // is dropped on it and deletes the selected entry after asking; a file or folder that would replace
 // one of the same name listed there is sent only when the user says so. Every request goes through the
-// show's file requests; the replies come back through the listener calls.
+// show's file requests, each with a reply of its own.
 class QVFileBrowserListBox : public SuperListBox, public QVController {
     Q_OBJECT
 public:
