@@ -13,12 +13,13 @@
 #include <ctime>
 #include <functional>
 
-#include "BenchDevice.h"
-#include "WaitUntil.h"
-#include "WebDAVServer.h"
 #include "admin/DownloadShowWindow.h"
+#include "BenchDevice.h"
+#include "BenchRuns.h"
 #include "device/Brevant.h"
 #include "platform/Dialogs.h"
+#include "WaitUntil.h"
+#include "WebDAVServer.h"
 
 namespace {
 
@@ -176,7 +177,7 @@ void BM_DownloadStall1000Files(benchmark::State &state)
         },
         QStringLiteral("Gala/f49/file19.dat"), 4096);
 }
-BENCHMARK(BM_DownloadStall1000Files)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DownloadStall1000Files)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3));
 
 constexpr qint64 kLargeFile = 100 * 1000 * 1000;
 
@@ -192,6 +193,6 @@ void BM_DownloadStall100MB(benchmark::State &state)
         },
         QStringLiteral("Gala/media/big.bin"), kLargeFile);
 }
-BENCHMARK(BM_DownloadStall100MB)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DownloadStall100MB)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3));
 
 } // namespace

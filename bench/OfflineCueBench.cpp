@@ -7,10 +7,11 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
-#include "WaitUntil.h"
+#include "BenchRuns.h"
 #include "device/OfflineProject.h"
 #include "device/QVWebDAVListener.h"
 #include "model/CueResource.h"
+#include "WaitUntil.h"
 
 namespace {
 
@@ -74,6 +75,6 @@ void BM_OfflineStreamCue32MBLoadAndStore(benchmark::State &state)
     state.counters["store_ms"] = storeMs;
     std::printf("32 MB stream cue offline: load %.2f ms, store %.2f ms\n", loadMs, storeMs);
 }
-BENCHMARK(BM_OfflineStreamCue32MBLoadAndStore)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OfflineStreamCue32MBLoadAndStore)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(5));
 
 } // namespace

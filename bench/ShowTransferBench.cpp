@@ -6,16 +6,17 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
-#include "BenchDevice.h"
-#include "FakeDevice.h"
-#include "WaitUntil.h"
-#include "WebDAVServer.h"
 #include "admin/DownloadShowWindow.h"
 #include "admin/UploadShowWindow.h"
+#include "BenchDevice.h"
+#include "BenchRuns.h"
 #include "device/Brevant.h"
 #include "device/QVWebDAVListener.h"
+#include "FakeDevice.h"
 #include "panels/UploadFileWindow.h"
 #include "platform/Dialogs.h"
+#include "WaitUntil.h"
+#include "WebDAVServer.h"
 
 // A show of 1,000 files of 4 KiB in 50 folders, down from and up to a device (a WebDAV server on
 // loopback behind the fake controller): each window must stay within 1.2 times the same requests
@@ -194,7 +195,7 @@ void BM_DownloadShow1000FilesByTheWindow(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_DownloadShow1000FilesByTheWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DownloadShow1000FilesByTheWindow)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3));
 
 void BM_DownloadShow1000FilesByTheDeviceAlone(benchmark::State &state)
 {
@@ -212,7 +213,7 @@ void BM_DownloadShow1000FilesByTheDeviceAlone(benchmark::State &state)
         }
     }
 }
-BENCHMARK(BM_DownloadShow1000FilesByTheDeviceAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DownloadShow1000FilesByTheDeviceAlone)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3));
 
 void BM_UploadShow1000FilesByTheWindow(benchmark::State &state)
 {
@@ -241,7 +242,7 @@ void BM_UploadShow1000FilesByTheWindow(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_UploadShow1000FilesByTheWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_UploadShow1000FilesByTheWindow)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3));
 
 void BM_UploadShow1000FilesByTheDeviceAlone(benchmark::State &state)
 {
@@ -264,7 +265,7 @@ void BM_UploadShow1000FilesByTheDeviceAlone(benchmark::State &state)
         }
     }
 }
-BENCHMARK(BM_UploadShow1000FilesByTheDeviceAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_UploadShow1000FilesByTheDeviceAlone)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(3));
 
 void BM_UploadQueueOf20000Files(benchmark::State &state)
 {

@@ -3,6 +3,8 @@
 # fails, reports an error or matches nothing fails the run.
 set -euo pipefail
 bench=$1
+# A benchmark that fixes how often it runs runs once too.
+export BREVANT_BENCH_ONCE=1
 names=$("$bench" --benchmark_list_tests)
 [ -n "$names" ] || { echo "no benchmarks listed" >&2; exit 1; }
 # One instance per benchmark (the name before its first "/"), its regular-expression characters escaped.
