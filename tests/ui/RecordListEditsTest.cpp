@@ -129,12 +129,7 @@ protected:
     void SetUp() override { ScriptedUi::Instance().Reset(); }
     void TearDown() override
     {
-        PutBackApp();
-        ScriptedUi::Instance().CloseWindows([this] {
-            CloseEditorWindows();
-            UiTesting::CloseAllWindows();
-            device.reset();
-        });
+        CloseShow();
         QGuiApplication::clipboard()->clear();
     }
 

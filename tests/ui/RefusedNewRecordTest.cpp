@@ -136,12 +136,7 @@ protected:
     }
     void TearDown() override
     {
-        PutBackApp();
-        ScriptedUi::Instance().CloseWindows([this] {
-            CloseEditorWindows();
-            UiTesting::CloseAllWindows();
-            device.reset();
-        });
+        CloseShow();
     }
 
     const NewRecordPage &Page() const { return std::get<0>(GetParam()); }
@@ -324,12 +319,7 @@ protected:
     }
     void TearDown() override
     {
-        PutBackApp();
-        ScriptedUi::Instance().CloseWindows([this] {
-            CloseEditorWindows();
-            UiTesting::CloseAllWindows();
-            device.reset();
-        });
+        CloseShow();
     }
     bool Offline() const { return GetParam() == Transport::ProjectFolder; }
     QString Local(const QString &path) const

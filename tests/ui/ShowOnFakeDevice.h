@@ -39,6 +39,18 @@ protected:
         device = EditorWindowTesting::DemoDevice(fake.Address());
     }
 
+    // Every window closed under the messages still up, the device let go, and the app put back: a
+    // fixture's TearDown.
+    void CloseShow()
+    {
+        PutBackApp();
+        ScriptedUi::Instance().CloseWindows([this] {
+            EditorWindowTesting::CloseEditorWindows();
+            UiTesting::CloseAllWindows();
+            device.reset();
+        });
+    }
+
     // What the app was told before StartCard, put back.
     void PutBackApp()
     {

@@ -107,12 +107,7 @@ protected:
     }
     void TearDown() override
     {
-        PutBackApp();
-        ScriptedUi::Instance().CloseWindows([this] {
-            CloseEditorWindows();
-            UiTesting::CloseAllWindows();
-            device.reset();
-        });
+        CloseShow();
         ScriptedUi::Instance().Reset();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
