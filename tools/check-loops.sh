@@ -9,32 +9,41 @@ tree=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$tree"
 [ -d src ] || { echo "check-loops: no src folder in $tree" >&2; exit 2; }
 
-# What runs a nested loop, as Perl patterns.
-patterns=(
-    '(?<![:\w])exec\s*\('
-    '(?<!Application)::exec\s*\('
-    '\bQEventLoop\b'
-    '\bprocessEvents\s*\('
-    '\bQ(File|Color|Font|Input)Dialog\s*::\s*get\w+\s*\('
-    '\bQMessageBox\s*::\s*(information|warning|critical|question|about|aboutQt)\s*\('
-    '\bQWebEnginePage\s*::\s*(javaScriptAlert|javaScriptConfirm|javaScriptPrompt|chooseFiles)\s*\('
-)
-pattern=$(IFS='|'; echo "${patterns[*]}")
-
-found=0
-while IFS= read -r -d '' file; do
-    [ "$file" = src/platform/BlockingCalls.cpp ] && continue
+# Every file is read by one Perl, which a process per file would cost many times over.
+find src -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' -o -name '*.cc' -o -name '*.inl' \) -print0 |
+    sort -z | perl -0 -ne '
+    BEGIN {
+        # What runs a nested loop.
+        my @patterns = (
+            q{(?<![:\w])exec\s*\(},
+            q{(?<!Application)::exec\s*\(},
+            q{\bQEventLoop\b},
+            q{\bprocessEvents\s*\(},
+            q{\bQ(?:File|Color|Font|Input)Dialog\s*::\s*get\w+\s*\(},
+            q{\bQMessageBox\s*::\s*(?:information|warning|critical|question|about|aboutQt)\s*\(},
+            q{\bQWebEnginePage\s*::\s*(?:javaScriptAlert|javaScriptConfirm|javaScriptPrompt|chooseFiles)\s*\(},
+        );
+        $loop = join "|", @patterns;
+        $loop = qr/$loop/;
+        $found = 0;
+    }
+    chomp(my $file = $_);
+    next if $file eq "src/platform/BlockingCalls.cpp";
+    open(my $in, "<", $file) or die "check-loops: cannot read $file: $!\n";
+    local $/;
+    my $text = <$in>;
+    close $in;
     # Block comments, line comments, character and string literals blanked, lines kept where they were.
-    hits=$(perl -0777 -pe '
-        s{/\*.*?\*/}{ my $c = $&; $c =~ s/[^\n]//g; $c }gse;
-        s{'"'"'(?:\\.|[^'"'"'\\\n])'"'"'}{'"'"' '"'"'}g;
-        s{"(?:\\.|[^"\\\n])*"}{""}g;
-        s{//[^\n]*}{}g;
-    ' "$file" | grep -nP "$pattern" || true)
-    [ -z "$hits" ] && continue
-    while IFS= read -r hit; do
-        echo "$file:${hit%%:*}: runs an event loop of its own; go through platform::BlockingCalls::Exec or the Ui: ${hit#*:}" >&2
-        found=1
-    done <<<"$hits"
-done < <(find src -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.hpp' -o -name '*.cc' -o -name '*.inl' \) -print0 | sort -z)
-exit $found
+    $text =~ s{/\*.*?\*/}{ my $c = $&; $c =~ s/[^\n]//g; $c }gse;
+    $text =~ s{\x27(?:\\.|[^\x27\\\n])\x27}{\x27 \x27}g;
+    $text =~ s{"(?:\\.|[^"\\\n])*"}{""}g;
+    $text =~ s{//[^\n]*}{}g;
+    my $number = 0;
+    for my $line (split /\n/, $text, -1) {
+        $number++;
+        next unless $line =~ $loop;
+        print STDERR "$file:$number: runs an event loop of its own; go through platform::BlockingCalls::Exec or the Ui: $line\n";
+        $found = 1;
+    }
+    END { $? = $found; }
+'
