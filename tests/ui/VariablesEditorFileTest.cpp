@@ -27,11 +27,14 @@ class VariablesFileRows : public PageTest, public testing::WithParamInterface<Fi
 TEST_P(VariablesFileRows, ReadIntoRowsAndChangedExactlyWhenApplyWouldWriteOtherText)
 {
     const FileCase &c = GetParam();
+    // The activation's poll waits, so that no current value reaches a row before it is read.
+    FakeDevice::Held poll = fake.Hold("/get.cgi?req=var");
     auto *page = Open<VariablesEditorPanel>(c.text);
     EXPECT_EQ(Rows(page), c.rows);
     EXPECT_EQ(page->touched(), c.changed);
     EXPECT_EQ(page->ApplyButton->isEnabled(), c.changed);
     EXPECT_EQ(page->RevertButton->isEnabled(), c.changed);
+    poll.Release();
 }
 
 INSTANTIATE_TEST_SUITE_P(
