@@ -25,7 +25,8 @@ git clone --quiet --no-local "$root" "$work/brevant"
 git -C "$work/brevant" checkout --quiet --detach "$sha"
 cd "$work/brevant"
 
-export CCACHE_DISABLE=1 BREVANT_JOBS=$count BREVANT_TEST_JOBS=$count
+# The tests run as many at once as tools/test.sh chooses for the cores it is given, as on CI.
+export CCACHE_DISABLE=1 BREVANT_JOBS=$count
 log="$work/cost.log"
 step() {
     local name=$1 start end

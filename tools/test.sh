@@ -22,7 +22,9 @@ export QTWEBENGINE_DISABLE_SANDBOX=1
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-jobs=${BREVANT_TEST_JOBS:-$(nproc)}
+# Two tests to a core: much of a test's time goes waiting on its servers, helper processes and the
+# program's own time-outs, asleep, and another test may use the core meanwhile.
+jobs=${BREVANT_TEST_JOBS:-$(($(nproc) * 2))}
 
 # The arguments reach ctest as they were given (a pattern such as 'A|B' stays one argument), as the
 # inner shell's own positional parameters rather than pasted into its command line.
