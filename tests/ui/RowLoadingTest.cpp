@@ -27,6 +27,7 @@
 #include "model/RuleResource.h"
 #include "model/TimecodeResource.h"
 #include "model/TimerResource.h"
+#include "panels/LivePoller.h"
 #include "panels/NumberedRecordPage.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/QVStationMenu.h"
@@ -98,13 +99,21 @@ protected:
             file.write(record->StringValue());
         }
         StartDevice();
+        // The live views do not poll: a live column or caption that changes while a row is read may
+        // lay the page out again, which draws the list whole.
+        savedPeriods = LivePollPeriods::Defaults();
+        LivePollPeriods::Defaults() = {600000, 600000, 600000};
         window = OpenWindow(device, "shows/Demo/");
         ASSERT_TRUE(window);
-        ASSERT_TRUE(waitUntil([&] { return Item(window, GetParam().item, GetParam().section) != nullptr; }, 15000));
+        // The window's own listings ended too (the cue stacks under the navigation's Cues among them):
+        // one that came while a row is read would lay the window out again and draw the list whole.
+        ASSERT_TRUE(waitUntil([&] { return Item(window, GetParam().item, GetParam().section) != nullptr && Quiet(); },
+                              15000));
         prefix = "/sdcard/shows/Demo/" + QByteArray(GetParam().files ? GetParam().files : GetParam().folder);
     }
     void TearDown() override
     {
+        LivePollPeriods::Defaults() = savedPeriods;
         if (held)
             held->Release();
         PutBackApp();
@@ -141,7 +150,11 @@ protected:
             else if (auto *numbered = qobject_cast<NumberedRecordPage *>(page))
                 list = numbered->ObjectList;
         }
-        return list && waitUntil([&] { return held->Waiting() == 1 && FileRows().size() >= 8; }, 15000);
+        // Nothing but that read under way: the page's own listings (the cue stacks the Cues page lists
+        // again) have ended.
+        return list && waitUntil([&] {
+                   return held->Waiting() == 1 && FileRows().size() >= 8 && device->BusyWebDAVSockets() == 1;
+               }, 15000);
     }
 
 public:
@@ -266,6 +279,7 @@ protected:
     QByteArray prefix;
     qsizetype firstRequest = 0;
     std::unique_ptr<FakeDevice::Held> held;
+    LivePollPeriods savedPeriods;
 };
 
 TEST_P(RowLoadingTest, EachRecordIsReadAndEachRowChosenOnceMoreWhereverTheSelectionMovesWhileTheListLoads)
