@@ -141,7 +141,11 @@ TEST_F(FakeDeviceSdCard, AHeldCardReadIsAnsweredOnlyOnReleaseWhileOthersPass)
     device.SendKelscript("LOAD SHOW", &listener, 3);
     device.RequestStoreFile(show, "show.cfg", "name = \"Stored\";\n", &listener, 4);
     ASSERT_TRUE(waitUntil([&] { return listener.calls.size() == 3; }));
-    ASSERT_TRUE(waitUntil([&] { return device.BusyHTTPSockets() == 0 && device.BusyWebDAVSockets() == 1; }));
+    // The store's ack can reach the client before the fake device has counted its request done.
+    ASSERT_TRUE(waitUntil([&] {
+        return device.BusyHTTPSockets() == 0 && device.BusyWebDAVSockets() == 1 &&
+               fake.inFlight.value("/sdcard/shows/Demo/show.cfg") == 1;
+    }));
     QMap<qint64, RecordingListener::Call> byTicket;
     for (const auto &c : listener.calls)
         byTicket[c.userData.toLongLong()] = c;

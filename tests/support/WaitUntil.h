@@ -23,6 +23,8 @@
             return condition();
         wake.start(int(std::clamp<qint64>(deadline.remainingTime(), 0, kWakeMs)));
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        // And whatever else is already there, before the condition is asked again.
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return true;
