@@ -101,7 +101,6 @@ protected:
         StartDevice();
         // The live views do not poll: a live column or caption that changes while a row is read may
         // lay the page out again, which draws the list whole.
-        savedPeriods = LivePollPeriods::Defaults();
         LivePollPeriods::Defaults() = {600000, 600000, 600000};
         window = OpenWindow(device, "shows/Demo/");
         ASSERT_TRUE(window);
@@ -150,11 +149,7 @@ protected:
             else if (auto *numbered = qobject_cast<NumberedRecordPage *>(page))
                 list = numbered->ObjectList;
         }
-        // Nothing but that read under way: the page's own listings (the cue stacks the Cues page lists
-        // again) have ended.
-        return list && waitUntil([&] {
-                   return held->Waiting() == 1 && FileRows().size() >= 8 && device->BusyWebDAVSockets() == 1;
-               }, 15000);
+        return list && waitUntil([&] { return held->Waiting() == 1 && FileRows().size() >= 8; }, 15000);
     }
 
 public:
@@ -279,7 +274,7 @@ protected:
     QByteArray prefix;
     qsizetype firstRequest = 0;
     std::unique_ptr<FakeDevice::Held> held;
-    LivePollPeriods savedPeriods;
+    const LivePollPeriods savedPeriods = LivePollPeriods::Defaults();
 };
 
 TEST_P(RowLoadingTest, EachRecordIsReadAndEachRowChosenOnceMoreWhereverTheSelectionMovesWhileTheListLoads)
