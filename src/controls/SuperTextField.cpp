@@ -197,21 +197,25 @@ void SuperTextField::NumberTextChange()
     }
     QString text = Text();
     if (!PatternFor(allowHexadecimal, allowNegatives, allowDecimals).match(text).hasMatch()) {
-        Reject();
+        Reject(Refusal::NotANumber);
         return;
     }
-    if (pinDuringEntry && !text.isEmpty() && (pinMin != 0 || pinMax != 0)) {
+    if ((pinDuringEntry || refuseOutsidePins) && !text.isEmpty() && (pinMin != 0 || pinMax != 0)) {
         int64_t value = ReadValue(text);
         std::optional<int64_t> bound;
         if (value < pinMin)
             bound = pinMin;
         else if (value > pinMax)
             bound = pinMax;
-        if (bound) {
+        if (bound && pinDuringEntry) {
             mLastGoodText = allowHexadecimal ? HexText(*bound) : QString::number(*bound);
             mLastSelStart = mLastGoodText.size();
             mLastSelLength = 0;
-            Reject();
+            Reject(Refusal::Pinned);
+            return;
+        }
+        if (bound) {
+            Reject(Refusal::OutOfRange);
             return;
         }
     }
@@ -221,9 +225,10 @@ void SuperTextField::NumberTextChange()
     emit TextChange();
 }
 
-void SuperTextField::Reject()
+void SuperTextField::Reject(Refusal why)
 {
     RefusedKey::Refuse();
+    emit EntryRefused(why);
     ++mDisableSelChange;
     SetText(mLastGoodText);
     SetSelStart(int(mLastSelStart));

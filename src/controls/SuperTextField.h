@@ -12,6 +12,14 @@ class SuperTextField : public platform::TextField, public DictionaryInterface {
 public:
     explicit SuperTextField(QWidget *parent = nullptr);
 
+    // Why an entry was refused.
+    enum class Refusal {
+        NotANumber, // a character the number mode does not take
+        Pinned,     // outside the bounds while pinDuringEntry is on: the bound was put in
+        OutOfRange, // outside the bounds while refuseOutsidePins is on
+    };
+    Q_ENUM(Refusal)
+
     bool allowNumbersOnly = false;
     bool allowDecimals = false;
     bool allowNegatives = false;
@@ -19,6 +27,9 @@ public:
     int64_t pinMin = 0;
     int64_t pinMax = 0;
     bool pinDuringEntry = false;
+    // Number mode without pinDuringEntry: an entry outside the bounds is refused as a refused
+    // character is (a beep, the last good text back), not taken.
+    bool refuseOutsidePins = false;
     bool selectAllOnFocus = false;
 
     bool staticText() const { return mIsStaticText; }
@@ -40,6 +51,10 @@ public:
     Dictionary dictionary() const override { return mDictionary; }
     void dictionary(Dictionary value) override { mDictionary = std::move(value); }
 
+signals:
+    // The number mode refused the user's entry, and said so with a beep; the last good text is back.
+    void EntryRefused(SuperTextField::Refusal why);
+
 protected:
     void Event_GotFocus() override;
     void Event_LostFocus() override;
@@ -50,7 +65,7 @@ protected:
 
 private:
     void NumberTextChange();
-    void Reject();
+    void Reject(Refusal why);
     int64_t ReadValue(const QString &text) const;
 
     Dictionary mDictionary;

@@ -188,25 +188,6 @@ Reading Read(Kind kind, const QString &text)
     return Refused({});
 }
 
-Reading ReadNumber(const QString &text, uint32_t lowest, uint32_t highest)
-{
-    if (text.isEmpty())
-        return Refused(QStringLiteral("it is empty"));
-    Reading reading = ReadWhole(text, highest);
-    if (reading.ok && reading.value < lowest)
-        return Refused(text + QStringLiteral(" is below ") + QString::number(lowest));
-    return reading;
-}
-
-QString NumberRefusal(const QString &name, const QString &text, const QString &why, uint32_t lowest,
-                      uint32_t highest)
-{
-    const QString what = QStringLiteral("a whole number from %1 to %2").arg(lowest).arg(highest);
-    const QString first = text.isEmpty() ? "The " + name + " is empty."
-                                         : "The " + name + " \"" + text + "\" is not " + what + ": " + why + u'.';
-    return first + u' ' + WhatItTakes(Kind::Number);
-}
-
 QString Refusal(Kind kind, const QString &name, const QString &text, const QString &why)
 {
     const QString first = text.isEmpty() ? "The " + name + " is empty."

@@ -25,15 +25,6 @@ struct Reading {
 // The text as it stands: nothing is trimmed, and an empty text is refused except as a port.
 Reading Read(Kind kind, const QString &text);
 
-// A whole number from lowest to highest, as a record's Number field takes it: digits only, nothing
-// around them; an empty text is refused.
-Reading ReadNumber(const QString &text, uint32_t lowest, uint32_t highest);
-// The sentence that tells why the Number field called name refused text (ReadNumber's why), followed
-// by what it takes, as in:
-// The Number "00:02:00" is not a whole number from 0 to 2147483647: it holds ":", which is not a digit. ...
-QString NumberRefusal(const QString &name, const QString &text, const QString &why, uint32_t lowest,
-                      uint32_t highest);
-
 // The sentence that tells the user why the field called name refused text (its reading's why),
 // followed by what the field takes, as in:
 // The LAN A IP Address "300.1.1.1" is not an address: 300 is above 255. An address is ...

@@ -61,9 +61,8 @@ bool Resource::IsEqualTo(const Resource *other) const
         return false;
     if (StringValue() != other->StringValue())
         return false;
-    return resID == other->resID && newResID == other->newResID &&
-           unreadNumber == other->unreadNumber && unreadNumberWhy == other->unreadNumberWhy &&
-           resType == other->resType && externalChanges == other->externalChanges;
+    return resID == other->resID && newResID == other->newResID && resType == other->resType &&
+           externalChanges == other->externalChanges;
 }
 
 std::shared_ptr<Resource> Resource::NewInstance() const

@@ -46,11 +46,6 @@ public:
     int64_t newResID = -1;
     // The user agreed that the object under newResID is replaced; cleared once the store has gone.
     bool newResIDReplaces = false;
-    // A Number typed for the object that is no number it can take, as typed, and why in words; empty
-    // once a number it takes is typed. The object is not stored while it is set, so nothing is
-    // renumbered to a part of what was typed.
-    QString unreadNumber;
-    QString unreadNumberWhy;
     // A store of an object new to the device: a file already under its number (one another client
     // added since the list was read) is kept and the store refused. It holds for every time the store
     // is sent (again after a password prompt), and is cleared once the store has ended.

@@ -210,8 +210,7 @@ void NumberedRecordPage::ConnectControls()
                     if (NumberedRecordStorer::SamePath(path, mViewPath))
                         PageClearFields();
                 },
-            .touchedShown = [this](bool value) { Event_TouchedChanged(value); },
-            .focusFields = [this] { FocusPanes(); }});
+            .touchedShown = [this](bool value) { Event_TouchedChanged(value); }});
 }
 
 void NumberedRecordPage::paintEvent(QPaintEvent *)

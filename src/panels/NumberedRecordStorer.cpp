@@ -10,7 +10,6 @@
 #include "device/RequestReply.h"
 #include "device/ShowFileRequests.h"
 #include "model/Resource.h"
-#include "panels/NumberNameFields.h"
 #include "panels/PendingNewRecord.h"
 #include "panels/QVEditorPanel.h"
 #include "panels/QVResourceListBox.h"
@@ -64,14 +63,6 @@ void NumberedRecordStorer::Apply(int row)
     // What the pane still holds unparsed goes into the record it shows, and only into that one.
     if (mHooks.shown() == res)
         mHooks.readFields(res);
-    // A Number typed that the record cannot take: nothing is stored or renumbered, and what was typed
-    // stays for the user to mend.
-    if (const QString why = NumberNameFields::NumberRefusal(*res); !why.isEmpty()) {
-        DeferredNotice::Tell(mPage, Title(res->resID) + QStringLiteral(" was not stored."), why);
-        if (mHooks.shown() == res)
-            mHooks.focusFields();
-        return;
-    }
     const bool pending = mPending.Is(res);
     const int64_t oldID = res->resID;
     const QString oldPath = res->Path();

@@ -42,8 +42,6 @@ public:
         // A record's file has gone at the page's request.
         std::function<void(const QString &path)> fileGone;
         std::function<void(bool touched)> touchedShown;
-        // The first field takes the focus.
-        std::function<void()> focusFields;
     };
 
     // page lends its device, show files and edit state; the storer lives no longer than it.

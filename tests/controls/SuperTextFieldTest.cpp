@@ -148,6 +148,44 @@ TEST_F(SuperTextFieldTest, PinningDuringEntryPutsInTheBoundWithTheCaretBehindIt)
     EXPECT_EQ(field->Text(), QStringLiteral("1"));
 }
 
+// Refused instead of pinned: a key or a paste that would take the number outside the bounds beeps and
+// puts back the last good text, as a refused character does; each refusal says why.
+TEST_F(SuperTextFieldTest, OutsideTheBoundsIsRefusedWhenNotPinned)
+{
+    field->allowNumbersOnly = true;
+    field->pinMin = 0;
+    field->pinMax = 2147483647;
+    field->refuseOutsidePins = true;
+    QSignalSpy refused(field, &SuperTextField::EntryRefused);
+    const auto last = [&] { return refused.last().at(0).value<SuperTextField::Refusal>(); };
+
+    Type(QStringLiteral("2147483648"));
+    EXPECT_EQ(field->Text(), QStringLiteral("214748364"));
+    EXPECT_EQ(field->cursorPosition(), 9);
+    ASSERT_EQ(refused.count(), 1);
+    EXPECT_EQ(last(), SuperTextField::Refusal::OutOfRange);
+    Type(QStringLiteral("7"));
+    EXPECT_EQ(field->Text(), QStringLiteral("2147483647")) << "the largest number is taken";
+
+    // A paste is one entry: refused whole, whatever part of it is digits.
+    for (const char *pasted : {"99999999999999999999", "00:02:00:00"}) {
+        field->selectAll();
+        field->insert(QString::fromLatin1(pasted));
+        EXPECT_EQ(field->Text(), QStringLiteral("2147483647")) << pasted;
+    }
+    ASSERT_EQ(refused.count(), 3);
+    EXPECT_EQ(last(), SuperTextField::Refusal::NotANumber);
+    EXPECT_EQ(ui.beeps, 3);
+
+    // Pinning takes precedence, and says so.
+    field->pinDuringEntry = true;
+    field->pinMax = 512;
+    field->selectAll();
+    Type(QStringLiteral("600"));
+    EXPECT_EQ(field->Text(), QStringLiteral("512"));
+    EXPECT_EQ(last(), SuperTextField::Refusal::Pinned);
+}
+
 TEST_F(SuperTextFieldTest, PinningTruncatesBeforeItCompares)
 {
     field->allowNumbersOnly = true;

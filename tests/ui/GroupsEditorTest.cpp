@@ -191,18 +191,15 @@ TEST_F(GroupsEditorTest, ThePaneWritesNumberAndNameAndShowsOnlyGroups)
         const char *typed;
         int64_t newResID;
     };
-    for (const NumberCase &c : {NumberCase{"12", 12}, NumberCase{"7", -1}, NumberCase{"0", 0}, NumberCase{"99999", 99999}}) {
+    for (const NumberCase &c : {NumberCase{"12", 12}, NumberCase{"7", -1}, NumberCase{"", 0}, NumberCase{"99999", 99999}}) {
         SCOPED_TRACE(c.typed);
         Retype(pane.NumberField, c.typed);
         EXPECT_EQ(group->newResID, c.newResID);
     }
-    // A sixth digit makes no group's number: it stays to be mended, and the number typed before holds.
+    // No sixth digit.
     QTest::keyClicks(pane.NumberField, "9");
-    EXPECT_EQ(pane.NumberField->Text(), "999999");
+    EXPECT_EQ(pane.NumberField->Text(), "99999");
     EXPECT_EQ(group->newResID, 99999);
-    EXPECT_EQ(group->unreadNumber, "999999");
-    Retype(pane.NumberField, "99999");
-    EXPECT_TRUE(group->unreadNumber.isEmpty());
 
     const int before = changes;
     Retype(pane.NameField, "Back Wash ");

@@ -422,19 +422,18 @@ TEST_F(MacrosEditorTest, ThePaneFollowsTheKeys)
     ASSERT_TRUE(macro);
     ScriptedUi &ui = ScriptedUi::Instance();
 
-    // A letter in the number stays there to be mended, and makes no number: the macro keeps its own.
+    // A letter in the number beeps and stays out.
     pane->NumberField->setFocus();
     pane->NumberField->end(false);
     QTest::keyClicks(pane->NumberField, "a");
-    EXPECT_EQ(ui.beeps, 0);
-    EXPECT_EQ(pane->NumberField->Text(), "4a");
+    EXPECT_EQ(ui.beeps, 1);
+    EXPECT_EQ(pane->NumberField->Text(), "4");
     EXPECT_EQ(macro->newResID, -1);
-    EXPECT_EQ(macro->unreadNumber, "4a");
-    // Emptied, the field is no number either.
+    // Emptied, the number reads 0.
     pane->NumberField->selectAll();
     QTest::keyClick(pane->NumberField, Qt::Key_Backspace);
-    EXPECT_EQ(macro->newResID, -1);
-    EXPECT_EQ(pane->NumberField->Text(), "");
+    EXPECT_EQ(macro->newResID, 0);
+    EXPECT_EQ(pane->NumberField->Text(), "0");
     Retype(pane->NumberField, "4");
     EXPECT_EQ(macro->newResID, -1);
     EXPECT_FALSE(page->touched());

@@ -1,7 +1,7 @@
 // The Number and Name fields of the numbered records' panes: what a field reads, how a record's
 // number and name are shown and taken back, and, pane by pane, that a record shown after another
 // reads as it is stored and that a refused key never brings back the earlier record's number.
-#include <QColor>
+#include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <functional>
@@ -12,6 +12,7 @@
 #include <type_traits>
 
 #include "ScriptedUi.h"
+#include "WaitUntil.h"
 #include "controls/SuperTextField.h"
 #include "editors/dmx/DMXTriggersPropertiesPanel.h"
 #include "editors/groups/GroupPropertiesPanel.h"
@@ -35,74 +36,29 @@ namespace {
 
 // ---------------------------------------------------------------- the fields on their own
 
-TEST(NumberNameFieldsTest, ANumberFieldReadsOnlyAWholeNumberItCanTake)
+TEST(NumberNameFieldsTest, TypingTheRecordsOwnNumberLeavesNothingPendingAndAnEmptyFieldReadsZero)
 {
     struct Case {
-        const char *text;
-        std::optional<int64_t> number;
-    };
-    const Case cases[] = {
-        {"0", 0},
-        {"007", 7},
-        {"99999", 99999},
-        {"2147483647", 2147483647},
-        {"2147483648", std::nullopt},
-        {"99999999999999999999", std::nullopt},
-        {"", std::nullopt},
-        {"12x", std::nullopt},
-        {"00:02:00:00", std::nullopt},
-        {" 5", std::nullopt},
-        {"-5", std::nullopt},
-        {"1.5", std::nullopt},
-    };
-    QWidget pane;
-    SuperTextField *field = NumberNameFields::MakeNumberField(&pane, QRect(124, 39, 80, 22));
-    for (const Case &c : cases) {
-        field->SetTextQuietly(QString::fromLatin1(c.text));
-        EXPECT_EQ(NumberNameFields::TypedNumber(field), c.number) << c.text;
-    }
-    // A pane's own range: a station's page is numbered from 1 to 999.
-    field->pinMin = 1;
-    field->pinMax = 999;
-    for (const auto &[text, number] : {std::pair{"0", std::optional<int64_t>()}, std::pair{"1", std::optional<int64_t>(1)},
-                                       std::pair{"999", std::optional<int64_t>(999)},
-                                       std::pair{"1000", std::optional<int64_t>()}}) {
-        field->SetTextQuietly(QString::fromLatin1(text));
-        EXPECT_EQ(NumberNameFields::TypedNumber(field), number) << text;
-    }
-}
-
-TEST(NumberNameFieldsTest, TypingTheRecordsOwnNumberLeavesNothingPendingAndAnUnreadNumberNothingTaken)
-{
-    struct Case {
+        int64_t resID;
         const char *typed;
         int64_t pending;
-        const char *why; // empty: taken
     };
     const Case cases[] = {
-        {"5", -1, ""},
-        {"005", -1, ""},
-        {"6", 6, ""},
-        {"0", 0, ""},
-        {"", 9, "The Number is empty. It takes digits only, as in 7."},
-        {"6a", 9, "The Number \"6a\" is not a whole number from 0 to 2147483647: it holds \"a\", which is not a digit. "
-                  "It takes digits only, as in 7."},
+        {5, "5", -1}, {5, "005", -1}, {5, "6", 6}, {5, "0", 0}, {5, "", 0}, {0, "", -1}, {5, "2147483647", 2147483647},
     };
     QWidget pane;
     SuperTextField *field = NumberNameFields::MakeNumberField(&pane, QRect(124, 39, 80, 22));
     for (const Case &c : cases) {
-        MacroResource record(5);
+        MacroResource record(c.resID);
         record.newResID = 9;
         field->SetTextQuietly(QString::fromLatin1(c.typed));
         NumberNameFields::TakeNumber(record, field);
-        EXPECT_EQ(record.newResID, c.pending) << c.typed;
-        EXPECT_EQ(record.resID, 5);
-        EXPECT_EQ(NumberNameFields::NumberRefusal(record), QString::fromLatin1(c.why)) << c.typed;
-        EXPECT_EQ(record.unreadNumber, *c.why ? QString::fromLatin1(c.typed) : QString()) << c.typed;
+        EXPECT_EQ(record.newResID, c.pending) << c.resID << " " << c.typed;
+        EXPECT_EQ(record.resID, c.resID);
     }
 }
 
-TEST(NumberNameFieldsTest, TheNumberShownIsThePendingOneAndUnforcedKeepsWhatWasTyped)
+TEST(NumberNameFieldsTest, TheNumberShownIsThePendingOneInPlainDecimal)
 {
     QWidget pane;
     SuperTextField &field = *NumberNameFields::MakeNumberField(&pane, QRect(124, 39, 80, 22));
@@ -114,25 +70,67 @@ TEST(NumberNameFieldsTest, TheNumberShownIsThePendingOneAndUnforcedKeepsWhatWasT
     record.newResID = 30;
     NumberNameFields::ShowNumber(&field, record);
     EXPECT_EQ(field.Text(), "30");
-
+    // Zeros typed in front go once the record is shown again.
     field.SetTextQuietly(QStringLiteral("030"));
-    NumberNameFields::ShowNumber(&field, record, false);
-    EXPECT_EQ(field.Text(), "030") << "the same number as typed stays";
-    NumberNameFields::ShowNumber(&field, record, true);
+    NumberNameFields::ShowNumber(&field, record);
     EXPECT_EQ(field.Text(), "30");
-    record.newResID = 31;
-    NumberNameFields::ShowNumber(&field, record, false);
-    EXPECT_EQ(field.Text(), "31") << "another number is written";
+}
 
-    // Typed for this record, the text stays even when the record is shown again by force, as a page
-    // shows its record after every edit; another record gets its own number.
-    field.SetTextQuietly(QStringLiteral("0031"));
-    NumberNameFields::TakeNumber(record, &field);
-    NumberNameFields::ShowNumber(&field, record, true);
-    EXPECT_EQ(field.Text(), "0031");
-    MacroResource other(31);
-    NumberNameFields::ShowNumber(&field, other, true);
-    EXPECT_EQ(field.Text(), "31");
+// Why the field refused what came is said beside it, in the words of its kind of refusal, until the
+// field loses the focus or is cleared; a refusal of another kind says its own words.
+TEST(NumberNameFieldsTest, TheNoteBesideTheFieldSaysWhyUntilTheFieldIsLeft)
+{
+    ScriptedUi::Instance().Reset();
+    QWidget pane;
+    pane.resize(580, 120);
+    SuperTextField *field = NumberNameFields::MakeNumberField(&pane, QRect(124, 39, 80, 22));
+    SuperTextField *other = NumberNameFields::MakeNameField(&pane, QRect(124, 72, 436, 22));
+    QLabel *note = NumberNameFields::NoteOf(field);
+    ASSERT_TRUE(note);
+    EXPECT_EQ(NumberNameFields::NoteOf(other), nullptr);
+    EXPECT_EQ(note->geometry(), QRect(212, 39, 356, 22)) << "beside the field, to the pane's margin";
+    pane.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+    pane.activateWindow();
+    field->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return field->hasFocus(); }));
+    EXPECT_EQ(note->text(), "");
+
+    struct Step {
+        const char *typed;
+        const char *text;
+        const char *note;
+    };
+    const Step steps[] = {
+        {"4", "4", ""},
+        {":", "4", "Digits only"},
+        {"2", "42", "Digits only"},
+        {"99999999", "429999999", "Up to 2147483647"},
+        {"9", "429999999", "Up to 2147483647"},
+        {"x", "429999999", "Digits only"},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.typed);
+        QTest::keyClicks(field, QString::fromLatin1(step.typed));
+        EXPECT_EQ(field->Text(), QString::fromLatin1(step.text));
+        EXPECT_EQ(note->text(), QString::fromLatin1(step.note));
+    }
+    EXPECT_EQ(ScriptedUi::Instance().beeps, 4);
+
+    other->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return other->hasFocus(); }));
+    EXPECT_EQ(note->text(), "") << "said in passing";
+
+    // A pane's own numbers are pinned, and the note names them.
+    NumberNameFields::PinNumbers(field, 1, 999);
+    field->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return field->hasFocus(); }));
+    field->selectAll();
+    QTest::keyClicks(field, "0");
+    EXPECT_EQ(field->Text(), "1");
+    EXPECT_EQ(note->text(), "From 1 to 999");
+    NumberNameFields::Clear({field});
+    EXPECT_EQ(note->text(), "");
 }
 
 TEST(NumberNameFieldsTest, TextIsShownLetterForLetterWithoutATextChange)
@@ -272,9 +270,7 @@ TEST_F(NumberNameFieldsPaneTest, ANameDifferingOnlyInCaseFromTheLastShownReadsAs
     }
 }
 
-// A text the Number cannot take stays in the field, in red, and is kept for the record shown only; the
-// record keeps its number, and shown again later it reads what was typed for it.
-TEST_F(NumberNameFieldsPaneTest, AnUnreadNumberStaysWithTheShownRecordOnly)
+TEST_F(NumberNameFieldsPaneTest, ARefusedKeyInTheNumberPutsBackTheShownRecordsNumber)
 {
     for (const PaneCase &c : kPaneCases) {
         PaneDriver driver = c.make();
@@ -291,20 +287,31 @@ TEST_F(NumberNameFieldsPaneTest, AnUnreadNumberStaysWithTheShownRecordOnly)
         driver.Show(second);
         const int beeps = ScriptedUi::Instance().beeps;
         driver.number->selectAll();
-        QTest::keyClicks(driver.number, "4x");
-        EXPECT_EQ(ScriptedUi::Instance().beeps, beeps) << "not refused as a key";
-        EXPECT_EQ(driver.number->Text(), "4x");
-        EXPECT_EQ(driver.number->TextColor(), QColor(Qt::red));
+        QTest::keyClicks(driver.number, "x");
+        EXPECT_EQ(ScriptedUi::Instance().beeps, beeps + 1) << "a letter is refused";
+        EXPECT_EQ(driver.number->Text(), "4");
         EXPECT_EQ(second->newResID, -1) << "the shown record keeps its own number";
-        EXPECT_EQ(second->unreadNumber, "4x");
         EXPECT_EQ(first->newResID, 7) << "the earlier record is not touched";
-        EXPECT_TRUE(first->unreadNumber.isEmpty());
+    }
+}
 
-        driver.Show(first);
-        EXPECT_EQ(driver.number->Text(), "7");
-        EXPECT_EQ(driver.number->TextColor(), QColor(Qt::black));
-        driver.Show(second);
-        EXPECT_EQ(driver.number->Text(), "4x") << "what was typed for it comes back";
+// Every pane leaves the note beside its Number field room for the longest words it can say.
+TEST_F(NumberNameFieldsPaneTest, TheNoteHasRoomForItsWords)
+{
+    for (const PaneCase &c : kPaneCases) {
+        PaneDriver driver = c.make();
+        if (!driver.number)
+            continue;
+        SCOPED_TRACE(c.pane);
+        QLabel *note = NumberNameFields::NoteOf(driver.number);
+        ASSERT_TRUE(note);
+        EXPECT_EQ(note->y(), driver.number->y());
+        EXPECT_GT(note->x(), driver.number->x() + driver.number->width());
+        EXPECT_LE(note->x() + note->width(), driver.widget->width());
+        const QString longest = driver.number->pinDuringEntry
+                                    ? QStringLiteral("From %1 to %2").arg(driver.number->pinMin).arg(driver.number->pinMax)
+                                    : QStringLiteral("Up to 2147483647");
+        EXPECT_LE(note->fontMetrics().horizontalAdvance(longest), note->contentsRect().width()) << longest.toStdString();
     }
 }
 

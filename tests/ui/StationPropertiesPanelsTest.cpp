@@ -368,12 +368,10 @@ TEST_F(StationPropertiesPanelsTest, TypedFieldsStoreTheirNumbersAndRefuseLetters
 
     Retype(p->NumberField, "7");
     EXPECT_EQ(station->newResID, 7);
-    // A letter makes no number: it stays to be mended, and the number typed before holds.
     QTest::keyClicks(p->NumberField, "x");
-    EXPECT_EQ(ui.beeps, 0);
-    EXPECT_EQ(p->NumberField->Text(), "7x");
+    EXPECT_EQ(ui.beeps, 1) << "a letter is refused";
+    EXPECT_EQ(p->NumberField->Text(), "7");
     EXPECT_EQ(station->newResID, 7);
-    EXPECT_EQ(station->unreadNumber, "7x");
     Retype(p->NumberField, "3");
     EXPECT_EQ(station->newResID, -1) << "typing the stored number back leaves nothing pending";
     EXPECT_EQ(p->NumberField->Text(), "3");
@@ -385,7 +383,7 @@ TEST_F(StationPropertiesPanelsTest, TypedFieldsStoreTheirNumbersAndRefuseLetters
     QTest::keyClicks(p->ViewportHeightField, "0");
     EXPECT_EQ(station->viewportHeight(), 1);
     EXPECT_EQ(p->ViewportHeightField->Text(), "1");
-    EXPECT_GE(ui.beeps, 2) << "pinned entries beep";
+    EXPECT_GE(ui.beeps, 3) << "pinned entries beep";
     QTest::keyClicks(p->ViewportHeightField, "q");
     EXPECT_EQ(station->viewportHeight(), 1);
 
@@ -752,10 +750,12 @@ TEST_F(StationPropertiesPanelsTest, APagesNumberAndPinFollowWhatIsTyped)
     EXPECT_EQ(p->NumberField->TextColor(), QColor(Qt::black));
     Retype(p->NumberField, "5");
     EXPECT_EQ(page->newResID, -1);
-    Retype(p->NumberField, "0");
-    EXPECT_EQ(page->newResID, -1) << "no page 0: the page keeps its number";
-    EXPECT_EQ(page->unreadNumber, "0");
-    EXPECT_EQ(p->NumberField->TextColor(), QColor(255, 0, 0));
+    p->NumberField->setFocus();
+    p->NumberField->selectAll();
+    QTest::keyClick(p->NumberField, Qt::Key_Backspace);
+    EXPECT_EQ(page->newResID, 0);
+    EXPECT_EQ(p->NumberField->Text(), "0");
+    EXPECT_EQ(p->NumberField->TextColor(), QColor(255, 0, 0)) << "no page 0";
     const QImage red = p->NumberField->grab().toImage();
     EXPECT_GT(Pixels::Count(red, red.rect(), 0xFF0000), 0) << "the number is drawn red";
 

@@ -1,4 +1,3 @@
-#include <QColor>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <limits>
@@ -103,63 +102,59 @@ TEST_F(TimerPanelHeaderTest, EachKeyOfTheNumberIsOneEdit)
     EXPECT_EQ(timer->resID, 5) << "the pane never renumbers itself";
 }
 
-TEST_F(TimerPanelHeaderTest, ZerosInFrontStayAsTypedAndReadAsTheNumber)
+TEST_F(TimerPanelHeaderTest, ZerosInFrontAreDroppedByTheShowingThatFollows)
 {
     auto timer = ValidTimer(5);
     Show(timer);
     Type(header->NumberField, QStringLiteral("007"));
     EXPECT_EQ(timer->newResID, 7);
-    EXPECT_EQ(header->NumberField->Text(), QStringLiteral("007")) << "the showing that follows keeps it";
+    EXPECT_EQ(header->NumberField->Text(), QStringLiteral("7"));
     EXPECT_EQ(changes.size(), 3);
 }
 
-// A text that is no timer's number (nothing, letters, a time, a number past the largest) stays as it
-// came, in red; the timer keeps the number it had, and holds the text as its unread number, which
-// Apply refuses in words.
-TEST_F(TimerPanelHeaderTest, ATextThatIsNoNumberStaysAndTheNumberHolds)
+TEST_F(TimerPanelHeaderTest, AnEmptiedNumberReadsZero)
+{
+    struct Case {
+        int64_t resID;
+        int64_t stored;
+    };
+    for (const Case &c : {Case{5, 0}, Case{0, -1}}) {
+        auto timer = ValidTimer(c.resID);
+        Show(timer);
+        Focus(header->NumberField);
+        header->NumberField->selectAll();
+        QTest::keyClick(header->NumberField, Qt::Key_Backspace);
+        EXPECT_EQ(timer->newResID, c.stored) << c.resID;
+        EXPECT_EQ(header->NumberField->Text(), QStringLiteral("0"));
+    }
+}
+
+// A key that is no digit, or one that would take the number past the largest a timer can have, beeps
+// and leaves the number as it was; the colons of a time typed in are left out, its digits kept.
+TEST_F(TimerPanelHeaderTest, ARefusedKeyBeepsAndKeepsTheNumber)
 {
     struct Case {
         const char *typed;
-        int64_t pending; // the timer's pending number after it
-        const char *unread;
+        const char *shown;
+        int64_t pending;
+        int beeps;
     };
     const Case cases[] = {
-        {"", -1, ""},
-        {"53a", 53, "53a"},
-        {"00:02:00:00", -1, "00:02:00:00"},
-        {"2147483648", -1, "2147483648"},
-        {"9223372036854775808", -1, "9223372036854775808"},
+        {"53a", "53", 53, 1},
+        {"00:02:00:00", "20000", 20000, 3},
+        {"2147483648", "214748364", 214748364, 1},
+        {"2147483647", "2147483647", 2147483647, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.typed);
         auto timer = ValidTimer(5);
         Show(timer);
         const int beeps = ui().beeps;
-        if (c.pending >= 0)
-            Type(header->NumberField, QString::number(c.pending));
-        Focus(header->NumberField);
-        header->NumberField->selectAll();
-        // Pasted in one go.
-        header->NumberField->insert(QString::fromLatin1(c.typed));
-        EXPECT_EQ(header->NumberField->Text(), QString::fromLatin1(c.typed));
-        EXPECT_EQ(header->NumberField->TextColor(), QColor(Qt::red));
+        Type(header->NumberField, QString::fromLatin1(c.typed));
+        EXPECT_EQ(header->NumberField->Text(), QString::fromLatin1(c.shown));
         EXPECT_EQ(timer->newResID, c.pending);
-        EXPECT_EQ(timer->unreadNumber, QString::fromLatin1(c.unread));
-        EXPECT_FALSE(timer->unreadNumberWhy.isEmpty());
-        EXPECT_EQ(ui().beeps, beeps) << "not refused as a key";
+        EXPECT_EQ(ui().beeps, beeps + c.beeps);
     }
-}
-
-TEST_F(TimerPanelHeaderTest, TheLargestNumberIsReadWhole)
-{
-    auto timer = ValidTimer(5);
-    Show(timer);
-    Focus(header->NumberField);
-    header->NumberField->selectAll();
-    header->NumberField->insert(QStringLiteral("2147483647"));
-    EXPECT_EQ(timer->newResID, 2147483647);
-    EXPECT_TRUE(timer->unreadNumber.isEmpty());
-    EXPECT_EQ(header->NumberField->TextColor(), QColor(Qt::black));
 }
 
 TEST_F(TimerPanelHeaderTest, TheNameIsStoredAsTyped)

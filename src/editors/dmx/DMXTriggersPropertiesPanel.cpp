@@ -234,7 +234,7 @@ void DMXTriggersPropertiesPanel::Fill(const std::shared_ptr<DMXTrigResource> &tr
         ClearFields();
         return;
     }
-    NumberNameFields::ShowNumber(NumberField, *trig, force);
+    NumberNameFields::ShowNumber(NumberField, *trig);
     NumberNameFields::ShowName(NameField, trig->name);
     ChannelField->setEnabled(true);
     ShowDMXTrigNumber(ChannelField, trig->channel + 1, force);

@@ -32,8 +32,7 @@ GroupPropertiesPanel::GroupPropertiesPanel(QWidget *parent) : QWidget(parent)
     Label3 = MakeLabel(this, QStringLiteral("Number:"),
                        {.frame = QRect(36, 40, 80, 20), .locks = Anchors::Left | Anchors::Top});
     NumberField = NumberNameFields::MakeNumberField(this, QRect(124, 39, 80, 22));
-    // Five digits at most: a longer number is refused in words when applied, not cut short as typed.
-    NumberField->pinMax = 99999;
+    NumberNameFields::PinNumbers(NumberField, 0, 99999, 5);
 
     Label1 = MakeLabel(this, QStringLiteral("Name:"),
                        {.frame = QRect(36, 72, 80, 20), .locks = Anchors::Left | Anchors::Top});

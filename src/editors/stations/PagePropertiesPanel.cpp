@@ -83,8 +83,7 @@ void PagePropertiesPanel::CreateControls()
     connect(RuleAddFirstButton, &SuperPushButton::Action, this, [this] { AddRule(0); });
 
     NumberField = NumberNameFields::MakeNumberField(this, QRect(124, 39, 48, 22));
-    NumberField->pinMin = 1;
-    NumberField->pinMax = 999;
+    NumberNameFields::PinNumbers(NumberField, 1, 999);
     connect(NumberField, &SuperTextField::TextChange, this, &PagePropertiesPanel::NumberField_TextChange);
     NumberLabel = StationPanelParts::Caption(this, "NumberLabel", QStringLiteral("Number:"), QRect(36, 40, 72, 20));
     SecurityLabel = StationPanelParts::Heading(this, "SecurityLabel", QStringLiteral("Security"),
@@ -139,11 +138,7 @@ void PagePropertiesPanel::PopulateUIWithData()
     const PageResource &page = *mPage;
     TitleLabel->setText(QStringLiteral("Page ") + QString::number(page.resID));
     NumberNameFields::ShowNumber(NumberField, page);
-    if (!page.unreadNumberWhy.isEmpty()) {
-        // Red already, as ShowNumber shows a number the page cannot take.
-    } else if (page.newResID < 0) {
-        NumberField->SetTextColor(Qt::black);
-    } else {
+    if (page.newResID >= 0) {
         QVPageMenu *menu = PageMenu();
         const bool taken = menu && menu->RowWithID(page.newResID, {}, 0) >= 0;
         const bool wrong = taken || page.newResID < 1 || page.newResID > 999;

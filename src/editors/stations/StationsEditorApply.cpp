@@ -21,7 +21,6 @@
 #include "model/PortResource.h"
 #include "model/StationResource.h"
 #include "model/TriggerResource.h"
-#include "panels/NumberNameFields.h"
 #include "panels/ObjectStore.h"
 #include "panels/QVPageMenu.h"
 #include "panels/QVResourceListBox.h"
@@ -160,15 +159,6 @@ void StationsEditorPanel::DoApply(const QVResourceListRowDataPtr &rowData, bool 
     StationObjectPanel *shown = ShownObjectPanel();
     if (shown && shown->record == res)
         shown->CopyFromFields(QVariant::fromValue(res));
-    // A Number typed that the object cannot take: nothing is stored or renumbered, and what was typed
-    // stays for the user to mend.
-    if (const QString why = NumberNameFields::NumberRefusal(*res); !why.isEmpty()) {
-        DeferredNotice::Tell(this, QStringLiteral("The changes were not stored."), why);
-        if (QWidget *field = shown && shown->record == res ? shown->findChild<QWidget *>(QStringLiteral("NumberField"))
-                                                          : nullptr)
-            field->setFocus(Qt::OtherFocusReason);
-        return;
-    }
     if (std::dynamic_pointer_cast<StationResource>(res)) {
         ApplyStation(rowData, newStationAfter);
         return;
