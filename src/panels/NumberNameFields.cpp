@@ -61,6 +61,7 @@ SuperTextField *MakeNumberField(QWidget *parent, const QRect &frame)
                               .color = QColor(0x66, 0x66, 0x66),
                               .inert = true});
     field->setProperty(kNoteProperty, QVariant::fromValue(static_cast<QObject *>(note)));
+    QObject::connect(note, &QObject::destroyed, field, [field] { field->setProperty(kNoteProperty, QVariant()); });
     QObject::connect(field, &SuperTextField::EntryRefused, note,
                      [field, note](SuperTextField::Refusal why) { note->setText(NoteWords(field, why)); });
     QObject::connect(field, &SuperTextField::LostFocus, note, [note] { note->clear(); });

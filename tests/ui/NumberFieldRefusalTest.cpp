@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "DeviceMarker.h"
 #include "EditorWindowTesting.h"
@@ -21,6 +23,7 @@
 #include "UiTesting.h"
 #include "WaitUntil.h"
 #include "app/EditorWindow.h"
+#include "controls/SuperPushButton.h"
 #include "controls/SuperTextField.h"
 #include "editors/stations/PagePropertiesPanel.h"
 #include "editors/stations/StationFileQueue.h"
