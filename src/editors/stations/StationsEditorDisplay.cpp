@@ -361,6 +361,10 @@ bool StationsEditorPanel::KeepRowWithoutFile(const QVResourceListRowDataPtr &rec
     // Read no more: the row's answer has come.
     record->dirty = false;
     record->loading = false;
+    const int row = NavigationList->RowOfRecord(record);
+    // A row of a list built again since shows nothing any more.
+    if (row < 0)
+        return true;
     if (!listedButton) {
         // The station's count makes the place, not its file.
         EmptyPlace(record);
@@ -368,8 +372,7 @@ bool StationsEditorPanel::KeepRowWithoutFile(const QVResourceListRowDataPtr &rec
     }
     // The folder's files are the buttons: a listing of it decides, and the row leaves at its end.
     qCInfo(lcUi) << "the file of" << record->res->Path() << "has gone; its folder is listed again";
-    if (const int row = NavigationList->RowOfRecord(record); row >= 0)
-        NavigationList->InvalidateCell(row, -1);
+    NavigationList->InvalidateCell(row, -1);
     mButtonsFoundGone.push_back(record);
     if (showFiles())
         ListButtons();
