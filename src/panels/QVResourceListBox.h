@@ -126,8 +126,8 @@ public:
     // host shows what is selected now. Raised, and the row removed, only when set; a row holding
     // edits the device does not have stays.
     std::function<void(const QVResourceListRowDataPtr &record)> RowGone;
-    // True for a row that stands for a place, not a file (a station's fixed button without one): its
-    // file answering "not found" leaves it where it is.
+    // True for a row its host keeps when its file answers "not found" (a station's fixed button, a
+    // place whether or not it has a file): the row stays where it is, and the host sees to it.
     std::function<bool(const QVResourceListRowDataPtr &record)> RowStaysWithoutFile;
     // Asks for the object of the first dirty row that holds no unsaved or unstored edits, to go to
     // reads; without them the list files each object itself and goes on until none is left.

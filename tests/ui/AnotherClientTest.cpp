@@ -1,8 +1,9 @@
 // Every page with a list of records, on a controller's card and in a project folder, while another
 // client writes to the same show: a row chosen shows what the card holds now, edits typed before
 // that answer keep what the other client changed in the fields left alone, Revert goes back to what
-// the card holds, a record whose file has gone leaves the list, and the pages that follow the
-// device's change counters do all that for the row being edited too.
+// the card holds, a record whose file has gone leaves the list (a station's fixed button stays, as
+// an empty place), and the pages that follow the device's change counters do all that for the row
+// being edited too.
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -216,16 +217,10 @@ protected:
     }
 
     // -- The show's files, as the other client writes them.
-    QString FullPath(const QString &file) const
-    {
-        return OnController() ? server.SdCard() + "/shows/Demo/" + file : project.dir.filePath(file);
-    }
+    QString FullPath(const QString &file) const { return OtherClientPath(OnController(), project, file); }
     void Write(const QString &file, const QByteArray &bytes)
     {
-        if (OnController())
-            server.WriteFile("shows/Demo/" + file, bytes);
-        else
-            project.Write(file, bytes);
+        OtherClientWrite(OnController(), project, file, bytes);
         // Later than any listing so far can have seen it.
         QFile written(FullPath(file));
         ASSERT_TRUE(written.open(QIODevice::ReadWrite));
@@ -338,6 +333,15 @@ protected:
         return -1;
     }
     QVResourceListRowDataPtr Record(int64_t number) const { return list->rowData(Row(number)); }
+    // The record's file has gone, as the list shows it: its row left, or for a station's button, a
+    // place of its count, the row stays as a place that never had a file.
+    bool ShownGone(int64_t number) const
+    {
+        if (Page().kind != Kind::Buttons)
+            return Row(number) < 0;
+        const QVResourceListRowDataPtr record = Row(number) >= 0 ? Record(number) : nullptr;
+        return record && record->res && !record->res->valid && !record->resCopy && !record->dirty;
+    }
 
     // Every row read, nothing on its way.
     bool Settled() const
@@ -493,11 +497,19 @@ TEST_P(AnotherClientTest, ARecordWhoseFileHasGoneLeavesTheList)
     Remove(Page().second);
 
     ClickRow(Page().secondNumber);
-    ASSERT_TRUE(waitUntil([&] { return Row(Page().secondNumber) < 0; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return ShownGone(Page().secondNumber); }, 15000));
     ASSERT_TRUE(WaitSettled());
-    EXPECT_EQ(list->ListCount(), rows - 1);
-    EXPECT_EQ(list->selectedRow(), -1);
-    EXPECT_EQ(ShownName(), "") << "nothing is shown of it";
+    if (Page().kind == Kind::Buttons) {
+        // Button 4 of an eight-button station is a place with or without its file: it stays chosen,
+        // empty.
+        EXPECT_EQ(list->ListCount(), rows);
+        EXPECT_EQ(list->selectedRow(), Row(Page().secondNumber));
+        EXPECT_EQ(ShownName(), "") << "nothing of the file is shown";
+    } else {
+        EXPECT_EQ(list->ListCount(), rows - 1);
+        EXPECT_EQ(list->selectedRow(), -1);
+        EXPECT_EQ(ShownName(), "") << "nothing is shown of it";
+    }
     EXPECT_FALSE(page->touched());
     EXPECT_FALSE(ApplyButton()->isEnabled());
     // The card holds what it holds: nothing to tell, nothing made again.
@@ -532,7 +544,7 @@ TEST_P(AnotherClientCounterTest, ACounterThatMovesReadsTheEditedRowUnderTheEdits
     ASSERT_TRUE(waitUntil([&] {
         const QVResourceListRowDataPtr record = Record(Page().secondNumber);
         return record && record->resCopy && record->resCopy->StringValue() == Page().record("Beta", 7) &&
-               Row(Page().firstNumber) < 0;
+               ShownGone(Page().firstNumber);
     }, 15000));
     ASSERT_TRUE(WaitSettled());
     EXPECT_GT(Reads(Page().second), reads);

@@ -68,6 +68,7 @@
 #include "editors/stations/StationsEditorPanel.h"
 #include "editors/stations/TriggerPropertiesPanel.h"
 #include "editors/stations/layout/LayoutEditorPanel.h"
+#include "editors/stations/layout/LibraryView.h"
 #include "editors/stations/layout/inspector/LayoutInspector.h"
 #include "core/FileExtensions.h"
 #include "platform/HTMLView.h"
@@ -96,6 +97,7 @@
 #include "platform/TextField.h"
 #include "controls/ButtonBar.h"
 #include "controls/ButtonBarGroup.h"
+#include "controls/ButtonBarGroupCanvas.h"
 #include "controls/SuperCheckbox.h"
 #include "controls/SuperPopupMenu.h"
 #include "controls/SuperListBox.h"
@@ -1435,6 +1437,51 @@ TEST_F(EditorWindowEndToEndTest, TheLayoutPageFitsTheDefaultWindowAndFollowsItsS
     EXPECT_EQ(layout->ScaleMenu->y(), 9) << "the whole toolbar on one row";
     EXPECT_FALSE(area->ScrollBarV()->isVisible());
     EXPECT_EQ(verticalBars(), 0) << "the whole page fits the enlarged view";
+}
+
+// The layout editor's Object Library holds the kinds the page editor offers whenever it shows: on a
+// page without objects, which opens with it, and on one with objects once Edit is pressed, with no
+// press of "+".
+TEST_F(EditorWindowEndToEndTest, TheObjectLibraryIsFilledWheneverItShows)
+{
+    struct Case {
+        const char *what;
+        QByteArray layout; // of page 3.1; empty: the show's own, with a button
+        bool pressEdit;
+    };
+    const Case cases[] = {
+        {"a page with a button, Edit pressed", {}, true},
+        {"an empty page", "{ \"background\":\"#69c\", \"controls\":[] }\n", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.layout.isEmpty())
+            server.WriteFile("shows/Demo/stations/3/html/1.layout", c.layout);
+        StationsEditorPanel *stations = nullptr;
+        LayoutEditorPanel *layout = nullptr;
+        ASSERT_NO_FATAL_FAILURE(OpenLayout(stations, layout));
+        ASSERT_TRUE(waitUntil([&] { return layout->firstFrameShown(); }, 60000));
+        // The keys of the palette's tiles, in order.
+        const auto tiles = [&] {
+            QStringList keys;
+            for (int index = 1; const LibraryItem *tile = layout->LibraryPanel->LibraryItemTemplate(index); ++index)
+                keys << tile->data().value("key").toString();
+            return keys;
+        };
+        if (c.pressEdit) {
+            ASSERT_FALSE(layout->LibraryPanel->isVisibleTo(layout)) << "a page with objects opens running";
+            EXPECT_EQ(tiles(), QStringList());
+            ButtonBarGroup *group = layout->MainButtonBar->Groups.at(0);
+            QTest::mouseClick(group->GroupCanvas(), Qt::LeftButton, {},
+                              QPoint(int(group->Margin + group->ItemWidth / 2), group->GroupCanvas()->height() / 2));
+        }
+        ASSERT_TRUE(waitUntil([&] { return layout->LibraryPanel->isVisibleTo(layout); }, 60000));
+        ASSERT_TRUE(waitUntil([&] { return tiles().contains("button") && tiles().contains("label"); }, 60000))
+            << tiles().join(", ").toStdString();
+        EXPECT_TRUE(layout->LibraryPanel->LibraryItemTemplate(1)->isVisible());
+        CloseEditorWindows();
+        window = nullptr;
+    }
 }
 
 // Station 3's Layout row: the page editor runs in the program's own HTML view against the panel's

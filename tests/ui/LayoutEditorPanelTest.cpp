@@ -607,6 +607,7 @@ TEST_F(LayoutEditorPanelTest, EachMessageOfThePageEditorHasItsOneOutcome)
         bool throws = false;
     };
     const QString edit = R"({"command":"edit","nextButtonID":7})";
+    const QString query = R"({"command":"query","type":"available_controls"})";
     const Case cases[] = {
         {R"({"command":"touched"})", {}, {"touched true"}},
         {R"({"command":"TOUCHED"})", {}, {"touched true"}},
@@ -622,11 +623,12 @@ TEST_F(LayoutEditorPanelTest, EachMessageOfThePageEditorHasItsOneOutcome)
         {R"({"command":"create_button_resource"})", {}, {}, true},
         {R"({"command":"delete_button_resource","buttonID":"8"})", {}, {"delete 8"}},
         {R"({"command":"link_to_button_resource","buttonID":5})", {}, {"link 5"}},
-        {R"({"command":"objects_loaded","value":0})", {edit}, {}},
-        {R"({"command":"objects_loaded","value":"0"})", {edit}, {}},
-        {R"({"command":"objects_loaded","value":"none"})", {edit}, {}},
-        {R"({"command":"objects_loaded","value":{}})", {edit}, {}},
-        {R"({"command":"objects_loaded","value":5})", {}, {}},
+        // The palette shows and is still empty: the page editor, now there, is asked for it.
+        {R"({"command":"objects_loaded","value":0})", {query, edit}, {}},
+        {R"({"command":"objects_loaded","value":"0"})", {query, edit}, {}},
+        {R"({"command":"objects_loaded","value":"none"})", {query, edit}, {}},
+        {R"({"command":"objects_loaded","value":{}})", {query, edit}, {}},
+        {R"({"command":"objects_loaded","value":5})", {query}, {}},
         {R"({"command":"objects_loaded"})", {}, {}, true},
         {R"({"command":"save_layout"})", {}, {}, true},
         {R"({"command":"save_layout","data":5})", {}, {}, true},
@@ -665,9 +667,33 @@ TEST_F(LayoutEditorPanelTest, AnEmptyPageStartsEditingAfterTheGridCommandsOfTheM
     PreferencesModule::Preferences->SetIntegerValue("LayoutGridSnap", 5);
     Open();
     panel->WebsocketDataReceivedHandler(R"({"command":"objects_loaded","value":0})");
-    EXPECT_EQ(server->sent, QStringList({LayoutCommand("gridon"), LayoutCommand("snapon"),
-                                         R"({"command":"edit","nextButtonID":7})"}));
+    EXPECT_EQ(server->sent, QStringList({R"({"command":"query","type":"available_controls"})", LayoutCommand("gridon"),
+                                         LayoutCommand("snapon"), R"({"command":"edit","nextButtonID":7})"}));
     EXPECT_EQ(Mode(), LayoutEditorPanel::Tools);
+}
+
+// The palette asks for its kinds as it shows; shown before the page editor could answer, it asks again
+// once the page editor has loaded its page, and a palette that has its kinds asks no more.
+TEST_F(LayoutEditorPanelTest, ThePaletteAsksForItsKindsUntilItHasThem)
+{
+    const QString query = R"({"command":"query","type":"available_controls"})";
+    Open();
+    Click(panel->MainButtonBar, 0, 0);
+    ASSERT_EQ(Mode(), LayoutEditorPanel::Tools);
+    ASSERT_TRUE(server->sent.contains(query));
+    server->sent.clear();
+    panel->WebsocketDataReceivedHandler(R"({"command":"objects_loaded","value":3})");
+    EXPECT_EQ(server->sent, QStringList({query})) << "the first query went before anyone could answer";
+    panel->WebsocketDataReceivedHandler(R"({"command":"query_response","data":{"button":{"name":"Button"}}})");
+    ASSERT_NE(panel->LibraryPanel->LibraryItemTemplate(1), nullptr);
+    server->sent.clear();
+    panel->WebsocketDataReceivedHandler(R"({"command":"objects_loaded","value":3})");
+    EXPECT_EQ(server->sent, QStringList());
+    // Hidden and shown again, it asks again.
+    Click(panel->MainButtonBar, 0, 1);
+    server->sent.clear();
+    Click(panel->MainButtonBar, 0, 0);
+    EXPECT_EQ(server->sent.value(0), query);
 }
 
 TEST_F(LayoutEditorPanelTest, TheSheetAndThePaletteFollowTheirMessages)
@@ -878,11 +904,11 @@ TEST_F(LayoutEditorPanelTest, EachToolbarClickSendsItsWordsInOrder)
         int64_t mode;
     };
     const Case cases[] = {
-        {"edit from run, grid and snap on", "Tessel", 1, 5, {}, Edit, {gridon, snapon, edit}, LayoutEditorPanel::Tools},
-        {"edit from run, both off", "Tessel", 0, 0, {}, Edit, {edit}, LayoutEditorPanel::Tools},
+        {"edit from run, grid and snap on", "Tessel", 1, 5, {}, Edit, {query, gridon, snapon, edit}, LayoutEditorPanel::Tools},
+        {"edit from run, both off", "Tessel", 0, 0, {}, Edit, {query, edit}, LayoutEditorPanel::Tools},
         {"run from editing", "Tessel", 1, 1, {Edit}, RunButton, {gridoff, snapoff, LayoutCommand("run")}, LayoutEditorPanel::Run},
         {"run while running", "Tessel", 1, 1, {}, RunButton, {LayoutCommand("run")}, LayoutEditorPanel::Run},
-        {"edit while the sheet shows", "Tessel", 1, 0, {Edit, InspectorButton}, Edit, {gridon, edit}, LayoutEditorPanel::Tools},
+        {"edit while the sheet shows", "Tessel", 1, 0, {Edit, InspectorButton}, Edit, {query, gridon, edit}, LayoutEditorPanel::Tools},
         {"tools while the sheet shows", "Tessel", 1, 1, {Edit, InspectorButton}, ToolsButton, {query, gridon, snapon}, LayoutEditorPanel::Tools},
         {"tools while the palette shows", "Tessel", 1, 1, {Edit}, ToolsButton, {query}, LayoutEditorPanel::Tools},
         {"inspector while the palette shows", "Tessel", 0, 1, {Edit}, InspectorButton, {snapon}, LayoutEditorPanel::Inspector},
@@ -894,7 +920,7 @@ TEST_F(LayoutEditorPanelTest, EachToolbarClickSendsItsWordsInOrder)
         {"align", "Tessel", 0, 0, {Edit}, AlignLeft, {LayoutCommand("alignleft")}, LayoutEditorPanel::Tools},
         {"order", "Tessel", 0, 0, {Edit}, ToBack, {LayoutCommand("toback")}, LayoutEditorPanel::Tools},
         {"grid while running", "Tessel", 0, 0, {}, Grid, {}, LayoutEditorPanel::Run},
-        {"fixed buttons: edit", "Marlowen", 1, 1, {}, Edit, {gridon, snapon, edit}, LayoutEditorPanel::Tools},
+        {"fixed buttons: edit", "Marlowen", 1, 1, {}, Edit, {query, gridon, snapon, edit}, LayoutEditorPanel::Tools},
         {"fixed buttons: delete", "Tavel", 0, 0, {Edit}, Delete, {}, LayoutEditorPanel::Tools},
         {"fixed buttons: tools", "marlowen", 0, 0, {Edit}, InspectorButton, {}, LayoutEditorPanel::Tools},
     };
@@ -932,7 +958,9 @@ TEST_F(LayoutEditorPanelTest, TheGridButtonsFollowTheModeAndKeepTheirPreferences
     Click(panel->MainButtonBar, 0, 1);
     server->sent.clear();
     Click(panel->MainButtonBar, 0, 0);
-    EXPECT_EQ(server->sent, QStringList({R"({"command":"edit","nextButtonID":7})"})) << "the grid stays off";
+    EXPECT_EQ(server->sent, QStringList({R"({"command":"query","type":"available_controls"})",
+                                         R"({"command":"edit","nextButtonID":7})"}))
+        << "the grid stays off";
     EXPECT_EQ(panel->StationView->width(), panel->InspectorButtonBar->x() - 12);
 }
 

@@ -51,6 +51,20 @@ protected:
         });
     }
 
+    // A file of the show as another client reaches it: on the card (shows/Demo), or in the project.
+    QString OtherClientPath(bool onCard, const EditorWindowTesting::Project &project, const QString &file) const
+    {
+        return onCard ? server.SdCard() + "/shows/Demo/" + file : project.dir.filePath(file);
+    }
+    void OtherClientWrite(bool onCard, EditorWindowTesting::Project &project, const QString &file,
+                          const QByteArray &bytes) const
+    {
+        if (onCard)
+            server.WriteFile("shows/Demo/" + file, bytes);
+        else
+            project.Write(file, bytes);
+    }
+
     // What the app was told before StartCard, put back.
     void PutBackApp()
     {

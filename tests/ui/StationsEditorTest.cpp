@@ -110,50 +110,6 @@ StationResource FixedStation(int64_t number, const QString &name, int64_t button
 
 class StationsEditorTest : public StationsPageTest {
 protected:
-    // The user's choice of a station in the menu.
-    bool Choose(int64_t station)
-    {
-        const int row = page->StationMenu->RowWithID(station, {}, 0);
-        if (row < 0)
-            return false;
-        if (page->StationMenu->ListIndex() != row)
-            Pick(page->StationMenu, row);
-        return waitUntil([&] { return page->CurrentStationID() == station && Quiet(); }, 15000);
-    }
-
-    // Opens the menu as the user does, then picks the row.
-    static void Pick(QComboBox *menu, int row)
-    {
-        QTest::mouseClick(menu, Qt::LeftButton, {}, QPoint(20, 10));
-        menu->hidePopup();
-        EXPECT_TRUE(waitUntil([&] { return !menu->view()->isVisible() && !QApplication::activePopupWidget(); }));
-        menu->setCurrentIndex(row);
-    }
-
-    // The row of an item of a section of the navigation list; -1 when there is none.
-    int Row(int64_t section, int item) const
-    {
-        QVResourceListBox *list = page->NavigationList;
-        for (int row = 0; row < list->ListCount(); ++row) {
-            int s = -1;
-            int i = -1;
-            list->GetSectionAndItemFromRow(row, s, i);
-            if (s == section && i == item)
-                return row;
-        }
-        return -1;
-    }
-    int Row(const QString &text) const { return page->NavigationList->FindRowByName(text); }
-
-    // A click in the middle of the row, scrolled to the top of the list.
-    void Click(int row) const
-    {
-        QVResourceListBox *list = page->NavigationList;
-        list->SetScrollPosition(row);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          QPoint(100, (row - list->ScrollPosition()) * list->DefaultRowHeight() + 10));
-    }
-
     // The row's picture as the list paints it, scrolled to the top.
     QImage RowPicture(int row) const
     {
@@ -164,32 +120,8 @@ protected:
         return list->viewport()->grab(QRect(0, top, list->viewport()->width(), list->DefaultRowHeight())).toImage();
     }
 
-    static void Retype(SuperTextField *field, const QString &text)
-    {
-        field->setFocus();
-        field->selectAll();
-        QTest::keyClick(field, Qt::Key_Backspace);
-        QTest::keyClicks(field, text);
-    }
-
     static void Press(SuperSpriteButton *button) { QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, 8)); }
 
-    // A file of the show as it stands on the controller's card or in the project folder.
-    QByteArray ShowFile(bool onDevice, const QString &path)
-    {
-        if (onDevice)
-            return server.Exists("shows/Demo/" + path) ? server.ReadFile("shows/Demo/" + path) : "<missing>";
-        QFile file(project.dir.filePath(path));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
-    // Apply, as the user clicks it, until its file queue has finished and its progress window closed.
-    void ApplyAndWait()
-    {
-        QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
-        EXPECT_TRUE(waitUntil([&] { return !page->mFileQueue->Busy() && Quiet(); }, 15000))
-            << "the file queue never finished";
-        EXPECT_EQ(page->mFileQueue->ProgressWindow(), nullptr);
-    }
     // One pass of a test run offline and on a controller: station 0 shown, nothing told yet.
     bool OpenStationZero(bool onDevice)
     {

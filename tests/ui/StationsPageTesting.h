@@ -2,6 +2,8 @@
 // The Stations page of the shared test show, offline in a project or on a fake device's card, with
 // the page settled: every row of its menus and list read and no file work under way.
 #include <QApplication>
+#include <QComboBox>
+#include <QTest>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -11,7 +13,10 @@
 #include "ShowOnFakeDevice.h"
 #include "TestShow.h"
 #include "UiTesting.h"
+#include "WaitUntil.h"
 #include "WebDAVServer.h"
+#include "controls/SuperPushButton.h"
+#include "controls/SuperTextField.h"
 #include "editors/stations/StationFileQueue.h"
 #include "editors/stations/StationsEditorPanel.h"
 #include "panels/QVPageMenu.h"
@@ -81,6 +86,76 @@ protected:
         if (OfflineProject::PendingRepliesOfAll() > 0)
             return false;
         return !device || device->BusyWebDAVSockets() == 0;
+    }
+
+    // The user's choice of a station in the menu.
+    bool Choose(int64_t station)
+    {
+        const int row = page->StationMenu->RowWithID(station, {}, 0);
+        if (row < 0)
+            return false;
+        if (page->StationMenu->ListIndex() != row)
+            Pick(page->StationMenu, row);
+        return waitUntil([&] { return page->CurrentStationID() == station && Quiet(); }, 15000);
+    }
+
+    // Opens the menu as the user does, then picks the row.
+    static void Pick(QComboBox *menu, int row)
+    {
+        QTest::mouseClick(menu, Qt::LeftButton, {}, QPoint(20, 10));
+        menu->hidePopup();
+        EXPECT_TRUE(waitUntil([&] { return !menu->view()->isVisible() && !QApplication::activePopupWidget(); }));
+        menu->setCurrentIndex(row);
+    }
+
+    // The row of an item of a section of the navigation list; -1 when there is none.
+    int Row(int64_t section, int item) const
+    {
+        QVResourceListBox *list = page->NavigationList;
+        for (int row = 0; row < list->ListCount(); ++row) {
+            int s = -1;
+            int i = -1;
+            list->GetSectionAndItemFromRow(row, s, i);
+            if (s == section && i == item)
+                return row;
+        }
+        return -1;
+    }
+    int Row(const QString &text) const { return page->NavigationList->FindRowByName(text); }
+
+    // A click in the middle of the row, scrolled to the top of the list.
+    void Click(int row) const
+    {
+        QVResourceListBox *list = page->NavigationList;
+        list->SetScrollPosition(row);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          QPoint(100, (row - list->ScrollPosition()) * list->DefaultRowHeight() + 10));
+    }
+
+    // Text typed over the field's, as the user types it.
+    static void Retype(SuperTextField *field, const QString &text)
+    {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, text);
+    }
+
+    // A file of the show as it stands on the controller's card or in the project folder.
+    QByteArray ShowFile(bool onDevice, const QString &path)
+    {
+        if (onDevice)
+            return server.Exists("shows/Demo/" + path) ? server.ReadFile("shows/Demo/" + path) : "<missing>";
+        QFile file(project.dir.filePath(path));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+    // Apply, as the user clicks it, until its file queue has finished and its progress window closed.
+    void ApplyAndWait()
+    {
+        QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+        EXPECT_TRUE(waitUntil([&] { return !page->mFileQueue->Busy() && Quiet(); }, 15000))
+            << "the file queue never finished";
+        EXPECT_EQ(page->mFileQueue->ProgressWindow(), nullptr);
     }
 
     QByteArray ReadProjectFile(const QString &path) const

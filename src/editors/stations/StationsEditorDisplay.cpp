@@ -1,4 +1,5 @@
 #include <QHash>
+#include <algorithm>
 
 #include "controls/ListControlFillerBar.h"
 #include "controls/SuperPushButton.h"
@@ -225,6 +226,7 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
     mButtonsAwaitPage = false;
     mButtonListingFolder.clear();
     mListedButtons.clear();
+    mButtonsFoundGone.clear();
     mHighestButtonID = 0;
     if (!station)
         return;
@@ -301,16 +303,7 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
                 mButtonFailedFolder.clear();
                 UpdateFailureCaption();
             }
-            auto *reply = RequestReply::ForListing(this, QStringLiteral("the listing of ") + buttonFolder);
-            reply->entryListed = [this](const QString &path, const QDateTime &, qint64, bool isFolder) {
-                ButtonFileListed(path, isFolder);
-            };
-            reply->listingEnded = [this] { ButtonListingEnded(); };
-            reply->failed = [this, buttonFolder](const RequestOutcome &outcome, const QString &path) {
-                qCWarning(lcUi).noquote() << QStringLiteral("Received error %1 for %2").arg(outcome.code()).arg(path);
-                ButtonListingFailed(buttonFolder, outcome);
-            };
-            showFiles()->GetDirectoryListingFromPath(buttonFolder, reply);
+            ListButtons();
         }
     }
     if (station->contacts() > 0) {
@@ -327,11 +320,102 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
     if (station->ports() > 0) {
         mPortsSection = ++sectionNumber;
         NavigationList->AddRow(QStringLiteral("-Ports"));
-        addRows(station->ports(), stationFolder,
-                [](int64_t number) -> std::shared_ptr<Resource> { return std::make_shared<PortResource>(number); });
+        addRows(station->ports(), stationFolder, [](int64_t number) -> std::shared_ptr<Resource> {
+            // A port not yet set up has the port's defaults, not a bit rate of 0.
+            auto port = std::make_shared<PortResource>();
+            port->resID = number;
+            return port;
+        });
     }
     if (keepSelection && section >= 0)
         NavigationList->SetSectionedSelection(section, item);
+}
+
+void StationsEditorPanel::ListButtons()
+{
+    const QString folder = mButtonListingFolder;
+    auto *reply = RequestReply::ForListing(this, QStringLiteral("the listing of ") + folder);
+    reply->entryListed = [this](const QString &path, const QDateTime &, qint64, bool isFolder) {
+        ButtonFileListed(path, isFolder);
+    };
+    reply->listingEnded = [this, folder] {
+        // Only the folder of the buttons shown says which of their rows have gone.
+        if (folder == mButtonListingFolder)
+            DropButtonsNotListed();
+        ButtonListingEnded();
+    };
+    reply->failed = [this, folder](const RequestOutcome &outcome, const QString &path) {
+        qCWarning(lcUi).noquote() << QStringLiteral("Received error %1 for %2").arg(outcome.code()).arg(path);
+        ButtonListingFailed(folder, outcome);
+    };
+    showFiles()->GetDirectoryListingFromPath(folder, reply);
+}
+
+bool StationsEditorPanel::KeepRowWithoutFile(const QVResourceListRowDataPtr &record)
+{
+    if (!record->res)
+        return false;
+    const auto *trigger = dynamic_cast<const TriggerResource *>(record->res.get());
+    const bool listedButton = trigger && trigger->resType == 0 && IsVariableButtonStation() &&
+                              !mButtonListingFolder.isEmpty();
+    // Read no more: the row's answer has come.
+    record->dirty = false;
+    record->loading = false;
+    const int row = NavigationList->RowOfRecord(record);
+    // A row of a list built again since shows nothing any more.
+    if (row < 0)
+        return true;
+    if (!listedButton) {
+        // The station's count makes the place, not its file.
+        EmptyPlace(record);
+        return true;
+    }
+    // The folder's files are the buttons: a listing of it decides, and the row leaves at its end.
+    qCInfo(lcUi) << "the file of" << record->res->Path() << "has gone; its folder is listed again";
+    NavigationList->InvalidateCell(row, -1);
+    mButtonsFoundGone.push_back(record);
+    if (showFiles())
+        ListButtons();
+    return true;
+}
+
+void StationsEditorPanel::EmptyPlace(const QVResourceListRowDataPtr &record)
+{
+    const std::shared_ptr<Resource> gone = record->res;
+    std::shared_ptr<Resource> blank = gone->NewInstance();
+    blank->resID = gone->resID;
+    blank->resType = gone->resType;
+    blank->directory = gone->directory;
+    qCInfo(lcUi) << "the file of" << gone->Path() << "has gone; its place stays empty";
+    record->res = blank;
+    record->resCopy.reset();
+    record->readFailureTold = false;
+    // Nothing on the card to be newer than what is shown.
+    if (mUnreadRecord.lock() == record)
+        mUnreadRecord.reset();
+    NavigationList->RefreshRowWithResource(blank, false);
+    if (StationObjectPanel *panel = ShownObjectPanel(); panel && panel->record == gone)
+        PageCopyToFields(StationsResourceVariant(blank), false);
+    EnableResourceButtons();
+}
+
+void StationsEditorPanel::DropButtonsNotListed()
+{
+    std::vector<std::weak_ptr<QVResourceListRowData>> found;
+    found.swap(mButtonsFoundGone);
+    for (const std::weak_ptr<QVResourceListRowData> &weak : found) {
+        const QVResourceListRowDataPtr record = weak.lock();
+        const int row = record ? NavigationList->RowOfRecord(record) : -1;
+        // Listed after all: a file that is there and could not be read, not asked for again until chosen.
+        if (row < 0 || std::find(mListedButtons.begin(), mListedButtons.end(), record->resID) != mListedButtons.end())
+            continue;
+        // Edits typed meanwhile stay with their row, for Apply to store again.
+        if (record->unstored || record->storing > 0 || IsUnsaved(record->res))
+            continue;
+        qCInfo(lcUi) << "button" << record->resID << "is not listed: its row goes";
+        NavigationList->RemoveRow(row);
+        NavigationRowGone(record);
+    }
 }
 
 int StationsEditorPanel::NavigationSectionEnd(int64_t section) const

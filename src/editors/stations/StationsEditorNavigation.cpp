@@ -37,10 +37,12 @@ QString StationsEditorPanel::NavigationList_GetCellText(const std::shared_ptr<Re
     const QString key = QStringLiteral("%1").arg(res->resID, 4, 10, QLatin1Char('0')) + u'/' +
                         QString::number(res->newResID) + QStringLiteral(": ");
     if (!res->valid) {
-        // A row read already whose file held no record of its kind waits for nothing.
+        // A row read already whose file held no record of its kind waits for nothing. A place
+        // without a file has had nothing read: it shows as one still to be read.
         const int row = NavigationList->RowWithResource(res);
         const QVResourceListRowDataPtr record = row >= 0 ? NavigationList->rowData(row) : nullptr;
-        const bool read = record && !record->dirty && !record->loading && !record->unstored && !IsUnsaved(res);
+        const bool read = record && record->resCopy && !record->dirty && !record->loading && !record->unstored &&
+                          !IsUnsaved(res);
         return key + (read ? QStringLiteral("#UNREADABLE") : QStringLiteral("#LOADING"));
     }
     if (res->IsEmpty())
@@ -152,8 +154,12 @@ void StationsEditorPanel::NavigationList_UserChanged()
         else
             PageCopyToFields(QVariant::fromValue(record->res), false);
         touched(false);
-        if (record && record->res && !record->unstored)
+        if (record && record->res && !record->unstored) {
+            // A place without a file is read too: another client may have given it one.
+            if (!record->resCopy && !record->res->valid)
+                record->dirty = true;
             ReadShownRecordAgain(record);
+        }
     } else {
         const QString text = NavigationList->Cell(NavigationList->selectedRow(), 0);
         if (text == QLatin1String("Station Settings")) {

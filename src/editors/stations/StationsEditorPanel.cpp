@@ -194,11 +194,9 @@ void StationsEditorPanel::BindControls()
     // when it is read again.
     NavigationList->IsResourceNew = [](const std::shared_ptr<Resource> &) { return false; };
     NavigationList->RowGone = [this](const QVResourceListRowDataPtr &record) { NavigationRowGone(record); };
-    // A place of the station (a fixed button, a contact, an output) that never had a file stays as
-    // such; one whose file was read and has gone leaves, as a listed button does.
+    // No row leaves the moment its file is found gone: the station's counts or its listing decide.
     NavigationList->RowStaysWithoutFile = [this](const QVResourceListRowDataPtr &record) {
-        const bool listed = !mButtonListingFolder.isEmpty() && record->res && record->res->directory == mButtonListingFolder;
-        return !listed && !record->resCopy;
+        return KeepRowWithoutFile(record);
     };
     NavigationList->CellIconPaint = [this](platform::Graphics &g, int row, int column, int &x, int y) {
         NavigationList_CellIconPaint(g, row, column, x, y);
@@ -406,6 +404,13 @@ void StationsEditorPanel::RevertButton_Action()
             // The saved copy is what the card held when it was last read: the card is read again,
             // and what it holds now replaces it.
             touched(false);
+            ReadShownRecordAgain(record);
+        } else if (record && record->res && !record->unstored && NavigationList->RowOfRecord(record) >= 0) {
+            // A place without a file goes back to empty, and the card is read for a file another
+            // client may have given it since.
+            EmptyPlace(record);
+            touched(false);
+            record->dirty = true;
             ReadShownRecordAgain(record);
         }
     }

@@ -300,6 +300,17 @@ private:
     void ButtonFileListed(const QString &path, bool isFolder);
     void ButtonListingEnded();
     void TakeListedButtons();
+    // Lists mButtonListingFolder for the rows of a variable-button station's buttons.
+    void ListButtons();
+    // A row whose file a read found gone stays for now: a place of the station's counts stays for
+    // good, emptied, as one that never had a file; a listed button until a listing of its folder ends
+    // without it. Its read has ended either way.
+    bool KeepRowWithoutFile(const QVResourceListRowDataPtr &record);
+    void EmptyPlace(const QVResourceListRowDataPtr &record);
+    // The listed buttons whose files reads found gone; at the end of the listing they asked for, each
+    // that it did not list leaves.
+    std::vector<std::weak_ptr<QVResourceListRowData>> mButtonsFoundGone;
+    void DropButtonsNotListed();
     // The deletion of a station's folder has been acknowledged.
     void StationFolderDeleted(const QString &path);
     // The list's part that the pages with a record list share.

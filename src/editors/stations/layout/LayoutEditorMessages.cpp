@@ -115,7 +115,11 @@ void LayoutEditorPanel::WebsocketDataReceivedHandler(const QString &data)
         if (const int64_t id = LayoutMessageInteger(message, QStringLiteral("buttonID")); id > 0)
             emit LinkToButton(id);
     } else if (command == QLatin1String("objects_loaded")) {
-        if (LayoutMessageInteger(message, QStringLiteral("value")) == 0) {
+        const int64_t objects = LayoutMessageInteger(message, QStringLiteral("value"));
+        // A palette shown before the page editor could answer is asked again now that it can.
+        if (LibraryPanel->isVisibleTo(this) && !LibraryPanel->LibraryItemTemplate(1))
+            QueryLibrary();
+        if (objects == 0) {
             ChangeDisplayMode(Tools);
             Send(QJsonObject{{QStringLiteral("command"), QStringLiteral("edit")},
                              {QStringLiteral("nextButtonID"), qint64(mNextButtonID)}});

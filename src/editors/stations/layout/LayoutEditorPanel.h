@@ -130,6 +130,8 @@ private:
     void ToolbarRunMode(bool run);
     void RebuildInspector(const QString &data);
     void RebuildLibraryList(const QJsonObject &message);
+    // Asks the page editor for the kinds of object its palette offers.
+    void QueryLibrary();
     void StoreLayout(const QString &layout);
     // Edits and stores so far: what is read back after an unanswered store counts only while
     // neither has moved on since.

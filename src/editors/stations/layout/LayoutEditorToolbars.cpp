@@ -152,6 +152,8 @@ void LayoutEditorPanel::ChangeDisplayMode(int64_t mode)
     case Tools:
         if (LibraryPanel->isVisibleTo(this))
             return;
+        // The palette holds only what the page editor last answered: it is asked each time it shows.
+        QueryLibrary();
         InspectorPanel->hide();
         Separator1->hide();
         InspectorButtonBar->show();
@@ -251,10 +253,17 @@ void LayoutEditorPanel::MainButtonBar_ButtonReleased(const QString &released)
 void LayoutEditorPanel::InspectorButtonBar_ButtonPressed(const QString &word)
 {
     if (word.compare(QLatin1String("tools"), Qt::CaseInsensitive) == 0) {
-        Send(QJsonObject{{QStringLiteral("command"), QStringLiteral("query")},
-                         {QStringLiteral("type"), QStringLiteral("available_controls")}});
+        // Shown already, the palette is asked again; else showing it asks.
+        if (LibraryPanel->isVisibleTo(this))
+            QueryLibrary();
         ChangeDisplayMode(Tools);
         return;
     }
     ChangeDisplayMode(Inspector);
+}
+
+void LayoutEditorPanel::QueryLibrary()
+{
+    Send(QJsonObject{{QStringLiteral("command"), QStringLiteral("query")},
+                     {QStringLiteral("type"), QStringLiteral("available_controls")}});
 }

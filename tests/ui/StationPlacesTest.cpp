@@ -1,0 +1,401 @@
+// A station's places while another client deletes their files, on a controller's card and in a
+// project folder, the row then read again (chosen, Revert, the device's trigger counter moving): a
+// place of a station's counts (a button, contact, output or port) stays as an empty place, as one that
+// never had a file, and takes what the user gives it; a variable-button station's button leaves once
+// a listing of its folder ends without it.
+#include <QFile>
+#include <QTest>
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+#include <tuple>
+#include <vector>
+
+#include "RecordBytes.h"
+#include "ScriptedUi.h"
+#include "StationsPageTesting.h"
+#include "controls/SuperPushButton.h"
+#include "controls/SuperTextField.h"
+#include "editors/stations/OutputPropertiesPanel.h"
+#include "editors/stations/PortPropertiesPanel.h"
+#include "editors/stations/StationObjectPanel.h"
+#include "editors/stations/TriggerPropertiesPanel.h"
+#include "model/OutputResource.h"
+#include "model/PortResource.h"
+#include "model/TriggerResource.h"
+
+namespace station_places {
+namespace {
+
+enum class Where { Controller, Project };
+// How the row whose file has gone comes to be read again.
+enum class Way { Chosen, Revert, Counter };
+
+using Case = std::tuple<Where, Way>;
+
+// A blank record of the kind named "Exit", spelt out byte by byte.
+QByteArray TriggerExit()
+{
+    QByteArray colours;
+    for (int i = 0; i < 8; ++i)
+        colours += Bytes({0, 0, 0, 0xFF});
+    // No function, target 0, the parameter as text, four unused bytes, value 0, no colours, no fade
+    // times, then the hold time, options, playback, indicator, where the rules start and how many there
+    // are; the name, an empty parameter and the seven empty texts after it.
+    return "T2" + Bytes({0xFF, 0}) + Bytes({0, 0, 0, 0x80}) + Zeros(4) + Zeros(4) + colours + Zeros(8) + Zeros(2) +
+           Bytes({0, 0, 0, 0, 1, 0}) + "Exit" + Zeros(1) + Zeros(1) + Zeros(7);
+}
+QByteArray OutputExit()
+{
+    return "O1" + Zeros(30) + "Exit" + Zeros(1);
+}
+QByteArray PortExit()
+{
+    // 115200 bit/s, 8-N-1, no receive protocol, no options.
+    return "P1" + Bytes({0x00, 0xC2, 0x01, 0x00}) + Zeros(26) + "Exit" + Zeros(1);
+}
+
+// The places of station 0, the controller's own: 8 buttons, contacts and outputs, and 2 ports.
+struct Place {
+    const char *kind;
+    const char *extension;
+    int64_t section;
+    int64_t gone;  // the number whose file the other client deletes
+    int64_t never; // a number that never had a file
+    QByteArray (*exit)();
+    bool counted; // read again when the device's trigger counter moves
+    std::shared_ptr<Resource> Named(int64_t number, const QString &name) const
+    {
+        std::shared_ptr<Resource> record;
+        if (section <= 2) {
+            auto trigger = std::make_shared<TriggerResource>(number);
+            trigger->resType = section - 1;
+            trigger->name = name;
+            trigger->fn = TriggerResource::kRuleList;
+            record = trigger;
+        } else if (section == 3) {
+            auto output = std::make_shared<OutputResource>(number);
+            output->name = name;
+            record = output;
+        } else {
+            auto port = std::make_shared<PortResource>();
+            port->resID = number;
+            port->baud = 9600;
+            port->name = name;
+            record = port;
+        }
+        return record;
+    }
+    QString File(int64_t number) const { return QStringLiteral("stations/0/%1.%2").arg(number).arg(extension); }
+};
+
+const Place kPlaces[] = {
+    {"button", "button", 1, 4, 5, TriggerExit, true},
+    {"contact", "contact", 2, 4, 5, TriggerExit, true},
+    {"output", "output", 3, 4, 5, OutputExit, false},
+    {"port", "port", 4, 2, 1, PortExit, false},
+};
+
+class StationPlacesTest : public StationsPageTest, public testing::WithParamInterface<Case> {
+protected:
+    bool OnController() const { return std::get<0>(GetParam()) == Where::Controller; }
+    Way HowRead() const { return std::get<1>(GetParam()); }
+
+    // The shared show, with the files the other client wrote before the window opened.
+    [[nodiscard]] bool OpenWith(const std::function<void()> &beforehand)
+    {
+        if (!OnController()) {
+            beforehand();
+            return Open() != nullptr;
+        }
+        StartCard();
+        beforehand();
+        StartDevice();
+        window = EditorWindowTesting::OpenWindow(device, "shows/Demo/");
+        return Settle() != nullptr;
+    }
+
+    // The other client, on the card or in the project folder.
+    QString FullPath(const QString &file) const { return OtherClientPath(OnController(), project, file); }
+    void Write(const QString &file, const QByteArray &bytes) { OtherClientWrite(OnController(), project, file, bytes); }
+    void Remove(const QString &file) { ASSERT_TRUE(QFile::remove(FullPath(file))) << file.toStdString(); }
+    bool Exists(const QString &file) const { return QFile::exists(FullPath(file)); }
+
+    // The device's trigger counter moves on; the page hears of it at the next status poll.
+    void MoveCounter()
+    {
+        ASSERT_TRUE(waitUntil([&] { return page->mLastTriggerSeed == mSeed; }, 15000)) << "no status heard yet";
+        Brevant::SystemStatus status = EditorWindowTesting::Status(0xFFF, 0, 0);
+        status.setResChangeSeed(5, ++mSeed);
+        fake.Script("/get.cgi?req=ss", status.StringValue());
+    }
+
+    // Stores sent to the card since the window opened.
+    int Writes() const
+    {
+        int count = 0;
+        for (const FakeDevice::Request &request : fake.requests)
+            count += request.method == "PUT" || request.method == "DELETE" || request.method == "MOVE" ? 1 : 0;
+        return count;
+    }
+
+    QVResourceListRowDataPtr RowRecord(int row) const { return row >= 0 ? page->NavigationList->rowData(row) : nullptr; }
+    // The panel of the button, contact, output or port shown; null when none is.
+    StationObjectPanel *Panel() const
+    {
+        if (page->triggerPanel)
+            return page->triggerPanel;
+        if (page->outputPanel)
+            return page->outputPanel;
+        return page->portPanel;
+    }
+    QString ShownName() const
+    {
+        StationObjectPanel *panel = Panel();
+        return panel && panel->NameField && panel->NameField->isEnabled() ? panel->NameField->Text() : "<none>";
+    }
+    SuperTextField *NameField() const { return Panel() ? Panel()->NameField : nullptr; }
+    // Chooses the row and waits until it is read and shown.
+    [[nodiscard]] bool ChooseRow(int row, const QString &name)
+    {
+        Click(row);
+        return waitUntil([&] { return page->NavigationList->selectedRow() == row && ShownName() == name && Quiet(); },
+                         15000);
+    }
+    int Messages() const { return int(ScriptedUi::Instance().CountOf("message")); }
+
+    // The places the case can read again: the trigger counter stands for buttons and contacts alone.
+    std::vector<Place> PlacesReadAgain() const
+    {
+        std::vector<Place> places;
+        for (const Place &place : kPlaces)
+            if (HowRead() != Way::Counter || place.counted)
+                places.push_back(place);
+        return places;
+    }
+
+    // The row shown is read again as the case has it: chosen after the other row, Revert of what was
+    // typed into it, or the device's trigger counter moving.
+    void ReadAgain(int row, int other, const QString &otherName)
+    {
+        switch (HowRead()) {
+        case Way::Chosen:
+            ASSERT_TRUE(ChooseRow(other, otherName));
+            Click(row);
+            return;
+        case Way::Revert:
+            ASSERT_TRUE(NameField());
+            Retype(NameField(), "Typed");
+            ASSERT_TRUE(page->touched());
+            QTest::mouseClick(page->RevertButton, Qt::LeftButton);
+            return;
+        case Way::Counter:
+            ASSERT_NO_FATAL_FAILURE(MoveCounter());
+            return;
+        }
+    }
+
+    uint8_t mSeed = 0;
+};
+
+// A place of the station's counts whose file has gone stays where it was, empty as a place that never
+// had a file, is chosen as one, and Apply stores what the user gives it.
+TEST_P(StationPlacesTest, AFixedPlaceWhoseFileHasGoneStaysEmptyAndTakesAnAction)
+{
+    ASSERT_TRUE(OpenWith([&] {
+        for (const Place &place : kPlaces) {
+            Write(place.File(place.gone), place.Named(place.gone, "Alpha")->StringValue());
+            Remove(place.File(place.never));
+        }
+    }));
+    ASSERT_TRUE(Choose(0));
+    QVResourceListBox *list = page->NavigationList;
+    for (const Place &place : PlacesReadAgain()) {
+        SCOPED_TRACE(place.kind);
+        const int row = Row(place.section, int(place.gone - 1));
+        const int never = Row(place.section, int(place.never - 1));
+        ASSERT_GE(row, 0);
+        ASSERT_GE(never, 0);
+        ASSERT_EQ(RowRecord(row)->res->StringValue(), place.Named(place.gone, "Alpha")->StringValue());
+        ASSERT_FALSE(RowRecord(never)->res->valid) << "never read";
+        const QString neverText = list->Cell(never, 0);
+        const int rows = list->ListCount();
+        const int messages = Messages();
+        const int writes = Writes();
+
+        if (HowRead() == Way::Counter) {
+            // Another row is shown: the place is read by the counter alone.
+            ASSERT_TRUE(ChooseRow(never, ""));
+        } else {
+            ASSERT_TRUE(ChooseRow(row, "Alpha"));
+        }
+        Remove(place.File(place.gone));
+        ASSERT_NO_FATAL_FAILURE(ReadAgain(row, never, ""));
+        ASSERT_TRUE(waitUntil([&] {
+            const QVResourceListRowDataPtr record = RowRecord(row);
+            return record && record->res && !record->res->valid && !record->resCopy && Quiet();
+        }, 15000)) << list->Cell(row, 0).toStdString();
+
+        // The same place, as one that never had a file.
+        EXPECT_EQ(list->ListCount(), rows);
+        const QVResourceListRowDataPtr record = RowRecord(row);
+        EXPECT_EQ(record->resID, place.gone);
+        EXPECT_EQ(record->res->resID, place.gone);
+        EXPECT_EQ(record->res->Path(), place.File(place.gone));
+        EXPECT_EQ(record->res->StringValue(), RowRecord(never)->res->StringValue());
+        EXPECT_FALSE(record->dirty);
+        const QString key = QStringLiteral("%1/-1: ").arg(place.gone, 4, 10, QLatin1Char('0'));
+        EXPECT_EQ(list->Cell(row, 0), key + "#LOADING");
+        EXPECT_EQ(neverText, QStringLiteral("%1/-1: #LOADING").arg(place.never, 4, 10, QLatin1Char('0')));
+        EXPECT_FALSE(page->DeviceMayHoldNewer(record)) << "nothing on the card can be newer";
+        if (HowRead() != Way::Counter) {
+            EXPECT_EQ(list->selectedRow(), row);
+            EXPECT_EQ(ShownName(), "") << "nothing of the file is shown";
+            EXPECT_FALSE(page->touched());
+            EXPECT_FALSE(page->ApplyButton->isEnabled());
+        } else {
+            EXPECT_EQ(list->selectedRow(), never) << "the row shown stays";
+        }
+        EXPECT_FALSE(Exists(place.File(place.gone))) << "nothing made again";
+        EXPECT_EQ(Messages(), messages) << ScriptedUi::Instance().LastMessage().toStdString();
+        if (OnController())
+            EXPECT_EQ(Writes(), writes);
+
+        // Chosen again, as the user gives it an action.
+        if (HowRead() == Way::Counter)
+            ASSERT_TRUE(ChooseRow(row, ""));
+        ASSERT_TRUE(NameField());
+        Retype(NameField(), "Exit");
+        ASSERT_TRUE(page->ApplyButton->isEnabled());
+        ApplyAndWait();
+        EXPECT_EQ(ShowFile(OnController(), place.File(place.gone)), place.exit());
+        EXPECT_EQ(list->Cell(row, 0), key + "Exit");
+        EXPECT_FALSE(page->touched());
+        EXPECT_EQ(Messages(), messages) << ScriptedUi::Instance().LastMessage().toStdString();
+    }
+}
+
+// A place that never had a file, read again, shows the file another client has given it since: when
+// chosen, on Revert of what was typed into it, and when the device's trigger counter moves.
+TEST_P(StationPlacesTest, AnEmptyPlaceReadAgainShowsTheFileAnotherClientGaveIt)
+{
+    ASSERT_TRUE(OpenWith([&] {
+        for (const Place &place : kPlaces)
+            Remove(place.File(place.never));
+    }));
+    ASSERT_TRUE(Choose(0));
+    for (const Place &place : PlacesReadAgain()) {
+        SCOPED_TRACE(place.kind);
+        const int row = Row(place.section, int(place.never - 1));
+        const int other = Row(place.section, int(place.gone - 1));
+        ASSERT_GE(row, 0);
+        const QByteArray later = place.Named(place.never, "Later")->StringValue();
+        const int messages = Messages();
+        const int writes = Writes();
+
+        if (HowRead() == Way::Counter)
+            ASSERT_TRUE(ChooseRow(other, ""));
+        else
+            ASSERT_TRUE(ChooseRow(row, ""));
+        ASSERT_FALSE(RowRecord(row)->res->valid);
+        Write(place.File(place.never), later);
+        ASSERT_NO_FATAL_FAILURE(ReadAgain(row, other, ""));
+        ASSERT_TRUE(waitUntil([&] {
+            const QVResourceListRowDataPtr record = RowRecord(row);
+            return record && record->resCopy && record->resCopy->StringValue() == later && Quiet();
+        }, 15000)) << page->NavigationList->Cell(row, 0).toStdString();
+        EXPECT_EQ(RowRecord(row)->res->StringValue(), later);
+        EXPECT_EQ(page->NavigationList->Cell(row, 0), QStringLiteral("%1/-1: Later").arg(place.never, 4, 10, QLatin1Char('0')));
+        if (HowRead() != Way::Counter) {
+            EXPECT_EQ(ShownName(), "Later");
+            EXPECT_FALSE(page->touched());
+        }
+        EXPECT_EQ(ShowFile(OnController(), place.File(place.never)), later) << "the other client's file stays";
+        EXPECT_EQ(Messages(), messages) << ScriptedUi::Instance().LastMessage().toStdString();
+        if (OnController())
+            EXPECT_EQ(Writes(), writes);
+    }
+}
+
+// A variable-button station's buttons are the files of its folder: one whose file has gone leaves at
+// the end of the listing its read asks for, which also brings the buttons another client added.
+TEST_P(StationPlacesTest, AListedButtonWhoseFileHasGoneLeavesAtTheEndOfTheListing)
+{
+    const QString folder = "stations/3/p1/";
+    const auto button = [](int64_t number, const QString &name) {
+        TriggerResource record(number);
+        record.name = name;
+        return record.StringValue();
+    };
+    ASSERT_TRUE(OpenWith([&] {
+        Write(folder + "2.button", button(2, "Second"));
+        Write(folder + "3.button", button(3, "Third"));
+    }));
+    ASSERT_TRUE(Choose(TestShow::kPagedStation));
+    QVResourceListBox *list = page->NavigationList;
+    const auto buttons = [&] {
+        QList<int64_t> numbers;
+        for (int item = 0, row = Row(1, 0); row >= 0; row = Row(1, ++item))
+            numbers << RowRecord(row)->resID;
+        return numbers;
+    };
+    ASSERT_TRUE(waitUntil([&] { return buttons() == QList<int64_t>({1, 2, 3}) && Quiet(); }, 15000));
+    const int messages = Messages();
+    const int writes = Writes();
+
+    ASSERT_TRUE(ChooseRow(Row(1, HowRead() == Way::Counter ? 2 : 1), HowRead() == Way::Counter ? "Third" : "Second"));
+    const qsizetype before = fake.requests.size();
+    Remove(folder + "2.button");
+    Write(folder + "5.button", button(5, "Fifth"));
+    ASSERT_NO_FATAL_FAILURE(ReadAgain(Row(1, 1), Row(1, 2), "Third"));
+    ASSERT_TRUE(waitUntil([&] { return buttons() == QList<int64_t>({1, 3, 5}) && Quiet(); }, 15000))
+        << testing::PrintToString(buttons());
+    EXPECT_EQ(list->Cell(Row(1, 2), 0), "0005/-1: Fifth") << "the listed button is read";
+    if (HowRead() == Way::Counter) {
+        // The row shown was another: it stays chosen, the same button.
+        ASSERT_TRUE(page->triggerPanel);
+        EXPECT_EQ(list->selectedRow(), Row(1, 1));
+        EXPECT_EQ(page->triggerPanel->record, RowRecord(Row(1, 1))->res);
+        EXPECT_EQ(ShownName(), "Third");
+    } else {
+        EXPECT_EQ(list->selectedRow(), -1);
+        EXPECT_EQ(page->triggerPanel, nullptr) << "nothing is shown of it";
+        EXPECT_FALSE(page->touched());
+        EXPECT_FALSE(page->ApplyButton->isEnabled());
+    }
+    EXPECT_FALSE(Exists(folder + "2.button")) << "nothing made again";
+    EXPECT_EQ(Messages(), messages) << ScriptedUi::Instance().LastMessage().toStdString();
+    if (OnController()) {
+        EXPECT_EQ(Writes(), writes);
+        // The read found the file gone; the row went only with the listing that followed.
+        qsizetype read = -1;
+        qsizetype listed = -1;
+        for (qsizetype i = before; i < fake.requests.size(); ++i) {
+            const FakeDevice::Request &request = fake.requests[i];
+            if (request.method == "GET" && request.target == "/sdcard/shows/Demo/stations/3/p1/2.button")
+                read = i;
+            else if (request.method == "PROPFIND" && request.target == "/sdcard/shows/Demo/stations/3/p1/" && read >= 0)
+                listed = i;
+        }
+        EXPECT_GE(read, 0);
+        EXPECT_GT(listed, read);
+    }
+}
+
+std::string CaseName(const testing::TestParamInfo<Case> &info)
+{
+    const char *ways[] = {"Chosen", "Revert", "Counter"};
+    return std::string(std::get<0>(info.param) == Where::Controller ? "OnAController" : "InAProject") +
+           ways[int(std::get<1>(info.param))];
+}
+
+// A project has no change counters.
+INSTANTIATE_TEST_SUITE_P(Ways, StationPlacesTest,
+                         testing::Values(Case{Where::Controller, Way::Chosen}, Case{Where::Controller, Way::Revert},
+                                         Case{Where::Controller, Way::Counter}, Case{Where::Project, Way::Chosen},
+                                         Case{Where::Project, Way::Revert}),
+                         CaseName);
+
+} // namespace
+} // namespace station_places
