@@ -46,6 +46,8 @@ public:
     QByteArray refusedSent;
     int64_t refusedNumber = -1;
     bool visited = false;
+    // Read and found to have no file: a place of the list that is empty, not one still to be read.
+    bool withoutFile = false;
 };
 
 using QVResourceListRowDataPtr = std::shared_ptr<QVResourceListRowData>;

@@ -246,8 +246,8 @@ TEST_P(StationPlacesTest, AFixedPlaceWhoseFileHasGoneStaysEmptyAndTakesAnAction)
         EXPECT_EQ(record->res->StringValue(), RowRecord(never)->res->StringValue());
         EXPECT_FALSE(record->dirty);
         const QString key = QStringLiteral("%1/-1: ").arg(place.gone, 4, 10, QLatin1Char('0'));
-        EXPECT_EQ(list->Cell(row, 0), key + "#LOADING");
-        EXPECT_EQ(neverText, QStringLiteral("%1/-1: #LOADING").arg(place.never, 4, 10, QLatin1Char('0')));
+        EXPECT_EQ(list->Cell(row, 0), key + "#EMPTY") << "an empty place, not one still to be read";
+        EXPECT_EQ(neverText, QStringLiteral("%1/-1: #EMPTY").arg(place.never, 4, 10, QLatin1Char('0')));
         EXPECT_FALSE(page->DeviceMayHoldNewer(record)) << "nothing on the card can be newer";
         if (HowRead() != Way::Counter) {
             EXPECT_EQ(list->selectedRow(), row);

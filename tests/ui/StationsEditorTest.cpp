@@ -591,7 +591,7 @@ TEST_F(StationsEditorTest, ObjectRowsCarryTheirNumberAndName)
     EXPECT_EQ(list->Cell(2, 0), "Layout");
     EXPECT_EQ(list->Cell(3, 0), "-Buttons");
     EXPECT_EQ(list->Cell(Row(1, 2), 0), "0003/-1: Go");
-    EXPECT_EQ(list->Cell(Row(1, 3), 0), "0004/-1: #LOADING") << "a button without a file is never read";
+    EXPECT_EQ(list->Cell(Row(1, 3), 0), "0004/-1: #EMPTY") << "a button without a file is an empty place";
     EXPECT_EQ(list->Cell(Row(3, 1), 0), "0002/-1: #EMPTY");
     EXPECT_EQ(page->mButtonsSection, 1);
     EXPECT_EQ(page->mContactsSection, 2);
@@ -638,8 +638,15 @@ TEST_F(StationsEditorTest, EmptyAndLoadingRowsShowAGreyWord)
         return ink;
     };
     const int named = Row(1, 0);
-    const int loading = Row(1, 1); // no file: never read
+    const int loading = Row(1, 1);
     const int empty = Row(2, 0);
+    ASSERT_EQ(page->NavigationList->Cell(loading, 0), "0002/-1: #EMPTY") << "no file: an empty place";
+    // The same place as it shows while its read is under way.
+    const QVResourceListRowDataPtr reading = page->NavigationList->rowData(loading);
+    reading->withoutFile = false;
+    reading->dirty = true;
+    reading->loading = true;
+    page->NavigationList->RefreshRow(loading, false);
     ASSERT_EQ(page->NavigationList->Cell(loading, 0), "0002/-1: #LOADING");
     ASSERT_EQ(page->NavigationList->Cell(empty, 0), "0001/-1: #EMPTY");
     EXPECT_LT(inkAfterNumber(named).darkest, 0x80) << "a name is drawn in the text colour";

@@ -389,6 +389,7 @@ void StationsEditorPanel::EmptyPlace(const QVResourceListRowDataPtr &record)
     qCInfo(lcUi) << "the file of" << gone->Path() << "has gone; its place stays empty";
     record->res = blank;
     record->resCopy.reset();
+    record->withoutFile = true;
     record->readFailureTold = false;
     // Nothing on the card to be newer than what is shown.
     if (mUnreadRecord.lock() == record)

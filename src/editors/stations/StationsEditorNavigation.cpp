@@ -37,10 +37,12 @@ QString StationsEditorPanel::NavigationList_GetCellText(const std::shared_ptr<Re
     const QString key = QStringLiteral("%1").arg(res->resID, 4, 10, QLatin1Char('0')) + u'/' +
                         QString::number(res->newResID) + QStringLiteral(": ");
     if (!res->valid) {
-        // A row read already whose file held no record of its kind waits for nothing. A place
-        // without a file has had nothing read: it shows as one still to be read.
+        // A row read already whose file held no record of its kind waits for nothing, nor does a
+        // place found to have no file: it is empty until it is given one.
         const int row = NavigationList->RowWithResource(res);
         const QVResourceListRowDataPtr record = row >= 0 ? NavigationList->rowData(row) : nullptr;
+        if (record && record->withoutFile && !record->resCopy)
+            return key + QStringLiteral("#EMPTY");
         const bool read = record && record->resCopy && !record->dirty && !record->loading && !record->unstored &&
                           !IsUnsaved(res);
         return key + (read ? QStringLiteral("#UNREADABLE") : QStringLiteral("#LOADING"));
