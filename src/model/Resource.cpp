@@ -191,13 +191,21 @@ bool LayEditsByFields(Resource &edited, const Resource &base, const Resource &fr
            LayEditsAs<DMXTrigResource>(edited, base, fresh,
                                   [](const auto &m) {
                                       using D = DMXTrigResource;
+                                      // Each type stores only its own settings: an edit of one keeps
+                                      // the type it was made for, whatever type the file has now.
+                                      const bool ownEdited =
+                                          (m.base.mode == D::kRange && m.edited.rules != m.base.rules) ||
+                                          (m.base.mode == D::kSubmaster && m.edited.playback != m.base.playback) ||
+                                          (m.base.mode == D::kActOnChange &&
+                                           (m.edited.action != m.base.action || m.edited.delay != m.base.delay));
+                                      if (!ownEdited || m.fresh.mode == m.base.mode)
+                                          m.Unit(&D::mode, &D::invert, &D::rangeLow, &D::rangeHigh);
                                       m.Unit(&D::name);
                                       m.Unit(&D::action);
                                       m.Unit(&D::rules);
                                       m.Unit(&D::channel);
                                       m.Unit(&D::delay);
                                       m.Unit(&D::playback);
-                                      m.Unit(&D::mode, &D::invert, &D::rangeLow, &D::rangeHigh);
                                   }) ||
            LayEditsAs<GroupResource>(edited, base, fresh,
                                 [](const auto &m) {
@@ -226,11 +234,11 @@ bool LayEditsByFields(Resource &edited, const Resource &base, const Resource &fr
                                   [](const auto &m) {
                                       using T = TriggerResource;
                                       m.Unit(&T::name);
-                                      // A quick function is read through its own target, value and options.
+                                      // A quick function is read through its own target, value and options;
+                                      // a button runs it or its rules, which it stores only without one.
                                       m.Unit(&T::fn, &T::target, &T::param1, &T::value, &T::optionFlags,
                                              &T::playbackIndex, &T::fadeUpTime, &T::fadeDownTime,
-                                             &T::recordHoldTime);
-                                      m.Unit(&T::rules);
+                                             &T::recordHoldTime, &T::rules);
                                       m.Unit(&T::indicatorMode);
                                       m.Unit(&T::colors);
                                   }) ||
