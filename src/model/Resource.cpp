@@ -192,20 +192,29 @@ bool LayEditsByFields(Resource &edited, const Resource &base, const Resource &fr
                                   [](const auto &m) {
                                       using D = DMXTrigResource;
                                       // Each type stores only its own settings: an edit of one keeps
-                                      // the type it was made for, whatever type the file has now.
+                                      // the type it was made for, whatever type the file has now, and
+                                      // the file's values of settings its type does not store mean
+                                      // nothing to a type kept.
+                                      const D &e = m.edited;
+                                      const D &b = m.base;
                                       const bool ownEdited =
-                                          (m.base.mode == D::kRange && m.edited.rules != m.base.rules) ||
-                                          (m.base.mode == D::kSubmaster && m.edited.playback != m.base.playback) ||
-                                          (m.base.mode == D::kActOnChange &&
-                                           (m.edited.action != m.base.action || m.edited.delay != m.base.delay));
-                                      if (!ownEdited || m.fresh.mode == m.base.mode)
+                                          (b.mode == D::kRange &&
+                                           (e.rules != b.rules || e.rangeLow != b.rangeLow || e.rangeHigh != b.rangeHigh)) ||
+                                          (b.mode == D::kSubmaster && (e.playback != b.playback || e.invert != b.invert)) ||
+                                          (b.mode == D::kActOnChange && (e.action != b.action || e.delay != b.delay));
+                                      if (!ownEdited || m.fresh.mode == b.mode)
                                           m.Unit(&D::mode, &D::invert, &D::rangeLow, &D::rangeHigh);
+                                      const bool keptType = e.mode != m.fresh.mode;
+                                      if (!keptType || e.mode != D::kRange)
+                                          m.Unit(&D::rules);
+                                      if (!keptType || e.mode != D::kSubmaster)
+                                          m.Unit(&D::playback);
+                                      if (!keptType || e.mode != D::kActOnChange) {
+                                          m.Unit(&D::action);
+                                          m.Unit(&D::delay);
+                                      }
                                       m.Unit(&D::name);
-                                      m.Unit(&D::action);
-                                      m.Unit(&D::rules);
                                       m.Unit(&D::channel);
-                                      m.Unit(&D::delay);
-                                      m.Unit(&D::playback);
                                   }) ||
            LayEditsAs<GroupResource>(edited, base, fresh,
                                 [](const auto &m) {

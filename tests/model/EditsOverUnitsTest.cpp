@@ -162,6 +162,17 @@ DMXTrigBytes Submaster()
     return trigger;
 }
 
+DMXTrigBytes ActOnChange()
+{
+    DMXTrigBytes trigger;
+    trigger.mode = 2;
+    trigger.first = 500;
+    trigger.second = 0;
+    trigger.ruleCount = 0;
+    trigger.texts = Texts({"Fader", "GO 1"});
+    return trigger;
+}
+
 // A button "Go" that toggles cue 1.50 in playback 1 with fades of 1 and 2; fn 0 makes it a rule list.
 struct TriggerBytes {
     int fn = 3;
@@ -388,6 +399,7 @@ const QByteArray kCue = CueBytes().Record();
 const QByteArray kStream = StreamCue().Record();
 const QByteArray kRange = DMXTrigBytes().Record();
 const QByteArray kSubmaster = Submaster().Record();
+const QByteArray kActOnChange = ActOnChange().Record();
 const QByteArray kButton = TriggerBytes().Record();
 const QByteArray kRuleList = RuleList().Record();
 
@@ -508,8 +520,9 @@ const UnitCase kUnitCases[] = {
      {{"mode", "1"}, {"rangeLow", "100"}, {"rangeHigh", "200"}}},
     {"InvertKeepsItsType", Make<DMXTrigResource>, kSubmaster, Edit<DMXTrigResource>([](auto &d) { d.invert = true; }),
      DMXTrigBytes().Record(),
-     // The submaster's record carries no range: the object keeps the one it was made with.
-     {{"mode", "1"}, {"invert", "1"}, {"rangeLow", "128"}, {"rangeHigh", "255"}}},
+     // The submaster's record carries no range: the object keeps the one it was made with. The range
+     // trigger's record carries no playback: the submaster keeps its own.
+     {{"mode", "1"}, {"invert", "1"}, {"rangeLow", "128"}, {"rangeHigh", "255"}, {"playback", "3"}}},
     {"TypeTakenWhole", Make<DMXTrigResource>, kRange, Edit<DMXTrigResource>([](auto &d) { d.channel = 13; }),
      DMXTrigWith(Submaster(), [](auto &d) { d.invert = 1; }).Record(), {{"channel", "13"}}},
     {"RangeTakenWhole", Make<DMXTrigResource>, kRange, Edit<DMXTrigResource>([](auto &d) { d.name = "Typed"; }),
@@ -524,6 +537,14 @@ const UnitCase kUnitCases[] = {
     {"RulesKeepTheirType", Make<DMXTrigResource>, kRange, Edit<DMXTrigResource>([](auto &d) { d.rules = {"R2"}; }),
      Submaster().Record(),
      {{"mode", "0"}, {"invert", "0"}, {"rangeLow", "100"}, {"rangeHigh", "200"}, {"rules", "R2"}}},
+    {"PlaybackKeepsItsType", Make<DMXTrigResource>, kSubmaster, Edit<DMXTrigResource>([](auto &d) { d.playback = 5; }),
+     DMXTrigBytes().Record(), {{"mode", "1"}, {"invert", "0"}, {"rangeLow", "128"}, {"rangeHigh", "255"}, {"playback", "5"}}},
+    {"ScriptKeepsItsType", Make<DMXTrigResource>, kActOnChange,
+     Edit<DMXTrigResource>([](auto &d) { d.action = "GO 2"; }), Submaster().Record(),
+     {{"mode", "2"}, {"invert", "0"}, {"rangeLow", "128"}, {"rangeHigh", "255"}, {"action", "GO 2"}, {"delay", "500"}}},
+    {"EditedRulesTakeTheOtherClientsRange", Make<DMXTrigResource>, kRange,
+     Edit<DMXTrigResource>([](auto &d) { d.rules = {"R2"}; }),
+     DMXTrigWith(DMXTrigBytes(), [](auto &d) { d.second = 250; }).Record(), {{"rules", "R2"}}},
 
     // A button's quick function.
     {"LevelKeepsItsTarget", Make<TriggerResource>, kButton, Edit<TriggerResource>([](auto &b) { b.value = 255; }),
