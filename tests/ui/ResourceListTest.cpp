@@ -1,5 +1,6 @@
 #include <QDateTime>
 #include <QTimeZone>
+#include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -345,6 +346,70 @@ TEST_F(ResourceListEntries, RemoveNilRowsTakesOutRowsWithoutObject)
     list.AddResourceWithID(2, Timer(2), "", 0, QDateTime());
     list.RemoveNilRows();
     EXPECT_EQ(Numbers(), (QList<int64_t>{2}));
+}
+
+// The list keeps its selected row instead of looking for it: the row found must be the one the
+// rows themselves mark, through listings that add rows above it and take rows away, sorts that move
+// it, a renumbering, and the loss of its file.
+TEST_F(ResourceListEntries, TheSelectedRowIsFollowedThroughInsertionsRemovalsSortsAndRenumbering)
+{
+    const auto marked = [this] {
+        for (int row = 0; row < list.ListCount(); ++row)
+            if (list.Selected(row))
+                return row;
+        return -1;
+    };
+    const QDateTime t = QDateTime::fromSecsSinceEpoch(3000000, QTimeZone::utc());
+    const auto relist = [&](const QList<int> &numbers) {
+        for (int row = 0; row < list.ListCount(); ++row)
+            list.rowData(row)->visited = false;
+        for (const int number : numbers)
+            Entry(QStringLiteral("timers/%1.timer").arg(number), t);
+        End();
+    };
+    relist({2, 4, 6, 8});
+    list.setSelectedRow(2);
+    const QVResourceListRowDataPtr six = list.rowData(2);
+    ASSERT_EQ(six->resID, 6);
+
+    const struct {
+        const char *step;
+        std::function<void()> change;
+        QList<int64_t> numbers;
+        int row;
+    } steps[] = {
+        {"rows listed above it", [&] { relist({1, 2, 3, 4, 6, 8}); }, {1, 2, 3, 4, 6, 8}, 4},
+        {"rows above it gone", [&] { relist({3, 6, 8}); }, {3, 6, 8}, 1},
+        {"rows below it and above it at once", [&] { relist({0, 6, 7, 8, 9}); }, {0, 6, 7, 8, 9}, 1},
+        {"renumbered past the others and sorted",
+         [&] {
+             QVResourceListRowDataPtr renumbered;
+             list.RenumberRecord(six, 12, &renumbered);
+             list.ShowReadRow(list.RowOfRecord(six));
+         },
+         {0, 7, 8, 9, 12}, 4},
+        {"sorted the other way",
+         [&] {
+             list.SetColumnSortDirection(1, platform::ListBox::SortDescending);
+             list.Sort();
+         },
+         {12, 9, 8, 7, 0}, 0},
+        {"a row put in above it by the host", [&] { list.AddResourceWithID(15, Timer(15), "", 0, t); },
+         {15, 12, 9, 8, 7, 0}, 1},
+        {"its file gone", [&] { relist({7, 8, 9, 15}); }, {15, 9, 8, 7}, -1},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.step);
+        step.change();
+        ASSERT_EQ(Numbers(), step.numbers);
+        EXPECT_EQ(marked(), step.row);
+        EXPECT_EQ(list.selectedRow(), step.row);
+        EXPECT_EQ(list.ListIndex(), step.row);
+        EXPECT_EQ(list.SelCount(), step.row < 0 ? 0 : 1);
+        EXPECT_EQ(list.SelectedRows(), step.row < 0 ? QList<int>() : QList<int>{step.row});
+        EXPECT_EQ(list.IsSelectedRecord(six), step.row >= 0);
+        EXPECT_EQ(list.RowOfRecord(six), step.row);
+    }
 }
 
 TEST_F(ResourceListEntries, AHierarchicalListShowsSubfoldersAsCategories)
