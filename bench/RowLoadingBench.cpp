@@ -232,33 +232,15 @@ void BM_TimerListLoadsWithNothingSelected(benchmark::State &state)
     RunRowLoading(state, RowLoadingTimer, RowLoadingTimerPage, RowLoadingTimerList, false);
 }
 
-BENCHMARK(BM_CueListLoadsOnceWhileTheSelectionMoves)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(5000)
-    ->Iterations(1)
-    ->MeasureProcessCPUTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CueListLoadsWithNothingSelected)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(5000)
-    ->Iterations(1)
-    ->MeasureProcessCPUTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TimerListLoadsOnceWhileTheSelectionMoves)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(5000)
-    ->Iterations(1)
-    ->MeasureProcessCPUTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TimerListLoadsWithNothingSelected)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(5000)
-    ->Iterations(1)
-    ->MeasureProcessCPUTime()
-    ->Unit(benchmark::kMillisecond);
+// Each list at each size, once: a run of 5,000 records takes long enough to time alone.
+void RowLoadingSizes(benchmark::internal::Benchmark *bench)
+{
+    bench->Arg(100)->Arg(1000)->Arg(5000)->Iterations(1)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_CueListLoadsOnceWhileTheSelectionMoves)->Apply(RowLoadingSizes);
+BENCHMARK(BM_CueListLoadsWithNothingSelected)->Apply(RowLoadingSizes);
+BENCHMARK(BM_TimerListLoadsOnceWhileTheSelectionMoves)->Apply(RowLoadingSizes);
+BENCHMARK(BM_TimerListLoadsWithNothingSelected)->Apply(RowLoadingSizes);
 
 } // namespace
