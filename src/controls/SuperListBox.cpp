@@ -38,16 +38,13 @@ bool SuperListBox::IsSectionRow(int row) const
 
 int SuperListBox::selectedRow() const
 {
-    for (int r = 0; r < ListCount(); ++r)
-        if (Selected(r))
-            return r;
-    return -1;
+    return ListIndex();
 }
 
 void SuperListBox::setSelectedRow(int row)
 {
     if (row == -1) {
-        for (int r = 0; r < ListCount(); ++r)
+        for (const int r : SelectedRows())
             SetSelected(r, false);
         return;
     }
@@ -58,7 +55,7 @@ void SuperListBox::setSelectedRow(int row)
 QList<int> SuperListBox::SelectedRows() const
 {
     QList<int> rows;
-    for (int r = 0; r < ListCount(); ++r)
+    for (int r = ListIndex(); r >= 0 && r < ListCount() && rows.size() < SelCount(); ++r)
         if (Selected(r))
             rows.append(r);
     return rows;

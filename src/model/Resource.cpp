@@ -190,13 +190,30 @@ bool LayEditsByFields(Resource &edited, const Resource &base, const Resource &fr
            LayEditsAs<DMXTrigResource>(edited, base, fresh,
                                   [](const auto &m) {
                                       using D = DMXTrigResource;
+                                      // Each type stores only its own settings: an edit of one keeps
+                                      // the type it was made for, whatever type the file has now, and
+                                      // the file's values of settings its type does not store mean
+                                      // nothing to a type kept.
+                                      const D &e = m.edited;
+                                      const D &b = m.base;
+                                      const bool ownEdited =
+                                          (b.mode == D::kRange &&
+                                           (e.rules != b.rules || e.rangeLow != b.rangeLow || e.rangeHigh != b.rangeHigh)) ||
+                                          (b.mode == D::kSubmaster && (e.playback != b.playback || e.invert != b.invert)) ||
+                                          (b.mode == D::kActOnChange && (e.action != b.action || e.delay != b.delay));
+                                      if (!ownEdited || m.fresh.mode == b.mode)
+                                          m.Unit(&D::mode, &D::invert, &D::rangeLow, &D::rangeHigh);
+                                      const bool keptType = e.mode != m.fresh.mode;
+                                      if (!keptType || e.mode != D::kRange)
+                                          m.Unit(&D::rules);
+                                      if (!keptType || e.mode != D::kSubmaster)
+                                          m.Unit(&D::playback);
+                                      if (!keptType || e.mode != D::kActOnChange) {
+                                          m.Unit(&D::action);
+                                          m.Unit(&D::delay);
+                                      }
                                       m.Unit(&D::name);
-                                      m.Unit(&D::action);
-                                      m.Unit(&D::rules);
                                       m.Unit(&D::channel);
-                                      m.Unit(&D::delay);
-                                      m.Unit(&D::playback);
-                                      m.Unit(&D::mode, &D::invert, &D::rangeLow, &D::rangeHigh);
                                   }) ||
            LayEditsAs<GroupResource>(edited, base, fresh,
                                 [](const auto &m) {
@@ -225,11 +242,11 @@ bool LayEditsByFields(Resource &edited, const Resource &base, const Resource &fr
                                   [](const auto &m) {
                                       using T = TriggerResource;
                                       m.Unit(&T::name);
-                                      // A quick function is read through its own target, value and options.
+                                      // A quick function is read through its own target, value and options;
+                                      // a button runs it or its rules, which it stores only without one.
                                       m.Unit(&T::fn, &T::target, &T::param1, &T::value, &T::optionFlags,
                                              &T::playbackIndex, &T::fadeUpTime, &T::fadeDownTime,
-                                             &T::recordHoldTime);
-                                      m.Unit(&T::rules);
+                                             &T::recordHoldTime, &T::rules);
                                       m.Unit(&T::indicatorMode);
                                       m.Unit(&T::colors);
                                   }) ||

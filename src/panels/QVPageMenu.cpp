@@ -255,11 +255,7 @@ int64_t QVPageMenu::RowWithID(int64_t id, const QString &, int64_t) const
 
 int64_t QVPageMenu::RowWithResource(const std::shared_ptr<Resource> &res) const
 {
-    for (int64_t row = 0; row < PageCount(); ++row) {
-        if (rowData(row)->res == res)
-            return row;
-    }
-    return -1;
+    return RowHoldingObject(res, int(PageCount()), mObjectRow, [this](int row) { return rowData(row).get(); });
 }
 
 std::shared_ptr<Resource> QVPageMenu::GetResourceByID(int64_t id) const

@@ -106,4 +106,6 @@ private:
     mutable QList<RowData> mRowData;
     // Lists the folder and loads the dirty pages; a child of the menu.
     FolderListing *mListing = nullptr;
+    // The row RowWithResource found last.
+    mutable int mObjectRow = -1;
 };

@@ -164,21 +164,7 @@ const QVResourceListRowData &QVResourceListBox::RecordAt(int row) const
 
 int QVResourceListBox::RowWithResource(const std::shared_ptr<Resource> &res)
 {
-    // An object is in one row at most: the row found last, and the one after it (rows are read in
-    // turn), are looked at first. Rows that hold no object are looked for from the first.
-    if (res) {
-        for (const int row : {mObjectRow, mObjectRow + 1})
-            if (row >= 0 && row < ListCount() && RecordAt(row).res == res)
-                return mObjectRow = row;
-    }
-    for (int row = 0; row < ListCount(); ++row) {
-        if (RecordAt(row).res == res) {
-            if (res)
-                mObjectRow = row;
-            return row;
-        }
-    }
-    return -1;
+    return RowHoldingObject(res, ListCount(), mObjectRow, [this](int row) { return &RecordAt(row); });
 }
 
 int QVResourceListBox::RowWithResourceItem(const std::shared_ptr<Resource> &res, const QString &category)

@@ -52,3 +52,29 @@ public:
 
 using QVResourceListRowDataPtr = std::shared_ptr<QVResourceListRowData>;
 Q_DECLARE_METATYPE(QVResourceListRowDataPtr)
+
+// The row of a list whose record holds object, of count rows whose records recordAt gives (null for
+// none); -1 when no row holds it. An object is in one row at most, and rows are read in turn: the row
+// found last (kept in last) and the one after it are looked at first. A null object is the first row
+// holding none.
+template <class RecordAt>
+int RowHoldingObject(const std::shared_ptr<Resource> &object, int count, int &last, RecordAt recordAt)
+{
+    const auto holds = [&](int row) {
+        const QVResourceListRowData *record = recordAt(row);
+        return record && record->res == object;
+    };
+    if (object) {
+        for (const int row : {last, last + 1})
+            if (row >= 0 && row < count && holds(row))
+                return last = row;
+    }
+    for (int row = 0; row < count; ++row) {
+        if (holds(row)) {
+            if (object)
+                last = row;
+            return row;
+        }
+    }
+    return -1;
+}

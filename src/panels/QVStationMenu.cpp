@@ -260,12 +260,8 @@ int QVStationMenu::RowWithID(int64_t number, const QString &category, int64_t re
 
 int QVStationMenu::RowWithResource(const std::shared_ptr<Resource> &res) const
 {
-    for (int row = 0; row < ListCount(); ++row) {
-        auto record = rowData(row);
-        if (record && record->res == res)
-            return row;
-    }
-    return -1;
+    // A row without a record is given one, as every lookup does.
+    return RowHoldingObject(res, ListCount(), mObjectRow, [this](int row) { return rowData(row).get(); });
 }
 
 void QVStationMenu::SelectRowWithID(int64_t number)

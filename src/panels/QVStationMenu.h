@@ -92,4 +92,6 @@ private:
     ListenerPointer<ShowFileRequests> mRequests;
     // Lists the folder and loads the dirty rows; a child of the menu.
     FolderListing *mListing = nullptr;
+    // The row RowWithResource found last.
+    mutable int mObjectRow = -1;
 };

@@ -26,6 +26,8 @@ int ListRowModel::Insert(int row, const QStringList &cells, int indent, bool fol
     mLastIndex = row;
     if (mAnchor >= row)
         ++mAnchor;
+    if (mFirstSelected >= row)
+        ++mFirstSelected;
     return row;
 }
 
@@ -43,14 +45,19 @@ bool ListRowModel::Remove(int first, int end)
     end = std::min(end, Count());
     if (first >= end)
         return false;
-    bool selectionLost = false;
+    int selectedLost = 0;
     int shallowest = mRows[first].indent;
     for (auto r = mRows.begin() + first; r != mRows.begin() + end; ++r) {
-        selectionLost = selectionLost || r->selected;
+        selectedLost += r->selected ? 1 : 0;
         shallowest = std::min(shallowest, r->indent);
         mOutOfPlace -= r->outOfPlace ? 1 : 0;
     }
     mRows.erase(mRows.begin() + first, mRows.begin() + end);
+    mSelectedCount -= selectedLost;
+    if (mFirstSelected >= end)
+        mFirstSelected -= end - first;
+    else if (mFirstSelected >= first)
+        mFirstSelected = NextSelected(first);
     // Rows that were children of a removed row now belong to a row above: rows of other folders
     // may now be siblings.
     if (first < Count() && mRows[first].indent > shallowest)
@@ -61,7 +68,7 @@ bool ListRowModel::Remove(int first, int end)
         mAnchor = -1;
     if (mLastIndex >= Count())
         mLastIndex = Count() - 1;
-    return selectionLost;
+    return selectedLost > 0;
 }
 
 quint64 ListRowModel::IdAt(int row) const
@@ -233,23 +240,34 @@ bool ListRowModel::Selected(int row) const
     return Valid(row) && mRows[row].selected;
 }
 
-int ListRowModel::FirstSelected() const
+int ListRowModel::NextSelected(int row) const
 {
-    for (int r = 0; r < Count(); ++r)
+    if (mSelectedCount == 0)
+        return -1;
+    for (int r = std::max(0, row); r < Count(); ++r)
         if (mRows[r].selected)
             return r;
     return -1;
 }
 
-int ListRowModel::SelectedCount() const
+void ListRowModel::MarkSelected(int row, bool selected)
 {
-    return int(std::count_if(mRows.begin(), mRows.end(), [](const Row &r) { return r.selected; }));
+    mRows[row].selected = selected;
+    if (selected) {
+        ++mSelectedCount;
+        if (mFirstSelected < 0 || row < mFirstSelected)
+            mFirstSelected = row;
+    } else {
+        --mSelectedCount;
+        if (row == mFirstSelected)
+            mFirstSelected = NextSelected(row + 1);
+    }
 }
 
 QList<int> ListRowModel::SelectedRows() const
 {
     QList<int> rows;
-    for (int r = 0; r < Count(); ++r)
+    for (int r = mFirstSelected; r >= 0 && r < Count() && rows.size() < mSelectedCount; ++r)
         if (mRows[r].selected)
             rows.append(r);
     return rows;
@@ -264,17 +282,23 @@ bool ListRowModel::SetSelected(int row, bool selected)
 {
     if (!Valid(row) || mRows[row].selected == selected)
         return false;
-    mRows[row].selected = selected;
+    MarkSelected(row, selected);
     return true;
 }
 
 bool ListRowModel::SelectRange(int first, int last)
 {
     bool changed = false;
-    for (int r = 0; r < Count(); ++r) {
-        const bool want = r >= first && r <= last;
-        if (mRows[r].selected != want) {
-            mRows[r].selected = want;
+    // Only the rows selected now and those of the range can change.
+    for (const int r : SelectedRows()) {
+        if (r < first || r > last) {
+            MarkSelected(r, false);
+            changed = true;
+        }
+    }
+    for (int r = std::max(0, first); r <= last && r < Count(); ++r) {
+        if (!mRows[r].selected) {
+            MarkSelected(r, true);
             changed = true;
         }
     }
@@ -356,6 +380,8 @@ std::pair<int, int> ListRowModel::Reorder(const std::vector<int> &order)
         }
         std::move(span.begin(), span.end(), mRows.begin() + first);
         mAnchor = anchor;
+        if (mFirstSelected >= first)
+            mFirstSelected = NextSelected(first);
     }
     if (mOutOfPlace > 0) {
         for (Row &row : mRows)
@@ -402,6 +428,7 @@ bool ListRowModel::MoveBlock(int from, int to)
     const int size = end - from;
     const int at = std::clamp(to > from ? to - size + 1 : to, 0, Count());
     mRows.insert(mRows.begin() + at, std::make_move_iterator(block.begin()), std::make_move_iterator(block.end()));
+    mFirstSelected = NextSelected(0);
     mAnchor = -1;
     mInOrder = false;
     return true;

@@ -70,10 +70,12 @@ public:
         quint64 mSaved;
     };
 
-    // Selection. The anchor is where a range selection starts; -1 when there is none.
+    // Selection. The anchor is where a range selection starts; -1 when there is none. The first
+    // selected row and the count are kept as the rows change, so that asking for them costs nothing
+    // however long the list is; the selected rows are looked for only from the first of them.
     bool Selected(int row) const;
-    int FirstSelected() const;
-    int SelectedCount() const;
+    int FirstSelected() const { return mFirstSelected; }
+    int SelectedCount() const { return mSelectedCount; }
     QList<int> SelectedRows() const;
     // Each answers whether the selection changed.
     // Selects that row alone; -1 selects nothing.
@@ -133,11 +135,17 @@ private:
     std::vector<int> OrderOfHeads(const std::function<void(std::vector<int> &heads)> &arrange) const;
     // No row is more than a level deeper than the row above it, the first at the top level.
     bool OneLevelAtATime() const;
+    // The first selected row from row on; -1 when none is selected.
+    int NextSelected(int row) const;
+    // Marks one row selected or not, keeping the count and the first selected row.
+    void MarkSelected(int row, bool selected);
 
     std::vector<Row> mRows;
     quint64 mNextRowId = 1;
     int mLastIndex = -1;
     int mAnchor = -1;
+    int mFirstSelected = -1;
+    int mSelectedCount = 0;
     quint64 mExpandingId = 0;
     int mOutOfPlace = 0;
     bool mInOrder = true;

@@ -236,6 +236,68 @@ TEST(ListRowModel, SelectionChangesAnswerWhetherAnythingChanged)
     EXPECT_FALSE(rows.SelectOnly(-1));
 }
 
+// The first selected row and the count are kept as the rows change, not looked for: after every kind
+// of change, with one row or several selected, they are what the rows themselves say.
+TEST(ListRowModel, TheSelectionKeptMatchesTheRowsThroughEveryChange)
+{
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        std::mt19937 random(seed);
+        const auto below = [&](int n) { return int(random() % unsigned(n)); };
+        ListRowModel rows;
+        int name = 0;
+        const auto insert = [&](int at) {
+            const int above = at > 0 ? rows.Indent(at - 1) : -1;
+            rows.Insert(at, {QString(QChar(u'a' + below(26))) + QString::number(name++)}, below(above + 2), below(4) == 0);
+        };
+        for (int i = 0, count = 3 + below(30); i < count; ++i)
+            insert(rows.Count());
+        for (int round = 0; round < 120; ++round) {
+            std::string step;
+            switch (below(9)) {
+            case 0: step = "insert"; insert(below(rows.Count() + 1)); break;
+            case 1: {
+                step = "remove";
+                const int first = below(rows.Count() + 1);
+                rows.Remove(first, first + 1 + below(4));
+                break;
+            }
+            case 2: step = "select one"; rows.SelectOnly(below(rows.Count() + 1) - 1); break;
+            case 3: step = "select"; rows.SetSelected(below(rows.Count() + 1), true); break;
+            case 4: step = "deselect"; rows.SetSelected(below(rows.Count() + 1), false); break;
+            case 5: {
+                step = "select a range";
+                const int first = below(rows.Count() + 1);
+                rows.SelectRange(first, first + below(5));
+                break;
+            }
+            case 6: step = "sort"; rows.Sort([&](int x, int y) { return rows.Cell(x, 0) < rows.Cell(y, 0); }); break;
+            case 7: {
+                step = "sort the other way after a rename";
+                if (rows.Count() > 0)
+                    rows.SetCell(below(rows.Count()), 0, QString(QChar(u'a' + below(26))));
+                rows.Sort([&](int x, int y) { return rows.Cell(x, 0) > rows.Cell(y, 0); });
+                break;
+            }
+            default:
+                step = "move";
+                if (rows.Count() > 1)
+                    rows.MoveBlock(below(rows.Count()), below(rows.Count()));
+                break;
+            }
+            QList<int> selected;
+            for (int r = 0; r < rows.Count(); ++r)
+                if (rows.Selected(r))
+                    selected << r;
+            SCOPED_TRACE(testing::Message() << "round " << round << " after " << step << ": "
+                                            << WordsOf(rows).toStdString());
+            ASSERT_EQ(rows.FirstSelected(), selected.value(0, -1));
+            ASSERT_EQ(rows.SelectedCount(), selected.size());
+            ASSERT_EQ(rows.SelectedRows(), selected);
+        }
+    }
+}
+
 TEST(ListRowModel, AnAnchorOutsideTheRowsIsNone)
 {
     ListRowModel rows = RowsOf("a b");

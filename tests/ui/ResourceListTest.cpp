@@ -1,7 +1,9 @@
 #include <QDateTime>
 #include <QTimeZone>
+#include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <vector>
 
 #include "ScriptedUi.h"
 #include "model/CueResource.h"
@@ -218,6 +220,34 @@ protected:
             numbers.append(list.rowData(row)->resID);
         return numbers;
     }
+    // One change of the list while record is selected: the numbers of the rows after it, and the row
+    // record is then in (-1: gone).
+    struct SelectionStep {
+        const char *step;
+        std::function<void()> change;
+        QList<int64_t> numbers;
+        int row;
+    };
+    // After each step, the selected row the list answers is the one its rows mark.
+    void FollowSelection(const std::vector<SelectionStep> &steps, const QVResourceListRowDataPtr &record)
+    {
+        for (const auto &step : steps) {
+            SCOPED_TRACE(step.step);
+            step.change();
+            ASSERT_EQ(Numbers(), step.numbers);
+            int marked = -1;
+            for (int row = list.ListCount() - 1; row >= 0; --row)
+                if (list.Selected(row))
+                    marked = row;
+            EXPECT_EQ(marked, step.row);
+            EXPECT_EQ(list.selectedRow(), step.row);
+            EXPECT_EQ(list.ListIndex(), step.row);
+            EXPECT_EQ(list.SelCount(), step.row < 0 ? 0 : 1);
+            EXPECT_EQ(list.SelectedRows(), step.row < 0 ? QList<int>() : QList<int>{step.row});
+            EXPECT_EQ(list.IsSelectedRecord(record), step.row >= 0);
+            EXPECT_EQ(list.RowOfRecord(record), step.row);
+        }
+    }
     QString accept;
     QStringList validated;
     QStringList events;
@@ -345,6 +375,77 @@ TEST_F(ResourceListEntries, RemoveNilRowsTakesOutRowsWithoutObject)
     list.AddResourceWithID(2, Timer(2), "", 0, QDateTime());
     list.RemoveNilRows();
     EXPECT_EQ(Numbers(), (QList<int64_t>{2}));
+}
+
+// The list keeps its selected row instead of looking for it: the row found must be the one the
+// rows themselves mark, through listings that add rows above it and take rows away, sorts that move
+// it, a renumbering, and the loss of its file.
+TEST_F(ResourceListEntries, TheSelectedRowIsFollowedThroughInsertionsRemovalsSortsAndRenumbering)
+{
+    const QDateTime t = QDateTime::fromSecsSinceEpoch(3000000, QTimeZone::utc());
+    const auto relist = [&](const QList<int> &numbers) {
+        for (int row = 0; row < list.ListCount(); ++row)
+            list.rowData(row)->visited = false;
+        for (const int number : numbers)
+            Entry(QStringLiteral("timers/%1.timer").arg(number), t);
+        End();
+    };
+    relist({2, 4, 6, 8});
+    list.setSelectedRow(2);
+    const QVResourceListRowDataPtr six = list.rowData(2);
+    ASSERT_EQ(six->resID, 6);
+
+    const std::vector<SelectionStep> steps = {
+        {"rows listed above it", [&] { relist({1, 2, 3, 4, 6, 8}); }, {1, 2, 3, 4, 6, 8}, 4},
+        {"rows above it gone", [&] { relist({3, 6, 8}); }, {3, 6, 8}, 1},
+        {"rows below it and above it at once", [&] { relist({0, 6, 7, 8, 9}); }, {0, 6, 7, 8, 9}, 1},
+        {"renumbered past the others and sorted",
+         [&] {
+             QVResourceListRowDataPtr renumbered;
+             list.RenumberRecord(six, 12, &renumbered);
+             list.ShowReadRow(list.RowOfRecord(six));
+         },
+         {0, 7, 8, 9, 12}, 4},
+        {"sorted the other way",
+         [&] {
+             list.SetColumnSortDirection(1, platform::ListBox::SortDescending);
+             list.Sort();
+         },
+         {12, 9, 8, 7, 0}, 0},
+        {"a row put in above it by the host", [&] { list.AddResourceWithID(15, Timer(15), "", 0, t); },
+         {15, 12, 9, 8, 7, 0}, 1},
+        {"its file gone", [&] { relist({7, 8, 9, 15}); }, {15, 9, 8, 7}, -1},
+    };
+    FollowSelection(steps, six);
+}
+
+// In a list of folders, a folder's files come in under it: rows are put in and taken out above the
+// selected row without the list being sorted again.
+TEST_F(ResourceListEntries, TheSelectedRowIsFollowedAsAFolderAboveItFillsAndCloses)
+{
+    list.showHierarchical = true;
+    list.MakeNewCategoryResource = [](const QString &name) { return Timer(name.toLongLong()); };
+    const QDateTime t = QDateTime::fromSecsSinceEpoch(3000000, QTimeZone::utc());
+    Entry("timers/", {}, true);
+    Entry("timers/2/", {}, true);
+    Entry("timers/4/", {}, true);
+    End();
+    list.ListedEntry("timers/4/5.timer", t, false);
+    list.ListingEnded("4");
+    ASSERT_EQ(Numbers(), (QList<int64_t>{2, 4, 5}));
+    list.setSelectedRow(2);
+    const QVResourceListRowDataPtr five = list.rowData(2);
+
+    const std::vector<SelectionStep> steps = {
+        {"a file comes in under the folder above",
+         [&] {
+             list.ListedEntry("timers/2/7.timer", t, false);
+             list.ListingEnded("2");
+         },
+         {2, 7, 4, 5}, 3},
+        {"the folder above closed", [&] { list.SetExpanded(0, false); }, {2, 4, 5}, 2},
+    };
+    FollowSelection(steps, five);
 }
 
 TEST_F(ResourceListEntries, AHierarchicalListShowsSubfoldersAsCategories)
