@@ -10,6 +10,7 @@
 #include <QMenuBar>
 
 #include "app/App.h"
+#include "app/ClosedWindowStores.h"
 #include "app/NavigatorWindow.h"
 #include "app/QVCommandField.h"
 #include "app/QVDeviceListBox.h"
@@ -399,7 +400,12 @@ void EditorWindow::FolderGone()
                                  .arg(folder);
     }
     // Found inside a file request: the message waits for the event loop.
-    DeferredNotice::Ask(this, dialog, nullptr, [this](platform::MessageAnswer) { close(); });
+    DeferredNotice::Ask(this, dialog, Navigator(), [this](platform::MessageAnswer) { close(); });
+}
+
+QWidget *EditorWindow::Navigator()
+{
+    return NavigatorWindow::Exists() ? NavigatorWindow::Instance() : nullptr;
 }
 
 void EditorWindow::CheckShowFolder()
@@ -441,6 +447,12 @@ void EditorWindow::CloseWindow()
     if (mClosed)
         return;
     mClosed = true;
+    // Nothing new goes from a closed window: what it held ends now, and what it had sent runs to
+    // its end outside it, told over the Navigator.
+    if (mRequests)
+        mRequests->WindowClosed();
+    if (mBrevant)
+        ClosedWindowStores::TakeOver(this, mBrevant, mShowPath);
     delete mListingNotices;
     mListingNotices = nullptr;
     if (mBrevant)

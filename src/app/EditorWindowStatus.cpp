@@ -34,9 +34,10 @@ void EditorWindow::SystemStatusChanged(Brevant::SystemStatus status, bool isActi
                                             "card. The Editor Window must close.");
         dialog.actionText = QStringLiteral("Close");
         dialog.alternateText = QStringLiteral("More Information…");
-        DeferredNotice::Ask(this, dialog, this, [this](platform::MessageAnswer answer) {
+        DeferredNotice::Ask(this, dialog, Navigator(), [this](platform::MessageAnswer answer) {
             if (answer == platform::MessageAnswer::Alternate) {
-                platform::Ui::Current().Message(QStringLiteral(
+                platform::Ui::Current().Message(
+                    Navigator(), QStringLiteral(
                     "Memory Card Issues\n\n"
                     "The problem you are experiencing is relatively rare, and doesn't happen often enough for us "
                     "to fully understand why it happens.\n\n"

@@ -97,7 +97,7 @@ void NavigatorWindow::OpenWindowForProject(int row)
         return;
     }
     if (!QFileInfo::exists(data->file)) {
-        platform::Ui::Current().Message(QStringLiteral("This show can not be opened, because the original file has "
+        platform::Ui::Current().Message(this, QStringLiteral("This show can not be opened, because the original file has "
                                                        "been renamed, moved, or deleted."));
         return;
     }
@@ -120,13 +120,13 @@ void NavigatorWindow::HandleOpenShow(const QString &folder)
     const QString name = "\"" + info.fileName() + "\"";
     if (info.isDir()) {
         if (ShowTransferPaths::IsArrivalFolder(info.filePath()))
-            platform::Ui::Current().Message("The directory " + name + " is not a show project directory.",
+            platform::Ui::Current().Message(this, "The directory " + name + " is not a show project directory.",
                                             QStringLiteral("It holds a show download that has not finished."));
         else if (FileExtensions::IsValidBrevantProject(folder))
             AddFolderItemToProjectList(folder, true);
         else
-            platform::Ui::Current().Message("The directory " + name + " is not a show project directory.");
+            platform::Ui::Current().Message(this, "The directory " + name + " is not a show project directory.");
         return;
     }
-    platform::Ui::Current().Message("The selected file " + name + " is not a show project directory.");
+    platform::Ui::Current().Message(this, "The selected file " + name + " is not a show project directory.");
 }
