@@ -7,6 +7,7 @@
 #include "app/NavigatorWindow.h"
 #include "core/Logging.h"
 #include "device/Brevant.h"
+#include "device/RequestReply.h"
 #include "model/Resource.h"
 #include "panels/ObjectStore.h"
 

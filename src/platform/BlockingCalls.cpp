@@ -112,11 +112,15 @@ void BlockingCalls::Hold(QWidget *widget)
     gHeld.removeIf([](const QPointer<QWidget> &held) { return held.isNull(); });
     if (!gHeld.contains(widget))
         gHeld.append(widget);
-    // The dialogs, choosers and menus over it go with it: one up now returns as cancelled.
+    // The dialogs, choosers and menus over it go with it: one waiting now returns as cancelled, and
+    // a window-modal one (an upload, a sheet) then does what its Cancel does.
     const QList<QWidget *> children = widget->findChildren<QWidget *>();
     for (QWidget *child : children) {
-        if (child->isWindow() && child->isVisible())
-            child->hide();
+        if (!child->isWindow() || !child->isVisible())
+            continue;
+        child->hide();
+        if (auto *dialog = qobject_cast<QDialog *>(child))
+            QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
     }
     if (widget->isWindow())
         widget->hide();
