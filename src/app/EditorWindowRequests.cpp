@@ -151,9 +151,14 @@ void EditorWindowRequests::WindowClosed()
         qCInfo(lcUi) << held.size() + password.size() << "failed requests of a closing window end with it";
     for (const HeldFailure &failure : held)
         failure.end(failure.outcome);
-    const QList<WindowFileRequest *> requests = findChildren<WindowFileRequest *>(Qt::FindDirectChildrenOnly);
-    for (WindowFileRequest *request : requests)
-        request->EndHeld();
+    // Not findChildren: the request has no meta-object of its own, and the timer would pass for one.
+    QList<QPointer<WindowFileRequest>> requests;
+    for (QObject *child : children())
+        if (auto *request = dynamic_cast<WindowFileRequest *>(child))
+            requests.append(request);
+    for (const QPointer<WindowFileRequest> &request : requests)
+        if (request)
+            request->EndHeld();
 }
 
 void EditorWindowRequests::Send(RequestReply *reply, const QString &path, Sender send, bool resendable)

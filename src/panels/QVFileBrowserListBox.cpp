@@ -385,8 +385,7 @@ void QVFileBrowserListBox::UpdateListCaption()
 void QVFileBrowserListBox::DoNew()
 {
     const QString chosen = platform::Ui::Current().ChooseOpenFile(
-        this,
-        QStringLiteral("Select a File to Add"), QString(),
+        this, QStringLiteral("Select a File to Add"), QString(),
         QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     if (chosen.isEmpty())
         return;

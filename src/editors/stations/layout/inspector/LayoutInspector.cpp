@@ -865,8 +865,7 @@ bool LayoutInspector::ThumbnailTemplate_MouseDown(Thumbnail *row, int64_t x, int
         return false;
     }
     const QString path = platform::Ui::Current().ChooseOpenFile(
-        this,
-        QStringLiteral("Choose an Image"), QStringLiteral("Images (*.jpg *.jpeg *.png *.svg)"), QString());
+        this, QStringLiteral("Choose an Image"), QStringLiteral("Images (*.jpg *.jpeg *.png *.svg)"), QString());
     if (path.isEmpty())
         return false;
     QFile file(path);
