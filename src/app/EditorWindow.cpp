@@ -25,6 +25,7 @@
 #include "panels/EditorPanelView.h"
 #include "panels/QVEditorPanel.h"
 #include "platform/Anchors.h"
+#include "platform/BlockingCalls.h"
 #include "platform/Clock.h"
 #include "platform/MenuModel.h"
 #include "platform/Ui.h"
@@ -421,8 +422,10 @@ void EditorWindow::closeEvent(QCloseEvent *event)
         return;
     }
     QMainWindow::closeEvent(event);
-    if (event->isAccepted())
+    if (event->isAccepted()) {
         CloseWindow();
+        platform::BlockingCalls::Closed(this);
+    }
 }
 
 bool EditorWindow::isClosing() const

@@ -106,6 +106,12 @@ void BlockingCalls::Delete(QWidget *widget)
         Hold(widget);
 }
 
+void BlockingCalls::Closed(QWidget *window)
+{
+    if (gRunning > 0 && window->testAttribute(Qt::WA_DeleteOnClose))
+        Hold(window);
+}
+
 void BlockingCalls::Hold(QWidget *widget)
 {
     ClosedObjects::Install(&BlockingCalls::Holds);

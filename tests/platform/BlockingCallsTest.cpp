@@ -258,6 +258,7 @@ TEST(BlockingCalls, AWindowClosedUnderEachRealDialogGoesOnceTheCallHasReturned)
         window->activateWindow();
         ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window; }));
         const RealDialogs::Run run = RealDialogs::CloseUnder(window, c.call, c.answer);
+        EXPECT_TRUE(run.windowHeld);
         EXPECT_EQ(run.answered, !c.parentedByWindow) << "a dialog outlived its window, or a menu went";
         EXPECT_EQ(run.answer, c.parentedByWindow ? cancelled.value(c.what) : c.expected);
         EXPECT_EQ(RealDialogs::Up(), nullptr);
