@@ -1,7 +1,6 @@
 #include "platform/PopupWindow.h"
 
 #include <QApplication>
-
 #include <QCloseEvent>
 #include <QEvent>
 #include <QScreen>

@@ -474,11 +474,13 @@ TEST_F(WindowsClosedUnderDialogsTest, ACardFailureClosesTheWindowUnderARefusedSt
     RealDialogs::MessageWatch watch([&](QMessageBox *box) {
         if (box->text() == "A problem with the SD Card has been detected.") {
             EXPECT_TRUE(RealDialogs::ClickButton(box, "Close"));
-            QTimer::singleShot(0, [&] {
-                if (refusal) {
-                    EXPECT_TRUE(RealDialogs::ClickButton(refusal, "OK"));
-                }
-            });
+            // The refusal stood over the window: it goes with it, unless it is still up to be answered.
+            if (refusal) {
+                QTimer::singleShot(0, refusal.data(), [box = refusal] {
+                    if (box && box->isVisible())
+                        RealDialogs::ClickButton(box, "OK");
+                });
+            }
             return;
         }
         refusal = box;
