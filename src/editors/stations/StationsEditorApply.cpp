@@ -235,7 +235,7 @@ void StationsEditorPanel::ApplyStation(const QVResourceListRowDataPtr &rowData, 
 
     mOldSettings = old ? FolderSettings::Of(*old) : FolderSettings();
     if (old && old->driverID() == 1 && st->driverID() != 1) {
-        platform::Ui::Current().Message(this, 
+        platform::Ui::Current().Message(this,
             QStringLiteral("Changing an existing station into an Tessel station is not currently supported.\n\n"
                            "Please create a new Tessel station or delete and re-create this station as an Tessel "
                            "station instead."));
@@ -243,7 +243,7 @@ void StationsEditorPanel::ApplyStation(const QVResourceListRowDataPtr &rowData, 
         return;
     }
     if (old && old->driverID() != 1 && st->driverID() == 1) {
-        platform::Ui::Current().Message(this, 
+        platform::Ui::Current().Message(this,
             QStringLiteral("Changing an Tessel station into a non-Tessel station is not currently supported.\n\n"
                            "Please create a new station or delete and re-create this station instead."));
         RefuseStationChange(rowData, numberBefore);
