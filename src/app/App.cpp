@@ -310,7 +310,9 @@ bool App::HelpPreferences_Action()
 
 bool App::HelpReleaseNotes_Action()
 {
-    platform::Ui::Current().OpenUrl(QUrl("http://" + DocumentationServer() + "/qv2/1.0/en/topic/release-notes"));
+    // A link of the application's own menu: a failure stands over the window it was chosen in.
+    platform::Ui::Current().OpenUrl(QUrl("http://" + DocumentationServer() + "/qv2/1.0/en/topic/release-notes"),
+                                    activeWindow());
     return true;
 }
 
@@ -322,13 +324,13 @@ bool App::HelpShowNetworkInfo_Action()
 
 bool App::HelpSupport_Action()
 {
-    platform::Ui::Current().OpenUrl(QUrl("http://" + WebServer() + "/support/"));
+    platform::Ui::Current().OpenUrl(QUrl("http://" + WebServer() + "/support/"), activeWindow());
     return true;
 }
 
 bool App::HelpUsersManual_Action()
 {
-    platform::Ui::Current().OpenUrl(QUrl("http://" + DocumentationServer() + "/qv2/"));
+    platform::Ui::Current().OpenUrl(QUrl("http://" + DocumentationServer() + "/qv2/"), activeWindow());
     return true;
 }
 

@@ -14,9 +14,9 @@
 
 namespace {
 
-void OpenURL(const QString &url)
+void OpenURL(QWidget *over, const QString &url)
 {
-    platform::Ui::Current().OpenUrl(QUrl(url));
+    platform::Ui::Current().OpenUrl(QUrl(url), over);
 }
 } // namespace
 
@@ -60,7 +60,7 @@ void NavigatorWindow::OpenWindowForDevice(int row)
     }
     if (device->Identity().model < 100) {
         if (platform::Ui::Current().OptionKeyDown()) {
-            OpenURL("http://" + device->Identity().ipAddress);
+            OpenURL(this, "http://" + device->Identity().ipAddress);
             return;
         }
         platform::MessageDialog dialog;
@@ -71,11 +71,11 @@ void NavigatorWindow::OpenWindowForDevice(int row)
         dialog.actionText = QStringLiteral("Open Web");
         dialog.cancelText = QStringLiteral("Cancel");
         if (platform::Ui::Current().ShowMessage(dialog, this) == platform::MessageAnswer::Action)
-            OpenURL("http://" + device->Identity().ipAddress);
+            OpenURL(this, "http://" + device->Identity().ipAddress);
         return;
     }
     if (device->Identity().model >= 4096) {
-        OpenURL("http://" + device->Identity().ipAddressB + "/station/" + QString::number(device->Identity().tag));
+        OpenURL(this, "http://" + device->Identity().ipAddressB + "/station/" + QString::number(device->Identity().tag));
         return;
     }
     if (data->refreshTimeout == 0 && !platform::Ui::Current().OptionKeyDown()) {
@@ -111,7 +111,7 @@ void NavigatorWindow::DoOpenURL()
     Brevant *device = mDeviceList->FindParentBrevantForRow(mDeviceList->selectedRow());
     if (!device)
         return;
-    OpenURL((option ? "telnet://root@" : "http://") + device->Identity().ipAddress);
+    OpenURL(this, (option ? "telnet://root@" : "http://") + device->Identity().ipAddress);
 }
 
 void NavigatorWindow::HandleOpenShow(const QString &folder)

@@ -443,5 +443,5 @@ void ClockViewPanel::ShowOnMapButton_Action()
                                              ? MapLinks::MapService::Google
                                              : MapLinks::MapService::Apple;
     platform::Ui::Current().OpenUrl(
-        MapLinks::MapAddress(service, CoordinateText(mLatitude), CoordinateText(mLongitude)));
+        MapLinks::MapAddress(service, CoordinateText(mLatitude), CoordinateText(mLongitude)), this);
 }
