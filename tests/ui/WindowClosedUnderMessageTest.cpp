@@ -51,6 +51,8 @@ TEST_F(WindowClosedUnderMessageTest, ItPollsNoMoreWhileItsStoreStillGetsItsReloa
     bool heldUnder = false;
     ui.whileMessageOpen = [&] {
         ui.whileMessageOpen = nullptr;
+        // Closed while no poll is on its way: one sent before would still reach the device.
+        EXPECT_TRUE(waitUntil([&] { return !page->Live().Poller().Outstanding(); }, 15000));
         closing->CloseWindow();
         heldUnder = platform::BlockingCalls::Holds(closing);
         const int polls = CountOf(kMainPoll);
