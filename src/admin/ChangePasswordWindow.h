@@ -80,7 +80,7 @@ private:
     bool mChanged = false;
     // The new password of the request under way: what the device holds once it says yes.
     QString mSentPassword;
-    QTimer mTimer;
+    QTimer mTimer{this};
     // Discovery and status polls wait while the password changes.
     platform::Application::PollingPause mPollingPause;
 };

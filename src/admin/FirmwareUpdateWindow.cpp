@@ -113,10 +113,10 @@ bool FirmwareUpdateWindow::StartFirmwareUpdate(const std::shared_ptr<Brevant> &d
 
     const QString offered = controller ? images.brevantFile : images.tesselFile;
     const auto chooseImage = [&] {
-        return controller ? ui.ChooseOpenFile(QStringLiteral("Choose a Brevant 2 Firmware File (.b2f)"),
+        return controller ? ui.ChooseOpenFile(parent, QStringLiteral("Choose a Brevant 2 Firmware File (.b2f)"),
                                               QStringLiteral("x-application/brevant (*.b2f)"), QString(),
                                               QStringLiteral("Update"))
-                          : ui.ChooseOpenFile(QStringLiteral("Choose a Tessel Firmware File (.t7f)"),
+                          : ui.ChooseOpenFile(parent, QStringLiteral("Choose a Tessel Firmware File (.t7f)"),
                                               QStringLiteral("x-application/tessel (*.t7f)"), QString(),
                                               QStringLiteral("Update"));
     };

@@ -66,9 +66,9 @@ private:
     QLabel *mProgressLabel = nullptr;
     // A line longer than the label (a deep local path) loses its middle; the whole line is its tip.
     void ShowProgressLine(const QString &text);
-    QTimer mCloseTimer;
-    QTimer mRetryTimer;
-    QTimer mProgressLineTimer;
+    QTimer mCloseTimer{this};
+    QTimer mRetryTimer{this};
+    QTimer mProgressLineTimer{this};
     QString mPassingProgress;
     std::function<void()> mBeforeClose;
     std::function<void()> mRetry;

@@ -121,7 +121,7 @@ private:
     // What the set request under way was sent for; the next OK or Set Time Now says what to send for.
     SendPurpose mSending = SendPurpose::None;
     SendPurpose mNextPurpose = SendPurpose::None;
-    QTimer mTimer;
+    QTimer mTimer{this};
 
     SuperTextArea *mNTPServersField = nullptr;
     platform::PopupMenu *mRegionPopup = nullptr;

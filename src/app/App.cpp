@@ -182,7 +182,7 @@ void App::AfterInternetCheck(std::function<void()> next)
 void App::Event_Close()
 {
     if (!PreferencesModule::Preferences || !PreferencesModule::Preferences->Save())
-        platform::Ui::Current().Message(QStringLiteral("Could not save application preferences."));
+        platform::Ui::Current().Message(nullptr, QStringLiteral("Could not save application preferences."));
 }
 
 bool App::Event_UnhandledException(std::exception_ptr error)
@@ -279,7 +279,7 @@ bool App::DiagnosticsSACN_Action()
 
 bool App::FileOpen_Action()
 {
-    const QString folder = platform::Ui::Current().ChooseFolder(QStringLiteral("Open Show"), QString());
+    const QString folder = platform::Ui::Current().ChooseFolder(NavigatorWindow::Instance(), QStringLiteral("Open Show"), QString());
     if (folder.isEmpty())
         return true;
     NavigatorWindow::Instance()->HandleOpenShow(folder);
@@ -310,7 +310,9 @@ bool App::HelpPreferences_Action()
 
 bool App::HelpReleaseNotes_Action()
 {
-    platform::Ui::Current().OpenUrl(QUrl("http://" + DocumentationServer() + "/qv2/1.0/en/topic/release-notes"));
+    // A link of the application's own menu: a failure stands over the window it was chosen in.
+    platform::Ui::Current().OpenUrl(QUrl("http://" + DocumentationServer() + "/qv2/1.0/en/topic/release-notes"),
+                                    activeWindow());
     return true;
 }
 
@@ -322,13 +324,13 @@ bool App::HelpShowNetworkInfo_Action()
 
 bool App::HelpSupport_Action()
 {
-    platform::Ui::Current().OpenUrl(QUrl("http://" + WebServer() + "/support/"));
+    platform::Ui::Current().OpenUrl(QUrl("http://" + WebServer() + "/support/"), activeWindow());
     return true;
 }
 
 bool App::HelpUsersManual_Action()
 {
-    platform::Ui::Current().OpenUrl(QUrl("http://" + DocumentationServer() + "/qv2/"));
+    platform::Ui::Current().OpenUrl(QUrl("http://" + DocumentationServer() + "/qv2/"), activeWindow());
     return true;
 }
 
@@ -438,7 +440,8 @@ bool App::IsBrevantReachable(const Brevant *device)
         }
         list += iface.address;
     }
-    platform::Ui::Current().Message("This Brevant has an IP Address of " + device->Identity().ipAddress
+    platform::Ui::Current().Message(NavigatorWindow::Exists() ? NavigatorWindow::Instance() : nullptr,
+                                    "This Brevant has an IP Address of " + device->Identity().ipAddress
                                     + " which is not reachable from this computer.\n\nThis computer has IP Address"
                                     + plural + " " + list
                                     + ".\n\nEither change the IP Address of the Brevant or computer and try again.");

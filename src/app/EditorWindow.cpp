@@ -10,6 +10,7 @@
 #include <QMenuBar>
 
 #include "app/App.h"
+#include "app/ClosedWindowStores.h"
 #include "app/NavigatorWindow.h"
 #include "app/QVCommandField.h"
 #include "app/QVDeviceListBox.h"
@@ -24,6 +25,7 @@
 #include "panels/EditorPanelView.h"
 #include "panels/QVEditorPanel.h"
 #include "platform/Anchors.h"
+#include "platform/BlockingCalls.h"
 #include "platform/Clock.h"
 #include "platform/MenuModel.h"
 #include "platform/Ui.h"
@@ -399,7 +401,12 @@ void EditorWindow::FolderGone()
                                  .arg(folder);
     }
     // Found inside a file request: the message waits for the event loop.
-    DeferredNotice::Ask(this, dialog, nullptr, [this](platform::MessageAnswer) { close(); });
+    DeferredNotice::Ask(this, dialog, Navigator(), [this](platform::MessageAnswer) { close(); });
+}
+
+QWidget *EditorWindow::Navigator()
+{
+    return NavigatorWindow::Exists() ? NavigatorWindow::Instance() : nullptr;
 }
 
 void EditorWindow::CheckShowFolder()
@@ -415,8 +422,10 @@ void EditorWindow::closeEvent(QCloseEvent *event)
         return;
     }
     QMainWindow::closeEvent(event);
-    if (event->isAccepted())
+    if (event->isAccepted()) {
         CloseWindow();
+        platform::BlockingCalls::Closed(this);
+    }
 }
 
 bool EditorWindow::isClosing() const
@@ -441,6 +450,12 @@ void EditorWindow::CloseWindow()
     if (mClosed)
         return;
     mClosed = true;
+    // Nothing new goes from a closed window: what it held ends now, and what it had sent runs to
+    // its end outside it, told over the Navigator.
+    if (mRequests)
+        mRequests->WindowClosed();
+    if (mBrevant)
+        ClosedWindowStores::TakeOver(this, mBrevant, mShowPath);
     delete mListingNotices;
     mListingNotices = nullptr;
     if (mBrevant)

@@ -229,6 +229,8 @@ private:
 
     // The pages that may hold edits: the one shown and every kept one.
     QList<QVEditorPanel *> OpenPanels() const;
+    // Where a message stands that says why the window closes: the Navigator, which stays.
+    static QWidget *Navigator();
 
     void BuildSourceList();
     // Selects again, after a rebuild of the list, the item that stands for the page chosen, without

@@ -56,6 +56,13 @@ public:
         else
             Finish();
     }
+    // The window closes first: a failure held for a password or for the check of the show's folder
+    // ends now as it came, heard by its asker only if that outlives the window.
+    void EndHeld()
+    {
+        if (mEnd)
+            std::exchange(mEnd, nullptr)(mFailure);
+    }
     // Nobody waits for a held request any more: it goes no further.
     bool AskerGone() const { return !mReply || mReply->OwnerGone(); }
     void Drop()
@@ -87,7 +94,8 @@ private:
     void Failing(const RequestOutcome &outcome, RequestReply::EndWith end)
     {
         mEnd = end;
-        if (outcome.refusedWith(TransportCodes::Unauthorized) && !AskerGone()) {
+        mFailure = outcome;
+        if (outcome.refusedWith(TransportCodes::Unauthorized) && !AskerGone() && !mOwner->IsClosed()) {
             mOwner->Stopped(this);
             mOwner->Refused(this);
             if (resendable)
@@ -106,6 +114,7 @@ private:
     EditorWindowRequests::Sender mSend;
     // Ends the request with the outcome given, once its last failure has been dealt with.
     RequestReply::EndWith mEnd;
+    RequestOutcome mFailure = RequestOutcome::NotSent(DeviceCodes::DeviceGone);
 };
 
 EditorWindowRequests::EditorWindowRequests(std::shared_ptr<Brevant> device, QWidget *window,
@@ -124,13 +133,41 @@ EditorWindowRequests::EditorWindowRequests(std::shared_ptr<Brevant> device, QWid
 
 EditorWindowRequests::~EditorWindowRequests()
 {
-    // Their pages go with the window.
-    if (!mHeldFailures.isEmpty())
-        qCInfo(lcUi) << mHeldFailures.size() << "failed requests of a closed window were not handed on";
+    WindowClosed();
+}
+
+void EditorWindowRequests::WindowClosed()
+{
+    if (mClosed)
+        return;
+    mClosed = true;
+    mWaitingTimer.stop();
+    // Every reply ends once, whichever goes first: what was held for the check of the show's folder
+    // or for a password, or waits to go again, ends now as it came. Its asker has mostly gone with
+    // the window, and then it is only logged.
+    const QList<HeldFailure> held = std::exchange(mHeldFailures, {});
+    const QList<QPointer<WindowFileRequest>> password = std::exchange(mHeld, {});
+    if (!held.isEmpty() || !password.isEmpty())
+        qCInfo(lcUi) << held.size() + password.size() << "failed requests of a closing window end with it";
+    for (const HeldFailure &failure : held)
+        failure.end(failure.outcome);
+    // Not findChildren: the request has no meta-object of its own, and the timer would pass for one.
+    QList<QPointer<WindowFileRequest>> requests;
+    for (QObject *child : children())
+        if (auto *request = dynamic_cast<WindowFileRequest *>(child))
+            requests.append(request);
+    for (const QPointer<WindowFileRequest> &request : requests)
+        if (request)
+            request->EndHeld();
 }
 
 void EditorWindowRequests::Send(RequestReply *reply, const QString &path, Sender send, bool resendable)
 {
+    if (mClosed) {
+        qCInfo(lcUi) << "file request for" << path << "not sent: its window has closed";
+        FailFileRequestLater(reply, RequestOutcome::NotSent(DeviceCodes::WindowClosed), path, QVariant());
+        return;
+    }
     if (mShowFolderGone) {
         qCInfo(lcUi) << "file request for" << path << "not sent: the show's folder has gone";
         FailFileRequestLater(reply, RequestOutcome::NotSent(DeviceCodes::ShowFolderGone), path, QVariant());
@@ -142,6 +179,11 @@ void EditorWindowRequests::Send(RequestReply *reply, const QString &path, Sender
 
 void EditorWindowRequests::Failed(WindowFileRequest *request, const RequestOutcome &outcome, End end)
 {
+    // A closed window checks nothing more: the failure goes on as it came.
+    if (mClosed) {
+        end(outcome);
+        return;
+    }
     if (mShowFolderGone) {
         end(RequestOutcome::NotSent(DeviceCodes::ShowFolderGone));
         return;
@@ -280,7 +322,13 @@ void EditorWindowRequests::Refused(WindowFileRequest *request)
     if (request->resendable && request->sentWith != credential) {
         // It went before the password the user has given since: it goes again with that one.
         QMetaObject::invokeMethod(
-            request, [request, credential] { request->Go(credential); }, Qt::QueuedConnection);
+            request,
+            [this, request, credential] {
+                // A window closed meanwhile has ended it.
+                if (!mClosed)
+                    request->Go(credential);
+            },
+            Qt::QueuedConnection);
         return;
     }
     if (request->resendable) {
@@ -299,7 +347,7 @@ void EditorWindowRequests::Refused(WindowFileRequest *request)
 void EditorWindowRequests::Ask()
 {
     mAskPending = false;
-    if (!mWindow)
+    if (!mWindow || mClosed)
         return;
     PasswordWindow *prompt = PasswordWindow::OpenFor(mDevice.get());
     if (!prompt) {

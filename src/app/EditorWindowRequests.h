@@ -56,6 +56,10 @@ public:
     bool IsShowFolderGone() const { return mShowFolderGone; }
     // A check of the show's folder is on its way.
     bool CheckingShowFolder() const { return mChecking; }
+    // The window has closed: what it held ends now as it came, and later failures go on as they come,
+    // with no check and no password asked for. Requests already sent run to their end.
+    void WindowClosed();
+    bool IsClosed() const { return mClosed; }
 
     // A change has been under way for kWaitingMs or more and has not ended.
     bool ChangeWaiting() const { return mChangeWaiting; }
@@ -101,9 +105,10 @@ private:
     qint64 mFailCount = 0;
     int mChangesUnderWay = 0;
     bool mChangeWaiting = false;
-    QTimer mWaitingTimer;
+    QTimer mWaitingTimer{this};
     std::function<QString()> mShowPath;
     bool mChecking = false;
     bool mShowFolderGone = false;
+    bool mClosed = false;
     QList<HeldFailure> mHeldFailures;
 };

@@ -34,16 +34,18 @@ void EditorWindow::SystemStatusChanged(Brevant::SystemStatus status, bool isActi
                                             "card. The Editor Window must close.");
         dialog.actionText = QStringLiteral("Close");
         dialog.alternateText = QStringLiteral("More Information…");
-        DeferredNotice::Ask(this, dialog, this, [this](platform::MessageAnswer answer) {
+        DeferredNotice::Ask(this, dialog, Navigator(), [this](platform::MessageAnswer answer) {
             if (answer == platform::MessageAnswer::Alternate) {
-                platform::Ui::Current().Message(QStringLiteral(
-                    "Memory Card Issues\n\n"
-                    "The problem you are experiencing is relatively rare, and doesn't happen often enough for us "
-                    "to fully understand why it happens.\n\n"
-                    "If the problem is happening frequently, you can save a backup of your show(s) and reformat "
-                    "the card.\n\n"
-                    "You can help us track down this problem by sending us a copy of any messages that appear in "
-                    "the system log after this problem occurs."));
+                platform::Ui::Current().Message(
+                    Navigator(),
+                    QStringLiteral(
+                        "Memory Card Issues\n\n"
+                        "The problem you are experiencing is relatively rare, and doesn't happen often enough for "
+                        "us to fully understand why it happens.\n\n"
+                        "If the problem is happening frequently, you can save a backup of your show(s) and "
+                        "reformat the card.\n\n"
+                        "You can help us track down this problem by sending us a copy of any messages that appear "
+                        "in the system log after this problem occurs."));
             }
             // A card that fails its writes is given no more to write.
             mMustClose = true;

@@ -24,7 +24,7 @@ LegalWindow::LegalWindow() : mView(new platform::HTMLView(this))
     setMinimumSize(64, 64);
     resize(640, 560);
     setCentralWidget(mView);
-    mView->CancelLoad = [](const QString &url) { return HTMLView_CancelLoad(url); };
+    mView->CancelLoad = [this](const QString &url) { return HTMLView_CancelLoad(url, this); };
     mView->NewWindow = [this] { return mView; };
     setMenuBar(platform::MenuModel::Shared().BuildMenuBar(this));
     platform::MenuDispatcher::Register(this, QStringLiteral("FileClose"), [this] { return FileClose_Action(); });
@@ -58,11 +58,11 @@ void LegalWindow::Event_Open()
         mView->LoadFile(file);
 }
 
-bool LegalWindow::HTMLView_CancelLoad(const QString &url)
+bool LegalWindow::HTMLView_CancelLoad(const QString &url, QWidget *over)
 {
     if (platform::SameText(StringExtensions::PathLeaf(url), kNotices))
         return false;
-    platform::Ui::Current().OpenUrl(QUrl(url));
+    platform::Ui::Current().OpenUrl(QUrl(url), over);
     return true;
 }
 

@@ -15,8 +15,9 @@ public:
     static bool Exists();
 
     platform::HTMLView *HTMLView() const { return mView; }
-    // True (and the URL handed to the browser) for any URL whose last component is not the notices' page.
-    static bool HTMLView_CancelLoad(const QString &url);
+    // True (and the URL handed to the browser, told over over if it fails) for any URL whose last
+    // component is not the notices' page.
+    static bool HTMLView_CancelLoad(const QString &url, QWidget *over = nullptr);
     // The notices' file, empty when there is no resources folder.
     static QString NoticesFile();
 

@@ -14,9 +14,9 @@
 
 namespace {
 
-void OpenURL(const QString &url)
+void OpenURL(QWidget *over, const QString &url)
 {
-    platform::Ui::Current().OpenUrl(QUrl(url));
+    platform::Ui::Current().OpenUrl(QUrl(url), over);
 }
 } // namespace
 
@@ -60,7 +60,7 @@ void NavigatorWindow::OpenWindowForDevice(int row)
     }
     if (device->Identity().model < 100) {
         if (platform::Ui::Current().OptionKeyDown()) {
-            OpenURL("http://" + device->Identity().ipAddress);
+            OpenURL(this, "http://" + device->Identity().ipAddress);
             return;
         }
         platform::MessageDialog dialog;
@@ -71,11 +71,11 @@ void NavigatorWindow::OpenWindowForDevice(int row)
         dialog.actionText = QStringLiteral("Open Web");
         dialog.cancelText = QStringLiteral("Cancel");
         if (platform::Ui::Current().ShowMessage(dialog, this) == platform::MessageAnswer::Action)
-            OpenURL("http://" + device->Identity().ipAddress);
+            OpenURL(this, "http://" + device->Identity().ipAddress);
         return;
     }
     if (device->Identity().model >= 4096) {
-        OpenURL("http://" + device->Identity().ipAddressB + "/station/" + QString::number(device->Identity().tag));
+        OpenURL(this, "http://" + device->Identity().ipAddressB + "/station/" + QString::number(device->Identity().tag));
         return;
     }
     if (data->refreshTimeout == 0 && !platform::Ui::Current().OptionKeyDown()) {
@@ -97,7 +97,7 @@ void NavigatorWindow::OpenWindowForProject(int row)
         return;
     }
     if (!QFileInfo::exists(data->file)) {
-        platform::Ui::Current().Message(QStringLiteral("This show can not be opened, because the original file has "
+        platform::Ui::Current().Message(this, QStringLiteral("This show can not be opened, because the original file has "
                                                        "been renamed, moved, or deleted."));
         return;
     }
@@ -111,7 +111,7 @@ void NavigatorWindow::DoOpenURL()
     Brevant *device = mDeviceList->FindParentBrevantForRow(mDeviceList->selectedRow());
     if (!device)
         return;
-    OpenURL((option ? "telnet://root@" : "http://") + device->Identity().ipAddress);
+    OpenURL(this, (option ? "telnet://root@" : "http://") + device->Identity().ipAddress);
 }
 
 void NavigatorWindow::HandleOpenShow(const QString &folder)
@@ -120,13 +120,13 @@ void NavigatorWindow::HandleOpenShow(const QString &folder)
     const QString name = "\"" + info.fileName() + "\"";
     if (info.isDir()) {
         if (ShowTransferPaths::IsArrivalFolder(info.filePath()))
-            platform::Ui::Current().Message("The directory " + name + " is not a show project directory.",
+            platform::Ui::Current().Message(this, "The directory " + name + " is not a show project directory.",
                                             QStringLiteral("It holds a show download that has not finished."));
         else if (FileExtensions::IsValidBrevantProject(folder))
             AddFolderItemToProjectList(folder, true);
         else
-            platform::Ui::Current().Message("The directory " + name + " is not a show project directory.");
+            platform::Ui::Current().Message(this, "The directory " + name + " is not a show project directory.");
         return;
     }
-    platform::Ui::Current().Message("The selected file " + name + " is not a show project directory.");
+    platform::Ui::Current().Message(this, "The selected file " + name + " is not a show project directory.");
 }

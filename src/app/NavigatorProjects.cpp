@@ -64,7 +64,7 @@ void NavigatorWindow::DoCreateNewOfflineShow(const QString &folder)
     }
     const QFileInfo target(chosen.dir().filePath(name));
     if (target.exists() || target.isSymLink()) {
-        platform::Ui::Current().Message("A " + QString(target.isDir() ? "directory" : "file") + " already exists at "
+        platform::Ui::Current().Message(this, "A " + QString(target.isDir() ? "directory" : "file") + " already exists at "
                                         + QDir::toNativeSeparators(target.absoluteFilePath())
                                         + ". It cannot be replaced");
         return;
@@ -79,7 +79,7 @@ void NavigatorWindow::DoCreateNewOfflineShow(const QString &folder)
         AddFolderItemToProjectList(target.absoluteFilePath(), true);
         return;
     }
-    platform::Ui::Current().Message("Could not create a new show at "
+    platform::Ui::Current().Message(this, "Could not create a new show at "
                                     + QDir::toNativeSeparators(target.absoluteFilePath()) + ".");
 }
 

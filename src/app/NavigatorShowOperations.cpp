@@ -101,7 +101,7 @@ void NavigatorWindow::ShowNewShowDialog()
     }
     if (focus == mProjectList) {
         const QString place = platform::Ui::Current().ChooseSaveFile(
-            QStringLiteral("Create New Show"), QStringLiteral("Untitled Show"), QString(),
+            this, QStringLiteral("Create New Show"), QStringLiteral("Untitled Show"), QString(),
             QStringLiteral("Choose a name and location for the new show project file:"));
         if (!place.isEmpty())
             DoCreateNewOfflineShow(place);

@@ -121,6 +121,6 @@ private:
     qint64 mResponseSequence = 0;
     // The commands sent and not yet answered: taken back when the field closes.
     QList<QPointer<RequestReply>> mCommandsUnderWay;
-    QTimer mTimer;
+    QTimer mTimer{this};
     bool mClosed = false;
 };

@@ -34,7 +34,7 @@ void ColorButton::MouseUp(int, int)
 {
     if (mHighlighted) {
         QPointer<ColorButton> self(this);
-        const std::optional<QColor> chosen = platform::Ui::Current().ChooseColor(value, QStringLiteral("Select a Color"));
+        const std::optional<QColor> chosen = platform::Ui::Current().ChooseColor(this, value, QStringLiteral("Select a Color"));
         if (!self)
             return;
         if (chosen) {

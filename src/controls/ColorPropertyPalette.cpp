@@ -179,7 +179,7 @@ void ColorPropertyPalette::ColorPopup()
 {
     const QColor c = mValue;
     emit ShowingColorPicker(true);
-    const std::optional<QColor> picked = platform::Ui::Current().ChooseColor(c, QStringLiteral("Choose a Color"));
+    const std::optional<QColor> picked = platform::Ui::Current().ChooseColor(this, c, QStringLiteral("Choose a Color"));
     emit ShowingColorPicker(false);
     if (picked) {
         // The picker knows nothing of flash patterns: keep the one the value had, as a grid choice does.

@@ -85,7 +85,7 @@ void SmartSplitter::attach(QWidget *control)
             embedded = true;
         if (control == attachedControl[i]) {
             if (showWarningsDialogs)
-                platform::Ui::Current().Message(QStringLiteral("The control '") + control->objectName() +
+                platform::Ui::Current().Message(this, QStringLiteral("The control '") + control->objectName() +
                                                 QStringLiteral("' is already attached to smartSplitter '") +
                                                 objectName() +
                                                 QStringLiteral("'.   This attach request will be ignored."));
@@ -267,7 +267,7 @@ void SmartSplitter::warningForControlNotAttached(QWidget *control, const QString
                QStringLiteral("' passed to the SmartSplitter '") + objectName() + QStringLiteral("' method '") +
                methodName + QStringLiteral("' has not been attached.") + lineEnd + lineEnd +
                QStringLiteral("Control must be attached BEFORE calling this method.");
-    platform::Ui::Current().Message(text);
+    platform::Ui::Current().Message(this, text);
 }
 
 bool SmartSplitter::warningIfNonAttached(const QString &methodName)
@@ -275,7 +275,7 @@ bool SmartSplitter::warningIfNonAttached(const QString &methodName)
     if (!attachedControl.isEmpty())
         return false;
     if (showWarningsDialogs)
-        platform::Ui::Current().Message(QStringLiteral("SmartSplitter '") + objectName() + QStringLiteral("' method '") +
+        platform::Ui::Current().Message(this, QStringLiteral("SmartSplitter '") + objectName() + QStringLiteral("' method '") +
                                         methodName + QStringLiteral("' WARNING:") + lineEnd + lineEnd +
                                         QStringLiteral("All controls should be attached BEFORE calling this method.   "
                                                        "Call will be ignored."));

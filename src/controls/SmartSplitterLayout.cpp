@@ -192,7 +192,7 @@ void SmartSplitter::setProportion(const QVariant &value)
     if (showWarningsDialogs && !isNumber) {
         qlonglong whole = value.toLongLong();
         if (whole != 0 && whole != 1) {
-            platform::Ui::Current().Message(
+            platform::Ui::Current().Message(this,
                 QStringLiteral("The value type passed to the SmartSplitter '") + objectName() +
                 QStringLiteral("' method 'setProportion' is not a single or double.") + lineEnd + lineEnd +
                 QStringLiteral("Proportion must be referenced as a single or double - double is preferred as that is "
@@ -234,7 +234,7 @@ void SmartSplitter::setDebug(bool value)
 {
     Debug = false;
     if (value && showWarningsDialogs)
-        platform::Ui::Current().Message(QStringLiteral("SmartSplitter '") + objectName() +
+        platform::Ui::Current().Message(this, QStringLiteral("SmartSplitter '") + objectName() +
                                         QStringLiteral("' enableDebugCanvasCode is set to False so it cannot connect "
                                                        "to CanvasSmartSplitterDebugger."));
 }

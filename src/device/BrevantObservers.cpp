@@ -1,6 +1,7 @@
 // Status observers: each with the window it was registered with, told of every status record.
 #include "device/Brevant.h"
 
+#include "base/ClosedObjects.h"
 #include "device/SystemStatusObserver.h"
 
 void Brevant::RemoveStatusObserverPair(qsizetype index)
@@ -62,7 +63,9 @@ void Brevant::TellStatusObservers(const std::function<void(SystemStatusObserver 
         const qsizetype i = mStatusObserverPairIds.indexOf(id);
         if (i < 0)
             continue;
-        if (SystemStatusObserver *observer = mSystemStatusObservers[i].get())
+        SystemStatusObserver *observer = mSystemStatusObservers[i].get();
+        // One in a window that has closed and waits to be deleted asks nothing more of the device.
+        if (observer && !platform::ClosedObjects::Holds(dynamic_cast<const QObject *>(observer)))
             tell(*observer, IsActiveWindow(mSystemStatusObserverWindows[i]));
     }
 }

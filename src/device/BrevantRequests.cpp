@@ -12,6 +12,7 @@
 #include "core/URLEncoding.h"
 #include "device/DeviceCodes.h"
 #include "device/RequestOutcome.h"
+#include "device/RequestReply.h"
 #include "device/DeviceHelpers.h"
 #include "device/RequestTransport.h"
 
@@ -20,6 +21,8 @@ namespace R = DeviceCodes::Request;
 void Brevant::SendRequest(const QString &path, qint64 requestType, QVHTTPListener *listener,
                           const QVariant &userData, bool once)
 {
+    if (RequestReply::RefuseForClosedAsker(listener, path))
+        return;
     return Requests().Send(path, requestType, listener, userData, once);
 }
 

@@ -7,7 +7,7 @@
 #include "base/Bytes.h"
 
 namespace {
-void Swap(QByteArray &bytes, qsizetype offset, int width)
+void SwapField(QByteArray &bytes, qsizetype offset, int width)
 {
     if (offset + width <= bytes.size())
         std::reverse(bytes.begin() + offset, bytes.begin() + offset + width);
@@ -46,7 +46,7 @@ uint16_t CPUInfo::processCount() const
 void CPUInfo::EndianSwap()
 {
     for (auto [offset, width] : kCPUInfoFields)
-        Swap(mBytes, offset, width);
+        SwapField(mBytes, offset, width);
 }
 
 QByteArray CPUInfo::StringValue(bool littleEndian) const

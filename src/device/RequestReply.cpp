@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <utility>
 
+#include "base/ClosedObjects.h"
 #include "core/Logging.h"
 #include "device/DeviceCodes.h"
 #include "device/DeviceErrorText.h"
@@ -51,6 +52,31 @@ void RequestReply::AnswerNotSent(qint64 code)
         this, [this, code] { HTTP_Complete(RequestOutcome::NotSent(code), 0, QVariant()); }, Qt::QueuedConnection);
 }
 
+bool RequestReply::OwnerGone() const
+{
+    return !mOwner || platform::ClosedObjects::Holds(mOwner);
+}
+
+bool RequestReply::RefuseForClosedAsker(QVHTTPListener *listener, const QString &what)
+{
+    auto *reply = dynamic_cast<RequestReply *>(listener);
+    if (!reply || !reply->mOwner || !platform::ClosedObjects::Holds(reply->mOwner))
+        return false;
+    qCInfo(lcUi).noquote() << "not sent for a closed window:" << what;
+    reply->AnswerNotSent(DeviceCodes::WindowClosed);
+    return true;
+}
+
+bool RequestReply::RefuseForClosedAsker(QVWebDAVListener *listener, const QString &path)
+{
+    auto *reply = dynamic_cast<RequestReply *>(listener);
+    if (!reply || !reply->mOwner || !platform::ClosedObjects::Holds(reply->mOwner))
+        return false;
+    qCInfo(lcUi).noquote() << "not sent for a closed window:" << reply->mWhat;
+    FailFileRequestLater(reply, RequestOutcome::NotSent(DeviceCodes::WindowClosed), path, QVariant());
+    return true;
+}
+
 void RequestReply::PassFailuresThrough(std::function<void(const RequestOutcome &outcome, EndWith end)> failing)
 {
     mFailing = std::move(failing);
@@ -81,7 +107,7 @@ bool RequestReply::Open(const char *outcome)
         qCInfo(lcUi).noquote() << "dropped" << outcome << "of" << mWhat << "after it had ended";
         return false;
     }
-    if (!mOwner) {
+    if (OwnerGone()) {
         qCInfo(lcUi).noquote() << "dropped" << outcome << "of" << mWhat << "asked for by a window since closed";
         return false;
     }
@@ -109,11 +135,11 @@ void RequestReply::HTTP_Complete(const RequestOutcome &outcome, qint64 requestTy
         return;
     }
     if (requestType == DeviceCodes::Request::UploadProgress && outcome.ok() && !mEnded) {
-        if (mOwner && progressed)
+        if (!OwnerGone() && progressed)
             progressed(outcome.page(), userData.isValid() ? userData.toLongLong() : -1);
         return;
     }
-    if (!outcome.ok() && !mEnded && (!mOwner || !answered))
+    if (!outcome.ok() && !mEnded && (OwnerGone() || !answered))
         qCWarning(lcUi).noquote() << mWhat << "failed with" << DeviceErrorLogText(outcome.legacyCode())
                                   << outcome.page().left(200);
     const bool open = Open("the answer");
@@ -192,7 +218,7 @@ void RequestReply::Failed(const RequestOutcome &outcome, const QString &path)
                       QVariant());
         return;
     }
-    if (!mEnded && (!mOwner || !failed))
+    if (!mEnded && (OwnerGone() || !failed))
         qCWarning(lcUi).noquote() << mWhat << "failed for" << path << "with" << DeviceErrorLogText(outcome.legacyCode());
     const bool open = Open("the failure");
     const auto handler = std::move(failed);

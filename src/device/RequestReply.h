@@ -43,8 +43,9 @@ public:
     Awaits awaits() const { return mAwaits; }
     // The acknowledgement a change waits for; 0 for any other request.
     qint64 acknowledgement() const { return mAck; }
-    // The object that asked has gone: nothing it set will run.
-    bool OwnerGone() const { return !mOwner; }
+    // The object that asked has gone, or lies in a window that has closed and waits to be deleted:
+    // nothing it set will run, and nothing new is sent for it.
+    bool OwnerGone() const;
 
     // -- HTTP: how the request ended.
     std::function<void(const RequestOutcome &outcome)> answered;
@@ -71,6 +72,10 @@ public:
     // An HTTP request with no device to carry it: it ends through answered, from the event loop, as
     // not sent with code.
     void AnswerNotSent(qint64 code);
+    // A request whose asker's window has closed: it is not sent, and ends as not sent
+    // (DeviceCodes::WindowClosed), logged. False for any other listener.
+    static bool RefuseForClosedAsker(QVHTTPListener *listener, const QString &what);
+    static bool RefuseForClosedAsker(QVWebDAVListener *listener, const QString &path);
     // For a go-between the request passes through on its way to the transport (the editor window,
     // which puts the show's path in front and asks for a password): failing hears each failure before
     // the handlers do, and the request stays open until the go-between calls end with the outcome to

@@ -64,7 +64,7 @@ LivePollPeriods &CPUInfoViewPanel::PollPeriods()
 }
 
 CPUInfoViewPanel::CPUInfoViewPanel(QWidget *parent)
-    : QVEditorPanel(parent), mPoller([this] { return RequestCPUInfo(); })
+    : QVEditorPanel(parent), mPoller([this] { return RequestCPUInfo(); }, this)
 {
     constexpr int LT = Anchors::Left | Anchors::Top;
     constexpr int TR = Anchors::Top | Anchors::Right;

@@ -138,7 +138,7 @@ QString ClockViewPanel::CoordinateText(float degrees)
     return QString::number(double(degrees), 'g', 7);
 }
 
-ClockViewPanel::ClockViewPanel(QWidget *parent) : QVEditorPanel(parent), mPoller([this] { return RequestTimeStatus(); })
+ClockViewPanel::ClockViewPanel(QWidget *parent) : QVEditorPanel(parent), mPoller([this] { return RequestTimeStatus(); }, this)
 {
     StatusPictures::Register();
     resize(730, 532);
@@ -443,5 +443,5 @@ void ClockViewPanel::ShowOnMapButton_Action()
                                              ? MapLinks::MapService::Google
                                              : MapLinks::MapService::Apple;
     platform::Ui::Current().OpenUrl(
-        MapLinks::MapAddress(service, CoordinateText(mLatitude), CoordinateText(mLongitude)));
+        MapLinks::MapAddress(service, CoordinateText(mLatitude), CoordinateText(mLongitude)), this);
 }

@@ -6,7 +6,7 @@
 #include "device/DeviceStatus.h"
 #include "device/SystemStatusObserver.h"
 
-LivePolledView::LivePolledView(QWidget *parent) : QVCanvas(parent), mPoller([this] { return TimerSend(); })
+LivePolledView::LivePolledView(QWidget *parent) : QVCanvas(parent), mPoller([this] { return TimerSend(); }, this)
 {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);

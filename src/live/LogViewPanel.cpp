@@ -45,7 +45,7 @@ LivePollPeriods &LogViewPanel::PollPeriods()
     return periods;
 }
 
-LogViewPanel::LogViewPanel(QWidget *parent) : QVEditorPanel(parent), mPoller([this] { return RequestLog(); })
+LogViewPanel::LogViewPanel(QWidget *parent) : QVEditorPanel(parent), mPoller([this] { return RequestLog(); }, this)
 {
     resize(620, 430);
     setFocusPolicy(Qt::NoFocus);

@@ -41,6 +41,6 @@ protected:
 private:
     int mBoardID = 0;
     // Sends nothing: it only follows the device's status polls, for the stale mark.
-    LivePoller mStaleness{nullptr};
+    LivePoller mStaleness{nullptr, this};
     FaceLink<DeviceStatus> mObserved;
 };

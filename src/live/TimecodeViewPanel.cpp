@@ -67,7 +67,7 @@ LivePollPeriods &TimecodeViewPanel::PollPeriods()
 }
 
 TimecodeViewPanel::TimecodeViewPanel(QWidget *parent)
-    : QVEditorPanel(parent), mPoller([this] { return RequestSMPTEInfo(); })
+    : QVEditorPanel(parent), mPoller([this] { return RequestSMPTEInfo(); }, this)
 {
     StatusPictures::Register();
     resize(468, 159);

@@ -23,7 +23,7 @@ LivePollPeriods &VariableViewPanel::PollPeriods()
 }
 
 VariableViewPanel::VariableViewPanel(QWidget *parent)
-    : QVEditorPanel(parent), mPoller([this] { return RequestVariables(); })
+    : QVEditorPanel(parent), mPoller([this] { return RequestVariables(); }, this)
 {
     using platform::Anchors;
     resize(620, 430);

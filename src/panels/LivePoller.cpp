@@ -5,6 +5,7 @@
 #include "device/DeviceCodes.h"
 #include "device/RequestOutcome.h"
 #include "device/TransportCodes.h"
+#include "platform/BlockingCalls.h"
 
 LivePollPeriods &LivePollPeriods::Defaults()
 {
@@ -29,13 +30,14 @@ void LivePoller::SetPeriods(const LivePollPeriods &periods)
 
 void LivePoller::Start()
 {
-    if (!mTimer.isActive())
+    if (!mTimer.isActive() && !platform::BlockingCalls::Holds(this))
         mTimer.start();
 }
 
 void LivePoller::Restart()
 {
-    mTimer.start(mPeriods.firstMs);
+    if (!platform::BlockingCalls::Holds(this))
+        mTimer.start(mPeriods.firstMs);
 }
 
 void LivePoller::Stop()
@@ -58,6 +60,11 @@ void LivePoller::PollNow()
 
 void LivePoller::Tick()
 {
+    // A view in a window closed under a message polls no more; it goes with the window.
+    if (platform::BlockingCalls::Holds(this)) {
+        Stop();
+        return;
+    }
     mTimer.start(mPeriods.retryMs);
     if (mOutstanding) {
         // The last request is still on its way: asking again would only queue another behind it.

@@ -26,7 +26,8 @@ struct LivePollPeriods {
 class LivePoller : public QObject {
     Q_OBJECT
 public:
-    // send: sends the view's one request and answers whether the device sent it.
+    // send: sends the view's one request and answers whether the device sent it. parent: the view,
+    // whose window closing stops the poll.
     explicit LivePoller(std::function<bool()> send, QObject *parent = nullptr);
 
     void SetPeriods(const LivePollPeriods &periods);
@@ -89,7 +90,8 @@ private:
 
     std::function<bool()> mSend;
     LivePollPeriods mPeriods;
-    QTimer mTimer;
+    // Its own child, so that a window closed under a message finds and stops it.
+    QTimer mTimer{this};
     bool mOutstanding = false;
     bool mPollWanted = false;
     bool mStale = false;

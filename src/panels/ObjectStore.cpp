@@ -88,6 +88,25 @@ QStringList ReloadsUnderWay(const QObject *context)
     return commands;
 }
 
+void HandOverStores(QObject *window, QObject *keeper, ShowFileRequests *requests)
+{
+    const QList<QObject *> children = window->children();
+    for (QObject *child : children) {
+        if (auto *store = qobject_cast<ObjectStore *>(child))
+            store->HandOver(keeper, requests);
+        else if (auto *reload = dynamic_cast<ReloadCommand *>(child); reload && !reload->answered())
+            reload->setParent(keeper);
+    }
+}
+
+void ObjectStore::HandOver(QObject *owner, ShowFileRequests *requests)
+{
+    setParent(owner);
+    mRequests.Set(requests);
+    for (StoreReadBack *read : StoreReadBack::UnderWay(this))
+        read->ReadThrough(requests);
+}
+
 ObjectStore::ObjectStore(ShowFileRequests *requests, const QString &what, QObject *panel)
     : QObject(dynamic_cast<QObject *>(requests) ? dynamic_cast<QObject *>(requests) : panel), mWhat(what),
       mPanel(panel)

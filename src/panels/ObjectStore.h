@@ -25,6 +25,10 @@ class Resource;
 void SendReload(DeviceCommands *device, const QString &command, QObject *context);
 // The reload commands sent for context that the device has not answered yet.
 QStringList ReloadsUnderWay(const QObject *context);
+// A window closes with stores under way: each store still waiting for its outcome, and each reload
+// not yet answered, goes on under keeper, its file requests through requests, so that what must
+// follow it on the device still does and its failure is still told, in keeper's context.
+void HandOverStores(QObject *window, QObject *keeper, ShowFileRequests *requests);
 
 // One store of an edited show object or file, from the request to its outcome. It belongs to the
 // owner of the show's file requests (the editor window), not to the panel that asked: what must
@@ -86,6 +90,8 @@ public:
 
     // True once the store has its outcome, stored or not.
     bool HasEnded() const { return mDone; }
+    // Goes on under owner, its file requests through requests (HandOverStores).
+    void HandOver(QObject *owner, ShowFileRequests *requests);
 
     // The store was refused because the device holds a file (or folder) under that name that the list
     // did not show: the list is to be listed again.

@@ -104,7 +104,7 @@ void QVConfigEditorPanel::ApplyChanges()
         return;
     if (!mReadError.isEmpty()) {
         // Writing back a tree read only up to an error would cut the file short.
-        platform::Ui::Current().Message(
+        platform::Ui::Current().Message(this,
             QStringLiteral("The changes could not be applied."),
             QStringLiteral("The settings file \"%1\" could not be read completely (%2), so storing it would lose "
                            "every setting after that point.")

@@ -385,7 +385,7 @@ void QVFileBrowserListBox::UpdateListCaption()
 void QVFileBrowserListBox::DoNew()
 {
     const QString chosen = platform::Ui::Current().ChooseOpenFile(
-        QStringLiteral("Select a File to Add"), QString(),
+        this, QStringLiteral("Select a File to Add"), QString(),
         QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     if (chosen.isEmpty())
         return;
@@ -393,7 +393,7 @@ void QVFileBrowserListBox::DoNew()
     const QString name = QFileInfo(chosen).fileName();
     // Refused before the file is read: the name would reach the card in two encodings at once.
     if (const QString refusal = CardNames::Refusal(name); !refusal.isEmpty()) {
-        platform::Ui::Current().Message(QStringLiteral("The file \"%1\" was not added.").arg(name), refusal);
+        platform::Ui::Current().Message(this, QStringLiteral("The file \"%1\" was not added.").arg(name), refusal);
         return;
     }
     QByteArray data;
@@ -401,7 +401,7 @@ void QVFileBrowserListBox::DoNew()
         data = file.readAll();
     if (!file.isOpen() || file.error() != QFileDevice::NoError) {
         qCWarning(lcUi) << "could not read" << chosen << file.errorString();
-        platform::Ui::Current().Message(QStringLiteral("The file \"%1\" could not be read.").arg(name),
+        platform::Ui::Current().Message(this, QStringLiteral("The file \"%1\" could not be read.").arg(name),
                                         file.errorString());
         return;
     }

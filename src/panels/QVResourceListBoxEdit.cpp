@@ -66,7 +66,7 @@ bool QVResourceListBox::CopyResource(bool cut)
     const std::shared_ptr<Resource> res = record->res;
     if (res->PartiallyLoaded()) {
         platform::Ui::Current().Beep();
-        platform::Ui::Current().Message(QStringLiteral("Copying large streaming cues is not currently implemented."));
+        platform::Ui::Current().Message(this, QStringLiteral("Copying large streaming cues is not currently implemented."));
         return true;
     }
     ResourceBundle bundle;

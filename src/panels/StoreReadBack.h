@@ -51,6 +51,8 @@ public:
     static QStringList Unanswered(const QObject *root);
     // The read-backs under way under root.
     static QList<StoreReadBack *> UnderWay(const QObject *root);
+    // Its later reads go through requests: its store went on after its window closed.
+    void ReadThrough(ShowFileRequests *requests) { mRequests.Set(requests); }
 
 private:
     StoreReadBack(QObject *owner, ShowFileRequests *requests, DeviceStatus *status);

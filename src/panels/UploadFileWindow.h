@@ -90,5 +90,5 @@ private:
     QProgressBar *mProgress = nullptr;
     SuperPushButton *mCancelButton = nullptr;
     QLabel *mStatus = nullptr;
-    QTimer mRetryTimer;
+    QTimer mRetryTimer{this};
 };

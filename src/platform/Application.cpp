@@ -38,7 +38,7 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
         dialog.message = QStringLiteral("An unexpected error occurred.");
         dialog.explanation = text;
         dialog.icon = MessageDialog::Icon::Stop;
-        Ui::Current().ShowMessage(dialog);
+        Ui::Current().ShowMessage(dialog, nullptr);
     };
 }
 

@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <utility>
 
+#include "base/ClosedObjects.h"
 #include "base/Logging.h"
 
 namespace platform {
@@ -45,13 +46,18 @@ int BlockingCalls::Exec(QDialog *dialog)
     const Scope running;
     const QPointer<QDialog> guard(dialog);
     const int result = dialog->exec();
-    return guard ? result : int(QDialog::Rejected);
+    // Gone, or closed with its window: nobody chose.
+    return guard && !Holds(guard) ? result : int(QDialog::Rejected);
 }
 
 QAction *BlockingCalls::Exec(QMenu *menu, const QPoint &globalPosition)
 {
+    if (Holds(menu->parentWidget()))
+        return nullptr;
     const Scope running;
-    return menu->exec(globalPosition);
+    const QPointer<QMenu> guard(menu);
+    QAction *chosen = menu->exec(globalPosition);
+    return guard && !Holds(guard) ? chosen : nullptr;
 }
 
 Qt::DropAction BlockingCalls::Exec(QDrag *drag, Qt::DropActions supported, Qt::DropAction defaultAction)
@@ -100,11 +106,28 @@ void BlockingCalls::Delete(QWidget *widget)
         Hold(widget);
 }
 
+void BlockingCalls::Closed(QWidget *window)
+{
+    if (gRunning > 0 && window->testAttribute(Qt::WA_DeleteOnClose))
+        Hold(window);
+}
+
 void BlockingCalls::Hold(QWidget *widget)
 {
+    ClosedObjects::Install(&BlockingCalls::Holds);
     gHeld.removeIf([](const QPointer<QWidget> &held) { return held.isNull(); });
     if (!gHeld.contains(widget))
         gHeld.append(widget);
+    // The dialogs, choosers and menus over it go with it: one waiting now returns as cancelled, and
+    // a window-modal one (an upload, a sheet) then does what its Cancel does.
+    const QList<QWidget *> children = widget->findChildren<QWidget *>();
+    for (QWidget *child : children) {
+        if (!child->isWindow() || !child->isVisible())
+            continue;
+        child->hide();
+        if (auto *dialog = qobject_cast<QDialog *>(child))
+            QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+    }
     if (widget->isWindow())
         widget->hide();
     // Its polls and retries would otherwise go on asking and telling over a window the user closed.

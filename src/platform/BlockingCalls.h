@@ -71,6 +71,9 @@ public:
     // is held instead (out of sight, quiet) and deleted once the call has returned, as a deferred
     // deletion would be.
     static void Delete(QWidget *widget);
+    // A window that has closed while a blocking call runs is held at once, before its deferred
+    // deletion comes, so that it starts nothing more meanwhile; outside one this does nothing.
+    static void Closed(QWidget *window);
 
     // How many blocking calls are running now, one inside another.
     static int Running();

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QStandardPaths>
 
 #include "platform/BlockingCalls.h"
@@ -45,7 +46,7 @@ MessageDialog PageMessage(const QString &kind, const QUrl &page, const QString &
 {
     MessageDialog dialog;
     dialog.title = QStringLiteral("JavaScript %1 - %2").arg(kind, page.toString());
-    dialog.message = text.toHtmlEscaped();
+    dialog.message = text;
     return dialog;
 }
 } // namespace
@@ -66,7 +67,10 @@ bool HTMLPage::javaScriptPrompt(const QUrl &, const QString &msg, const QString 
 {
     const BlockingCalls::Made<QInputDialog> dialog(mView);
     dialog->setWindowTitle(QStringLiteral("JavaScript Prompt - %1").arg(url().toString()));
-    dialog->setLabelText(msg.toHtmlEscaped());
+    dialog->setLabelText(msg);
+    // The page's text as it is, "&" and "<b>" included.
+    for (QLabel *label : dialog->findChildren<QLabel *>())
+        label->setTextFormat(Qt::PlainText);
     dialog->setTextValue(defaultValue);
     if (BlockingCalls::Exec(dialog.get()) != QDialog::Accepted || !dialog)
         return false;
@@ -80,14 +84,14 @@ QStringList HTMLPage::chooseFiles(FileSelectionMode mode, const QStringList &old
     QString chosen;
     switch (mode) {
     case FileSelectOpen:
-        chosen = Ui::Current().ChooseOpenFile(QString(), QString(), oldFiles.value(0));
+        chosen = Ui::Current().ChooseOpenFile(mView, QString(), QString(), oldFiles.value(0));
         break;
     case FileSelectUploadFolder:
-        chosen = Ui::Current().ChooseFolder(QStringLiteral("Select folder to upload"), QString());
+        chosen = Ui::Current().ChooseFolder(mView, QStringLiteral("Select folder to upload"), QString());
         break;
     case FileSelectSave:
         chosen = Ui::Current().ChooseSaveFile(
-            QString(), oldFiles.value(0), QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
+            mView, QString(), oldFiles.value(0), QStandardPaths::writableLocation(QStandardPaths::DownloadLocation));
         break;
     case FileSelectOpenMultiple: {
         const BlockingCalls::Made<QFileDialog> dialog(mView);

@@ -1,5 +1,6 @@
 #include "platform/PopupWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QScreen>
@@ -65,6 +66,18 @@ void PopupWindow::SetBackgroundColor(const QColor &color)
     setAutoFillBackground(true);
 }
 
+bool PopupWindow::OwnsActiveWindow() const
+{
+    // A message or chooser of its own takes the focus from it and goes with it: it does not close it.
+    for (const QWidget *window : {QApplication::activeModalWidget(), QApplication::activeWindow()}) {
+        for (const QObject *at = window ? window->parent() : nullptr; at; at = at->parent()) {
+            if (at == this)
+                return true;
+        }
+    }
+    return false;
+}
+
 void PopupWindow::Deactivate()
 {
     if (!mClosing)
@@ -78,7 +91,7 @@ void PopupWindow::Event_Deactivate()
 
 bool PopupWindow::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowDeactivate && isVisible())
+    if (event->type() == QEvent::WindowDeactivate && isVisible() && !OwnsActiveWindow())
         Deactivate();
     return QWidget::event(event);
 }

@@ -32,6 +32,8 @@ public:
 
     // What a deactivation does; also the tests' way to deactivate the window.
     void Deactivate();
+    // A dialog of its own is the active window now.
+    bool OwnsActiveWindow() const;
 
 signals:
     void Closing();

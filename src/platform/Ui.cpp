@@ -64,9 +64,9 @@ int Ui::PopupMenuEntries(const QList<PopupEntry> &entries, const QPoint &globalP
     return PopupMenu(texts, globalPosition);
 }
 
-QString Ui::ChooseSaveFileOfType(const QString &title, const QString &suggestedName, const FileType &)
+QString Ui::ChooseSaveFileOfType(QWidget *over, const QString &title, const QString &suggestedName, const FileType &)
 {
-    return ChooseSaveFile(title, suggestedName, QString());
+    return ChooseSaveFile(over, title, suggestedName, QString());
 }
 
 bool Ui::MoveToTrash(const QString &path, QString *placeInTrash)
@@ -74,15 +74,15 @@ bool Ui::MoveToTrash(const QString &path, QString *placeInTrash)
     return QFile::moveToTrash(path, placeInTrash);
 }
 
-void Ui::Message(const QString &message, const QString &explanation)
+void Ui::Message(QWidget *over, const QString &message, const QString &explanation)
 {
     MessageDialog dialog;
     dialog.message = message;
     dialog.explanation = explanation;
-    ShowMessage(dialog);
+    ShowMessage(dialog, over);
 }
 
-void Ui::OpenUrl(const QUrl &url)
+void Ui::OpenUrl(const QUrl &url, QWidget *over)
 {
     if (StartBrowser(url))
         return;
@@ -90,7 +90,7 @@ void Ui::OpenUrl(const QUrl &url)
     dialog.icon = MessageDialog::Icon::Caution;
     dialog.message = QStringLiteral("No web browser could be started to open the page.");
     dialog.explanation = QStringLiteral("Copy its address into a browser:\n\n") + url.toString(QUrl::FullyEncoded);
-    ShowMessage(dialog, QApplication::activeWindow());
+    ShowMessage(dialog, over);
 }
 
 MessageAnswer Ui::ShowMessage(const MessageDialog &dialog, QWidget *parent)
@@ -112,8 +112,12 @@ MessageAnswer QtUi::RunMessage(const MessageDialog &dialog, QWidget *parent)
     const BlockingCalls::Made<QMessageBox> box(parent);
     if (!dialog.title.isEmpty())
         box->setWindowTitle(dialog.title);
+    // Texts from a page, a file or a device are shown as they are: "&", "<b>" and quotes included.
+    box->setTextFormat(Qt::PlainText);
     box->setText(dialog.message);
     box->setInformativeText(dialog.explanation);
+    if (auto *informative = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+        informative->setTextFormat(Qt::PlainText);
     switch (dialog.icon) {
     case MessageDialog::Icon::Note: box->setIcon(QMessageBox::Information); break;
     case MessageDialog::Icon::Caution: box->setIcon(QMessageBox::Warning); break;
@@ -128,8 +132,8 @@ MessageAnswer QtUi::RunMessage(const MessageDialog &dialog, QWidget *parent)
     if (cancel)
         box->setEscapeButton(cancel);
     BlockingCalls::Exec(box.get());
-    // Gone with its window: nobody chose, which is what Cancel means where there is one.
-    if (!box)
+    // Gone or closed with its window: nobody chose, which is what Cancel means where there is one.
+    if (!box || BlockingCalls::Holds(box.get()))
         return cancel ? MessageAnswer::Cancel : MessageAnswer::Action;
     if (cancel && box->clickedButton() == cancel)
         return MessageAnswer::Cancel;
@@ -153,10 +157,10 @@ QString Chosen(const BlockingCalls::Made<QFileDialog> &dialog)
 }
 } // namespace
 
-QString QtUi::ChooseOpenFile(const QString &title, const QString &filter, const QString &startFolder,
+QString QtUi::ChooseOpenFile(QWidget *over, const QString &title, const QString &filter, const QString &startFolder,
                             const QString &actionCaption)
 {
-    const BlockingCalls::Made<QFileDialog> dialog(QApplication::activeWindow(), title, startFolder, filter);
+    const BlockingCalls::Made<QFileDialog> dialog(over, title, startFolder, filter);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
     if (!actionCaption.isEmpty())
@@ -164,11 +168,11 @@ QString QtUi::ChooseOpenFile(const QString &title, const QString &filter, const 
     return Chosen(dialog);
 }
 
-QString QtUi::ChooseSaveFile(const QString &title, const QString &suggestedName, const QString &startFolder,
-                             const QString &prompt)
+QString QtUi::ChooseSaveFile(QWidget *over, const QString &title, const QString &suggestedName,
+                             const QString &startFolder, const QString &prompt)
 {
     const QString start = startFolder.isEmpty() ? suggestedName : startFolder + QLatin1Char('/') + suggestedName;
-    const BlockingCalls::Made<QFileDialog> dialog(QApplication::activeWindow(), title);
+    const BlockingCalls::Made<QFileDialog> dialog(over, title);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     if (!prompt.isEmpty()) {
         // The prompt goes into the dialog's own layout, which a system dialog would not offer.
@@ -182,9 +186,10 @@ QString QtUi::ChooseSaveFile(const QString &title, const QString &suggestedName,
     return Chosen(dialog);
 }
 
-QString QtUi::ChooseSaveFileOfType(const QString &title, const QString &suggestedName, const FileType &type)
+QString QtUi::ChooseSaveFileOfType(QWidget *over, const QString &title, const QString &suggestedName,
+                                   const FileType &type)
 {
-    const BlockingCalls::Made<QFileDialog> dialog(QApplication::activeWindow(), title);
+    const BlockingCalls::Made<QFileDialog> dialog(over, title);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->selectFile(suggestedName);
     if (!type.extension.isEmpty()) {
@@ -194,17 +199,17 @@ QString QtUi::ChooseSaveFileOfType(const QString &title, const QString &suggeste
     return Chosen(dialog);
 }
 
-QString QtUi::ChooseFolder(const QString &title, const QString &startFolder)
+QString QtUi::ChooseFolder(QWidget *over, const QString &title, const QString &startFolder)
 {
-    const BlockingCalls::Made<QFileDialog> dialog(QApplication::activeWindow(), title, startFolder);
+    const BlockingCalls::Made<QFileDialog> dialog(over, title, startFolder);
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);
     return Chosen(dialog);
 }
 
-std::optional<QColor> QtUi::ChooseColor(const QColor &initial, const QString &title)
+std::optional<QColor> QtUi::ChooseColor(QWidget *over, const QColor &initial, const QString &title)
 {
-    const BlockingCalls::Made<QColorDialog> dialog(initial, QApplication::activeWindow());
+    const BlockingCalls::Made<QColorDialog> dialog(initial, over);
     dialog->setWindowTitle(title);
     if (BlockingCalls::Exec(dialog.get()) != QDialog::Accepted || !dialog || !dialog->selectedColor().isValid())
         return std::nullopt;

@@ -49,28 +49,33 @@ class Ui {
 public:
     virtual ~Ui() = default;
 
-    // The message over parent. Over a window the user has closed while another call ran (it waits to
-    // be deleted) nothing is shown: it is logged, and the answer is Cancel where there is a cancel
-    // button, otherwise the action.
-    MessageAnswer ShowMessage(const MessageDialog &dialog, QWidget *parent = nullptr);
+    // Every message, chooser and dialog names the window whose content it is about (over): it stands
+    // over that window and goes with it. Over none it stands alone, for what concerns no window.
+    //
+    // The message over parent, shown as plain text. Over a window the user has closed while another
+    // call ran (it waits to be deleted) nothing is shown: it is logged, and the answer is Cancel where
+    // there is a cancel button, otherwise the action; the same when the window closes while it is up.
+    MessageAnswer ShowMessage(const MessageDialog &dialog, QWidget *parent);
     virtual void Beep() = 0;
-    // An empty text when the user cancelled. An empty action caption leaves the dialog's own.
-    virtual QString ChooseOpenFile(const QString &title, const QString &filter, const QString &startFolder,
-                                   const QString &actionCaption = {}) = 0;
+    // An empty text when the user cancelled, or when over closed. An empty action caption leaves the
+    // dialog's own.
+    virtual QString ChooseOpenFile(QWidget *over, const QString &title, const QString &filter,
+                                   const QString &startFolder, const QString &actionCaption = {}) = 0;
     // prompt: a line above the dialog's fields that says what the file is for; none when empty.
-    virtual QString ChooseSaveFile(const QString &title, const QString &suggestedName, const QString &startFolder,
-                                   const QString &prompt = {}) = 0;
+    virtual QString ChooseSaveFile(QWidget *over, const QString &title, const QString &suggestedName,
+                                   const QString &startFolder, const QString &prompt = {}) = 0;
     // The save dialog for one kind of file, in the system's default folder; empty when cancelled.
-    virtual QString ChooseSaveFileOfType(const QString &title, const QString &suggestedName, const FileType &type);
-    virtual QString ChooseFolder(const QString &title, const QString &startFolder) = 0;
-    virtual std::optional<QColor> ChooseColor(const QColor &initial, const QString &title) = 0;
+    virtual QString ChooseSaveFileOfType(QWidget *over, const QString &title, const QString &suggestedName,
+                                         const FileType &type);
+    virtual QString ChooseFolder(QWidget *over, const QString &title, const QString &startFolder) = 0;
+    virtual std::optional<QColor> ChooseColor(QWidget *over, const QColor &initial, const QString &title) = 0;
     // A contextual menu of texts ("-" is a separator); the chosen index, or -1 when dismissed.
     virtual int PopupMenu(const QStringList &items, const QPoint &globalPosition) = 0;
     // The same with enabled states and check marks; by default shown as plain texts through PopupMenu.
     virtual int PopupMenuEntries(const QList<PopupEntry> &entries, const QPoint &globalPosition);
-    // Opens url in the system's browser; when none can be started, the user is told so and given
-    // the address to copy. Every link the program opens goes this way.
-    void OpenUrl(const QUrl &url);
+    // Opens url in the system's browser; when none can be started, the user is told so over over and
+    // given the address to copy. Every link the program opens goes this way.
+    void OpenUrl(const QUrl &url, QWidget *over = nullptr);
     // Hands url to the system's browser; false when none could be started.
     virtual bool StartBrowser(const QUrl &url) = 0;
     virtual Qt::KeyboardModifiers AsyncModifiers() = 0;
@@ -83,7 +88,7 @@ public:
     bool OptionKeyDown() { return AsyncModifiers().testFlag(Qt::AltModifier); }
 
     // A message with only an OK button.
-    void Message(const QString &message, const QString &explanation = {});
+    void Message(QWidget *over, const QString &message, const QString &explanation = {});
 
     static Ui &Current();
     // Installs ui (not owned) and answers the one it replaced; nullptr restores the Qt one.
@@ -98,13 +103,14 @@ protected:
 class QtUi : public Ui {
 public:
     void Beep() override;
-    QString ChooseOpenFile(const QString &title, const QString &filter, const QString &startFolder,
+    QString ChooseOpenFile(QWidget *over, const QString &title, const QString &filter, const QString &startFolder,
                            const QString &actionCaption = {}) override;
-    QString ChooseSaveFile(const QString &title, const QString &suggestedName, const QString &startFolder,
-                           const QString &prompt = {}) override;
-    QString ChooseSaveFileOfType(const QString &title, const QString &suggestedName, const FileType &type) override;
-    QString ChooseFolder(const QString &title, const QString &startFolder) override;
-    std::optional<QColor> ChooseColor(const QColor &initial, const QString &title) override;
+    QString ChooseSaveFile(QWidget *over, const QString &title, const QString &suggestedName,
+                           const QString &startFolder, const QString &prompt = {}) override;
+    QString ChooseSaveFileOfType(QWidget *over, const QString &title, const QString &suggestedName,
+                                 const FileType &type) override;
+    QString ChooseFolder(QWidget *over, const QString &title, const QString &startFolder) override;
+    std::optional<QColor> ChooseColor(QWidget *over, const QColor &initial, const QString &title) override;
     int PopupMenu(const QStringList &items, const QPoint &globalPosition) override;
     int PopupMenuEntries(const QList<PopupEntry> &entries, const QPoint &globalPosition) override;
     bool StartBrowser(const QUrl &url) override;

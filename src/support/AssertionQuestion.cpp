@@ -14,7 +14,7 @@ bool Ask(const QString &text)
     dialog.cancelText = QStringLiteral("No");
     // Return answers No: going on past a broken invariant must be a deliberate choice.
     dialog.cancelIsDefault = true;
-    return platform::Ui::Current().ShowMessage(dialog) == platform::MessageAnswer::Action;
+    return platform::Ui::Current().ShowMessage(dialog, nullptr) == platform::MessageAnswer::Action;
 }
 
 void Install()

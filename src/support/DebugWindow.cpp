@@ -178,7 +178,7 @@ void DebugWindow::SaveButton_Action()
     const platform::FileType text{QStringLiteral("text/plain"), QStringLiteral("TEXT"), QStringLiteral("????"),
                                   QStringLiteral("txt")};
     const QString path =
-        platform::Ui::Current().ChooseSaveFileOfType(QStringLiteral("Save"), QStringLiteral("Debug Log.txt"), text);
+        platform::Ui::Current().ChooseSaveFileOfType(this, QStringLiteral("Save"), QStringLiteral("Debug Log.txt"), text);
     if (path.isEmpty())
         return;
     QSaveFile file(path);

@@ -36,7 +36,8 @@ void DeferredNotice::Tell(QObject *context, const QString &message, const QStrin
 
 void DeferredNotice::TellFailure(QObject *context, const QString &message, const RequestOutcome &outcome)
 {
-    if (outcome.notSentFor(DeviceCodes::ShowFolderGone) || outcome.notSentFor(DeviceCodes::PasswordNotGiven)) {
+    if (outcome.notSentFor(DeviceCodes::ShowFolderGone) || outcome.notSentFor(DeviceCodes::PasswordNotGiven) ||
+        outcome.notSentFor(DeviceCodes::WindowClosed)) {
         qCWarning(lcUi).noquote() << message << DescribeOutcome(outcome);
         return;
     }

@@ -21,7 +21,8 @@ public:
     // shown, so does the message. Without one the application carries it.
     static void Tell(QObject *context, const QString &message, const QString &explanation);
     // The same for a failed request, explained by how it ended. A show folder that has gone, and a
-    // password the user declined to give, are only logged: the editor window tells those itself.
+    // password the user declined to give, are only logged: the editor window tells those itself; a
+    // request not sent because its window had closed is only logged too.
     static void TellFailure(QObject *context, const QString &message, const RequestOutcome &outcome);
     // dialog as given, over window (none: over no window), never merged with another message. then,
     // when given, gets the user's answer, unless context went while the message was up.

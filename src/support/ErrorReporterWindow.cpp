@@ -241,7 +241,7 @@ void ErrorReporterWindow::SaveButton_Action()
     const platform::FileType text{QStringLiteral("text/plain"), QStringLiteral("TEXT"), QStringLiteral("????"),
                                   QStringLiteral("txt")};
     const QString path = platform::Ui::Current().ChooseSaveFileOfType(
-        QStringLiteral("Save Log File"), QStringLiteral("Brevant Studio Error Log.txt"), text);
+        this, QStringLiteral("Save Log File"), QStringLiteral("Brevant Studio Error Log.txt"), text);
     if (path.isEmpty())
         return;
     QSaveFile file(path);

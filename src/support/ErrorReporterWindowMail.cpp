@@ -191,7 +191,7 @@ void ErrorReporterWindow::CloseTimerAction()
 void ErrorReporterWindow::ServerErrorHandler(int code, const QByteArray &text)
 {
     ToIdle();
-    platform::Ui::Current().Message(QStringLiteral("An server error ") + QString::number(code) +
+    platform::Ui::Current().Message(this, QStringLiteral("An server error ") + QString::number(code) +
                                     QStringLiteral(" occurred while submitting the report.") + kEOL + kEOL +
                                     QString::fromUtf8(text));
 }
@@ -201,6 +201,6 @@ void ErrorReporterWindow::ErrorHandler(int code)
     // Every end other than acceptance returns to Idle, a lost connection included: the report was
     // not taken, and the user must be able to send it again.
     ToIdle();
-    platform::Ui::Current().Message(QStringLiteral("An error ") + QString::number(code) +
+    platform::Ui::Current().Message(this, QStringLiteral("An error ") + QString::number(code) +
                                     QStringLiteral(" occurred while submitting the report."));
 }

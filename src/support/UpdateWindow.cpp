@@ -106,7 +106,7 @@ bool UpdateWindow::Viewer_CancelLoad(const QString &url)
     const QUrl location(url);
     const QString scheme = location.scheme().toLower();
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-        platform::Ui::Current().OpenUrl(location);
+        platform::Ui::Current().OpenUrl(location, this);
     else
         qCWarning(lcSupport).noquote() << "Link not opened:" << url.left(200);
     return true;

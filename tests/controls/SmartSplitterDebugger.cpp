@@ -62,7 +62,7 @@ bool SmartSplitterDebugger::createP()
         if (!alreadyWarned) {
             alreadyWarned = true;
             platform::Ui::Current().Message(
-                QStringLiteral("CanvasSmartSplitterDebugger can not be initialized.   Not enough available memory."));
+                this, QStringLiteral("CanvasSmartSplitterDebugger can not be initialized.   Not enough available memory."));
         }
         return true;
     }

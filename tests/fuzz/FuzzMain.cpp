@@ -20,16 +20,16 @@ public:
         return dialog.cancelText.isEmpty() ? platform::MessageAnswer::Action : platform::MessageAnswer::Cancel;
     }
     void Beep() override {}
-    QString ChooseOpenFile(const QString &, const QString &, const QString &, const QString & = {}) override
+    QString ChooseOpenFile(QWidget *, const QString &, const QString &, const QString &, const QString & = {}) override
     {
         return {};
     }
-    QString ChooseSaveFile(const QString &, const QString &, const QString &, const QString & = {}) override
+    QString ChooseSaveFile(QWidget *, const QString &, const QString &, const QString &, const QString & = {}) override
     {
         return {};
     }
-    QString ChooseFolder(const QString &, const QString &) override { return {}; }
-    std::optional<QColor> ChooseColor(const QColor &, const QString &) override { return std::nullopt; }
+    QString ChooseFolder(QWidget *, const QString &, const QString &) override { return {}; }
+    std::optional<QColor> ChooseColor(QWidget *, const QColor &, const QString &) override { return std::nullopt; }
     int PopupMenu(const QStringList &, const QPoint &) override { return -1; }
     bool StartBrowser(const QUrl &) override { return true; }
     Qt::KeyboardModifiers AsyncModifiers() override { return Qt::NoModifier; }

@@ -5,6 +5,9 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMap>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -180,7 +183,7 @@ TEST(BlockingCalls, AWindowClosedUnderACallAsksNothingMoreWhileItWaits)
     }
     ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
     // Once it has gone, the same message over no window is told.
-    platform::Ui::Current().ShowMessage(failure);
+    platform::Ui::Current().ShowMessage(failure, nullptr);
     EXPECT_EQ(ui.CountOf(QStringLiteral("message")), 2);
 }
 
@@ -219,15 +222,15 @@ std::vector<RealCall> RealCalls()
          },
          [] { return RealDialogs::ClickMessageButton(QStringLiteral("OK")); }, QStringLiteral("OK")},
         {"file chooser",
-         [](QWidget *) {
-             return platform::Ui::Current().ChooseOpenFile(QStringLiteral("Import Cue"), QString(),
+         [](QWidget *window) {
+             return platform::Ui::Current().ChooseOpenFile(window, QStringLiteral("Import Cue"), QString(),
                                                            QFileInfo(ChooserFile()).path());
          },
          [] { return RealDialogs::TypeIntoFileChooser(QFileInfo(ChooserFile()).fileName()); }, ChooserFile()},
         {"colour chooser",
-         [](QWidget *) {
+         [](QWidget *window) {
              const std::optional<QColor> colour =
-                 platform::Ui::Current().ChooseColor(QColor(10, 20, 30), QStringLiteral("Indicator"));
+                 platform::Ui::Current().ChooseColor(window, QColor(10, 20, 30), QStringLiteral("Indicator"));
              return colour ? colour->name() : QStringLiteral("none");
          },
          [] { return RealDialogs::AcceptColour(); }, QStringLiteral("#0a141e")},
@@ -241,19 +244,24 @@ std::vector<RealCall> RealCalls()
     };
 }
 
-// Each real dialog up over a window that closes meanwhile: the user's answer reaches the caller, in a
-// window that still exists, which goes once the caller has returned. Before, the window went inside
-// the dialog's loop, taking the dialog with it.
-TEST(BlockingCalls, AWindowClosedUnderEachRealDialogGoesOnceTheAnswerIsIn)
+// Each real dialog up over a window that closes meanwhile: a dialog of the window goes with it, and
+// its caller is answered as if the user had cancelled, in a window that still exists, which goes once
+// the caller has returned; a pop-up menu of no window is still answered. Before, a chooser stayed on
+// screen alone and what was picked in it went to a window that had gone.
+TEST(BlockingCalls, AWindowClosedUnderEachRealDialogGoesOnceTheCallHasReturned)
 {
+    const QMap<QString, QString> cancelled = {
+        {"message", QStringLiteral("Cancel")}, {"file chooser", QString()}, {"colour chooser", QStringLiteral("none")}};
     for (const RealCall &c : RealCalls()) {
         SCOPED_TRACE(c.what);
         QPointer<QWidget> window = SelfDeletingWindow();
         window->activateWindow();
         ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window; }));
         const RealDialogs::Run run = RealDialogs::CloseUnder(window, c.call, c.answer);
-        EXPECT_TRUE(run.answered);
-        EXPECT_EQ(run.answer, c.expected);
+        EXPECT_TRUE(run.windowHeld);
+        EXPECT_EQ(run.answered, !c.parentedByWindow) << "a dialog outlived its window, or a menu went";
+        EXPECT_EQ(run.answer, c.parentedByWindow ? cancelled.value(c.what) : c.expected);
+        EXPECT_EQ(RealDialogs::Up(), nullptr);
         EXPECT_EQ(run.dialogOverWindow, c.parentedByWindow);
         EXPECT_TRUE(run.windowAfterAnswer) << "the caller's window went before the call returned";
         ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
@@ -285,6 +293,35 @@ TEST(BlockingCalls, ADialogWhoseWindowIsDeletedOutrightAnswersAsCancelled)
         EXPECT_TRUE(window.isNull());
         EXPECT_EQ(BlockingCalls::Running(), 0);
         EXPECT_EQ(RealDialogs::Up(), nullptr);
+    }
+}
+
+// A message's texts come from pages, files and devices: each shows as it is, "&", tags and quotes
+// included, never read as rich text. Before, "&" showed as "&amp;" where the caller escaped it, and
+// "<b>" turned bold where it did not.
+TEST(BlockingCalls, AMessageShowsItsTextsAsPlainText)
+{
+    const QStringList texts = {"Rock & Roll", "<b>Main</b> &amp; <i>Intro</i>", "\"Main\" & 'Intro'"};
+    for (const QString &text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        QStringList shown;
+        QList<Qt::TextFormat> formats;
+        const RealDialogs::RealUi real;
+        RealDialogs::MessageWatch watch([&](QMessageBox *box) {
+            for (QLabel *label : box->findChildren<QLabel *>()) {
+                if (label->text().isEmpty() || !label->pixmap().isNull())
+                    continue;
+                shown << label->text();
+                formats << label->textFormat();
+            }
+            RealDialogs::ClickButton(box, QStringLiteral("OK"));
+        });
+        platform::MessageDialog dialog;
+        dialog.message = text;
+        dialog.explanation = QStringLiteral("Explained: ") + text;
+        platform::Ui::Current().ShowMessage(dialog, nullptr);
+        EXPECT_EQ(shown, QStringList({text, QStringLiteral("Explained: ") + text}));
+        EXPECT_EQ(formats, QList<Qt::TextFormat>({Qt::PlainText, Qt::PlainText}));
     }
 }
 

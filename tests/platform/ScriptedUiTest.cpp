@@ -14,13 +14,13 @@ TEST(ScriptedUi, IsTheInstalledUiAndAnswersFromItsQueues)
     ask.actionText = "Delete";
     ask.cancelText = "Cancel";
     // Unanswered: the harmless choice.
-    EXPECT_EQ(platform::Ui::Current().ShowMessage(ask), platform::MessageAnswer::Cancel);
+    EXPECT_EQ(platform::Ui::Current().ShowMessage(ask, nullptr), platform::MessageAnswer::Cancel);
     ui.messageAnswers.enqueue(platform::MessageAnswer::Action);
-    EXPECT_EQ(platform::Ui::Current().ShowMessage(ask), platform::MessageAnswer::Action);
+    EXPECT_EQ(platform::Ui::Current().ShowMessage(ask, nullptr), platform::MessageAnswer::Action);
 
     ui.fileAnswers.enqueue("/shows/show.zip");
-    EXPECT_EQ(platform::Ui::Current().ChooseSaveFile("Save", "show.zip", {}), "/shows/show.zip");
-    EXPECT_EQ(platform::Ui::Current().ChooseOpenFile("Open", "*", {}), "");
+    EXPECT_EQ(platform::Ui::Current().ChooseSaveFile(nullptr, "Save", "show.zip", {}), "/shows/show.zip");
+    EXPECT_EQ(platform::Ui::Current().ChooseOpenFile(nullptr, "Open", "*", {}), "");
     ui.popupAnswers.enqueue(2);
     EXPECT_EQ(platform::Ui::Current().PopupMenu({"Cut", "-", "Copy"}, {}), 2);
     platform::Ui::Current().Beep();

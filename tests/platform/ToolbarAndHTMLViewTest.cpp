@@ -135,15 +135,22 @@ TEST(HTMLView, APagesAlertsConfirmsAndChoosersAreTheProgramsOwn)
     ScriptedUi &ui = ScriptedUi::Instance();
     platform::HTMLView view;
     PageWithDialogs page(&view);
-    page.javaScriptAlert(QUrl(), QStringLiteral("Saved <all> cues"));
-    ASSERT_EQ(ui.messages.size(), 1);
-    EXPECT_EQ(ui.messages[0].message, "Saved &lt;all&gt; cues");
+    // The page's text as it is: the message shows it as plain text.
+    const QStringList texts = {"Saved <all> cues", "Rock & Roll", "<b>Main</b>", "\"Main\" & 'Intro'"};
+    for (const QString &text : texts)
+        page.javaScriptAlert(QUrl(), text);
+    ASSERT_EQ(ui.messages.size(), texts.size());
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(ui.messages[i].message, texts[i]);
     EXPECT_EQ(ui.messageWindows[0], &view);
+    ui.messages.clear();
+    ui.messageWindows.clear();
 
     ui.messageAnswers << platform::MessageAnswer::Action << platform::MessageAnswer::Cancel;
     EXPECT_TRUE(page.javaScriptConfirm(QUrl(), QStringLiteral("Delete the stack?")));
     EXPECT_FALSE(page.javaScriptConfirm(QUrl(), QStringLiteral("Delete the stack?")));
     EXPECT_EQ(ui.messages[1].cancelText, "Cancel");
+    EXPECT_EQ(ui.messages[1].message, "Delete the stack?");
 
     ui.fileAnswers << QStringLiteral("/shows/cues.txt") << QStringLiteral("/shows");
     EXPECT_EQ(page.chooseFiles(QWebEnginePage::FileSelectOpen, {}, {}), QStringList({"/shows/cues.txt"}));

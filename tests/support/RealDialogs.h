@@ -19,6 +19,7 @@
 #include <optional>
 
 #include "WaitUntil.h"
+#include "platform/BlockingCalls.h"
 #include "platform/Ui.h"
 
 // The program's real dialogs (messages, choosers, pop-up menus) over a window that closes while the
@@ -131,6 +132,7 @@ struct Run {
     bool windowAfterAnswer = false; // the window still existed when the call returned
     bool dialogOverWindow = false;  // the dialog was the window's own
     bool answered = false;          // the user's answer reached the dialog
+    bool windowHeld = false;        // the window went for the user under the dialog (held to be deleted, or deleted)
 };
 
 // Makes call over window from the event loop with the real dialogs, as the window's own code would.
@@ -154,10 +156,14 @@ inline Run CloseUnder(const QPointer<QWidget> &window, const std::function<QStri
             const QPointer<QWidget> dialog = up;
             if (window)
                 close(window);
+            run.windowHeld = !window || platform::BlockingCalls::Holds(window);
             // The next turn of the dialog's loop, with what the close posted run: the dialog is still
             // up, unless the close took it along.
             if (dialog)
-                QTimer::singleShot(0, dialog, [&] { run.answered = answer(); });
+                QTimer::singleShot(0, dialog, [&] {
+                    run.windowHeld = run.windowHeld || !window || platform::BlockingCalls::Holds(window);
+                    run.answered = answer();
+                });
         });
         watch->start();
         const RealUi real;

@@ -35,6 +35,22 @@ QStringList ScriptedUi::UnusedAnswers() const
     return unused;
 }
 
+bool ScriptedUi::OverClosed(QWidget *over, const QString &title)
+{
+    if (!platform::BlockingCalls::Holds(over))
+        return false;
+    closedUnder << title;
+    return true;
+}
+
+bool ScriptedUi::GoneUnder(QWidget *over, const QString &title)
+{
+    if (!platform::BlockingCalls::Holds(over))
+        return false;
+    goneUnder << title;
+    return true;
+}
+
 void ScriptedUi::Reset()
 {
     neverAsked += UnusedAnswers();
@@ -49,6 +65,8 @@ void ScriptedUi::Reset()
     popups.clear();
     messages.clear();
     messageWindows.clear();
+    closedUnder.clear();
+    goneUnder.clear();
     beeps = 0;
     whileMessageOpen = nullptr;
     whileColorOpen = nullptr;
@@ -86,7 +104,7 @@ platform::MessageAnswer ScriptedUi::RunMessage(const platform::MessageDialog &di
 {
     // A real message holds deletions back while it is up; the hook runs where its loop would.
     const platform::BlockingCalls::Scope running;
-    calls.append({QStringLiteral("message"), dialog.message, dialog.explanation});
+    calls.append({QStringLiteral("message"), dialog.message, dialog.explanation, std::nullopt, {}, {}, parent});
     messages.append(dialog);
     messageWindows.append(parent);
     mostOpenMessages = std::max(mostOpenMessages, ++openMessages);
@@ -95,47 +113,64 @@ platform::MessageAnswer ScriptedUi::RunMessage(const platform::MessageDialog &di
         run();
     }
     --openMessages;
-    if (!messageAnswers.isEmpty())
-        return messageAnswers.dequeue();
-    return dialog.cancelText.isEmpty() ? platform::MessageAnswer::Action : platform::MessageAnswer::Cancel;
+    const platform::MessageAnswer unanswered =
+        dialog.cancelText.isEmpty() ? platform::MessageAnswer::Action : platform::MessageAnswer::Cancel;
+    const platform::MessageAnswer answer = messageAnswers.isEmpty() ? unanswered : messageAnswers.dequeue();
+    // Its window went while it was up: it went along, and nobody chose.
+    return GoneUnder(parent, dialog.message) ? unanswered : answer;
 }
 
-QString ScriptedUi::ChooseOpenFile(const QString &title, const QString &filter, const QString &,
+QString ScriptedUi::ChooseOpenFile(QWidget *over, const QString &title, const QString &filter, const QString &,
                                   const QString &actionCaption)
 {
-    calls.append({QStringLiteral("open"), title, filter, std::nullopt, actionCaption});
+    calls.append({QStringLiteral("open"), title, filter, std::nullopt, actionCaption, {}, over});
+    if (OverClosed(over, title))
+        return {};
     AsTheLoopWould(whileFileOpen);
-    return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
+    const QString answer = fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
+    return GoneUnder(over, title) ? QString() : answer;
 }
 
-QString ScriptedUi::ChooseSaveFile(const QString &title, const QString &suggestedName, const QString &,
-                                   const QString &prompt)
+QString ScriptedUi::ChooseSaveFile(QWidget *over, const QString &title, const QString &suggestedName,
+                                   const QString &, const QString &prompt)
 {
-    calls.append({QStringLiteral("save"), title, suggestedName, std::nullopt, {}, prompt});
+    calls.append({QStringLiteral("save"), title, suggestedName, std::nullopt, {}, prompt, over});
+    if (OverClosed(over, title))
+        return {};
     AsTheLoopWould(whileFileOpen);
-    return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
+    const QString answer = fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
+    return GoneUnder(over, title) ? QString() : answer;
 }
 
-QString ScriptedUi::ChooseSaveFileOfType(const QString &title, const QString &suggestedName,
+QString ScriptedUi::ChooseSaveFileOfType(QWidget *over, const QString &title, const QString &suggestedName,
                                          const platform::FileType &type)
 {
-    calls.append({QStringLiteral("save"), title, suggestedName, type});
+    calls.append({QStringLiteral("save"), title, suggestedName, type, {}, {}, over});
+    if (OverClosed(over, title))
+        return {};
     AsTheLoopWould(whileFileOpen);
-    return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
+    const QString answer = fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
+    return GoneUnder(over, title) ? QString() : answer;
 }
 
-QString ScriptedUi::ChooseFolder(const QString &title, const QString &)
+QString ScriptedUi::ChooseFolder(QWidget *over, const QString &title, const QString &)
 {
-    calls.append({QStringLiteral("folder"), title, {}});
+    calls.append({QStringLiteral("folder"), title, {}, std::nullopt, {}, {}, over});
+    if (OverClosed(over, title))
+        return {};
     AsTheLoopWould(whileFileOpen);
-    return fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
+    const QString answer = fileAnswers.isEmpty() ? QString() : fileAnswers.dequeue();
+    return GoneUnder(over, title) ? QString() : answer;
 }
 
-std::optional<QColor> ScriptedUi::ChooseColor(const QColor &, const QString &title)
+std::optional<QColor> ScriptedUi::ChooseColor(QWidget *over, const QColor &, const QString &title)
 {
-    calls.append({QStringLiteral("color"), title, {}});
+    calls.append({QStringLiteral("color"), title, {}, std::nullopt, {}, {}, over});
+    if (OverClosed(over, title))
+        return std::nullopt;
     AsTheLoopWould(whileColorOpen);
-    return colorAnswers.isEmpty() ? std::nullopt : colorAnswers.dequeue();
+    const std::optional<QColor> answer = colorAnswers.isEmpty() ? std::nullopt : colorAnswers.dequeue();
+    return GoneUnder(over, title) ? std::nullopt : answer;
 }
 
 int ScriptedUi::PopupMenu(const QStringList &items, const QPoint &globalPosition)

@@ -21,6 +21,7 @@ public:
         std::optional<platform::FileType> fileType = std::nullopt; // a save dialog for one kind of file
         QString action = {}; // an open dialog's action caption, when it has its own
         QString prompt = {}; // a save dialog's prompt, when it has one
+        QPointer<QWidget> over = {}; // the window (or part of one) a message or chooser stood over
     };
 
     QQueue<platform::MessageAnswer> messageAnswers;
@@ -76,17 +77,24 @@ public:
     qsizetype CountOf(const QString &kind) const;
     // The last message's text, or empty.
     QString LastMessage() const;
+    // Choosers asked for over a window closed under another call: none was shown.
+    QStringList closedUnder;
+    // Messages and choosers whose window closed while they were up: each went with it, answered as
+    // cancelled (the answer queued for it is used up all the same).
+    QStringList goneUnder;
 
     platform::MessageAnswer RunMessage(const platform::MessageDialog &dialog, QWidget *parent) override;
     void Beep() override { ++beeps; }
-    QString ChooseOpenFile(const QString &title, const QString &filter, const QString &startFolder,
+    // A chooser over a window closed under another call (one that waits to be deleted) is not shown,
+    // as the real one is not: it is recorded with closedUnder set and answers nothing.
+    QString ChooseOpenFile(QWidget *over, const QString &title, const QString &filter, const QString &startFolder,
                            const QString &actionCaption = {}) override;
-    QString ChooseSaveFile(const QString &title, const QString &suggestedName, const QString &startFolder,
-                           const QString &prompt = {}) override;
-    QString ChooseSaveFileOfType(const QString &title, const QString &suggestedName,
+    QString ChooseSaveFile(QWidget *over, const QString &title, const QString &suggestedName,
+                           const QString &startFolder, const QString &prompt = {}) override;
+    QString ChooseSaveFileOfType(QWidget *over, const QString &title, const QString &suggestedName,
                                  const platform::FileType &type) override;
-    QString ChooseFolder(const QString &title, const QString &startFolder) override;
-    std::optional<QColor> ChooseColor(const QColor &initial, const QString &title) override;
+    QString ChooseFolder(QWidget *over, const QString &title, const QString &startFolder) override;
+    std::optional<QColor> ChooseColor(QWidget *over, const QColor &initial, const QString &title) override;
     int PopupMenu(const QStringList &items, const QPoint &globalPosition) override;
     int PopupMenuEntries(const QList<platform::PopupEntry> &entries, const QPoint &globalPosition) override;
     bool StartBrowser(const QUrl &url) override;
@@ -97,4 +105,8 @@ public:
 
     // The instance the test main installed.
     static ScriptedUi &Instance();
+
+private:
+    bool OverClosed(QWidget *over, const QString &title);
+    bool GoneUnder(QWidget *over, const QString &title);
 };

@@ -34,6 +34,7 @@
 #include "WaitUntil.h"
 #include "admin/UploadShowWindow.h"
 #include "app/EditorWindow.h"
+#include "app/EditorWindowRequests.h"
 #include "app/NavigatorWindow.h"
 #include "app/QVCommandField.h"
 #include "app/QVDeviceListBox.h"
@@ -837,7 +838,15 @@ const std::vector<Sender> &Senders()
          .never = "/set.cgi?dst=var",
          .told = Words("The device could not be told which variables keep their values.",
                        "The list of variables that keep their values may or may not have been changed: no answer "
-                       "came from the device.")},
+                       "came from the device."),
+         // Apply stores the variables' file as well: its store ends before the window closes, or it
+         // would go on, and be told, after the test.
+         .end =
+             [](CommandSendersTest &t) {
+                 const auto *requests = t.window->findChild<EditorWindowRequests *>();
+                 ASSERT_TRUE(requests);
+                 ASSERT_TRUE(waitUntil([&] { return !requests->ChangesPending(); }, 15000));
+             }},
         {.name = "VariableValue",
          .site = "VariablesEditorPanel::SendVariableCommand",
          .prepare =

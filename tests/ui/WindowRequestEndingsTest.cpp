@@ -291,6 +291,61 @@ TEST_P(WindowRequestEndingsTest, EveryRequestGoesWithThePagesOwnReplyAndEndsOnce
     EXPECT_EQ(EditorWindows().size(), 1) << "the window stayed open";
 }
 
+// A window that closes first while it holds a page's failure back, for the check of the show's folder
+// or for the password it asks for: the reply still ends, once, as its request ended, and nothing is
+// told over the window that has gone. Before, it was left open for ever.
+using WindowClosesFirstTest = WindowRequestEndingsTest;
+
+TEST_P(WindowClosesFirstTest, AFailureTheWindowHoldsEndsOnceWhenTheWindowClosesFirst)
+{
+    struct HeldCase {
+        const char *what;
+        QString path;
+        std::function<void()> arrange;
+        QString heard;
+    };
+    const QList<HeldCase> cases = {
+        {"the check of the show's folder", "t/missing.macro", [] {}, "failed refused 404"},
+        {"the password", "t/r.macro", [this] { fake.requiredCredential = kOther; }, "failed refused 401"},
+    };
+    for (const HeldCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!window)
+            window = OpenWindow(device, "shows/Demo/");
+        ASSERT_TRUE(window && Idle());
+        ASSERT_NO_FATAL_FAILURE(Arrange(Kind::Read, Ending::Done));
+        c.arrange();
+        ScriptedUi::Instance().messages.clear();
+        // The check lists the show's folder: its answer waits.
+        FakeDevice::Held check = fake.Hold("/sdcard/shows/Demo/", "PROPFIND");
+        const auto *requests = window->findChild<EditorWindowRequests *>();
+        ASSERT_TRUE(requests);
+        EndingsHeard heard;
+        QObject page;
+        QPointer<RequestReply> reply = EndingsReply(&page, Kind::Read, false, heard);
+        window->RequestLoadFile(c.path, reply);
+        ASSERT_TRUE(waitUntil([&] {
+            return requests->CheckingShowFolder() || qobject_cast<PasswordWindow *>(QApplication::activeModalWidget());
+        }, 15000)) << "the failure was never held";
+        EXPECT_TRUE(heard.events.isEmpty());
+
+        QPointer<EditorWindow> closing = window;
+        window->CloseWindow();
+        window = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return reply.isNull(); }, 15000)) << "left open when the window closed";
+        EXPECT_EQ(heard.events, QStringList{c.heard});
+        EXPECT_EQ(heard.ends, 1);
+        ASSERT_TRUE(waitUntil([&] { return closing.isNull(); }));
+        check.Release();
+        ASSERT_TRUE(PostedCallsDone());
+        EXPECT_TRUE(ScriptedUi::Instance().messages.isEmpty()) << ScriptedUi::Instance().LastMessage().toStdString();
+        fake.requiredCredential.clear();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Controller, WindowClosesFirstTest, testing::Values(Side::Controller),
+                         [](const testing::TestParamInfo<Side> &) { return std::string("Controller"); });
+
 INSTANTIATE_TEST_SUITE_P(Sides, WindowRequestEndingsTest, testing::Values(Side::Controller, Side::Offline),
                          [](const testing::TestParamInfo<Side> &info) {
                              return info.param == Side::Controller ? "Controller" : "OfflineFolder";

@@ -1,11 +1,13 @@
 // Every kind of window closed while a real message or file chooser is up over it (its show folder
-// went, its device restarted, the user closed it from another window): the answer reaches the code
-// that asked, the window is still there when that code goes on, and a window that deletes itself on
-// close goes only afterwards. Before, it went inside the dialog's own loop and took the dialog along.
+// went, its device restarted, the user closed it from another window): a window that goes takes the
+// dialog along and the code that asked hears Cancel, the window is still there when that code goes
+// on, and it goes only afterwards. Before, it went inside the dialog's own loop and took the dialog
+// along, or the dialog stayed on screen alone.
 // The same for each kind of loop (message, chooser, pop-up menu, drag) over each kind of thing that
 // goes (an editor window, a window opened from the navigator, a tab, a page), which must also stay
 // quiet while it waits to go.
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QDrag>
 #include <QEventLoop>
@@ -55,6 +57,8 @@ struct DialogCall {
     std::function<QString(QWidget *)> call;
     std::function<bool()> answer;
     QString expected;
+    // What the call answers when the dialog goes with its window.
+    QString cancelled;
 };
 
 class WindowsClosedUnderDialogsTest : public testing::Test {
@@ -96,13 +100,14 @@ protected:
                             ? QStringLiteral("OK")
                             : QStringLiteral("Cancel");
              },
-             [] { return RealDialogs::ClickMessageButton(QStringLiteral("OK")); }, QStringLiteral("OK")},
+             [] { return RealDialogs::ClickMessageButton(QStringLiteral("OK")); }, QStringLiteral("OK"),
+             QStringLiteral("Cancel")},
             {"file chooser",
-             [folder](QWidget *) {
-                 return platform::Ui::Current().ChooseOpenFile(QStringLiteral("Import Cues"), QString(), folder);
+             [folder](QWidget *window) {
+                 return platform::Ui::Current().ChooseOpenFile(window, QStringLiteral("Import Cues"), QString(), folder);
              },
              [] { return RealDialogs::TypeIntoFileChooser(QStringLiteral("cues.txt")); },
-             chosen.filePath("cues.txt")},
+             chosen.filePath("cues.txt"), QString()},
         };
     }
 
@@ -120,8 +125,12 @@ protected:
                 << "never active";
             const bool deletesItself = window->testAttribute(Qt::WA_DeleteOnClose);
             const RealDialogs::Run run = RealDialogs::CloseUnder(window, c.call, c.answer);
-            EXPECT_TRUE(run.answered) << "the dialog went before the user answered it";
-            EXPECT_EQ(run.answer, c.expected);
+            // A window that goes takes its dialog along, answered as cancelled; one only hidden keeps it.
+            EXPECT_EQ(run.answered, !run.windowHeld) << "the dialog outlived its window, or went with one that stays";
+            EXPECT_EQ(run.answer, run.windowHeld ? c.cancelled : c.expected);
+            if (deletesItself) {
+                EXPECT_TRUE(run.windowHeld);
+            }
             EXPECT_TRUE(run.dialogOverWindow);
             EXPECT_TRUE(run.windowAfterAnswer) << "the window went before the call returned";
             if (deletesItself) {
@@ -226,7 +235,9 @@ std::vector<LoopKind> LoopKinds()
              platform::Ui::Current().ShowMessage(dialog, over);
          }},
         {"file chooser", &ScriptedUi::whileFileOpen,
-         [](QWidget *) { platform::Ui::Current().ChooseOpenFile(QStringLiteral("Import Cues"), QString(), QString()); }},
+         [](QWidget *over) {
+             platform::Ui::Current().ChooseOpenFile(over, QStringLiteral("Import Cues"), QString(), QString());
+         }},
         {"pop-up menu", &ScriptedUi::whilePopupOpen,
          [](QWidget *over) {
              platform::Ui::Current().PopupMenu({QStringLiteral("Copy"), QStringLiteral("Paste")},
@@ -463,11 +474,13 @@ TEST_F(WindowsClosedUnderDialogsTest, ACardFailureClosesTheWindowUnderARefusedSt
     RealDialogs::MessageWatch watch([&](QMessageBox *box) {
         if (box->text() == "A problem with the SD Card has been detected.") {
             EXPECT_TRUE(RealDialogs::ClickButton(box, "Close"));
-            QTimer::singleShot(0, [&] {
-                if (refusal) {
-                    EXPECT_TRUE(RealDialogs::ClickButton(refusal, "OK"));
-                }
-            });
+            // The refusal stood over the window: it goes with it, unless it is still up to be answered.
+            if (refusal) {
+                QTimer::singleShot(0, refusal.data(), [box = refusal] {
+                    if (box && box->isVisible())
+                        RealDialogs::ClickButton(box, "OK");
+                });
+            }
             return;
         }
         refusal = box;

@@ -17,7 +17,7 @@
 
 CueStackLive::CueStackLive(QVEditorPanel *page, QVResourceListBox *list, bool cueIdiom,
                            std::function<QString()> stackName)
-    : mPage(page), mList(list), mCueIdiom(cueIdiom), mStackName(std::move(stackName))
+    : QObject(page), mPage(page), mList(list), mCueIdiom(cueIdiom), mStackName(std::move(stackName))
 {
     // The live column is the list's first.
     mMark = new StaleColumnMark(mList, 0, &mPoller);

@@ -52,7 +52,7 @@ private:
     CueStackInfo mCSI;
     // The width entry of the column while it is hidden.
     QString mHiddenWidth;
-    LivePoller mPoller{[this] { return SendPoll(); }};
+    LivePoller mPoller{[this] { return SendPoll(); }, this};
     // The poll under way: taken back when the polling stops.
     QPointer<RequestReply> mPollReply;
     StaleColumnMark *mMark = nullptr;

@@ -63,7 +63,7 @@ void DMXUniversesEditorPanel::AddNewUniverse(int64_t index, bool output)
     const int64_t count = std::max<int64_t>(tree->GetIntValue(kUniverseCountKey, -1), 0);
     if (count >= kMaxUniverses) {
         platform::Ui::Current().Beep();
-        platform::Ui::Current().Message(QStringLiteral("No more than 128 Universes can be added to a project."));
+        platform::Ui::Current().Message(this, QStringLiteral("No more than 128 Universes can be added to a project."));
         return;
     }
     index = std::clamp<int64_t>(index, 0, count);

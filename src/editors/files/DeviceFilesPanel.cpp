@@ -117,7 +117,7 @@ WebEditorPanel::WebEditorPanel(QWidget *parent)
             if (!ObjectList->Selected(row))
                 continue;
             if (const QVFileBrowserListBox::RowData record = ObjectList->rowData(row))
-                platform::Ui::Current().OpenUrl(QUrl::fromEncoded(BrowserUrl(address, record->path).toLatin1()));
+                platform::Ui::Current().OpenUrl(QUrl::fromEncoded(BrowserUrl(address, record->path).toLatin1()), this);
         }
         return true;
     };

@@ -90,5 +90,5 @@ private:
 
     bool mRegistered = false;
     // Sends nothing: it only follows the device's status polls, for the live display's stale mark.
-    LivePoller mStaleness{nullptr};
+    LivePoller mStaleness{nullptr, this};
 };

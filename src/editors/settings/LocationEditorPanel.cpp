@@ -217,7 +217,7 @@ LocationEditorPanel::LocationEditorPanel(QWidget *parent) : QVConfigEditorPanel(
     connect(KeyDetector, &ModifierKeyDetector::OptionDown, this, [this] { MapButton->setText(kGoogleMapsCaption); });
     connect(KeyDetector, &ModifierKeyDetector::OptionUp, this, [this] { MapButton->setText(kAppleMapsCaption); });
     connect(TimeAndDateSearchButton, &SuperPushButton::Action, this,
-            [] { platform::Ui::Current().OpenUrl(MapLinks::TimeZoneSearchAddress()); });
+            [this] { platform::Ui::Current().OpenUrl(MapLinks::TimeZoneSearchAddress(), this); });
     connect(this, &QVConfigEditorPanel::PanelDidBecomeActive, this,
             &LocationEditorPanel::Event_PanelDidBecomeActive_Location);
     hide();
@@ -372,5 +372,5 @@ void LocationEditorPanel::MapButton_Action()
                                              ? MapLinks::MapService::Google
                                              : MapLinks::MapService::Apple;
     platform::Ui::Current().OpenUrl(
-        MapLinks::MapAddress(service, platform::NumberText(latitude), platform::NumberText(longitude)));
+        MapLinks::MapAddress(service, platform::NumberText(latitude), platform::NumberText(longitude)), this);
 }

@@ -515,7 +515,7 @@ QString StationPropertiesPanel::WebAddress() const
 
 void StationPropertiesPanel::OpenWebAddress()
 {
-    platform::Ui::Current().OpenUrl(QUrl(WebAddress()));
+    platform::Ui::Current().OpenUrl(QUrl(WebAddress()), this);
 }
 
 void StationPropertiesPanel::SetDefaultStationParams(StationResource &station)

@@ -206,7 +206,7 @@ void StationsEditorPanel::ApplyStation(const QVResourceListRowDataPtr &rowData, 
     if (st->newResID >= 0 && st->newResID != st->resID) {
         const int64_t n = st->newResID;
         if (!StationMenu->RenumberStation(st->resID, n)) {
-            platform::Ui::Current().Message(QStringLiteral("Station %1 already exists.").arg(n));
+            platform::Ui::Current().Message(this, QStringLiteral("Station %1 already exists.").arg(n));
             st->newResID = -1;
             PageCopyToFields(QVariant::fromValue(rowData->res), true);
             touched(false);
@@ -225,7 +225,7 @@ void StationsEditorPanel::ApplyStation(const QVResourceListRowDataPtr &rowData, 
 
     mOldSettings = old ? FolderSettings::Of(*old) : FolderSettings();
     if (old && old->driverID() == 1 && st->driverID() != 1) {
-        platform::Ui::Current().Message(
+        platform::Ui::Current().Message(this,
             QStringLiteral("Changing an existing station into an Tessel station is not currently supported.\n\n"
                            "Please create a new Tessel station or delete and re-create this station as an Tessel "
                            "station instead."));
@@ -233,7 +233,7 @@ void StationsEditorPanel::ApplyStation(const QVResourceListRowDataPtr &rowData, 
         return;
     }
     if (old && old->driverID() != 1 && st->driverID() == 1) {
-        platform::Ui::Current().Message(
+        platform::Ui::Current().Message(this,
             QStringLiteral("Changing an Tessel station into a non-Tessel station is not currently supported.\n\n"
                            "Please create a new station or delete and re-create this station instead."));
         RefuseStationChange(rowData, numberBefore);
@@ -311,7 +311,7 @@ void StationsEditorPanel::ApplyNewStation(const QVResourceListRowDataPtr &rowDat
         // A number another station has would write into that station's folder.
         const int64_t n = st->newResID;
         if (!StationMenu->RenumberStation(st->resID, n)) {
-            platform::Ui::Current().Message(QStringLiteral("Station %1 already exists.").arg(n));
+            platform::Ui::Current().Message(this, QStringLiteral("Station %1 already exists.").arg(n));
             st->newResID = -1;
             PageCopyToFields(QVariant::fromValue(rowData->res), true);
             return;
@@ -400,7 +400,7 @@ bool StationsEditorPanel::ApplyPageNumber(const QVResourceListRowDataPtr &rowDat
     else if (n < 1 || n > 999)
         refusal = QStringLiteral("That page number is invalid. Please use a page number from 1 to 999.");
     if (!refusal.isEmpty()) {
-        platform::Ui::Current().Message(refusal);
+        platform::Ui::Current().Message(this, refusal);
         pg->newResID = -1;
         PageCopyToFields(QVariant::fromValue(rowData->res), true);
         touched(!(rowData->resCopy && rowData->res->IsEqualTo(rowData->resCopy.get())));

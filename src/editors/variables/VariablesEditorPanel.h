@@ -143,7 +143,7 @@ private:
     QStringList mRefusedPaths;
     // The Current Value column's poll, and its mark while the device does not confirm the values.
     bool SendPoll();
-    LivePoller mPoller{[this] { return SendPoll(); }};
+    LivePoller mPoller{[this] { return SendPoll(); }, this};
     // The poll under way: taken back when the polling stops.
     QPointer<RequestReply> mPollReply;
     StaleColumnMark *mLiveMark = nullptr;

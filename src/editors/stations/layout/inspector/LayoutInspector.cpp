@@ -865,17 +865,17 @@ bool LayoutInspector::ThumbnailTemplate_MouseDown(Thumbnail *row, int64_t x, int
         return false;
     }
     const QString path = platform::Ui::Current().ChooseOpenFile(
-        QStringLiteral("Choose an Image"), QStringLiteral("Images (*.jpg *.jpeg *.png *.svg)"), QString());
+        this, QStringLiteral("Choose an Image"), QStringLiteral("Images (*.jpg *.jpeg *.png *.svg)"), QString());
     if (path.isEmpty())
         return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        platform::Ui::Current().Message(QStringLiteral("The picture could not be read."),
+        platform::Ui::Current().Message(this, QStringLiteral("The picture could not be read."),
                                         QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), file.errorString()));
         return false;
     }
     if (file.size() > kInspectorMaxPictureBytes) {
-        platform::Ui::Current().Message(QStringLiteral("The picture is too large."),
+        platform::Ui::Current().Message(this, QStringLiteral("The picture is too large."),
                                         QStringLiteral("%1 is larger than %2 MB; a touch panel page cannot carry it.")
                                             .arg(QFileInfo(path).fileName())
                                             .arg(kInspectorMaxPictureBytes / (1024 * 1024)));
