@@ -7,6 +7,7 @@
 #include "device/HTTPRequests.h"
 #include "device/OfflineProject.h"
 #include "device/OfflineRequests.h"
+#include "device/RequestReply.h"
 #include "device/WebDAVShowFiles.h"
 
 bool Brevant::IsOffline() const
@@ -40,6 +41,11 @@ void Brevant::RequestCreateDirectory(const QString &showPath, const QString &pat
     Files().CreateDirectory(showPath, path, listener, userData);
 }
 
+void Brevant::RequestCreateDirectory(const QString &showPath, const QString &path, RequestReply *reply)
+{
+    RequestCreateDirectory(showPath, path, reply, QVariant());
+}
+
 void Brevant::RequestDeletePath(const QString &showPath, const QString &path, QVWebDAVListener *listener,
                                 const QVariant &userData)
 {
@@ -56,6 +62,12 @@ void Brevant::RequestStoreFile(const QString &showPath, const QString &path, con
                                QVWebDAVListener *listener, const QVariant &userData)
 {
     Files().StoreFile(showPath, path, data, listener, userData);
+}
+
+void Brevant::RequestStoreFile(const QString &showPath, const QString &path, const QByteArray &data,
+                               RequestReply *reply)
+{
+    RequestStoreFile(showPath, path, data, reply, QVariant());
 }
 
 void Brevant::RequestStoreLocalFile(const QString &showPath, const QString &path, std::unique_ptr<QIODevice> source,

@@ -84,6 +84,9 @@ inline constexpr qint64 NoConnectionInTime = 2009;
 inline constexpr qint64 NumberTaken = 2010;
 // A test line asked for while no window edits the show the device runs: it was not sent.
 inline constexpr qint64 NotRunningShow = 2011;
+// A setting's value that waited for the one before it to end, and that a later value of the same
+// setting took the place of before it went: the device gets the later one.
+inline constexpr qint64 Superseded = 2012;
 // The largest file of this computer a queued copy takes: far more than any picture or page a
 // station shows, and little enough to keep in memory where a file must be read whole.
 inline constexpr qint64 kLocalFileMaxBytes = qint64(256) * 1024 * 1024;

@@ -56,6 +56,8 @@ QString DeviceErrorText(qint64 errorCode)
         return QStringLiteral("The device was busy with earlier requests until its time was up, so it was not sent.");
     case DeviceCodes::NotRunningShow:
         return QStringLiteral("No window edits the show the device is running, so the line was not sent.");
+    case DeviceCodes::Superseded:
+        return QStringLiteral("A later value of the same setting was sent in its place.");
     case DeviceCodes::NumberTaken:
         return QStringLiteral("A file of that name is there already, one the list did not show: it was kept, "
                               "and nothing was stored.");

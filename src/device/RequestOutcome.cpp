@@ -39,6 +39,7 @@ RequestOutcome RequestOutcome::FromCode(QByteArray text, qint64 errorCode)
     case DeviceCodes::NoConnectionInTime:
     case DeviceCodes::NumberTaken:
     case DeviceCodes::NotRunningShow:
+    case DeviceCodes::Superseded:
         return NotSent(errorCode);
     default:
         break;
