@@ -66,10 +66,19 @@ public:
     }
 
     // What the panel tells of its previews, in its own line, as shown; empty while it tells nothing.
+    // A line that is shown lies on the page, clear of every control the user sees there.
     static QString Told(QVEditorPanel *panel)
     {
         auto *note = panel->findChild<QLabel *>(QStringLiteral("PreviewNote"));
-        return note && note->isVisibleTo(panel) ? note->text() : QString();
+        if (!note || !note->isVisibleTo(panel))
+            return {};
+        EXPECT_TRUE(panel->rect().contains(note->geometry())) << "the line lies off the page";
+        for (QWidget *other : panel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (other != note && other->isVisibleTo(panel))
+                EXPECT_FALSE(other->geometry().intersects(note->geometry()))
+                    << "the line covers " << other->objectName().toStdString() << " "
+                    << other->metaObject()->className();
+        return note->text();
     }
 };
 
