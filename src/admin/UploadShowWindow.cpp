@@ -193,9 +193,9 @@ void UploadShowWindow::UploadPath()
         ItemFailed(step, outcome, path);
     };
     if (info.isDir())
-        mBrevant->RequestCreateDirectory(QString(), target, reply, QVariant());
+        mBrevant->RequestCreateDirectory(QString(), target, reply);
     else
-        mBrevant->RequestStoreFile(QString(), target, data, reply, QVariant());
+        mBrevant->RequestStoreFile(QString(), target, data, reply);
 }
 
 void UploadShowWindow::Stop(const QString &text)
@@ -339,7 +339,7 @@ void UploadShowWindow::RemovePart()
     AddProgress("Removing " + UploadShowQuoted(mShowName));
     auto *reply = RequestReply::ForAnswer(this, QStringLiteral("the removal of ") + UploadShowQuoted(mShowName));
     reply->answered = [this](const RequestOutcome &outcome) { RemovalAnswered(outcome); };
-    mBrevant->SendKelscript("DELETE SHOW " + UploadShowQuoted(mShowName), reply, QVariant(), -1);
+    mBrevant->SendKelscript("DELETE SHOW " + UploadShowQuoted(mShowName), reply, -1);
     // The device's answer, or its failure, closes the window at once; without one the timer does.
     StartCloseTimer(kCancelDelayMs, [this] { emit NotifyUploadFinished(this, mSrcFolder, mBrevant.get()); });
 }

@@ -368,7 +368,7 @@ void App::InvokeEditorWindow(const std::shared_ptr<Brevant> &device, const QStri
         if (ui.ShowMessage(dialog, navigator) == platform::MessageAnswer::Action) {
             Brevant *target = device.get();
             DeviceCommand::Request(
-                target, [target](DeviceCommands &, QVHTTPListener *listener) { target->RequestSetSDCard(1, listener, 0); },
+                target, [target](DeviceCommands &, RequestReply *reply) { target->RequestSetSDCard(1, reply, 0); },
                 {navigator, QStringLiteral("The SD Card could not be switched to read-write mode."),
                  {QStringLiteral("The SD Card"), QStringLiteral("switched to read-write mode")}});
         }

@@ -26,7 +26,7 @@ void EditorWindow::RequestCopyFile(const QString &fromPath, const QString &toPat
 
 void EditorWindow::RequestCreateDirectory(const QString &path, RequestReply *reply)
 {
-    SendFileRequest(reply, path, [this, path, reply] { mBrevant->RequestCreateDirectory(mShowPath, path, reply, {}); });
+    SendFileRequest(reply, path, [this, path, reply] { mBrevant->RequestCreateDirectory(mShowPath, path, reply); });
 }
 
 void EditorWindow::RequestDeletePath(const QString &path, RequestReply *reply)
@@ -55,7 +55,7 @@ void EditorWindow::RequestMoveFile(const QString &fromPath, const QString &toPat
 
 void EditorWindow::RequestStoreFile(const QString &path, const QByteArray &data, RequestReply *reply)
 {
-    SendFileRequest(reply, path, [this, path, data, reply] { mBrevant->RequestStoreFile(mShowPath, path, data, reply, {}); });
+    SendFileRequest(reply, path, [this, path, data, reply] { mBrevant->RequestStoreFile(mShowPath, path, data, reply); });
 }
 
 void EditorWindow::RequestStoreLocalFile(const QString &path, std::unique_ptr<QIODevice> source, qint64 size,

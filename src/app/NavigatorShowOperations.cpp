@@ -47,7 +47,7 @@ void SendShowCommandWithInfo(NavigatorWindow *window, Brevant *device, const QSt
     reply->answered = [owner, info](const RequestOutcome &outcome) {
         owner->ShowCommandAnswered(info, outcome);
     };
-    device->SendKelscript(line, reply, QVariant(), -1);
+    device->SendKelscript(line, reply, -1);
 }
 
 void SendShowCommand(NavigatorWindow *window, Brevant *device, const QString &command, const QString &name,

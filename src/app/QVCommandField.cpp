@@ -302,7 +302,7 @@ void QVCommandField::SubmitCommandLine()
             };
             mCommandsUnderWay.removeAll(nullptr);
             mCommandsUnderWay.append(reply);
-            commands->SendKelscript(text, reply, QVariant(), 0);
+            commands->SendKelscript(text, reply, 0);
             emit CommandSubmitted(text);
         }
     }

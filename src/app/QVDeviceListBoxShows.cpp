@@ -180,7 +180,7 @@ void QVDeviceListBox::RequestStoreActiveShow(Brevant *device, const QString &tex
         RequestReply::ForChange(this, QStringLiteral("the store of ") + kShows + kActiveShow, DeviceCodes::Ack::Stored);
     reply->acknowledged = [this, id](const QString &) { ListShowsOfExpansion(id); };
     reply->failed = [this, id](const RequestOutcome &outcome, const QString &) { ActiveShowFailed(id, outcome); };
-    device->RequestStoreFile(kShows, kActiveShow, text.toUtf8(), reply, QVariant());
+    device->RequestStoreFile(kShows, kActiveShow, text.toUtf8(), reply);
 }
 
 void QVDeviceListBox::RequestGetShowDirectoryListing(int row)

@@ -6,6 +6,7 @@
 #include "device/HTTPRequests.h"
 #include "device/OfflineProject.h"
 #include "device/OfflineRequests.h"
+#include "device/SettingRequests.h"
 #include "device/WebDAVShowFiles.h"
 
 Brevant::Brevant(DeviceIdentity identity)
@@ -20,6 +21,10 @@ Brevant::Brevant(DeviceIdentity identity)
     mWebDAVFiles = std::make_unique<WebDAVShowFiles>(*this);
     mHTTPRequests = std::make_unique<HTTPRequests>(*this);
     mOfflineRequests = std::make_unique<OfflineRequests>();
+    mSettingRequests = std::make_unique<SettingRequests>(
+        [this](const QString &path, qint64 requestType, QVHTTPListener *listener, const QVariant &userData) {
+            SendRequest(path, requestType, listener, userData);
+        });
     // The first tick comes 25 ms after construction; the replies set the pace from then on.
     mRefreshTimer.setInterval(25);
     mRefreshTimer.setSingleShot(false);

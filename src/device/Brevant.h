@@ -38,7 +38,9 @@ class Resource;
 class OfflineProject;
 class HTTPRequests;
 class OfflineRequests;
+class RequestReply;
 class RequestTransport;
+class SettingRequests;
 class ShowFiles;
 class SystemStatusObserver;
 class WebDAVShowFiles;
@@ -198,7 +200,9 @@ public:
 
     // Reachability. A device added by address counts as reachable.
     bool IsReachable() const override;
-    void DequeueRequestsForListener(QVHTTPListener *listener) override;
+    // The requests of listener under way or waiting hear nothing more.
+    void DequeueRequestsForListener(QVHTTPListener *listener);
+    void DequeueRequestsOf(RequestReply *reply) override;
     // Busy connections of each transport (and file requests waiting for one), for callers that wait
     // for the device to settle.
     int BusyHTTPSockets() const;
@@ -216,32 +220,36 @@ public:
     // Decodes one command context reply into context (version 2 or 3).
     void ReceiveCommandContext(const QByteArray &reply);
 
-    // Get and set requests. The listener hears each one's outcome once, from the event loop after the
-    // call has returned, also of one that could not go.
+    // Get, set and command requests, with any listener and user data: the device's own side, which
+    // its polls, its administration windows and the transport's tests use. The listener hears each
+    // one's outcome once, from the event loop after the call has returned, also of one that could not
+    // go; the user data comes back with it.
     void RequestButtonValues(QVHTTPListener *listener, qint64 userData);
     void RequestPlaybackInfo(QVHTTPListener *listener, qint64 playback);
-    void RequestPlaybackValues(QVHTTPListener *listener, qint64 playback) override;
+    void RequestPlaybackValues(QVHTTPListener *listener, qint64 playback);
     void RequestCommandContext(QVHTTPListener *listener, qint64 userData);
-    void RequestPlaybackOutput(QVHTTPListener *listener, qint64 userData) override;
-    void RequestDMXInput(QVHTTPListener *listener, qint64 userData) override;
+    void RequestPlaybackOutput(QVHTTPListener *listener, qint64 userData);
+    void RequestDMXInput(QVHTTPListener *listener, qint64 userData);
     void RequestSystemStatus(QVHTTPListener *listener, qint64 userData);
-    void RequestRecordStreamInfo(QVHTTPListener *listener) override;
+    void RequestRecordStreamInfo(QVHTTPListener *listener);
     void RequestTimeInfo(QVHTTPListener *listener, const QVariant &userData = {});
-    void RequestSystemLog(QVHTTPListener *listener, const QVariant &userData = {}) override;
-    void RequestVariables(QVHTTPListener *listener, const QVariant &userData = {}) override;
-    void RequestCPUInfo(QVHTTPListener *listener, qint64 userData) override;
+    void RequestSystemLog(QVHTTPListener *listener, const QVariant &userData = {});
+    void RequestVariables(QVHTTPListener *listener, const QVariant &userData = {});
+    void RequestCPUInfo(QVHTTPListener *listener, qint64 userData);
     void RequestNetworkInfo(QVHTTPListener *listener, qint64 userData);
     void RequestSetKeepAlive(qint64 time, QVHTTPListener *listener, qint64 userData);
-    void RequestTimeStatus(QVHTTPListener *listener, const QVariant &userData = {}) override;
-    void RequestFadeEngineData(QVHTTPListener *listener, const QVariant &userData = {}) override;
+    void RequestTimeStatus(QVHTTPListener *listener, const QVariant &userData = {});
+    void RequestFadeEngineData(QVHTTPListener *listener, const QVariant &userData = {});
     void RequestCueStackInfo(QVHTTPListener *listener, const QString &name, bool cueStack,
-                             const QVariant &userData = {}) override;
+                             const QVariant &userData = {});
+    // The settings (see DeviceSettings): each waits for the one of its setting under way.
     void RequestSetStationColor(qint64 station, qint64 button, const QString &key, uint32_t colour,
-                                QVHTTPListener *listener, qint64 userData) override;
-    void RequestSetAudioVolume(qint64 volume, QVHTTPListener *listener, qint64 userData) override;
-    void RequestSetLCDBacklight(qint64 level, QVHTTPListener *listener, qint64 userData) override;
-    void RequestSetLCDField(qint64 field, qint64 id, QVHTTPListener *listener, qint64 userData) override;
-    void RequestZoneData(QVHTTPListener *listener, const QVariant &userData = {}) override;
+                                QVHTTPListener *listener, qint64 userData);
+    void RequestSetAudioVolume(qint64 volume, QVHTTPListener *listener, qint64 userData);
+    void RequestSetLCDBacklight(qint64 level, QVHTTPListener *listener, qint64 userData);
+    void RequestSetLCDField(qint64 field, qint64 id, QVHTTPListener *listener, qint64 userData);
+    void RequestSetTimecodeSkip(qint64 seconds, QVHTTPListener *listener, qint64 userData);
+    void RequestZoneData(QVHTTPListener *listener, const QVariant &userData = {});
     void RequestSetTimeManual(qint64 year, qint64 month, qint64 day, qint64 hour, qint64 minute,
                               qint64 second, const QString &timezone, QVHTTPListener *listener,
                               qint64 userData);
@@ -251,20 +259,45 @@ public:
                        uint32_t subA, bool dhcpA, uint32_t ipB, uint32_t subB, bool dhcpB,
                        QVHTTPListener *listener, qint64 userData);
     void RequestSetVariableScope(const QString &volatileList, const QString &nonvolatileList,
-                                 QVHTTPListener *listener, qint64 userData) override;
-    void RequestSMPTEInfo(QVHTTPListener *listener, const QVariant &userData = {}) override;
+                                 QVHTTPListener *listener, qint64 userData);
+    void RequestSMPTEInfo(QVHTTPListener *listener, const QVariant &userData = {});
     void RequestSetSDCard(qint64 mode, QVHTTPListener *listener, qint64 userData);
     void RequestSetPassword(const QString &oldPassword, const QString &newPassword,
                             QVHTTPListener *listener, qint64 userData);
 
     // Commands.
-    void SendKelscript(const QString &text, QVHTTPListener *listener,
-                       const QVariant &userData = {}, qint64 usr = -1) override;
+    void SendKelscript(const QString &text, QVHTTPListener *listener, const QVariant &userData = {},
+                       qint64 usr = -1);
     // One datagram to the devices' multicast group and port through every network interface.
     static void SendKelscriptUDPMulticast(const QString &text, const DiscoveryEndpoint &to);
-    void TestKelscript(const QString &text, QVHTTPListener *listener) override;
+    void TestKelscript(const QString &text, QVHTTPListener *listener);
     // NotSent for an image that can't be read, no free connection or an offline project.
     void UpdateFirmware(const QString &imageFile, QVHTTPListener *listener);
+
+    // The same requests as the faces pages see take them: each with its reply, which needs no user
+    // data.
+    void RequestPlaybackValues(RequestReply *reply, qint64 playback) override;
+    void RequestPlaybackOutput(RequestReply *reply) override;
+    void RequestDMXInput(RequestReply *reply) override;
+    void RequestRecordStreamInfo(RequestReply *reply) override;
+    void RequestSystemLog(RequestReply *reply) override;
+    void RequestVariables(RequestReply *reply) override;
+    void RequestCPUInfo(RequestReply *reply) override;
+    void RequestTimeStatus(RequestReply *reply) override;
+    void RequestFadeEngineData(RequestReply *reply) override;
+    void RequestCueStackInfo(RequestReply *reply, const QString &name, bool cueStack) override;
+    void RequestSetStationColor(qint64 station, qint64 button, const QString &key, uint32_t colour,
+                                RequestReply *reply) override;
+    void RequestSetAudioVolume(qint64 volume, RequestReply *reply) override;
+    void RequestSetLCDBacklight(qint64 level, RequestReply *reply) override;
+    void RequestSetLCDField(qint64 field, qint64 id, RequestReply *reply) override;
+    void RequestSetTimecodeSkip(qint64 seconds, RequestReply *reply) override;
+    void RequestZoneData(RequestReply *reply) override;
+    void RequestSetVariableScope(const QString &volatileList, const QString &nonvolatileList,
+                                 RequestReply *reply) override;
+    void RequestSMPTEInfo(RequestReply *reply) override;
+    void SendKelscript(const QString &text, RequestReply *reply, qint64 usr = -1) override;
+    void TestKelscript(const QString &text, RequestReply *reply) override;
 
     // Discovery and remote-ping replies: "#PING" and '|'-separated fields.
     static constexpr qsizetype kPingMaxLineLength = 1500;
@@ -315,13 +348,16 @@ public:
     void GetDirectoryListingFromPath(const QString &showPath, const QString &path,
                                      QVWebDAVListener *listener, const QVariant &userData);
     void RequestCreateDirectory(const QString &showPath, const QString &path, QVWebDAVListener *listener,
-                                const QVariant &userData) override;
+                                const QVariant &userData);
+    void RequestCreateDirectory(const QString &showPath, const QString &path, RequestReply *reply) override;
     void RequestDeletePath(const QString &showPath, const QString &path, QVWebDAVListener *listener,
                            const QVariant &userData);
     void RequestLoadFile(const QString &showPath, const QString &path, QVWebDAVListener *listener,
                          const QVariant &userData);
     void RequestStoreFile(const QString &showPath, const QString &path, const QByteArray &data,
-                          QVWebDAVListener *listener, const QVariant &userData) override;
+                          QVWebDAVListener *listener, const QVariant &userData);
+    void RequestStoreFile(const QString &showPath, const QString &path, const QByteArray &data,
+                          RequestReply *reply) override;
     // The same with the first size bytes of an open file of this computer, read as they go.
     void RequestStoreLocalFile(const QString &showPath, const QString &path,
                                std::unique_ptr<QIODevice> source, qint64 size,
@@ -357,6 +393,9 @@ private:
     // The steps every get, set and command request shares.
     void SendRequest(const QString &path, qint64 requestType, QVHTTPListener *listener,
                      const QVariant &userData, bool once = false);
+    // The same for a request of a setting (see SettingRequests).
+    void SendSetting(const QString &setting, const QString &path, qint64 requestType, QVHTTPListener *listener,
+                     const QVariant &userData);
     void ReceiveSystemStatus(const QByteArray &reply);
     void SetAnswering(bool answering);
     // Drops the pairs whose observer has been destroyed.
@@ -396,6 +435,7 @@ private:
     std::unique_ptr<WebDAVShowFiles> mWebDAVFiles;
     std::unique_ptr<HTTPRequests> mHTTPRequests;
     std::unique_ptr<OfflineRequests> mOfflineRequests;
+    std::unique_ptr<SettingRequests> mSettingRequests;
     // Test lines ended before they went (none to send, or no window edits the running show).
     DeclinedRequests mDeclinedTests;
 };

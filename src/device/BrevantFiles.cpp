@@ -45,6 +45,11 @@ void Brevant::RequestCreateDirectory(const QString &showPath, const QString &pat
     Files().CreateDirectory(showPath, path, listener, userData);
 }
 
+void Brevant::RequestCreateDirectory(const QString &showPath, const QString &path, RequestReply *reply)
+{
+    RequestCreateDirectory(showPath, path, reply, QVariant());
+}
+
 void Brevant::RequestDeletePath(const QString &showPath, const QString &path, QVWebDAVListener *listener,
                                 const QVariant &userData)
 {
@@ -67,6 +72,12 @@ void Brevant::RequestStoreFile(const QString &showPath, const QString &path, con
     if (RequestReply::RefuseForClosedAsker(listener, path))
         return;
     Files().StoreFile(showPath, path, data, listener, userData);
+}
+
+void Brevant::RequestStoreFile(const QString &showPath, const QString &path, const QByteArray &data,
+                               RequestReply *reply)
+{
+    RequestStoreFile(showPath, path, data, reply, QVariant());
 }
 
 void Brevant::RequestStoreLocalFile(const QString &showPath, const QString &path, std::unique_ptr<QIODevice> source,

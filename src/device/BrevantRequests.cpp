@@ -14,7 +14,9 @@
 #include "device/RequestOutcome.h"
 #include "device/RequestReply.h"
 #include "device/DeviceHelpers.h"
+#include "device/RequestReply.h"
 #include "device/RequestTransport.h"
+#include "device/SettingRequests.h"
 
 namespace R = DeviceCodes::Request;
 
@@ -24,6 +26,12 @@ void Brevant::SendRequest(const QString &path, qint64 requestType, QVHTTPListene
     if (RequestReply::RefuseForClosedAsker(listener, path))
         return;
     return Requests().Send(path, requestType, listener, userData, once);
+}
+
+void Brevant::SendSetting(const QString &setting, const QString &path, qint64 requestType, QVHTTPListener *listener,
+                          const QVariant &userData)
+{
+    mSettingRequests->Request(setting, path, requestType, listener, userData);
 }
 
 namespace {
@@ -79,13 +87,36 @@ void Brevant::RequestSetStationColor(qint64 station, qint64 button, const QStrin
         path += "station=" + Num(station) + "&";
     if (button >= 1)
         path += "button=" + Num(button) + "&";
+    const QString setting = path + Query(key);
     path += Query(key) + "=" + StringConversions::ColorToString(colour);
-    return SendRequest(path, R::SetStationColor, l, u);
+    return SendSetting(setting, path, R::SetStationColor, l, u);
 }
 
-void Brevant::RequestSetAudioVolume(qint64 v, QVHTTPListener *l, qint64 u) { return SendRequest("/set.cgi?dst=audio&volume=" + Num(v), R::SetAudioVolume, l, u); }
-void Brevant::RequestSetLCDBacklight(qint64 v, QVHTTPListener *l, qint64 u) { return SendRequest("/set.cgi?dst=lcd&backlight=" + Num(v), R::SetLCDBacklight, l, u); }
-void Brevant::RequestSetLCDField(qint64 f, qint64 id, QVHTTPListener *l, qint64 u) { return SendRequest("/set.cgi?dst=lcd&field=" + Num(f) + "&id=" + Num(id), R::SetLCDField, l, u); }
+// A setting is named by its request up to its value.
+void Brevant::RequestSetAudioVolume(qint64 v, QVHTTPListener *l, qint64 u)
+{
+    const QString setting = QStringLiteral("/set.cgi?dst=audio&volume=");
+    return SendSetting(setting, setting + Num(v), R::SetAudioVolume, l, u);
+}
+
+void Brevant::RequestSetLCDBacklight(qint64 v, QVHTTPListener *l, qint64 u)
+{
+    const QString setting = QStringLiteral("/set.cgi?dst=lcd&backlight=");
+    return SendSetting(setting, setting + Num(v), R::SetLCDBacklight, l, u);
+}
+
+void Brevant::RequestSetLCDField(qint64 f, qint64 id, QVHTTPListener *l, qint64 u)
+{
+    const QString setting = "/set.cgi?dst=lcd&field=" + Num(f) + "&id=";
+    return SendSetting(setting, setting + Num(id), R::SetLCDField, l, u);
+}
+
+void Brevant::RequestSetTimecodeSkip(qint64 seconds, QVHTTPListener *l, qint64 u)
+{
+    const QString setting = QStringLiteral("\"smpte.skipSeconds\" = ");
+    return SendSetting(setting, "/exe.cgi?usr=-1&cmd=" + Encoded(setting + Num(seconds)), R::Command, l, u);
+}
+
 void Brevant::RequestZoneData(QVHTTPListener *l, const QVariant &u) { return SendRequest("/get.cgi?req=zones", R::ZoneData, l, u); }
 
 void Brevant::RequestSetTimeManual(qint64 year, qint64 month, qint64 day, qint64 hour, qint64 minute, qint64 second,
@@ -124,6 +155,29 @@ void Brevant::RequestSetPassword(const QString &oldPassword, const QString &newP
 {
     return SendRequest("/set.cgi?dst=passwd&old=" + Password(oldPassword) + "&new=" + Password(newPassword), R::SetPassword, l, u);
 }
+
+// ---- The same requests with their replies
+
+void Brevant::RequestPlaybackValues(RequestReply *r, qint64 p) { RequestPlaybackValues(static_cast<QVHTTPListener *>(r), p); }
+void Brevant::RequestPlaybackOutput(RequestReply *r) { RequestPlaybackOutput(r, 0); }
+void Brevant::RequestDMXInput(RequestReply *r) { RequestDMXInput(r, 0); }
+void Brevant::RequestRecordStreamInfo(RequestReply *r) { RequestRecordStreamInfo(static_cast<QVHTTPListener *>(r)); }
+void Brevant::RequestSystemLog(RequestReply *r) { RequestSystemLog(r, QVariant()); }
+void Brevant::RequestVariables(RequestReply *r) { RequestVariables(r, QVariant()); }
+void Brevant::RequestCPUInfo(RequestReply *r) { RequestCPUInfo(r, 0); }
+void Brevant::RequestTimeStatus(RequestReply *r) { RequestTimeStatus(r, QVariant()); }
+void Brevant::RequestFadeEngineData(RequestReply *r) { RequestFadeEngineData(r, QVariant()); }
+void Brevant::RequestCueStackInfo(RequestReply *r, const QString &name, bool cueStack) { RequestCueStackInfo(r, name, cueStack, QVariant()); }
+void Brevant::RequestSetStationColor(qint64 station, qint64 button, const QString &key, uint32_t colour, RequestReply *r) { RequestSetStationColor(station, button, key, colour, r, 0); }
+void Brevant::RequestSetAudioVolume(qint64 v, RequestReply *r) { RequestSetAudioVolume(v, r, 0); }
+void Brevant::RequestSetLCDBacklight(qint64 v, RequestReply *r) { RequestSetLCDBacklight(v, r, 0); }
+void Brevant::RequestSetLCDField(qint64 f, qint64 id, RequestReply *r) { RequestSetLCDField(f, id, r, 0); }
+void Brevant::RequestSetTimecodeSkip(qint64 seconds, RequestReply *r) { RequestSetTimecodeSkip(seconds, r, 0); }
+void Brevant::RequestZoneData(RequestReply *r) { RequestZoneData(r, QVariant()); }
+void Brevant::RequestSetVariableScope(const QString &volatileList, const QString &nonvolatileList, RequestReply *r) { RequestSetVariableScope(volatileList, nonvolatileList, r, 0); }
+void Brevant::RequestSMPTEInfo(RequestReply *r) { RequestSMPTEInfo(r, QVariant()); }
+void Brevant::SendKelscript(const QString &text, RequestReply *r, qint64 usr) { SendKelscript(text, r, QVariant(), usr); }
+void Brevant::TestKelscript(const QString &text, RequestReply *r) { TestKelscript(text, static_cast<QVHTTPListener *>(r)); }
 
 // ---- Commands
 

@@ -4,11 +4,14 @@
 
 #include "device/HTTPRequests.h"
 #include "device/OfflineRequests.h"
+#include "device/RequestReply.h"
+#include "device/SettingRequests.h"
 #include "device/WebDAVShowFiles.h"
 
 int Brevant::BusyHTTPSockets() const
 {
-    return mHTTPRequests->Busy();
+    // A setting waiting for the one before it is under way too.
+    return mHTTPRequests->Busy() + mSettingRequests->Waiting();
 }
 
 int Brevant::BusyWebDAVSockets() const
@@ -23,4 +26,10 @@ void Brevant::DequeueRequestsForListener(QVHTTPListener *listener)
     mHTTPRequests->Forget(listener);
     mOfflineRequests->Forget(listener);
     mDeclinedTests.Forget(listener);
+    mSettingRequests->Forget(listener);
+}
+
+void Brevant::DequeueRequestsOf(RequestReply *reply)
+{
+    DequeueRequestsForListener(reply);
 }

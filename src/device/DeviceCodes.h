@@ -86,6 +86,9 @@ inline constexpr qint64 NumberTaken = 2010;
 inline constexpr qint64 NotRunningShow = 2011;
 // Asked for by a window that has closed: nothing new goes from it.
 inline constexpr qint64 WindowClosed = 2012;
+// A setting's value that waited for the one before it to end, and that a later value of the same
+// setting took the place of before it went: the device gets the later one.
+inline constexpr qint64 Superseded = 2013;
 // The largest file of this computer a queued copy takes: far more than any picture or page a
 // station shows, and little enough to keep in memory where a file must be read whole.
 inline constexpr qint64 kLocalFileMaxBytes = qint64(256) * 1024 * 1024;

@@ -58,6 +58,8 @@ QString DeviceErrorText(qint64 errorCode)
         return QStringLiteral("No window edits the show the device is running, so the line was not sent.");
     case DeviceCodes::WindowClosed:
         return QStringLiteral("The window that asked has closed, so the request was not sent.");
+    case DeviceCodes::Superseded:
+        return QStringLiteral("A later value of the same setting was sent in its place.");
     case DeviceCodes::NumberTaken:
         return QStringLiteral("A file of that name is there already, one the list did not show: it was kept, "
                               "and nothing was stored.");

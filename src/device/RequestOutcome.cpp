@@ -40,6 +40,7 @@ RequestOutcome RequestOutcome::FromCode(QByteArray text, qint64 errorCode)
     case DeviceCodes::NumberTaken:
     case DeviceCodes::NotRunningShow:
     case DeviceCodes::WindowClosed:
+    case DeviceCodes::Superseded:
         return NotSent(errorCode);
     default:
         break;

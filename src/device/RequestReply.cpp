@@ -96,7 +96,7 @@ void RequestReply::Withdraw(DeviceRequestQueue *queue)
     if (mEnded)
         return;
     if (queue)
-        queue->DequeueRequestsForListener(this);
+        queue->DequeueRequestsOf(this);
     qCDebug(lcUi).noquote() << "withdrew" << mWhat;
     End();
 }

@@ -148,8 +148,7 @@ bool CPUInfoViewPanel::RequestCPUInfo()
         return false;
     LoadIndicator->show();
     device->RequestCPUInfo(mPoll.Make(this, QStringLiteral("the CPU information"),
-                                      [this](const RequestOutcome &outcome) { TakeCPUInfo(outcome); }),
-                           0);
+                                      [this](const RequestOutcome &outcome) { TakeCPUInfo(outcome); }));
     return true;
 }
 

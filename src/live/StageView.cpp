@@ -24,9 +24,9 @@ bool StageView::TimerSend()
     RequestReply *reply = PollReply(QStringLiteral("the levels of source ") + QString::number(source),
                                     [this, source](const RequestOutcome &outcome) { TakeLevels(outcome, source); });
     if (source == 0)
-        live->RequestDMXInput(reply, 0);
+        live->RequestDMXInput(reply);
     else if (source == 255)
-        live->RequestPlaybackOutput(reply, 0);
+        live->RequestPlaybackOutput(reply);
     else
         live->RequestPlaybackValues(reply, source);
     return true;

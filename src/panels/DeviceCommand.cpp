@@ -19,7 +19,7 @@ void DeviceCommand::Send(DeviceCommands *device, const QString &command, const F
     Request(
         device,
         [command, usr](DeviceCommands &to, RequestReply *reply) {
-            to.SendKelscript(command, reply, {}, usr);
+            to.SendKelscript(command, reply, usr);
         },
         failure);
 }
@@ -28,7 +28,7 @@ void DeviceCommand::Send(DeviceCommands *device, const QString &command, const F
 {
     Request(
         device,
-        [command](DeviceCommands &to, RequestReply *reply) { to.SendKelscript(command, reply, {}, -1); },
+        [command](DeviceCommands &to, RequestReply *reply) { to.SendKelscript(command, reply); },
         failure, std::move(ended));
 }
 
@@ -38,7 +38,7 @@ void DeviceCommand::ShowStationColor(DeviceCommands *device, qint64 station, qin
     Request(
         device,
         [=](DeviceCommands &to, RequestReply *reply) {
-            to.RequestSetStationColor(station, button, key, colour, reply, 0);
+            to.RequestSetStationColor(station, button, key, colour, reply);
         },
         failure);
 }
@@ -76,6 +76,9 @@ void DeviceCommand::Request(DeviceCommands *device, Issue issue, const Failure &
         if (offline) {
             // Nothing to tell: an offline project has no device to run it.
             qCInfo(lcUi).noquote() << "not sent, there is no device to run it:" << failure.message;
+        } else if (outcome.notSentFor(DeviceCodes::Superseded)) {
+            // A later value of the same setting went in its place: nothing was lost.
+            qCInfo(lcUi).noquote() << "a later value went in place of:" << failure.message;
         } else if (!outcome.ok()) {
             TellCommandFailure(window, failure, outcome);
         }

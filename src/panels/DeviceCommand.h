@@ -41,6 +41,8 @@ public:
     static void Request(DeviceCommands *device, Issue issue, const Failure &failure, Ended ended = {});
 
     // A colour of a station (station and button -1 for every one) shown on the device, as a preview.
+    // One picked while the last of that colour is under way waits for it, and a later pick replaces
+    // it unsent and untold (see DeviceCommands::RequestSetStationColor).
     static void ShowStationColor(DeviceCommands *device, qint64 station, qint64 button, const QString &key,
                                  uint32_t colour, const Failure &failure);
 

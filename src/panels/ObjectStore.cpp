@@ -74,7 +74,7 @@ void SendReload(DeviceCommands *device, const QString &command, QObject *context
     // and the failure is still logged.
     RequestReply *reply = RequestReply::ForAnswer(reload, command);
     reply->answered = [reload](const RequestOutcome &outcome) { reload->Ended(outcome); };
-    device->SendKelscript(command, reply, {}, -1);
+    device->SendKelscript(command, reply, -1);
 }
 
 QStringList ReloadsUnderWay(const QObject *context)

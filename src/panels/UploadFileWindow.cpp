@@ -177,9 +177,9 @@ void UploadFileWindow::UploadPath()
     reply->acknowledged = [this, index](const QString &) { Advance(index); };
     reply->failed = [this, index](const RequestOutcome &outcome, const QString &path) { ItemFailed(index, outcome, path); };
     if (step.folder)
-        device->RequestCreateDirectory(QString(), step.devicePath, reply, QVariant());
+        device->RequestCreateDirectory(QString(), step.devicePath, reply);
     else
-        device->RequestStoreFile(QString(), step.devicePath, data, reply, QVariant());
+        device->RequestStoreFile(QString(), step.devicePath, data, reply);
 }
 
 // The item has ended, stored or told as failed: the next one goes.

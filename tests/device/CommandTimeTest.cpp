@@ -55,7 +55,7 @@ TEST_F(CommandTime, ACommandOrSettingStillWaitingWhenItsTimeIsUpIsNeverSent)
     device->RequestCPUInfo(&poll, 1);
     device->SendKelscript("GO 1", &command, qint64(2), -1);
     device->RequestSetAudioVolume(40, &setting, 3);
-    device->SendKelscript("GO 9", nullptr); // a script's test line: nobody listens
+    device->SendKelscript("GO 9", static_cast<QVHTTPListener *>(nullptr)); // a script's test line: nobody listens
     ASSERT_TRUE(waitUntil([&] { return command.calls.size() == 1 && setting.calls.size() == 1; }));
     const RequestOutcome notSent = RequestOutcome::NotSent(DeviceCodes::NoConnectionInTime);
     EXPECT_EQ(command.calls[0].outcome, notSent);

@@ -192,7 +192,7 @@ TEST(DeviceRequestsOffline, AnswerTheListenerAfterReturningThatThereIsNoDevice)
     EXPECT_EQ(listener.calls[2].code, DeviceCodes::Request::SetPassword);
     EXPECT_EQ(listener.calls[3].userData, QVariant("later"));
     // An offline project has nothing to do for a command nobody waits for.
-    project.SendKelscript("LOAD TIMERS", nullptr);
+    project.SendKelscript("LOAD TIMERS", static_cast<QVHTTPListener *>(nullptr));
     EXPECT_EQ(project.BusyHTTPSockets(), 0);
 }
 

@@ -143,7 +143,7 @@ TEST(HTTPSocket, ARequestWithoutAListenerThatSucceedsLogsNothing)
     raw.pieces = {"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"};
     auto device = DeviceAt(raw.Address());
     LogCapture log;
-    device->SendKelscript("GO", nullptr);
+    device->SendKelscript("GO", static_cast<QVHTTPListener *>(nullptr));
     ASSERT_TRUE(waitUntil([&] { return raw.requests.size() == 1 && device->BusyHTTPSockets() == 0; }));
     EXPECT_TRUE(log.In("brevant.http").isEmpty());
 }

@@ -70,11 +70,12 @@ std::optional<FakeDevice::Reply> FakeDevice::Scripted(const QMap<QByteArray, Rep
     return reply;
 }
 
-QList<QByteArray> FakeDevice::Targets() const
+QList<QByteArray> FakeDevice::Targets(const QByteArray &prefix) const
 {
     QList<QByteArray> targets;
     for (const Request &r : requests)
-        targets << r.target;
+        if (r.target.startsWith(prefix))
+            targets << r.target;
     return targets;
 }
 

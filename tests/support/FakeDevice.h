@@ -170,8 +170,8 @@ public:
     // there ever were at once.
     QHash<QByteArray, int> inFlight;
     QHash<QByteArray, int> peakInFlight;
-    // The targets of the requests so far, in order.
-    QList<QByteArray> Targets() const;
+    // The targets of the requests so far (of those that begin with prefix), in order.
+    QList<QByteArray> Targets(const QByteArray &prefix = {}) const;
 
     // Discovery: joins group on port and answers "#PING#" with reply; every datagram is recorded.
     bool StartDiscoveryResponder(const QHostAddress &group, quint16 port, const QByteArray &reply);

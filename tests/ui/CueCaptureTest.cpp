@@ -91,7 +91,7 @@ protected:
     void Settle()
     {
         const QString marker = QStringLiteral("Marker %1").arg(++mMarkers);
-        device->SendKelscript(marker, nullptr);
+        device->SendKelscript(marker, static_cast<QVHTTPListener *>(nullptr));
         ASSERT_TRUE(waitUntil([&] { return Commands().contains(marker); }));
         ASSERT_TRUE(waitUntil([&] {
             int busy = 0;

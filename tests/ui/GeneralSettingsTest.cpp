@@ -295,7 +295,9 @@ TEST_F(GeneralSettingsTest, AValueTheFileRefusesStoresNothingAndIsToldOnce)
     }
 }
 
-TEST_F(GeneralSettingsTest, AudioTypedDigitsEachReachTheDeviceAndApplyTakesTheAppliedVolumeAsReference)
+// Each key moves the volume; one typed while the last volume sent is unanswered waits for it, and only
+// the latest waits, so the device ends at what was typed last.
+TEST_F(GeneralSettingsTest, AudioTypedDigitsLeaveTheDeviceAtTheLastAndApplyTakesTheAppliedVolumeAsReference)
 {
     GeneralEditorPanel *general = OpenGeneral("audio = { volume = 40; };\n");
     auto *audio = Choose<AudioEditorPanel>(general, "Audio");
@@ -308,9 +310,12 @@ TEST_F(GeneralSettingsTest, AudioTypedDigitsEachReachTheDeviceAndApplyTakesTheAp
     audio->VolumeField->selectAll();
     QTest::keyClicks(audio->VolumeField, "75");
     EXPECT_EQ(audio->VolumeSlider->Value(), 75);
-    EXPECT_TRUE(Arrived("/set.cgi?dst=audio&volume=7"));
     EXPECT_TRUE(Arrived("/set.cgi?dst=audio&volume=75"));
     ASSERT_TRUE(Settled());
+    const QList<QByteArray> typed = fake.Targets();
+    ASSERT_FALSE(typed.isEmpty());
+    EXPECT_EQ(typed.first(), "/set.cgi?dst=audio&volume=0");
+    EXPECT_EQ(typed.last(), "/set.cgi?dst=audio&volume=75");
     fake.requests.clear();
     QTest::mouseClick(general->ApplyButton, Qt::LeftButton);
     EXPECT_EQ(LibconfigOracle::LibconfigValueAt(StoredConfig(), "audio.volume"), "i:75");

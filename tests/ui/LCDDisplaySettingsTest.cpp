@@ -1,4 +1,3 @@
-#include <QAbstractItemView>
 #include <QLabel>
 #include <QTest>
 
@@ -19,30 +18,7 @@ protected:
     {
         return Open<LCDDisplayEditorPanel>(cfg, offline);
     }
-    // Opens the menu with a press and takes the row of that caption with Return, as the user does.
-    static void Choose(SuperPopupMenu *menu, const QString &caption)
-    {
-        QTest::mouseClick(menu, Qt::LeftButton, {}, QPoint(20, menu->height() / 2));
-        ASSERT_TRUE(waitUntil([menu] { return menu->view()->isVisible(); }));
-        // The rows as the open menu has them: an unknown value adds rows at the top.
-        int row = -1;
-        for (int i = 0; i < menu->ListCount(); ++i)
-            if (!menu->IsSeparatorRow(i) && menu->RowText(i) == caption)
-                row = i;
-        ASSERT_GE(row, 0) << caption.toStdString();
-        QAbstractItemView *view = menu->view();
-        view->setCurrentIndex(view->model()->index(row, 0));
-        ASSERT_TRUE(waitUntil([view, row] { return view->currentIndex().row() == row; }));
-        QTest::keyClick(view, Qt::Key_Return);
-        ASSERT_TRUE(waitUntil([menu] { return !menu->view()->isVisible(); }));
-    }
     static QString Row(LCDView *view, int row) { return view->text().mid(row * 40, 40); }
-    static void Type(SuperTextField *field, const char *text)
-    {
-        field->setFocus();
-        field->selectAll();
-        QTest::keyClicks(field, text);
-    }
 };
 
 TEST_F(LCDDisplaySettingsTest, PreviewRowsFollowTheStoredCornersAndShowingThePageSendsNothing)

@@ -1,4 +1,3 @@
-#include <QAbstractItemView>
 #include <QTest>
 
 #include "SettingsPagesTesting.h"
@@ -17,30 +16,6 @@ using DMS = LocationEditorPanel::DMS;
 class LocationSettingsTest : public SettingsPagesTesting::SettingsPageTest {
 protected:
     LocationEditorPanel *OpenLocation(const QByteArray &cfg) { return Open<LocationEditorPanel>(cfg, true); }
-    static void Choose(SuperPopupMenu *menu, int64_t id)
-    {
-        int row = -1;
-        for (int i = 0; i < menu->ListCount(); ++i)
-            if (menu->RowTag(i) == id)
-                row = i;
-        ASSERT_GE(row, 0);
-        QTest::mouseClick(menu, Qt::LeftButton, {}, QPoint(20, menu->height() / 2));
-        ASSERT_TRUE(waitUntil([menu] { return menu->view()->isVisible(); }));
-        QAbstractItemView *view = menu->view();
-        view->setCurrentIndex(view->model()->index(row, 0));
-        ASSERT_TRUE(waitUntil([view, row] { return view->currentIndex().row() == row; }));
-        QTest::keyClick(view, Qt::Key_Return);
-        ASSERT_TRUE(waitUntil([menu] { return !menu->view()->isVisible(); }));
-    }
-    static void Type(SuperTextField *field, const char *text)
-    {
-        field->setFocus();
-        field->selectAll();
-        if (*text)
-            QTest::keyClicks(field, text);
-        else
-            QTest::keyClick(field, Qt::Key_Backspace);
-    }
     static QList<int64_t> Shown(SuperPopupMenu *d, SuperPopupMenu *m, SuperPopupMenu *s, SuperTextField *r,
                                 SuperPopupMenu *dir)
     {

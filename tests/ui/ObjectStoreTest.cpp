@@ -314,7 +314,7 @@ TEST_F(SendReloadTest, AReloadThatDoesNotGoThroughIsToldOnceAndOneThatDoesIsNot)
             fake.Script("/exe.cgi?usr=-1&cmd=HOLD", FakeDevice::Reply::Silent());
             controller.SetHTTPTimeout(300);
             for (int i = 0; i < Brevant::kPoolSize; ++i)
-                controller.SendKelscript("HOLD", nullptr);
+                controller.SendKelscript("HOLD", static_cast<QVHTTPListener *>(nullptr));
             // The reload's own time runs from when it is made, and outlasts the commands holding the
             // connections: it goes once one frees.
             controller.SetHTTPTimeout(60000);

@@ -1,9 +1,11 @@
 #pragma once
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 #include "EditorWindowTesting.h"
@@ -12,6 +14,8 @@
 #include "WaitUntil.h"
 #include "app/EditorWindow.h"
 #include "controls/SuperListBox.h"
+#include "controls/SuperPopupMenu.h"
+#include "controls/SuperTextField.h"
 #include "device/Brevant.h"
 #include "device/QVShowConfig.h"
 #include "model/LibConfig.h"
@@ -106,6 +110,27 @@ protected:
         return QUrl::fromPercentEncoding(encoded);
     }
 
+    // Opens the menu with a press and takes the row of that caption with Return, as the user does.
+    static void Choose(SuperPopupMenu *menu, const QString &caption)
+    {
+        ChooseRow(menu, [&](int i) { return !menu->IsSeparatorRow(i) && menu->RowText(i) == caption; });
+    }
+    // The same for the row of that id.
+    static void Choose(SuperPopupMenu *menu, int64_t id)
+    {
+        ChooseRow(menu, [&](int i) { return menu->RowTag(i) == id; });
+    }
+    // Replaces the field's text by typing text, one key at a time; an empty text by deleting it.
+    static void Type(SuperTextField *field, const char *text)
+    {
+        field->setFocus();
+        field->selectAll();
+        if (*text)
+            QTest::keyClicks(field, text);
+        else
+            QTest::keyClick(field, Qt::Key_Backspace);
+    }
+
     static void ClickRow(SuperListBox *list, int row, int x = 20)
     {
         if (row < list->ScrollPosition() || row >= list->ScrollPosition() + list->VisibleRowCount())
@@ -113,6 +138,24 @@ protected:
         const QPoint at(x, (row - list->ScrollPosition()) * list->DefaultRowHeight() + list->DefaultRowHeight() / 2 +
                                list->HeadingHeight());
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    }
+
+    // Opens the menu and takes the last row that is, as the open menu has its rows (an unknown value
+    // adds rows at the top).
+    static void ChooseRow(SuperPopupMenu *menu, const std::function<bool(int row)> &is)
+    {
+        QTest::mouseClick(menu, Qt::LeftButton, {}, QPoint(20, menu->height() / 2));
+        ASSERT_TRUE(waitUntil([menu] { return menu->view()->isVisible(); }));
+        int row = -1;
+        for (int i = 0; i < menu->ListCount(); ++i)
+            if (is(i))
+                row = i;
+        ASSERT_GE(row, 0);
+        QAbstractItemView *view = menu->view();
+        view->setCurrentIndex(view->model()->index(row, 0));
+        ASSERT_TRUE(waitUntil([view, row] { return view->currentIndex().row() == row; }));
+        QTest::keyClick(view, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([menu] { return !menu->view()->isVisible(); }));
     }
 
     FakeDevice fake;

@@ -110,7 +110,7 @@ void CueCapturePanel::DoCaptureNormalCue()
     mSnapshotProgress->show();
     auto *reply = RequestReply::ForAnswer(this, text);
     reply->answered = [this](const RequestOutcome &outcome) { CaptureAnswered(outcome); };
-    mDevice.deviceCommands()->SendKelscript(text, reply, QVariant(), 0);
+    mDevice.deviceCommands()->SendKelscript(text, reply, 0);
 }
 
 QString CueCapturePanel::CaptureFailureMessage() const

@@ -44,7 +44,7 @@ bool CueStackLive::SendPoll()
     auto *reply = RequestReply::ForAnswer(this, QStringLiteral("the poll of the stack ") + stackName);
     reply->answered = [this](const RequestOutcome &outcome) { TakeInfo(outcome); };
     mPollReply = reply;
-    device->RequestCueStackInfo(reply, stackName, mCueIdiom, QVariant());
+    device->RequestCueStackInfo(reply, stackName, mCueIdiom);
     return true;
 }
 

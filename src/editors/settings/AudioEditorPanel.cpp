@@ -4,7 +4,9 @@
 #include "controls/SuperTextField.h"
 #include "core/BrevantUIHelpers.h"
 #include "device/DeviceSettings.h"
+#include "device/RequestReply.h"
 #include "model/LibConfig.h"
+#include "panels/SettingPreview.h"
 #include "platform/Anchors.h"
 #include "platform/Slider.h"
 
@@ -38,6 +40,8 @@ AudioEditorPanel::AudioEditorPanel(QWidget *parent) : SettingsSectionPanel(paren
     VolumeField->selectAllOnFocus = true;
     platform::Anchors::Lock(VolumeField, platform::Anchors::Top | platform::Anchors::Right);
     setTabOrder(VolumeSlider, VolumeField);
+    mPreview = new SettingPreview(this, QRect(36, 84, 355, 48),
+                                  platform::Anchors::Left | platform::Anchors::Top | platform::Anchors::Right);
 
     connect(VolumeSlider, &platform::Slider::ValueChanged, this, [this] { VolumeMoved(VolumeSlider->Value()); });
     connect(VolumeField, &SuperTextField::TextChange, this, [this] {
@@ -57,8 +61,13 @@ int64_t AudioEditorPanel::ShowVolume(int64_t volume)
 void AudioEditorPanel::VolumeMoved(int64_t volume)
 {
     const int64_t v = ShowVolume(volume);
-    if (DeviceSettings *device = deviceSettings())
-        device->RequestSetAudioVolume(v, nullptr, 0);
+    mPreview->Send(QStringLiteral("the volume %1").arg(v),
+                   [v](DeviceSettings &device, RequestReply *reply) { device.RequestSetAudioVolume(v, reply); });
+}
+
+void AudioEditorPanel::Event_PanelDidBecomeActive()
+{
+    mPreview->NewVisit();
 }
 
 void AudioEditorPanel::CopyToFields(const QVariant &, bool)

@@ -4,13 +4,15 @@
 #include "editors/settings/SettingsSectionPanel.h"
 
 class QLabel;
+class SettingPreview;
 class SuperTextField;
 namespace platform {
 class Slider;
 }
 
 // The "Audio" section: the device's output volume, 0 to 100, with a slider or typed; every change
-// is heard on the device at once, the file is written when the page applies.
+// is heard on the device at once (a preview, whose failure the section tells below the slider), the
+// file is written when the page applies.
 class AudioEditorPanel : public SettingsSectionPanel {
     Q_OBJECT
 public:
@@ -31,4 +33,12 @@ public:
     void CopyFromFields(const QVariant &data) override;
     void DoApply() override;
     void DoRevert() override;
+    // The volumes sent to the device, and what the section tells of them.
+    const SettingPreview &Preview() const { return *mPreview; }
+
+protected:
+    void Event_PanelDidBecomeActive() override;
+
+private:
+    SettingPreview *mPreview = nullptr;
 };

@@ -12,9 +12,11 @@
 #include "core/DebugExtensions.h"
 #include "device/DeviceSettings.h"
 #include "device/DeviceStatus.h"
+#include "device/RequestReply.h"
 #include "editors/settings/SettingsPictures.h"
 #include "editors/settings/SettingsSectionPanel.h"
 #include "model/LibConfig.h"
+#include "panels/SettingPreview.h"
 #include "panels/StaleMark.h"
 #include "platform/Anchors.h"
 #include "platform/Canvas.h"
@@ -139,6 +141,7 @@ LCDDisplayEditorPanel::LCDDisplayEditorPanel(QWidget *parent) : QVConfigEditorPa
     BrightnessSlider->setPageStep(20);
     BrightnessSlider->setTickPosition(QSlider::NoTicks);
     BrightnessField = PlaceLCDControl(new SuperTextField(this), "BrightnessField", 490, 268, 48, 22);
+    mPreview = new SettingPreview(this, QRect(36, 306, 513, 48), Anchors::Left | Anchors::Top | Anchors::Right);
 
     connect(ApplyButton, &SuperPushButton::Action, this, [this] { ApplyChanges(); });
     connect(RevertButton, &SuperPushButton::Action, this, [this] {
@@ -281,8 +284,7 @@ void LCDDisplayEditorPanel::CopyFromFields(const QVariant &)
 void LCDDisplayEditorPanel::CornerChanged(int64_t corner)
 {
     const int64_t id = Corner(corner)->itemIndex();
-    if (DeviceSettings *device = deviceSettings())
-        device->RequestSetLCDField(corner, id, nullptr, 0);
+    SendCorner(corner, id);
     UpdateLCDField(corner, id);
     CheckTouched();
 }
@@ -331,9 +333,21 @@ int64_t LCDDisplayEditorPanel::ShowBrightness(int64_t percent)
 
 void LCDDisplayEditorPanel::BrightnessMoved(int64_t percent)
 {
-    const int64_t level = ShowBrightness(percent);
-    if (DeviceSettings *device = deviceSettings())
-        device->RequestSetLCDBacklight(level, nullptr, 0);
+    SendBacklight(ShowBrightness(percent));
+}
+
+void LCDDisplayEditorPanel::SendBacklight(int64_t level)
+{
+    mPreview->Send(QStringLiteral("the backlight %1").arg(level),
+                   [level](DeviceSettings &device, RequestReply *reply) { device.RequestSetLCDBacklight(level, reply); });
+}
+
+void LCDDisplayEditorPanel::SendCorner(int64_t corner, int64_t id)
+{
+    mPreview->Send(QStringLiteral("the display field %1 as %2").arg(corner).arg(id),
+                   [corner, id](DeviceSettings &device, RequestReply *reply) {
+                       device.RequestSetLCDField(corner, id, reply);
+                   });
 }
 
 void LCDDisplayEditorPanel::CheckTouched()
@@ -348,18 +362,16 @@ void LCDDisplayEditorPanel::DoRevert()
 {
     // The device shows what the user moved to; it goes back to the stored level.
     if (BrightnessSlider->Value() != mOriginalBrightness)
-        if (DeviceSettings *device = deviceSettings())
-            device->RequestSetLCDBacklight(BrevantUIHelpers::Pin(mOriginalLevel, 0, kFullBacklight), nullptr, 0);
+        SendBacklight(BrevantUIHelpers::Pin(mOriginalLevel, 0, kFullBacklight));
     for (int64_t corner = 1; corner <= 4; ++corner) {
-        if (!CornerChangedFromStored(corner))
-            continue;
-        if (DeviceSettings *device = deviceSettings())
-            device->RequestSetLCDField(corner, OriginalCorner(corner), nullptr, 0);
+        if (CornerChangedFromStored(corner))
+            SendCorner(corner, OriginalCorner(corner));
     }
 }
 
 void LCDDisplayEditorPanel::Event_PanelDidBecomeActive_LCD()
 {
+    mPreview->NewVisit();
     if (DeviceStatus *device = deviceStatus()) {
         mRegistered = true;
         device->SystemStatusObserverAdd(this, windowObject());

@@ -8,6 +8,7 @@
 
 class LCDView;
 class QLabel;
+class SettingPreview;
 class SuperPopupMenu;
 class SuperPushButton;
 class SuperTextField;
@@ -17,8 +18,9 @@ class Slider;
 }
 
 // The LCD Display page: what the front panel shows in each of its four corners and how bright its
-// backlight is. Every change is shown on the device at once; the emulated display previews sample
-// texts until the device's first status, and shows the device's own text from then on.
+// backlight is. Every change is shown on the device at once (a preview, whose failure the page tells
+// below the brightness); the emulated display previews sample texts until the device's first status,
+// and shows the device's own text from then on.
 class LCDDisplayEditorPanel : public QVConfigEditorPanel, public SystemStatusObserver {
     Q_OBJECT
 public:
@@ -74,6 +76,8 @@ public:
     void SystemStatusFailed(const RequestOutcome &failure, const QDateTime &lastGoodStatus) override;
     // Whether the live display still shows the device's text: the device's own polls fill it.
     const LivePoller &Staleness() const { return mStaleness; }
+    // The settings sent to the device, and what the page tells of them.
+    const SettingPreview &Preview() const { return *mPreview; }
 
 protected:
     void Event_PanelWillBecomeInactive() override;
@@ -87,8 +91,11 @@ private:
     // A corner whose stored id has no row shows no selection; that counts as unchanged.
     bool CornerChangedFromStored(int64_t corner);
     void ShowCorner(int64_t corner, int64_t id);
+    void SendBacklight(int64_t level);
+    void SendCorner(int64_t corner, int64_t id);
 
     bool mRegistered = false;
     // Sends nothing: it only follows the device's status polls, for the live display's stale mark.
     LivePoller mStaleness{nullptr, this};
+    SettingPreview *mPreview = nullptr;
 };

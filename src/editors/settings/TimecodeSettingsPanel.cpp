@@ -7,6 +7,7 @@
 #include "controls/SuperTextField.h"
 #include "core/BrevantUIHelpers.h"
 #include "device/DeviceCommands.h"
+#include "device/DeviceSettings.h"
 #include "model/LibConfig.h"
 #include "panels/DeviceCommand.h"
 #include "platform/Anchors.h"
@@ -58,12 +59,16 @@ void TimecodeSettingsPanel::SetPlaybackSkip(int64_t skip, int64_t seconds, bool 
     PlaybackSkipField->setEnabled(flag != 0);
     PlaybackSkipField->SetTextQuietly(QString::number(clamped));
     if (send) {
-        if (DeviceCommands *device = deviceCommands()) {
-            const QString command =
-                QStringLiteral("\"smpte.skipSeconds\" = %1").arg(flag != 0 ? clamped : int64_t(0));
-            DeviceCommand::Send(device, command,
-                                {window(), QStringLiteral("The device could not be told how to skip timecode events."),
-                                 {QStringLiteral("The way to skip timecode events"), QStringLiteral("changed")}});
+        // The device is left at the last value sent, whatever order the connections carry them in.
+        DeviceSettings *settings = deviceSettings();
+        if (DeviceCommands *device = deviceCommands(); device && settings) {
+            DeviceCommand::Request(
+                device,
+                [settings, seconds = flag != 0 ? clamped : int64_t(0)](DeviceCommands &, RequestReply *reply) {
+                    settings->RequestSetTimecodeSkip(seconds, reply);
+                },
+                {window(), QStringLiteral("The device could not be told how to skip timecode events."),
+                 {QStringLiteral("The way to skip timecode events"), QStringLiteral("changed")}});
         }
     }
     UpdateTouched();

@@ -72,7 +72,7 @@ void VariablesEditorPanel::StopPolling()
     if (!mPollReply)
         return;
     if (DeviceRequestQueue *observed = mObserved.deviceRequests(); observed && observed != deviceRequests())
-        observed->DequeueRequestsForListener(mPollReply);
+        observed->DequeueRequestsOf(mPollReply);
     mPollReply->Withdraw(deviceRequests());
 }
 
@@ -84,7 +84,7 @@ bool VariablesEditorPanel::SendPoll()
     auto *reply = RequestReply::ForAnswer(this, QStringLiteral("the poll of the variables"));
     reply->answered = [this](const RequestOutcome &outcome) { TakeVariables(outcome); };
     mPollReply = reply;
-    device->RequestVariables(reply, {});
+    device->RequestVariables(reply);
     return true;
 }
 

@@ -241,8 +241,8 @@ void VariablesEditorPanel::DoApply()
     DeviceCommand::Request(
         deviceCommands(),
         // The command goes with the device, so the face it holds is alive at every call.
-        [settings = deviceSettings(), volatileList, nonVolatileList](DeviceCommands &, QVHTTPListener *listener) {
-            return settings->RequestSetVariableScope(volatileList, nonVolatileList, listener, 0);
+        [settings = deviceSettings(), volatileList, nonVolatileList](DeviceCommands &, RequestReply *reply) {
+            return settings->RequestSetVariableScope(volatileList, nonVolatileList, reply);
         },
         {window(), QStringLiteral("The device could not be told which variables keep their values."),
          {QStringLiteral("The list of variables that keep their values"), QStringLiteral("changed")}});
