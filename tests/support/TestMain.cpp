@@ -106,23 +106,51 @@ void ShuffleTestOrder()
     // Google Test takes seeds from 1 to 99999; 0 would mean "from the clock", which it does not print.
     GTEST_FLAG_SET(random_seed, given ? seed : int(QRandomGenerator::global()->bounded(1, 100000)));
 }
+// What replays this process's order: the seed, and the shard it ran when CTest split the program
+// (a shard's tests keep their places in the order of the whole program, but run with other tests
+// between them without it).
+std::string Replay(int seed)
+{
+    std::string replay;
+    for (const char *name : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX"})
+        if (const QByteArray value = qgetenv(name); !value.isEmpty())
+            replay += std::string(name) + "=" + value.toStdString() + " ";
+    return replay + "BREVANT_TEST_SEED=" + std::to_string(seed);
+}
+
 // The brief printer tells a failure only where it happened, and a log cut short in the middle loses
 // which test that was: the names come again at the very end, with the seed that replays the order.
-class NameFailuresLast : public testing::EmptyTestEventListener {
+class TellTheOrder : public testing::EmptyTestEventListener {
+    // Google Test moves its seed on once a round is over, before the program ends: the seed that
+    // made the order of the round whose results are told is the one it had as that round began.
+    void OnTestIterationStart(const testing::UnitTest &unit, int) override
+    {
+        if (!GTEST_FLAG_GET(shuffle))
+            return;
+        mSeed = unit.random_seed();
+        std::printf("Test order seed: %d (replay with %s)\n", mSeed, Replay(mSeed).c_str());
+        std::fflush(stdout);
+    }
+
     void OnTestProgramEnd(const testing::UnitTest &unit) override
     {
+        const std::string seed = mSeed ? " (seed " + std::to_string(mSeed) + ")" : std::string();
         for (int i = 0; i < unit.total_test_suite_count(); ++i) {
             const testing::TestSuite *suite = unit.GetTestSuite(i);
             for (int j = 0; j < suite->total_test_count(); ++j) {
                 const testing::TestInfo *test = suite->GetTestInfo(j);
                 if (test->should_run() && test->result()->Failed())
-                    std::printf("Failed: %s.%s (seed %d)\n", suite->name(), test->name(), unit.random_seed());
+                    std::printf("Failed: %s.%s%s\n", suite->name(), test->name(), seed.c_str());
             }
         }
         if (unit.ad_hoc_test_result().Failed())
-            std::printf("Failed outside any test (seed %d)\n", unit.random_seed());
+            std::printf("Failed outside any test%s\n", seed.c_str());
+        if (mSeed)
+            std::printf("Test order seed: %d (replay with %s)\n", mSeed, Replay(mSeed).c_str());
         std::fflush(stdout);
     }
+
+    int mSeed = 0;
 };
 } // namespace
 
@@ -150,13 +178,9 @@ int main(int argc, char **argv)
     QStandardPaths::setTestModeEnabled(true);
     ShuffleTestOrder();
     testing::InitGoogleTest(&argc, argv); // flags on the command line win
-    if (GTEST_FLAG_GET(shuffle))
-        std::printf("Test order seed: %d (replay with BREVANT_TEST_SEED=%d)\n", int(GTEST_FLAG_GET(random_seed)),
-                    int(GTEST_FLAG_GET(random_seed)));
-    std::fflush(stdout);
     const std::unique_ptr<platform::Application> app = MakeTestApplication(argc, argv);
     platform::Ui::Install(&ScriptedUi::Instance());
     testing::UnitTest::GetInstance()->listeners().Append(new ResetState);
-    testing::UnitTest::GetInstance()->listeners().Append(new NameFailuresLast);
+    testing::UnitTest::GetInstance()->listeners().Append(new TellTheOrder);
     return RUN_ALL_TESTS();
 }

@@ -1350,15 +1350,18 @@ TEST_F(FrozenDeviceTest, ANewRecordSavedWhileTheDeviceIsFrozenShowsAsTheDeviceHo
 
     // The device freezes as the store goes, once it has said that no macro 3 is there: neither its
     // status nor its card answers any more, and what reaches the card is written all the same.
+    // The status poll under way is the held one, so no status record reaches the page until the
+    // test lets it go.
     FakeDevice::Held polls = fake.Hold("/get.cgi?req=ss");
+    ASSERT_TRUE(waitUntil([&] { return polls.Waiting() >= 1; }, 15000));
     FakeDevice::Held stores = fake.Hold("/sdcard/shows/Demo/macros/", "PUT");
     QTest::mouseClick(macros->ApplyButton, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return server.Exists("shows/Demo/macros/3.macro") && stores.Ready() >= 1; }, 15000))
         << Sent().toStdString();
     FakeDevice::Held reads = fake.Hold("/sdcard/shows/Demo/macros/", "GET");
-    // The program stops waiting for the store, and then for what it reads.
+    // The program stops waiting for the store; what it reads then reaches the device and waits.
     device->SetWebDAVTimeout(1);
-    device->SetWebDAVTimeoutOfNewRequests(50);
+    device->SetWebDAVTimeoutOfNewRequests(30000);
     ASSERT_TRUE(waitUntil([&] { return !ui.messages.isEmpty(); }, 15000));
     EXPECT_EQ(ui.messages.last().message, "Macro 3 may or may not have been stored: no answer came from the device.");
     const auto readsOfIt = [&] {
@@ -1366,14 +1369,17 @@ TEST_F(FrozenDeviceTest, ANewRecordSavedWhileTheDeviceIsFrozenShowsAsTheDeviceHo
             return request.method == "GET" && request.target == "/sdcard/shows/Demo/macros/3.macro";
         });
     };
-    // The look before the store, then the read after it.
-    ASSERT_TRUE(waitUntil([&] { return readsOfIt() >= 2 && device->BusyWebDAVSockets() == 0; }, 15000));
+    // The look before the store, then the read after it, which the program stops waiting for too.
+    ASSERT_TRUE(waitUntil([&] { return readsOfIt() >= 2 && reads.Waiting() >= 1; }, 15000)) << Sent().toStdString();
+    device->SetWebDAVTimeout(1);
+    device->SetWebDAVTimeoutOfNewRequests(30000);
+    ASSERT_TRUE(waitUntil([&] { return device->BusyWebDAVSockets() == 0; }, 15000));
+    EXPECT_EQ(readsOfIt(), 2) << "no read again before the device answers";
     // Nothing known yet: the edit is what the user made, still to be saved, and nothing more is told.
     EXPECT_EQ(Pane(macros), "Frozen Name | Save on | Cancel on");
     EXPECT_EQ(ui.messages.size(), 1) << ui.LastMessage().toStdString();
 
     // The device answers again.
-    device->SetWebDAVTimeoutOfNewRequests(30000);
     stores.Release();
     reads.Release();
     polls.Release();

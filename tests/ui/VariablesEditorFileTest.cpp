@@ -176,6 +176,8 @@ TEST_F(VariablesFile, AScopeTheDeviceWasNotToldIsToldOnceOverThePage)
 
 TEST_F(VariablesFile, ChangingOnlyTheCaseIsNoChangeAndRevertGoesBackToTheFile)
 {
+    // No reply reaches the current values: the rows are the file's and the edits alone.
+    FakeDevice::Held poll = fake.Hold("/get.cgi?req=var");
     auto *page = Open<VariablesEditorPanel>("variables = ( { name = \"A\"; value = \"on\"; } );\n");
     page->List->SetCell(0, 1, "ON");
     page->Update();
@@ -225,6 +227,8 @@ TEST_F(VariablesFile, AFileThatCouldNotBeReadIsNeverReplaced)
 
 TEST_F(VariablesFile, NothingCanBeTypedBeforeTheFileArrivesSoTheFileReplacesNothing)
 {
+    // The first poll's reply waits too, so the rows read are the file's alone until it is let go.
+    FakeDevice::Held poll = fake.Hold("/get.cgi?req=var");
     auto *page = Make<VariablesEditorPanel>("variables = ( { name = \"A\"; value = \"1\"; } );\n");
     editor->holdLoads = true;
     page->NotifyPanelDidBecomeActive();
@@ -235,7 +239,12 @@ TEST_F(VariablesFile, NothingCanBeTypedBeforeTheFileArrivesSoTheFileReplacesNoth
     EXPECT_EQ(page->List->ActiveCell(), nullptr);
     EXPECT_GT(ScriptedUi::Instance().beeps, beeps);
     editor->DeliverHeldLoads();
-    EXPECT_EQ(Rows(page), QStringList({"A|1||-"}));
+    EXPECT_EQ(Rows(page), QStringList({"A|1||-"})) << "no reply yet: the current value is empty";
+    // A reply that reports no variable marks the file's.
+    ASSERT_TRUE(waitUntil([&] { return poll.Waiting() == 1; }));
+    poll.Release();
+    ASSERT_TRUE(PollAnswered());
+    EXPECT_EQ(Rows(page), QStringList({"A|1|(none)|-"}));
     QTest::mouseClick(page->NewButton, Qt::LeftButton, {}, QPoint(8, 8));
     EXPECT_NE(page->List->ActiveCell(), nullptr);
 }

@@ -36,8 +36,11 @@ TEST_F(VariablesLive, TheWorkedReplyFillsRowsByNameWhateverTheCaseAndAddsTheOthe
 {
     ASSERT_EQ(kWorkedReply.size(), 32);
     fake.Script("/get.cgi?req=var", kWorkedReply);
+    std::optional<FakeDevice::Held> held = fake.Hold("/get.cgi?req=var");
     auto *page = Open<VariablesEditorPanel>(kTwoVariables);
+    ASSERT_TRUE(waitUntil([&] { return held->Waiting() == 1; }));
     EXPECT_EQ(Rows(page), QStringList({"Counter|12||-", "lamp|on||x"})) << "empty until the first reply";
+    held->Release();
     ASSERT_TRUE(waitUntil([&] { return page->List->ListCount() == 4; }));
     EXPECT_EQ(Rows(page), QStringList({"Counter|12|12|-", "lamp|on|(none)|x", "mode|(none)|day|-",
                                        "scene|(none)|3|-"}));
