@@ -146,6 +146,19 @@ QList<QVEditorPanel *> EditorWindow::OpenPanels() const
     return panels;
 }
 
+QStringList EditorWindow::PagesWithUnappliedEdits() const
+{
+    QStringList pages;
+    for (auto it = mPanelCache.cbegin(); it != mPanelCache.cend(); ++it) {
+        // A cue stack's or zone's page goes by its section's item: "Cues", "Presets".
+        const QString page = it.key().section(u'/', 0, 0);
+        if (it.value() && it.value()->HasPendingEdits() && !pages.contains(page))
+            pages << page;
+    }
+    pages.sort(Qt::CaseInsensitive);
+    return pages;
+}
+
 QVEditorPanel *EditorWindow::CachedPanel(const QString &key) const
 {
     return mPanelCache.value(key);

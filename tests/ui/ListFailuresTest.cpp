@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "EditorWindowTesting.h"
+#include "PostedCalls.h"
 #include "ScriptedUi.h"
 #include "ShowOnFakeDevice.h"
 #include "UiTesting.h"
@@ -346,6 +347,44 @@ TEST_P(PageListingFailuresTest, AListNotListedIsListedAgainWhenItsPageIsShownAga
     EXPECT_GE(Asked("PROPFIND", Prefix(), before), 1);
     EXPECT_FALSE(device->IsAnswering()) << "no status of the device had a part in it";
     EXPECT_EQ(Told(GetParam().told), 1);
+}
+
+// The user goes on before the listing gives up: to another page, or closes the device's row. The
+// list says so where its count goes when it is seen again; no message comes up over what the user
+// looks at now, then or when the page is shown again while the device still does not answer.
+TEST_P(ListingFailuresTest, AListLeftBeforeItsListingFailedSaysSoInPlaceWithoutAMessage)
+{
+    Freeze();
+    ASSERT_NO_FATAL_FAILURE(Show());
+    ASSERT_TRUE(waitUntil([&] { return listings->Waiting() >= 1; }, kLongWaitMs));
+    if (navigator)
+        navigator->SetExpanded(navigator->RowForDevice(device.get()), false);
+    else
+        ASSERT_TRUE(window->SelectItemByName("Notes", "SETTINGS"));
+    const auto failed = [&] {
+        if (navigator)
+            return device->BusyWebDAVSockets() == 0;
+        return Caption() == GetParam().notListed;
+    };
+    ASSERT_TRUE(GiveUpListing(failed)) << Caption().toStdString();
+    ASSERT_TRUE(PostedCallsDone());
+    EXPECT_EQ(Told(GetParam().told), 0) << ScriptedUi::Instance().LastMessage().toStdString();
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
+    if (navigator) {
+        EXPECT_EQ(Caption(), "Rack") << "a closed row keeps no failure";
+        return;
+    }
+    // Shown again with the device still frozen: the page asks again in vain, says it, and now tells
+    // it, once; shown once more, it says it only in place.
+    for (const int told : {1, 1}) {
+        ASSERT_NO_FATAL_FAILURE(Show());
+        ASSERT_TRUE(GiveUpListing([&] { return listings->Waiting() == 0 && device->BusyWebDAVSockets() == 0; }));
+        ASSERT_TRUE(PostedCallsDone());
+        EXPECT_EQ(Caption(), GetParam().notListed);
+        EXPECT_EQ(Told(GetParam().told), told);
+        EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), told) << ScriptedUi::Instance().LastMessage().toStdString();
+        ASSERT_TRUE(window->SelectItemByName("Notes", "SETTINGS"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, ListingFailuresTest, testing::ValuesIn(kFailingLists),
