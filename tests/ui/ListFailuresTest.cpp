@@ -393,6 +393,38 @@ INSTANTIATE_TEST_SUITE_P(Lists, PageListingFailuresTest,
                          testing::ValuesIn(Where(kFailingLists, [](const FailingList &list) { return list.item; })),
                          [](const testing::TestParamInfo<FailingList> &info) { return info.param.name; });
 
+// ---------------------------------------------------------------- a folder made meanwhile
+
+class FolderMadeMeanwhileTest : public testing::Test, protected ListFailuresFixture {
+protected:
+    void TearDown() override { Close(); }
+};
+
+// The show has no macros/ yet; as the page makes it, another client does too, and the device refuses
+// the second making as a method not allowed there. The folder is there: it is listed, and nothing
+// is told.
+TEST_F(FolderMadeMeanwhileTest, AFolderMadeByAnotherClientAsThePageMakesItIsListedWithoutAWord)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(QString(), true));
+    const QString folder = server.SdCard() + "/shows/Demo/macros";
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    fake.ScriptFile("MKCOL", "/sdcard/shows/Demo/macros/", FakeDevice::Reply("Method Not Allowed", 405));
+    QObject::connect(&fake, &FakeDevice::RequestReceived, device.get(), [&] {
+        if (fake.requests.last().method == "MKCOL")
+            QDir().mkpath(folder);
+    });
+    const qsizetype before = fake.requests.size();
+    ASSERT_TRUE(window->SelectItemByName("Macros", "RESOURCES"));
+    page = CurrentPage(window);
+    ASSERT_TRUE(waitUntil([&] { return Caption() == "No Macros (Click \"+\" to add a new Macro)" && Quiet(); },
+                          kLongWaitMs))
+        << Caption().toStdString();
+    EXPECT_EQ(Asked("MKCOL", "/sdcard/shows/Demo/macros/", before), 1);
+    EXPECT_EQ(Asked("PROPFIND", "/sdcard/shows/Demo/macros/", before), 2) << "listed again once made";
+    ASSERT_TRUE(PostedCallsDone());
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
+}
+
 // ---------------------------------------------------------------- rows that could not be read
 
 // A list whose rows are read one file at a time.
