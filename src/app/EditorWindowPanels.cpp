@@ -149,10 +149,14 @@ QList<QVEditorPanel *> EditorWindow::OpenPanels() const
 QStringList EditorWindow::PagesWithUnappliedEdits() const
 {
     QStringList pages;
-    for (auto it = mPanelCache.cbegin(); it != mPanelCache.cend(); ++it) {
-        // A cue stack's or zone's page goes by its section's item: "Cues", "Presets".
-        const QString page = it.key().section(u'/', 0, 0);
-        if (it.value() && it.value()->HasPendingEdits() && !pages.contains(page))
+    for (QVEditorPanel *panel : OpenPanels()) {
+        if (!panel->HasPendingEdits())
+            continue;
+        // A kept cue stack's or zone's page goes by its section's item ("Cues", "Presets"); a page
+        // made afresh at each choice is the one shown.
+        const QString key = mPanelCache.key(panel);
+        const QString page = key.isNull() ? SelectedItemName() : key.section(u'/', 0, 0);
+        if (!pages.contains(page))
             pages << page;
     }
     pages.sort(Qt::CaseInsensitive);

@@ -14,6 +14,7 @@
 
 #include "EditorWindowTesting.h"
 #include "LogCapture.h"
+#include "NotesTyping.h"
 #include "PostedCalls.h"
 #include "FakeDevice.h"
 #include "ScriptedUi.h"
@@ -23,11 +24,9 @@
 #include "app/ClosingSheet.h"
 #include "app/EditorWindow.h"
 #include "controls/SuperPushButton.h"
-#include "controls/SuperTextArea.h"
 #include "controls/SuperTextField.h"
 #include "editors/macros/MacroPropertiesPanel.h"
 #include "editors/macros/MacrosEditorPanel.h"
-#include "editors/variables/DescriptionEditorPanel.h"
 #include "panels/QVResourceListBox.h"
 #include "platform/Application.h"
 #include "platform/ProgressWheel.h"
@@ -100,16 +99,7 @@ protected:
     static EditorWindow *ProjectWithNotesTyped(EditorWindowTesting::Project &project)
     {
         EditorWindow *window = EditorWindowTesting::OpenWindow(project.device, project.ShowPath());
-        window->activateWindow();
-        if (!EditorWindowTesting::ClickItem(window, "Notes", "SETTINGS"))
-            return nullptr;
-        auto *notes = qobject_cast<DescriptionEditorPanel *>(EditorWindowTesting::CurrentPage(window));
-        if (!notes || !waitUntil([&] { return notes->configBackup && !notes->DescriptionField->isReadOnly(); }))
-            return nullptr;
-        notes->DescriptionField->setFocus();
-        notes->DescriptionField->selectAll();
-        QTest::keyClicks(notes->DescriptionField, "New notes");
-        return notes->touched() ? window : nullptr;
+        return TypeNotes(window, "New notes") ? window : nullptr;
     }
 
     static EditorWindow *WindowOf(const Brevant *shown)
