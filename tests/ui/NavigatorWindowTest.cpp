@@ -1710,6 +1710,41 @@ QMap<QString, QByteArray> DownloadedTree(const QString &folder)
     return tree;
 }
 
+// The expansion the user gave a device's row stays while an editor window of its show opens and
+// closes and while a download comes and ends; only the list's own ageing (stopped here) closes it.
+TEST_F(TransferTest, ADeviceRowStaysOpenAcrossAnEditorWindowAndADownload)
+{
+    NavigatorWindow *navigator = Navigator();
+    FakeDevice fake;
+    server.WriteFile("shows/Second/show.cfg", "name = \"Second\";\n");
+    ASSERT_NO_FATAL_FAILURE(ListTheDevicesShows(fake, navigator));
+    navigator->Timer()->stop();
+    QVDeviceListBox *list = navigator->DeviceList();
+    const auto open = [&] {
+        const int row = list->RowForDevice(device.get());
+        return row >= 0 && list->Expanded(row) && list->FindShowForDevice(device.get(), "Demo") > row &&
+               list->FindShowForDevice(device.get(), "Second") > row;
+    };
+
+    UserChoices::DoubleClickListRow(list, list->FindShowForDevice(device.get(), "Demo"));
+    ASSERT_TRUE(waitUntil([] { return !EditorWindows().isEmpty(); }, 15000));
+    QPointer<EditorWindow> window = EditorWindows().first();
+    window->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window; }));
+    QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return window.isNull(); }, 15000));
+    ASSERT_TRUE(DeviceSettled(*device));
+    EXPECT_TRUE(open()) << "after the editor window";
+
+    QTemporaryDir destination;
+    QPointer<DownloadShowWindow> download = DownloadFromMenu(navigator, "Demo", destination.path());
+    ASSERT_TRUE(download);
+    ASSERT_TRUE(waitUntil([&] { return download.isNull(); }, 15000));
+    ASSERT_TRUE(DeviceSettled(*device));
+    EXPECT_TRUE(open()) << "after the download";
+    EXPECT_TRUE(QFileInfo::exists(destination.filePath("Demo/show.cfg")));
+}
+
 // A download that would replace a project folder an editor window has open: the question names the
 // window and its edits not applied. Cancel keeps all as it was; Replace closes the window as Close
 // does, its notes stored into the old folder, which then goes to the trash with them.
