@@ -162,8 +162,10 @@ void Application::SetQuitting(bool quitting)
     if (quitting || !mAsksNothing)
         return;
     mAsksNothing = false;
-    if (mQuitDeadline)
+    if (mQuitDeadline) {
+        mQuitDeadline->stop();
         mQuitDeadline->deleteLater();
+    }
     ForgetDecliningUi();
 }
 

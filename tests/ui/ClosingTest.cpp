@@ -132,6 +132,24 @@ protected:
 
     static ClosingSheet *Sheet(EditorWindow *window) { return window ? window->closingSheet() : nullptr; }
 
+    // The store of macro 2 gets no answer and ends by its time-out; the read of the file that follows
+    // is held.
+    FakeDevice::Held StoreOfMacroTwoGoesUnanswered()
+    {
+        fake.ScriptPut("/sdcard/shows/Demo/macros/2.macro", FakeDevice::Reply::Silent());
+        FakeDevice::Held readBack = fake.Hold("/sdcard/shows/Demo/macros/2.macro", "GET");
+        // Once the device has the store, its silence is cut short so that the store ends by its time-out.
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = QObject::connect(&fake, &FakeDevice::RequestReceived, device.get(), [this, once] {
+            if (fake.requests.last().method != "PUT")
+                return;
+            QObject::disconnect(*once);
+            device->SetWebDAVTimeout(1);
+            device->SetWebDAVTimeoutOfNewRequests(30000);
+        });
+        return readBack;
+    }
+
     QByteArray Card(const QString &path) const { return server.ReadFile("shows/Demo/" + path); }
     static QByteArray Folder(const EditorWindowTesting::Project &project, const QString &path)
     {
@@ -187,17 +205,7 @@ TEST_F(ClosingTest, AStoreNeverAnsweredIsAskedAboutAsOneThatMayHaveReachedTheDev
     QPointer<EditorWindow> window = ControllerWithMacroTwoRenamed();
     ASSERT_TRUE(window);
     const QByteArray before = Card("macros/2.macro");
-    fake.ScriptPut("/sdcard/shows/Demo/macros/2.macro", FakeDevice::Reply::Silent());
-    FakeDevice::Held readBack = fake.Hold("/sdcard/shows/Demo/macros/2.macro", "GET");
-    // Once the device has the store, its silence is cut short so that the store ends by its time-out.
-    auto once = std::make_shared<QMetaObject::Connection>();
-    *once = QObject::connect(&fake, &FakeDevice::RequestReceived, device.get(), [this, once] {
-        if (fake.requests.last().method != "PUT")
-            return;
-        QObject::disconnect(*once);
-        device->SetWebDAVTimeout(1);
-        device->SetWebDAVTimeoutOfNewRequests(30000);
-    });
+    FakeDevice::Held readBack = StoreOfMacroTwoGoesUnanswered();
 
     PressCtrl(window, Qt::Key_W);
     ASSERT_TRUE(waitUntil([&] { return Sheet(window) && Sheet(window)->asking() && readBack.Waiting() == 1; }, 15000));
@@ -345,9 +353,14 @@ TEST_F(ClosingTest, SIGTERMWhileTheDeviceHoldsTheStoreQuitsOnceItsWaitIsOverLogg
     ScriptedUi &ui = ScriptedUi::Instance();
     QPointer<EditorWindow> window = ControllerWithMacroTwoRenamed();
     ASSERT_TRUE(window);
-    // The bound is the test's: the store stays held however long the program waits.
-    const QuitSignals handlers(100);
+    // Applied, and held by the device; the bound is the test's, which the store outlasts however long
+    // the program waits.
     FakeDevice::Held held = fake.Hold("/sdcard/shows/Demo/macros/2.macro", "PUT");
+    auto *macros = qobject_cast<MacrosEditorPanel *>(EditorWindowTesting::CurrentPage(window));
+    ASSERT_TRUE(macros);
+    QTest::mouseClick(macros->ApplyButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return held.Waiting() == 1; }, 15000));
+    const QuitSignals handlers(100);
     LogCapture log;
 
     std::raise(SIGTERM);
@@ -364,17 +377,7 @@ TEST_F(ClosingTest, SIGTERMAfterAStoreNeverAnsweredWaitsForTheReadBackThenLogsTh
 {
     QPointer<EditorWindow> window = ControllerWithMacroTwoRenamed();
     ASSERT_TRUE(window);
-    fake.ScriptPut("/sdcard/shows/Demo/macros/2.macro", FakeDevice::Reply::Silent());
-    FakeDevice::Held readBack = fake.Hold("/sdcard/shows/Demo/macros/2.macro", "GET");
-    // Once the device has the store, its silence is cut short so that the store ends by its time-out.
-    auto once = std::make_shared<QMetaObject::Connection>();
-    *once = QObject::connect(&fake, &FakeDevice::RequestReceived, device.get(), [this, once] {
-        if (fake.requests.last().method != "PUT")
-            return;
-        QObject::disconnect(*once);
-        device->SetWebDAVTimeout(1);
-        device->SetWebDAVTimeoutOfNewRequests(30000);
-    });
+    FakeDevice::Held readBack = StoreOfMacroTwoGoesUnanswered();
     const QuitSignals handlers(kNeverMs);
     LogCapture log;
 

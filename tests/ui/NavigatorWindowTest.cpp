@@ -1764,7 +1764,28 @@ protected:
         EditorWindow *window = EditorWindowTesting::OpenWindow(project, folder + "/");
         return TypeNotes(window, "New notes") ? window : nullptr;
     }
+    // The device's shows listed in the navigator, the project open in destination with its notes
+    // typed, and the device's "Demo" chosen, Download Show… given destination and answered: the
+    // window, or null.
+    EditorWindow *DownloadOverTheOpenProject(FakeDevice &fake, const QString &destination, MessageAnswer answer)
+    {
+        NavigatorWindow *navigator = Navigator();
+        server.WriteFile("shows/Second/show.cfg", "name = \"Second\";\n");
+        ListTheDevicesShows(fake, navigator);
+        EditorWindow *window = OpenProjectWithNotes(destination);
+        if (!window)
+            return nullptr;
+        title = window->windowTitle();
+        QVDeviceListBox *list = navigator->DeviceList();
+        Focus(list);
+        UserChoices::ClickListRow(list, list->FindShowForDevice(device.get(), "Demo"));
+        ScriptedUi::Instance().fileAnswers.enqueue(destination);
+        ScriptedUi::Instance().messageAnswers.enqueue(answer);
+        Choose(navigator, "Device", "Download Show…");
+        return window;
+    }
     std::shared_ptr<Brevant> project;
+    QString title;
 };
 
 TEST_P(ReplaceOpenProjectTest, TheQuestionNamesTheWindowAndItsEditsAndReplaceClosesItFirst)
@@ -1773,20 +1794,13 @@ TEST_P(ReplaceOpenProjectTest, TheQuestionNamesTheWindowAndItsEditsAndReplaceClo
     ScriptedUi &ui = ScriptedUi::Instance();
     NavigatorWindow *navigator = Navigator();
     FakeDevice fake;
-    server.WriteFile("shows/Second/show.cfg", "name = \"Second\";\n");
-    ASSERT_NO_FATAL_FAILURE(ListTheDevicesShows(fake, navigator));
     QTemporaryDir destination;
-    QPointer<EditorWindow> window = OpenProjectWithNotes(destination.path());
+    QPointer<EditorWindow> window;
+    ASSERT_NO_FATAL_FAILURE(window = DownloadOverTheOpenProject(fake, destination.path(),
+                                                                replace ? MessageAnswer::Action : MessageAnswer::Cancel));
     ASSERT_TRUE(window);
-    const QString title = window->windowTitle();
-    QVDeviceListBox *list = navigator->DeviceList();
-    Focus(list);
-    UserChoices::ClickListRow(list, list->FindShowForDevice(device.get(), "Demo"));
-    ui.fileAnswers.enqueue(destination.path());
-    ui.messageAnswers.enqueue(replace ? MessageAnswer::Action : MessageAnswer::Cancel);
     QString replaced;
     QString lastLine;
-    ASSERT_NO_FATAL_FAILURE(Choose(navigator, "Device", "Download Show…"));
     ASSERT_EQ(ui.CountOf("message"), 1);
     const platform::MessageDialog &asked = ui.messages.first();
     EXPECT_EQ(asked.message, "The show \"Demo\" that the download would replace is open in the window \"" + title +
@@ -1840,21 +1854,18 @@ TEST_F(ReplaceOpenProjectTest, AWindowKeptOpenAfterItsEditsWereRefusedKeepsItsFo
     ScriptedUi &ui = ScriptedUi::Instance();
     NavigatorWindow *navigator = Navigator();
     FakeDevice fake;
-    server.WriteFile("shows/Second/show.cfg", "name = \"Second\";\n");
-    ASSERT_NO_FATAL_FAILURE(ListTheDevicesShows(fake, navigator));
     QTemporaryDir destination;
-    QPointer<EditorWindow> window = OpenProjectWithNotes(destination.path());
-    ASSERT_TRUE(window);
-    // A folder where the settings file was: no file can be written in its place.
+    // While the question is up, a folder takes the settings file's place: no file can be written there.
     const QString cfg = destination.filePath("Demo/show.cfg");
-    ASSERT_TRUE(QFile::remove(cfg));
-    ASSERT_TRUE(QDir().mkdir(cfg));
-    QVDeviceListBox *list = navigator->DeviceList();
-    Focus(list);
-    UserChoices::ClickListRow(list, list->FindShowForDevice(device.get(), "Demo"));
-    ui.fileAnswers.enqueue(destination.path());
-    ui.messageAnswers.enqueue(MessageAnswer::Action);
-    ASSERT_NO_FATAL_FAILURE(Choose(navigator, "Device", "Download Show…"));
+    bool made = false;
+    ui.whileMessageOpen = [&] {
+        if (!std::exchange(made, true))
+            EXPECT_TRUE(QFile::remove(cfg) && QDir().mkdir(cfg));
+    };
+    const AtScopeExit quiet([&] { ui.whileMessageOpen = nullptr; });
+    QPointer<EditorWindow> window;
+    ASSERT_NO_FATAL_FAILURE(window = DownloadOverTheOpenProject(fake, destination.path(), MessageAnswer::Action));
+    ASSERT_TRUE(window);
     ASSERT_TRUE(waitUntil([&] { return window->closingSheet() && window->closingSheet()->asking(); }, 15000));
     QTest::mouseClick(window->closingSheet()->KeepButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return ui.LastMessage() == "The show was not downloaded."; }, 15000))
