@@ -1711,7 +1711,8 @@ QMap<QString, QByteArray> DownloadedTree(const QString &folder)
 }
 
 // The expansion the user gave a device's row stays while an editor window of its show opens and
-// closes and while a download comes and ends; only the list's own ageing (stopped here) closes it.
+// closes and while a download comes and ends. The list ages as it does each second (the test gives
+// the ticks) and the device answers each ping, so only a collapse of the program's own shows.
 TEST_F(TransferTest, ADeviceRowStaysOpenAcrossAnEditorWindowAndADownload)
 {
     NavigatorWindow *navigator = Navigator();
@@ -1719,21 +1720,37 @@ TEST_F(TransferTest, ADeviceRowStaysOpenAcrossAnEditorWindowAndADownload)
     server.WriteFile("shows/Second/show.cfg", "name = \"Second\";\n");
     ASSERT_NO_FATAL_FAILURE(ListTheDevicesShows(fake, navigator));
     navigator->Timer()->stop();
+    fake.Script("/get.cgi?req=ping", Datagram(Reply("QV2-5", 160, "shows/Demo/")));
     QVDeviceListBox *list = navigator->DeviceList();
     const auto open = [&] {
         const int row = list->RowForDevice(device.get());
         return row >= 0 && list->Expanded(row) && list->FindShowForDevice(device.get(), "Demo") > row &&
                list->FindShowForDevice(device.get(), "Second") > row;
     };
+    // A round of the list's ticks; the ping that goes out on one is answered before the next.
+    const auto age = [&] {
+        for (int tick = 0; tick <= QVDeviceListBox::kRemotePingTicks; ++tick) {
+            navigator->TimerAction();
+            const QVDeviceListRowDataPtr data = list->rowData(list->RowForDevice(device.get()));
+            if (!data)
+                return false;
+            if (data->remotePingTimeout == QVDeviceListBox::kPingAtTick &&
+                !waitUntil([&] { return data->remotePingTimeout == QVDeviceListBox::kRemotePingTicks; }, 15000))
+                return false;
+        }
+        return true;
+    };
 
     UserChoices::DoubleClickListRow(list, list->FindShowForDevice(device.get(), "Demo"));
     ASSERT_TRUE(waitUntil([] { return !EditorWindows().isEmpty(); }, 15000));
     QPointer<EditorWindow> window = EditorWindows().first();
+    ASSERT_TRUE(age()) << "the device answers its pings while the window is open";
     window->activateWindow();
     ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window; }));
     QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
     ASSERT_TRUE(waitUntil([&] { return window.isNull(); }, 15000));
     ASSERT_TRUE(DeviceSettled(*device));
+    ASSERT_TRUE(age());
     EXPECT_TRUE(open()) << "after the editor window";
 
     QTemporaryDir destination;
@@ -1741,6 +1758,7 @@ TEST_F(TransferTest, ADeviceRowStaysOpenAcrossAnEditorWindowAndADownload)
     ASSERT_TRUE(download);
     ASSERT_TRUE(waitUntil([&] { return download.isNull(); }, 15000));
     ASSERT_TRUE(DeviceSettled(*device));
+    ASSERT_TRUE(age());
     EXPECT_TRUE(open()) << "after the download";
     EXPECT_TRUE(QFileInfo::exists(destination.filePath("Demo/show.cfg")));
 }
