@@ -216,7 +216,9 @@ void Application::QuitOnTerminationSignals()
         connect(notifier, &QSocketNotifier::activated, this, [this] {
             char byte;
             [[maybe_unused]] auto got = ::read(mSignalPipe[0], &byte, 1);
-            QuitWithoutAsking();
+            // From the event loop: a close that waits in a loop of its own must not hold back the
+            // notice of the next signal.
+            QTimer::singleShot(0, this, &Application::QuitWithoutAsking);
         });
     }
     // Installed at every call: a handler that something put in their place since goes.
