@@ -531,7 +531,10 @@ void App::HandleEditorWindowClosed(const EditorWindow *window)
         if (mEditorWindowList[i].editorWindow.data() == window || !mEditorWindowList[i].editorWindow)
             mEditorWindowList.removeAt(i);
     }
-    // The last window a quit waited for has closed: the quit goes on, from the event loop.
+    // The last window a quit waited for has closed: the quit goes on, from the event loop, unless it
+    // has gone on already (a quit that stopped waiting closes the windows itself).
+    if (mQuitWaiting && IsQuitting())
+        mQuitWaiting = false;
     if (mQuitWaiting && !mQuitAsking && !AnyEditorWindowOpen()) {
         mQuitWaiting = false;
         QTimer::singleShot(0, this, &platform::Application::QuitApplication);

@@ -134,6 +134,8 @@ public:
     void SourceList_GotFocus();
     NQSourceListItem::Ptr SelectedSourceListItem() const { return mSelectedSourceListItem; }
     bool isLiveViewShowing() const { return mIsLiveViewShowing; }
+    // The pages holding edits not applied, by their items in the navigation list ("Macros", "Cues").
+    QStringList PagesWithUnappliedEdits() const;
     // The panel kept under a cache key ("Timers", "Cues/Main"), or none.
     QVEditorPanel *CachedPanel(const QString &key) const;
     bool HasCacheEntry(const QString &key) const;
@@ -264,6 +266,8 @@ private:
     // Failures of the window's own listings are told to this; it goes when the window closes, and
     // any such message not yet shown goes with it.
     QObject *mListingNotices = nullptr;
+    // A failed listing of cues/ or presets/ was told; until one ends, failing again is only logged.
+    bool mStackListingToldFailed[2] = {false, false};
     qint64 mCommandLostFocusTicks = 0;
     // The navigation list's last focus came by Tab or Shift-Tab.
     bool mSourceListTabbedTo = false;

@@ -146,6 +146,23 @@ QList<QVEditorPanel *> EditorWindow::OpenPanels() const
     return panels;
 }
 
+QStringList EditorWindow::PagesWithUnappliedEdits() const
+{
+    QStringList pages;
+    for (QVEditorPanel *panel : OpenPanels()) {
+        if (!panel->HasPendingEdits())
+            continue;
+        // A kept cue stack's or zone's page goes by its section's item ("Cues", "Presets"); a page
+        // made afresh at each choice is the one shown.
+        const QString key = mPanelCache.key(panel);
+        const QString page = key.isNull() ? SelectedItemName() : key.section(u'/', 0, 0);
+        if (!pages.contains(page))
+            pages << page;
+    }
+    pages.sort(Qt::CaseInsensitive);
+    return pages;
+}
+
 QVEditorPanel *EditorWindow::CachedPanel(const QString &key) const
 {
     return mPanelCache.value(key);

@@ -7,7 +7,9 @@
 #include "app/EditorWindowPictures.h"
 #include "base/Text.h"
 #include "controls/NQSourceList.h"
+#include "core/Logging.h"
 #include "device/DeviceCodes.h"
+#include "device/RequestOutcome.h"
 #include "panels/QVEditorPanel.h"
 #include "device/RequestReply.h"
 #include "support/DeferredNotice.h"
@@ -118,6 +120,7 @@ void EditorWindow::StackFolderEntry(bool cues, int cycle, const QString &path, b
         SortNames(names);
     } else if (path.isEmpty()) {
         ended = true;
+        mStackListingToldFailed[cues ? 0 : 1] = false;
         (cues ? mStackList : mZoneList) = names;
         if (!cues)
             mHasDefaultZone = std::exchange(mDefaultZoneArriving, false);
@@ -186,9 +189,12 @@ void EditorWindow::StackFolderListingFailed(bool cues, int cycle, const RequestO
         StackFolderEntry(cues, cycle, QString(), false);
         return;
     }
-    // The navigation keeps what it showed, zones and all, until a later listing ends.
-    DeferredNotice::TellFailure(mListingNotices, QStringLiteral("The folder \"%1\" could not be listed.").arg(path),
-                                outcome);
+    // The navigation keeps what it showed, zones and all, until a later listing ends; told once.
+    const QString failure = QStringLiteral("The folder \"%1\" could not be listed.").arg(path);
+    if (std::exchange(mStackListingToldFailed[cues ? 0 : 1], true))
+        qCWarning(lcUi).noquote() << failure << "Failed again:" << DescribeOutcome(outcome);
+    else
+        DeferredNotice::TellFailure(mListingNotices, failure, outcome);
 }
 
 QString EditorWindow::SelectedItemName() const

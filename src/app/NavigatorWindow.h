@@ -22,6 +22,7 @@ class RequestReply;
 class RoundedRectLabel;
 class SmartSplitter;
 class DownloadShowWindow;
+class EditorWindow;
 class UploadShowWindow;
 
 namespace platform {
@@ -176,6 +177,12 @@ public:
     void DoDownloadShow(const std::shared_ptr<Brevant> &device, const QString &showPath, const QString &destination,
                         bool addToProjects);
     void DelegateDownloadFinished(DownloadShowWindow *window, const QString &folder);
+    // A download that replaces a project folder editor windows have open: they close first, as Close
+    // closes them, and the download starts once they have gone.
+    void CloseThenDownload(const std::shared_ptr<Brevant> &device, const QString &showPath, const QString &destination,
+                           bool addToProjects, const QList<QPointer<EditorWindow>> &windows);
+    void StartDownload(const std::shared_ptr<Brevant> &device, const QString &showPath, const QString &destination,
+                       bool addToProjects, bool replaces);
     void HandleUploadShow();
     // afterClose runs once the upload's window has closed, however the upload ended.
     void DoUploadShow(const std::shared_ptr<Brevant> &device, const QString &folder,

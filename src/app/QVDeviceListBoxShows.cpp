@@ -102,14 +102,17 @@ void QVDeviceListBox::ShowsNotListed(Brevant *device, const RequestOutcome &outc
 {
     const int row = RowForDevice(device);
     const QVDeviceListRowDataPtr data = rowData(row);
+    // A row closed meanwhile, or gone, wants its shows no more: opened again, it asks afresh.
+    if (!data || !Expanded(row)) {
+        qCWarning(lcUi).noquote() << ShowsNotListedText(*device) << DescribeOutcome(outcome) << "(its row is closed)";
+        return;
+    }
     // Told once; asked again and failing again, it reaches the log only.
-    const bool again = data && data->showsNotListed;
+    const bool again = data->showsNotListed;
     if (again)
         qCWarning(lcUi).noquote() << ShowsNotListedText(*device) << DescribeOutcome(outcome);
     else
         DeferredNotice::TellFailure(this, ShowsNotListedText(*device), outcome);
-    if (!data)
-        return;
     data->showsNotListed = true;
     RefreshRow(row);
     ListRetry *&retry = mShowRetries[device];

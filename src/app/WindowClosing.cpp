@@ -10,6 +10,7 @@
 #include "app/App.h"
 #include "app/ClosingSheet.h"
 #include "app/EditorWindowRequests.h"
+#include "core/Logging.h"
 #include "panels/ObjectStore.h"
 #include "panels/QVEditorPanel.h"
 #include "panels/StoreReadBack.h"
@@ -41,6 +42,20 @@ bool ClosingForQuit()
     return app && app->QuitWaiting();
 }
 
+// The program quits without asking (a signal): nobody is there to answer the sheet's questions.
+bool NobodyAnswers()
+{
+    const auto *app = qobject_cast<platform::Application *>(QCoreApplication::instance());
+    return app && app->AsksNothing();
+}
+
+// Such a quit has waited its time: what is still under way is given up.
+bool QuitStoppedWaiting()
+{
+    const auto *app = qobject_cast<platform::Application *>(QCoreApplication::instance());
+    return app && app->AsksNothing() && app->IsQuitting();
+}
+
 } // namespace
 
 WindowClosing::WindowClosing(QMainWindow *window, EditorWindowRequests *requests, Window asks)
@@ -52,13 +67,18 @@ bool WindowClosing::ReadyToClose()
 {
     if (mAsks.closed() || mClosing == Closing::Allowed || mAsks.mustClose())
         return true;
+    const auto *app = qobject_cast<platform::Application *>(QCoreApplication::instance());
     if (mClosing == Closing::Waiting) {
+        if (QuitStoppedWaiting()) {
+            LogGivenUp();
+            mClosing = Closing::Allowed;
+            return true;
+        }
         // Asked again, perhaps now as part of quitting: the sheet says so.
         ScheduleCheck();
         return false;
     }
     // The program's quit waited for its windows before it began: whatever closes now cannot wait.
-    const auto *app = qobject_cast<platform::Application *>(QCoreApplication::instance());
     if (app && app->IsQuitting())
         return true;
     for (QVEditorPanel *panel : mAsks.pages())
@@ -161,6 +181,16 @@ void WindowClosing::Check()
     for (StoreReadBack *read : readBacks)
         connect(read, &QObject::destroyed, this, &WindowClosing::ScheduleCheck, Qt::UniqueConnection);
     const QStringList unsure = StoreReadBack::Unanswered(mWindow);
+    if (HasPendingEdits() && NobodyAnswers()) {
+        // No question: the window closes once the read-backs have said what the device holds (or the
+        // quit stops waiting for them), what was not stored logged.
+        if (!unsure.isEmpty())
+            return;
+        LogGivenUp();
+        mClosing = Closing::Allowed;
+        mSheet->accept();
+        return;
+    }
     if (HasPendingEdits() && !unsure.isEmpty()) {
         const QString show = mAsks.show();
         QStringList named = unsure;
@@ -206,11 +236,37 @@ void WindowClosing::Check()
     mSheet->accept();
 }
 
+void WindowClosing::LogGivenUp() const
+{
+    const QString place = mAsks.place();
+    bool other = false;
+    for (const QString &store : StoresUnderWay(&other))
+        qCWarning(lcUi).noquote() << QStringLiteral("Quitting: %1 %2 may or may not have been stored: the device had "
+                                                    "not answered when the program quit.")
+                                         .arg(store, place);
+    for (const QString &store : StoreReadBack::Unanswered(mWindow))
+        qCWarning(lcUi).noquote() << QStringLiteral("Quitting: %1 %2 may or may not have been stored: the device has "
+                                                    "not answered since.")
+                                         .arg(StoreInSentence(store), place);
+    if (other)
+        qCWarning(lcUi).noquote() << QStringLiteral("Quitting: changes %1 may or may not have been finished.").arg(place);
+    if (HasPendingEdits())
+        qCWarning(lcUi).noquote()
+            << QStringLiteral("Quitting: changes to \"%1\" that were not stored are lost.").arg(mAsks.show());
+}
+
 void WindowClosing::SheetFinished(int result)
 {
     if (mAsks.closed())
         return;
     if (result == QDialog::Accepted) {
+        mClosing = Closing::Allowed;
+        mWindow->close();
+        return;
+    }
+    // The quit that stopped waiting closed the sheet on its way: nobody kept the window open.
+    if (mClosing == Closing::Waiting && QuitStoppedWaiting()) {
+        LogGivenUp();
         mClosing = Closing::Allowed;
         mWindow->close();
         return;

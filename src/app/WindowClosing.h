@@ -60,6 +60,9 @@ private:
     void ScheduleCheck();
     void Check();
     void SheetFinished(int result);
+    // What a quit without asking gives up, logged: stores that may or may not have landed, and
+    // edits not stored.
+    void LogGivenUp() const;
 
     QMainWindow *mWindow;
     QPointer<EditorWindowRequests> mRequests;

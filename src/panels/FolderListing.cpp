@@ -11,6 +11,7 @@
 #include "device/TransportCodes.h"
 #include "model/Resource.h"
 #include "panels/ListRetry.h"
+#include "panels/ListingNotice.h"
 #include "support/DeferredNotice.h"
 
 namespace {
@@ -88,6 +89,8 @@ void FolderListing::StartListing(Pending pending)
     reply->listingEnded = [this, ticket] {
         const Pending ended = mPending.take(ticket);
         ForgetFailedListing(ended.folder);
+        // Listed: a failure to come is news again.
+        mToldFolders.remove(ended.folder);
         // What the listing found changed is read from the top.
         mReadFrom = 0;
         if (listingEnded)
@@ -127,10 +130,12 @@ void FolderListing::FailListing(const Pending &pending, const RequestOutcome &ou
         qCInfo(lcUi) << "the folder" << pending.folder << "is gone";
     } else {
         const QString failure = QStringLiteral("The folder \"%1\" could not be listed.").arg(pending.folder);
-        if (pending.again)
-            qCWarning(lcUi).noquote() << failure << "Asked again:" << DescribeOutcome(outcome);
-        else
+        if (mToldFolders.contains(pending.folder))
+            qCWarning(lcUi).noquote() << failure << "Failed again:" << DescribeOutcome(outcome);
+        else if (!toldInPlace)
             DeferredNotice::TellFailure(parent(), failure, outcome);
+        else if (ListingNotice::TellFailure(parent(), failure, outcome))
+            mToldFolders.insert(pending.folder);
         KeepFailedListing(pending, outcome);
     }
     if (listingFailed)
@@ -169,6 +174,12 @@ void FolderListing::Failed(qint64 ticket, const RequestOutcome &outcome, const Q
         FailListing(pending, outcome);
         return;
     case Step::CreatingFolder:
+        // Refused as a folder that is there already: another client made it meanwhile.
+        if (outcome.refusedWith(DeviceCodes::MethodNotAllowed)) {
+            pending.createdFolder = true;
+            StartListing(pending);
+            return;
+        }
         FailListing(pending, outcome);
         return;
     case Step::Loading:

@@ -73,6 +73,10 @@ public:
     // When false, a listed folder the device does not have is only logged, not told to the user: its
     // owner takes the absence as news (listingFailed still comes, with DeviceCodes::NotFound).
     bool tellMissingFolder = true;
+    // A failed listing is a list's, which its page says in place: a message comes only over the page
+    // shown, one a visit (ListingNotice), and once until the folder is listed again. False for a
+    // listing of the moment (a name looked for) that stands for no list: told as any request is.
+    bool toldInPlace = true;
 
     // -- Listing
     // One entry of the folder, with the user data the listing was asked with.
@@ -106,7 +110,11 @@ public:
     // A listing of what failed before, the user told of it then: failing again, it is only logged.
     void ListAgain(const QString &folder, const QVariant &userData = {});
     // A folder whose failed listing is no longer wanted (its row collapsed, its station left).
-    void Forget(const QString &folder) { ForgetFailedListing(folder); }
+    void Forget(const QString &folder)
+    {
+        ForgetFailedListing(folder);
+        mToldFolders.remove(folder);
+    }
     // Asks again now for what failed: the listings, through listAgain, and the rows whose read
     // failed, which become dirty and are read in the chain.
     void AskAgain();
@@ -237,6 +245,8 @@ private:
     void NoteFailures();
 
     QHash<qint64, Pending> mPending;
+    // Folders whose failed listing was told, until one of their listings ends.
+    QSet<QString> mToldFolders;
     qint64 mLastTicket = 0;
     // The row the user chose, read next whether or not it is dirty.
     std::weak_ptr<QVResourceListRowData> mFirst;

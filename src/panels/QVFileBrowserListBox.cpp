@@ -386,7 +386,7 @@ void QVFileBrowserListBox::DoNew()
 {
     const QString chosen = platform::Ui::Current().ChooseOpenFile(
         this, QStringLiteral("Select a File to Add"), QString(),
-        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), QStringLiteral("Add"));
     if (chosen.isEmpty())
         return;
     QFile file(chosen);

@@ -12,6 +12,7 @@
 #include "base/Logging.h"
 #include "base/Polling.h"
 #include "platform/BlockingCalls.h"
+#include "platform/DecliningUi.h"
 #include "platform/TextFit.h"
 #include "platform/Ui.h"
 
@@ -44,6 +45,7 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 
 Application::~Application()
 {
+    ForgetDecliningUi();
     if (mSignalPipe[0] >= 0) {
         gSignalWriteFd = -1;
         ::close(mSignalPipe[0]);
@@ -154,6 +156,56 @@ void Application::QuitApplication()
     quit();
 }
 
+void Application::SetQuitting(bool quitting)
+{
+    mQuitting = quitting;
+    if (quitting || !mAsksNothing)
+        return;
+    mAsksNothing = false;
+    if (mQuitDeadline) {
+        mQuitDeadline->stop();
+        mQuitDeadline->deleteLater();
+    }
+    ForgetDecliningUi();
+}
+
+void Application::ForgetDecliningUi()
+{
+    if (mDeclining && &Ui::Current() == mDeclining.get())
+        Ui::Install(&mDeclining->StandsFor());
+    mDeclining.reset();
+}
+
+void Application::QuitWithoutAsking()
+{
+    if (mAsksNothing) {
+        // Told twice: whoever sent it will not wait any longer.
+        QuitNow();
+        return;
+    }
+    mAsksNothing = true;
+    qCInfo(lcPlatform) << "Quitting without asking; waiting at most" << quitWithoutAskingMs << "ms for the windows";
+    auto declining = std::make_unique<DecliningUi>(Ui::Current());
+    Ui::Install(declining.get());
+    mDeclining = std::move(declining);
+    mQuitDeadline = new QTimer(this);
+    mQuitDeadline->setSingleShot(true);
+    connect(mQuitDeadline, &QTimer::timeout, this, &Application::QuitNow);
+    mQuitDeadline->start(std::max(0, quitWithoutAskingMs));
+    QuitApplication();
+}
+
+void Application::QuitNow()
+{
+    if (mQuitDeadline)
+        mQuitDeadline->stop();
+    qCInfo(lcPlatform) << "Quitting now: what the windows still wait for is given up";
+    // Quitting: whatever closes now cannot wait, and each window logs what it gives up.
+    mQuitting = true;
+    closeAllWindows();
+    quit();
+}
+
 void Application::QuitOnTerminationSignals()
 {
     if (mSignalPipe[0] < 0) {
@@ -164,7 +216,9 @@ void Application::QuitOnTerminationSignals()
         connect(notifier, &QSocketNotifier::activated, this, [this] {
             char byte;
             [[maybe_unused]] auto got = ::read(mSignalPipe[0], &byte, 1);
-            QuitApplication();
+            // From the event loop: a close that waits in a loop of its own must not hold back the
+            // notice of the next signal.
+            QTimer::singleShot(0, this, &Application::QuitWithoutAsking);
         });
     }
     // Installed at every call: a handler that something put in their place since goes.
@@ -174,6 +228,10 @@ void Application::QuitOnTerminationSignals()
     action.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+    // A program started to outlive its terminal (nohup) keeps ignoring the hang-up.
+    struct sigaction hangUp {};
+    if (sigaction(SIGHUP, nullptr, &hangUp) == 0 && hangUp.sa_handler != SIG_IGN)
+        sigaction(SIGHUP, &action, nullptr);
 }
 
 } // namespace platform

@@ -5,12 +5,17 @@
 #include <QStringList>
 #include <exception>
 #include <functional>
+#include <memory>
+
+class QTimer;
 
 // The application object. Nothing thrown by a handler may cross the event loop: notify catches it,
 // logs it and hands it to UnhandledException from the event loop, never from inside the handler
 // that threw, and the program goes on. One error window at a time: what is thrown while one is up
 // waits until it closes, so a poll that fails each second cannot stack windows.
 namespace platform {
+
+class DecliningUi;
 
 class Application : public QApplication {
     Q_OBJECT
@@ -49,16 +54,27 @@ public:
     // Above zero while a PollingPause lives: the periodic device polls send nothing then.
     int timerSemaphore() const;
 
-    // Quits the event loop cleanly on SIGTERM and SIGINT (closing windows, saving what is saved at quit).
+    // Quits on SIGTERM, SIGINT and SIGHUP (unless the program was started with SIGHUP ignored) as
+    // QuitWithoutAsking does: a desktop session that ends, or a service manager, waits for nobody.
     void QuitOnTerminationSignals();
+    // The quit nobody is there to answer: windows close as QuitApplication closes them, but nothing
+    // is shown and every question counts as declined (Cancel where there is one), so nothing is
+    // replaced or lost by a guess; once quitWithoutAskingMs has passed, what closing still waits for
+    // is given up and the program quits. A second call quits at once.
+    void QuitWithoutAsking();
+    static constexpr int kQuitWithoutAskingMs = 10000;
+    int quitWithoutAskingMs = kQuitWithoutAskingMs;
+    // A quit without asking is under way: nobody answers questions.
+    bool AsksNothing() const { return mAsksNothing; }
     // Asked first by QuitApplication: true holds the quit back, and whoever held it quits again
     // once ready (the windows' stores have ended) or lets it go (the user kept a window open).
     std::function<bool()> CancelQuit;
     // The program's quit: windows are asked to close knowing that the application is quitting.
     void QuitApplication();
     bool IsQuitting() const { return mQuitting; }
-    // Marks windows' closes as part of a quit without quitting (a test's clean-up).
-    void SetQuitting(bool quitting) { mQuitting = quitting; }
+    // Marks windows' closes as part of a quit without quitting (a test's clean-up); false also ends a
+    // quit without asking, its questions asked again.
+    void SetQuitting(bool quitting);
 
 private:
     void Report(std::exception_ptr error);
@@ -72,8 +88,16 @@ private:
     QString mShownError;
     bool mErrorWindowUp = false;
     bool mErrorWindowScheduled = false;
+    // The quit's end, when it is given up waiting.
+    void QuitNow();
+    // The Ui the quit without asking stood in for goes back in its place.
+    void ForgetDecliningUi();
+
     int mSignalPipe[2] = {-1, -1};
     bool mQuitting = false;
+    bool mAsksNothing = false;
+    std::unique_ptr<DecliningUi> mDeclining;
+    QPointer<QTimer> mQuitDeadline;
 };
 
 } // namespace platform

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QIcon>
@@ -148,6 +150,20 @@ void QtUi::Beep()
 }
 
 namespace {
+// The folder a chooser opens in: start, or where start is not a folder that exists (a folder not
+// made yet, such as a Documents folder the desktop never made, or a file) the nearest one above it
+// that does. A file dialog given a path that is not a folder would put its last part in the name
+// field instead.
+QString ExistingFolder(const QString &start)
+{
+    if (start.isEmpty())
+        return {};
+    QFileInfo folder(QDir::cleanPath(QDir(start).absolutePath()));
+    while (!folder.isDir() && !folder.isRoot() && folder.absoluteFilePath() != folder.absolutePath())
+        folder.setFile(folder.absolutePath());
+    return folder.isDir() ? folder.absoluteFilePath() : QString();
+}
+
 // The first file chosen in dialog, once it is accepted; empty otherwise.
 QString Chosen(const BlockingCalls::Made<QFileDialog> &dialog)
 {
@@ -160,7 +176,9 @@ QString Chosen(const BlockingCalls::Made<QFileDialog> &dialog)
 QString QtUi::ChooseOpenFile(QWidget *over, const QString &title, const QString &filter, const QString &startFolder,
                             const QString &actionCaption)
 {
-    const BlockingCalls::Made<QFileDialog> dialog(over, title, startFolder, filter);
+    const BlockingCalls::Made<QFileDialog> dialog(over, title, QString(), filter);
+    if (const QString folder = ExistingFolder(startFolder); !folder.isEmpty())
+        dialog->setDirectory(folder);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(QFileDialog::ExistingFile);
     if (!actionCaption.isEmpty())
@@ -171,7 +189,9 @@ QString QtUi::ChooseOpenFile(QWidget *over, const QString &title, const QString 
 QString QtUi::ChooseSaveFile(QWidget *over, const QString &title, const QString &suggestedName,
                              const QString &startFolder, const QString &prompt)
 {
-    const QString start = startFolder.isEmpty() ? suggestedName : startFolder + QLatin1Char('/') + suggestedName;
+    // A suggestion that is a whole path already names its own folder.
+    const QString folder = QFileInfo(suggestedName).isAbsolute() ? QString() : ExistingFolder(startFolder);
+    const QString start = folder.isEmpty() ? suggestedName : folder + QLatin1Char('/') + suggestedName;
     const BlockingCalls::Made<QFileDialog> dialog(over, title);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     if (!prompt.isEmpty()) {
@@ -201,7 +221,9 @@ QString QtUi::ChooseSaveFileOfType(QWidget *over, const QString &title, const QS
 
 QString QtUi::ChooseFolder(QWidget *over, const QString &title, const QString &startFolder)
 {
-    const BlockingCalls::Made<QFileDialog> dialog(over, title, startFolder);
+    const BlockingCalls::Made<QFileDialog> dialog(over, title);
+    if (const QString folder = ExistingFolder(startFolder); !folder.isEmpty())
+        dialog->setDirectory(folder);
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);
     return Chosen(dialog);

@@ -8,10 +8,14 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
 
 #include "EditorWindowTesting.h"
+#include "LogCapture.h"
+#include "NotesTyping.h"
+#include "PostedCalls.h"
 #include "FakeDevice.h"
 #include "ScriptedUi.h"
 #include "ShowOnFakeDevice.h"
@@ -20,12 +24,11 @@
 #include "app/ClosingSheet.h"
 #include "app/EditorWindow.h"
 #include "controls/SuperPushButton.h"
-#include "controls/SuperTextArea.h"
 #include "controls/SuperTextField.h"
 #include "editors/macros/MacroPropertiesPanel.h"
 #include "editors/macros/MacrosEditorPanel.h"
-#include "editors/variables/DescriptionEditorPanel.h"
 #include "panels/QVResourceListBox.h"
+#include "platform/Application.h"
 #include "platform/ProgressWheel.h"
 
 namespace {
@@ -96,16 +99,7 @@ protected:
     static EditorWindow *ProjectWithNotesTyped(EditorWindowTesting::Project &project)
     {
         EditorWindow *window = EditorWindowTesting::OpenWindow(project.device, project.ShowPath());
-        window->activateWindow();
-        if (!EditorWindowTesting::ClickItem(window, "Notes", "SETTINGS"))
-            return nullptr;
-        auto *notes = qobject_cast<DescriptionEditorPanel *>(EditorWindowTesting::CurrentPage(window));
-        if (!notes || !waitUntil([&] { return notes->configBackup && !notes->DescriptionField->isReadOnly(); }))
-            return nullptr;
-        notes->DescriptionField->setFocus();
-        notes->DescriptionField->selectAll();
-        QTest::keyClicks(notes->DescriptionField, "New notes");
-        return notes->touched() ? window : nullptr;
+        return TypeNotes(window, "New notes") ? window : nullptr;
     }
 
     static EditorWindow *WindowOf(const Brevant *shown)
@@ -137,6 +131,24 @@ protected:
     }
 
     static ClosingSheet *Sheet(EditorWindow *window) { return window ? window->closingSheet() : nullptr; }
+
+    // The store of macro 2 gets no answer and ends by its time-out; the read of the file that follows
+    // is held.
+    FakeDevice::Held StoreOfMacroTwoGoesUnanswered()
+    {
+        fake.ScriptPut("/sdcard/shows/Demo/macros/2.macro", FakeDevice::Reply::Silent());
+        FakeDevice::Held readBack = fake.Hold("/sdcard/shows/Demo/macros/2.macro", "GET");
+        // Once the device has the store, its silence is cut short so that the store ends by its time-out.
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = QObject::connect(&fake, &FakeDevice::RequestReceived, device.get(), [this, once] {
+            if (fake.requests.last().method != "PUT")
+                return;
+            QObject::disconnect(*once);
+            device->SetWebDAVTimeout(1);
+            device->SetWebDAVTimeoutOfNewRequests(30000);
+        });
+        return readBack;
+    }
 
     QByteArray Card(const QString &path) const { return server.ReadFile("shows/Demo/" + path); }
     static QByteArray Folder(const EditorWindowTesting::Project &project, const QString &path)
@@ -193,17 +205,7 @@ TEST_F(ClosingTest, AStoreNeverAnsweredIsAskedAboutAsOneThatMayHaveReachedTheDev
     QPointer<EditorWindow> window = ControllerWithMacroTwoRenamed();
     ASSERT_TRUE(window);
     const QByteArray before = Card("macros/2.macro");
-    fake.ScriptPut("/sdcard/shows/Demo/macros/2.macro", FakeDevice::Reply::Silent());
-    FakeDevice::Held readBack = fake.Hold("/sdcard/shows/Demo/macros/2.macro", "GET");
-    // Once the device has the store, its silence is cut short so that the store ends by its time-out.
-    auto once = std::make_shared<QMetaObject::Connection>();
-    *once = QObject::connect(&fake, &FakeDevice::RequestReceived, device.get(), [this, once] {
-        if (fake.requests.last().method != "PUT")
-            return;
-        QObject::disconnect(*once);
-        device->SetWebDAVTimeout(1);
-        device->SetWebDAVTimeoutOfNewRequests(30000);
-    });
+    FakeDevice::Held readBack = StoreOfMacroTwoGoesUnanswered();
 
     PressCtrl(window, Qt::Key_W);
     ASSERT_TRUE(waitUntil([&] { return Sheet(window) && Sheet(window)->asking() && readBack.Waiting() == 1; }, 15000));
@@ -285,6 +287,178 @@ TEST_F(ClosingTest, CtrlQStoresTheEditsOfEveryWindowThenQuits)
     EXPECT_EQ(Card("macros/2.macro"), MacroFileBytes("Stage Changed", "GO 2"));
     EXPECT_EQ(Folder(project, "show.cfg"), "description = \"New notes\";\n");
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.LastMessage().toStdString();
+}
+
+// ---- a quit nobody answers: the desktop session ends, or a service manager stops the program
+
+// The program's own handlers of the quitting signals, for as long as it lives; the test's are put back.
+class QuitSignals {
+public:
+    explicit QuitSignals(int boundMs)
+    {
+        for (int i = 0; i < 3; ++i)
+            sigaction(kSignals[i], nullptr, &mSaved[i]);
+        TheApp().quitWithoutAskingMs = boundMs;
+        TheApp().QuitOnTerminationSignals();
+    }
+    ~QuitSignals()
+    {
+        for (int i = 0; i < 3; ++i)
+            sigaction(kSignals[i], &mSaved[i], nullptr);
+        TheApp().quitWithoutAskingMs = platform::Application::kQuitWithoutAskingMs;
+    }
+    QuitSignals(const QuitSignals &) = delete;
+    QuitSignals &operator=(const QuitSignals &) = delete;
+
+    static constexpr int kSignals[3] = {SIGTERM, SIGINT, SIGHUP};
+
+private:
+    struct sigaction mSaved[3] {};
+};
+
+// Longer than any test waits: a quit that ends goes by its stores, not by the bound.
+constexpr int kNeverMs = 10 * 60 * 1000;
+
+class QuitSignalTest : public ClosingTest, public testing::WithParamInterface<int> {};
+
+TEST_P(QuitSignalTest, TheSignalStoresTheEditsAsksNothingAndQuitsOnceTheDeviceHasThem)
+{
+    ScriptedUi &ui = ScriptedUi::Instance();
+    QPointer<EditorWindow> window = ControllerWithMacroTwoRenamed();
+    ASSERT_TRUE(window);
+    const QuitSignals handlers(kNeverMs);
+    FakeDevice::Held held = fake.Hold("/sdcard/shows/Demo/macros/2.macro", "PUT");
+    LogCapture log;
+
+    std::raise(GetParam());
+    ASSERT_TRUE(waitUntil([&] { return held.Waiting() == 1; }, 15000));
+    EXPECT_TRUE(window) << "the window waits for its store";
+    EXPECT_FALSE(TheApp().IsQuitting());
+    held.Release();
+    ASSERT_TRUE(waitUntil([&] { return window.isNull() && TheApp().IsQuitting(); }, 15000));
+    EXPECT_EQ(Card("macros/2.macro"), MacroFileBytes("Stage Changed", "GO 2"));
+    EXPECT_TRUE(ui.calls.isEmpty()) << ui.LastMessage().toStdString();
+    EXPECT_FALSE(log.Holds("Quitting:")) << "nothing given up";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, QuitSignalTest, testing::ValuesIn(QuitSignals::kSignals),
+                         [](const testing::TestParamInfo<int> &info) {
+                             return std::string(info.param == SIGTERM ? "SIGTERM"
+                                                : info.param == SIGINT ? "SIGINT"
+                                                                       : "SIGHUP");
+                         });
+
+TEST_F(ClosingTest, SIGTERMWhileTheDeviceHoldsTheStoreQuitsOnceItsWaitIsOverLoggingTheStore)
+{
+    ScriptedUi &ui = ScriptedUi::Instance();
+    QPointer<EditorWindow> window = ControllerWithMacroTwoRenamed();
+    ASSERT_TRUE(window);
+    // Applied, and held by the device; the bound is the test's, which the store outlasts however long
+    // the program waits.
+    FakeDevice::Held held = fake.Hold("/sdcard/shows/Demo/macros/2.macro", "PUT");
+    auto *macros = qobject_cast<MacrosEditorPanel *>(EditorWindowTesting::CurrentPage(window));
+    ASSERT_TRUE(macros);
+    QTest::mouseClick(macros->ApplyButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return held.Waiting() == 1; }, 15000));
+    const QuitSignals handlers(100);
+    LogCapture log;
+
+    std::raise(SIGTERM);
+    ASSERT_TRUE(waitUntil([&] { return window.isNull() && TheApp().IsQuitting(); }, 15000));
+    EXPECT_EQ(held.Waiting(), 1) << "the quit did not wait for the store's answer";
+    EXPECT_TRUE(ui.calls.isEmpty()) << ui.LastMessage().toStdString();
+    EXPECT_TRUE(log.Holds("Quitting: Macro 2 on \"Rack\" may or may not have been stored: the device had not "
+                          "answered when the program quit."));
+    held.Release();
+}
+
+// The store goes unanswered and is read back; the device answers the read no more than the store.
+TEST_F(ClosingTest, SIGTERMAfterAStoreNeverAnsweredWaitsForTheReadBackThenLogsTheStoreAsUnknown)
+{
+    QPointer<EditorWindow> window = ControllerWithMacroTwoRenamed();
+    ASSERT_TRUE(window);
+    FakeDevice::Held readBack = StoreOfMacroTwoGoesUnanswered();
+    const QuitSignals handlers(kNeverMs);
+    LogCapture log;
+
+    std::raise(SIGTERM);
+    ASSERT_TRUE(waitUntil([&] { return readBack.Waiting() == 1; }, 15000));
+    ASSERT_TRUE(PostedCallsDone());
+    EXPECT_TRUE(window) << "the read-back may still say what the device holds";
+    EXPECT_FALSE(TheApp().IsQuitting());
+    // The wait is over: the test shortens it now.
+    std::raise(SIGTERM);
+    ASSERT_TRUE(waitUntil([&] { return window.isNull() && TheApp().IsQuitting(); }, 15000));
+    EXPECT_TRUE(log.Holds("Quitting: not shown: Macro 2 may or may not have been stored: no answer came from the "
+                          "device."));
+    EXPECT_TRUE(log.Holds("Quitting: Macro 2 on \"Rack\" may or may not have been stored: the device has not "
+                          "answered since."));
+    EXPECT_TRUE(ScriptedUi::Instance().calls.isEmpty()) << ScriptedUi::Instance().LastMessage().toStdString();
+    readBack.Release();
+}
+
+TEST_F(ClosingTest, ASecondSIGTERMQuitsAtOnce)
+{
+    QPointer<EditorWindow> window = ControllerWithMacroTwoRenamed();
+    ASSERT_TRUE(window);
+    const QuitSignals handlers(kNeverMs);
+    FakeDevice::Held held = fake.Hold("/sdcard/shows/Demo/macros/2.macro", "PUT");
+    LogCapture log;
+
+    std::raise(SIGTERM);
+    ASSERT_TRUE(waitUntil([&] { return held.Waiting() == 1; }, 15000));
+    ASSERT_TRUE(PostedCallsDone());
+    ASSERT_TRUE(window);
+    std::raise(SIGTERM);
+    ASSERT_TRUE(waitUntil([&] { return window.isNull() && TheApp().IsQuitting(); }, 15000));
+    EXPECT_EQ(held.Waiting(), 1);
+    EXPECT_TRUE(log.Holds("Quitting: Macro 2 on \"Rack\" may or may not have been stored"));
+    EXPECT_TRUE(ScriptedUi::Instance().calls.isEmpty()) << ScriptedUi::Instance().LastMessage().toStdString();
+    held.Release();
+}
+
+TEST_F(ClosingTest, SIGTERMAfterARefusedStoreShowsNothingAndLogsTheEditsThatAreLost)
+{
+    QPointer<EditorWindow> window = ControllerWithMacroTwoRenamed();
+    ASSERT_TRUE(window);
+    const QByteArray before = Card("macros/2.macro");
+    const QuitSignals handlers(kNeverMs);
+    fake.ScriptPut("/sdcard/shows/Demo/macros/2.macro",
+                   FakeDevice::Reply("<html><body>Internal Server Error</body></html>", 500));
+    LogCapture log;
+
+    std::raise(SIGTERM);
+    ASSERT_TRUE(waitUntil([&] { return window.isNull() && TheApp().IsQuitting(); }, 15000));
+    EXPECT_EQ(Card("macros/2.macro"), before);
+    EXPECT_TRUE(ScriptedUi::Instance().calls.isEmpty()) << ScriptedUi::Instance().LastMessage().toStdString();
+    EXPECT_TRUE(log.Holds("Quitting: not shown: Macro 2 could not be stored."));
+    EXPECT_TRUE(log.Holds("Quitting: changes to \"Demo\" that were not stored are lost."));
+}
+
+// A question the close would ask counts as declined: macro 2 renumbered onto macro 1 does not
+// replace it, and its other edits are stored under its own number.
+TEST_F(ClosingTest, SIGTERMDeclinesTheQuestionOfAReplacingRenumberSoNothingIsReplaced)
+{
+    QPointer<EditorWindow> window = ControllerWithMacroTwoRenamed();
+    ASSERT_TRUE(window);
+    auto *macros = qobject_cast<MacrosEditorPanel *>(EditorWindowTesting::CurrentPage(window));
+    ASSERT_TRUE(macros);
+    SuperTextField *number = macros->propertiesPanel->NumberField;
+    number->setFocus();
+    number->selectAll();
+    QTest::keyClick(number, Qt::Key_Backspace);
+    QTest::keyClicks(number, "1");
+    const QByteArray house = Card("macros/1.macro");
+    ASSERT_FALSE(house.isEmpty());
+    const QuitSignals handlers(kNeverMs);
+    LogCapture log;
+
+    std::raise(SIGTERM);
+    ASSERT_TRUE(waitUntil([&] { return window.isNull() && TheApp().IsQuitting(); }, 15000));
+    EXPECT_EQ(Card("macros/1.macro"), house) << "nothing replaced";
+    EXPECT_EQ(Card("macros/2.macro"), MacroFileBytes("Stage Changed", "GO 2"));
+    EXPECT_TRUE(ScriptedUi::Instance().calls.isEmpty()) << ScriptedUi::Instance().LastMessage().toStdString();
+    EXPECT_TRUE(log.Holds("Quitting: not shown:"));
 }
 
 TEST_F(ClosingTest, DontQuitAfterARefusedStoreKeepsTheProgramAndQuitAnywayThenQuits)

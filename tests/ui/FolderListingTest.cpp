@@ -486,6 +486,8 @@ TEST_F(FolderListingFailures, EveryWayAListingFailsEndsInOneFailureAndOneMessage
         host->failures.clear();
         host->ended = 0;
         owner->requests.clear();
+        // Each case a failure not told before: a folder told of is told again only once listed.
+        listing.Forget("macros/");
         fake.Script("/sdcard/shows/Demo/macros/", c.reply);
         listing.createMissingFolder = c.createMissingFolder;
         listing.List("macros/");
@@ -511,8 +513,10 @@ TEST_F(FolderListingFailures, AListingNothingCarriesFailsOnceAfterTheCallReturns
     EXPECT_EQ(told.message, "The folder \"macros/\" could not be listed.");
     EXPECT_EQ(told.explanation, "The device has been removed, so the request was not sent.");
 
-    // A missing folder whose creation nothing carries fails the same way, once.
+    // A missing folder whose creation nothing carries fails the same way, once (the first failure
+    // forgotten, so that this one is news).
     ScriptedUi::Instance().Reset();
+    listing.Forget("macros/");
     host->failures.clear();
     owner->refuse = {"mkdir"};
     listing.createMissingFolder = true;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "EditorWindowTesting.h"
+#include "PostedCalls.h"
 #include "ScriptedUi.h"
 #include "ShowOnFakeDevice.h"
 #include "UiTesting.h"
@@ -348,11 +349,81 @@ TEST_P(PageListingFailuresTest, AListNotListedIsListedAgainWhenItsPageIsShownAga
     EXPECT_EQ(Told(GetParam().told), 1);
 }
 
+// The user goes on before the listing gives up: to another page, or closes the device's row. The
+// list says so where its count goes when it is seen again; no message comes up over what the user
+// looks at now, then or when the page is shown again while the device still does not answer.
+TEST_P(ListingFailuresTest, AListLeftBeforeItsListingFailedSaysSoInPlaceWithoutAMessage)
+{
+    Freeze();
+    ASSERT_NO_FATAL_FAILURE(Show());
+    ASSERT_TRUE(waitUntil([&] { return listings->Waiting() >= 1; }, kLongWaitMs));
+    if (navigator)
+        navigator->SetExpanded(navigator->RowForDevice(device.get()), false);
+    else
+        ASSERT_TRUE(window->SelectItemByName("Notes", "SETTINGS"));
+    const auto failed = [&] {
+        if (navigator)
+            return device->BusyWebDAVSockets() == 0;
+        return Caption() == GetParam().notListed;
+    };
+    ASSERT_TRUE(GiveUpListing(failed)) << Caption().toStdString();
+    ASSERT_TRUE(PostedCallsDone());
+    EXPECT_EQ(Told(GetParam().told), 0) << ScriptedUi::Instance().LastMessage().toStdString();
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
+    if (navigator) {
+        EXPECT_EQ(Caption(), "Rack") << "a closed row keeps no failure";
+        return;
+    }
+    // Shown again with the device still frozen: the page asks again in vain, says it, and now tells
+    // it, once; shown once more, it says it only in place.
+    for (const int told : {1, 1}) {
+        ASSERT_NO_FATAL_FAILURE(Show());
+        ASSERT_TRUE(GiveUpListing([&] { return listings->Waiting() == 0 && device->BusyWebDAVSockets() == 0; }));
+        ASSERT_TRUE(PostedCallsDone());
+        EXPECT_EQ(Caption(), GetParam().notListed);
+        EXPECT_EQ(Told(GetParam().told), told);
+        EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), told) << ScriptedUi::Instance().LastMessage().toStdString();
+        ASSERT_TRUE(window->SelectItemByName("Notes", "SETTINGS"));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Lists, ListingFailuresTest, testing::ValuesIn(kFailingLists),
                          [](const testing::TestParamInfo<FailingList> &info) { return info.param.name; });
 INSTANTIATE_TEST_SUITE_P(Lists, PageListingFailuresTest,
                          testing::ValuesIn(Where(kFailingLists, [](const FailingList &list) { return list.item; })),
                          [](const testing::TestParamInfo<FailingList> &info) { return info.param.name; });
+
+// ---------------------------------------------------------------- a folder made meanwhile
+
+class FolderMadeMeanwhileTest : public testing::Test, protected ListFailuresFixture {
+protected:
+    void TearDown() override { Close(); }
+};
+
+// The show has no macros/ yet; as the page makes it, another client does too, and the device refuses
+// the second making as a method not allowed there. The folder is there: it is listed, and nothing
+// is told.
+TEST_F(FolderMadeMeanwhileTest, AFolderMadeByAnotherClientAsThePageMakesItIsListedWithoutAWord)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(QString(), true));
+    const QString folder = server.SdCard() + "/shows/Demo/macros";
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    fake.ScriptFile("MKCOL", "/sdcard/shows/Demo/macros/", FakeDevice::Reply("Method Not Allowed", 405));
+    QObject::connect(&fake, &FakeDevice::RequestReceived, device.get(), [&] {
+        if (fake.requests.last().method == "MKCOL")
+            QDir().mkpath(folder);
+    });
+    const qsizetype before = fake.requests.size();
+    ASSERT_TRUE(window->SelectItemByName("Macros", "RESOURCES"));
+    page = CurrentPage(window);
+    ASSERT_TRUE(waitUntil([&] { return Caption() == "No Macros (Click \"+\" to add a new Macro)" && Quiet(); },
+                          kLongWaitMs))
+        << Caption().toStdString();
+    EXPECT_EQ(Asked("MKCOL", "/sdcard/shows/Demo/macros/", before), 1);
+    EXPECT_EQ(Asked("PROPFIND", "/sdcard/shows/Demo/macros/", before), 2) << "listed again once made";
+    ASSERT_TRUE(PostedCallsDone());
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
+}
 
 // ---------------------------------------------------------------- rows that could not be read
 

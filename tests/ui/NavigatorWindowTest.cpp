@@ -29,6 +29,7 @@
 #include "FakeDevice.h"
 #include "IdentitySetup.h"
 #include "LogCapture.h"
+#include "NotesTyping.h"
 #include "PostedCalls.h"
 #include "ScriptedUi.h"
 #include "TestOutput.h"
@@ -46,6 +47,7 @@
 #include "app/AddRemoteWindow.h"
 #include "controls/SuperTextField.h"
 #include "app/App.h"
+#include "app/ClosingSheet.h"
 #include "app/EditorWindow.h"
 #include "app/IdentifyWindow.h"
 #include "app/NavigatorToolbar.h"
@@ -1707,6 +1709,201 @@ QMap<QString, QByteArray> DownloadedTree(const QString &folder)
     }
     return tree;
 }
+
+// The expansion the user gave a device's row stays while an editor window of its show opens and
+// closes and while a download comes and ends. The list ages as it does each second (the test gives
+// the ticks) and the device answers each ping, so only a collapse of the program's own shows.
+TEST_F(TransferTest, ADeviceRowStaysOpenAcrossAnEditorWindowAndADownload)
+{
+    NavigatorWindow *navigator = Navigator();
+    FakeDevice fake;
+    server.WriteFile("shows/Second/show.cfg", "name = \"Second\";\n");
+    ASSERT_NO_FATAL_FAILURE(ListTheDevicesShows(fake, navigator));
+    navigator->Timer()->stop();
+    fake.Script("/get.cgi?req=ping", Datagram(Reply("QV2-5", 160, "shows/Demo/")));
+    QVDeviceListBox *list = navigator->DeviceList();
+    const auto open = [&] {
+        const int row = list->RowForDevice(device.get());
+        return row >= 0 && list->Expanded(row) && list->FindShowForDevice(device.get(), "Demo") > row &&
+               list->FindShowForDevice(device.get(), "Second") > row;
+    };
+    // A round of the list's ticks; the ping that goes out on one is answered before the next.
+    const auto age = [&] {
+        for (int tick = 0; tick <= QVDeviceListBox::kRemotePingTicks; ++tick) {
+            navigator->TimerAction();
+            const QVDeviceListRowDataPtr data = list->rowData(list->RowForDevice(device.get()));
+            if (!data)
+                return false;
+            if (data->remotePingTimeout == QVDeviceListBox::kPingAtTick &&
+                !waitUntil([&] { return data->remotePingTimeout == QVDeviceListBox::kRemotePingTicks; }, 15000))
+                return false;
+        }
+        return true;
+    };
+
+    UserChoices::DoubleClickListRow(list, list->FindShowForDevice(device.get(), "Demo"));
+    ASSERT_TRUE(waitUntil([] { return !EditorWindows().isEmpty(); }, 15000));
+    QPointer<EditorWindow> window = EditorWindows().first();
+    ASSERT_TRUE(age()) << "the device answers its pings while the window is open";
+    window->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window; }));
+    QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return window.isNull(); }, 15000));
+    ASSERT_TRUE(DeviceSettled(*device));
+    ASSERT_TRUE(age());
+    EXPECT_TRUE(open()) << "after the editor window";
+
+    QTemporaryDir destination;
+    QPointer<DownloadShowWindow> download = DownloadFromMenu(navigator, "Demo", destination.path());
+    ASSERT_TRUE(download);
+    ASSERT_TRUE(waitUntil([&] { return download.isNull(); }, 15000));
+    ASSERT_TRUE(DeviceSettled(*device));
+    ASSERT_TRUE(age());
+    EXPECT_TRUE(open()) << "after the download";
+    EXPECT_TRUE(QFileInfo::exists(destination.filePath("Demo/show.cfg")));
+}
+
+// A download that would replace a project folder an editor window has open: the question names the
+// window and its edits not applied. Cancel keeps all as it was; Replace closes the window as Close
+// does, its notes stored into the old folder, which then goes to the trash with them.
+class ReplaceOpenProjectTest : public TransferTest, public testing::WithParamInterface<bool> {
+protected:
+    // The project "Demo" in destination, open with notes typed and not applied.
+    EditorWindow *OpenProjectWithNotes(const QString &destination)
+    {
+        const QString folder = QDir(destination).filePath("Demo");
+        QDir().mkpath(folder);
+        QFile cfg(folder + "/show.cfg");
+        if (!cfg.open(QIODevice::WriteOnly))
+            return nullptr;
+        cfg.write("description = \"Old notes\";\n");
+        cfg.close();
+        project = Brevant::MakeShared(DeviceIdentity::Project(QDir(folder)));
+        EditorWindow *window = EditorWindowTesting::OpenWindow(project, folder + "/");
+        return TypeNotes(window, "New notes") ? window : nullptr;
+    }
+    // The device's shows listed in the navigator, the project open in destination with its notes
+    // typed, and the device's "Demo" chosen, Download Show… given destination and answered: the
+    // window, or null.
+    EditorWindow *DownloadOverTheOpenProject(FakeDevice &fake, const QString &destination, MessageAnswer answer)
+    {
+        NavigatorWindow *navigator = Navigator();
+        server.WriteFile("shows/Second/show.cfg", "name = \"Second\";\n");
+        ListTheDevicesShows(fake, navigator);
+        EditorWindow *window = OpenProjectWithNotes(destination);
+        if (!window)
+            return nullptr;
+        title = window->windowTitle();
+        QVDeviceListBox *list = navigator->DeviceList();
+        Focus(list);
+        UserChoices::ClickListRow(list, list->FindShowForDevice(device.get(), "Demo"));
+        ScriptedUi::Instance().fileAnswers.enqueue(destination);
+        ScriptedUi::Instance().messageAnswers.enqueue(answer);
+        Choose(navigator, "Device", "Download Show…");
+        return window;
+    }
+    std::shared_ptr<Brevant> project;
+    QString title;
+};
+
+TEST_P(ReplaceOpenProjectTest, TheQuestionNamesTheWindowAndItsEditsAndReplaceClosesItFirst)
+{
+    const bool replace = GetParam();
+    ScriptedUi &ui = ScriptedUi::Instance();
+    NavigatorWindow *navigator = Navigator();
+    FakeDevice fake;
+    QTemporaryDir destination;
+    QPointer<EditorWindow> window;
+    ASSERT_NO_FATAL_FAILURE(window = DownloadOverTheOpenProject(fake, destination.path(),
+                                                                replace ? MessageAnswer::Action : MessageAnswer::Cancel));
+    ASSERT_TRUE(window);
+    QString replaced;
+    QString lastLine;
+    ASSERT_EQ(ui.CountOf("message"), 1);
+    const platform::MessageDialog &asked = ui.messages.first();
+    EXPECT_EQ(asked.message, "The show \"Demo\" that the download would replace is open in the window \"" + title +
+                                 "\". Replace it?");
+    EXPECT_EQ(asked.explanation,
+              "The window holds changes not applied (Notes). Replace closes the window as Close does, storing them "
+              "into the old folder first; once the show has come whole, the old folder, with whatever was stored "
+              "into it, is put in the trash. Cancel keeps the window, its changes and the folder as they are.");
+    EXPECT_EQ(asked.actionText, "Replace");
+    EXPECT_EQ(asked.cancelText, "Cancel");
+
+    if (!replace) {
+        ASSERT_TRUE(PostedCallsDone());
+        ASSERT_TRUE(window);
+        EXPECT_FALSE(window->isClosing());
+        EXPECT_EQ(window->PagesWithUnappliedEdits(), QStringList{"Notes"});
+        EXPECT_EQ(WindowUp<DownloadShowWindow>(navigator), nullptr);
+        EXPECT_EQ(DownloadedTree(destination.path()),
+                  (QMap<QString, QByteArray>{{"Demo/", {}}, {"Demo/show.cfg", "description = \"Old notes\";\n"}}));
+        EXPECT_EQ(ui.CountOf("trash"), 0);
+        EditorWindowTesting::CloseEditorWindows();
+        return;
+    }
+    QPointer<DownloadShowWindow> download;
+    ASSERT_TRUE(waitUntil([&] { return window.isNull() && (download = WindowUp<DownloadShowWindow>(navigator)); },
+                          15000));
+    download->closeDelayMs = 0;
+    QObject::connect(download, &DownloadShowWindow::NotifyDownloadFinished,
+                     [&](DownloadShowWindow *finished, const QString &) {
+                         replaced = finished->ReplacedFolder();
+                         lastLine = finished->ProgressLabel()->text();
+                     });
+    ASSERT_TRUE(waitUntil([&] { return download.isNull(); }, 15000));
+    EXPECT_EQ(DownloadedTree(destination.path()),
+              (QMap<QString, QByteArray>{{"Demo/", {}},
+                                         {"Demo/show.cfg", "name = \"Demo\";\n"},
+                                         {"Demo/cues/", {}},
+                                         {"Demo/cues/c1.cue", "C1"}}));
+    ASSERT_FALSE(replaced.isEmpty());
+    const AtScopeExit emptyTrash([&] { QDir(replaced).removeRecursively(); });
+    EXPECT_EQ(DownloadedTree(replaced), (QMap<QString, QByteArray>{{"show.cfg", "description = \"New notes\";\n"}}))
+        << "the notes the window stored went with it";
+    EXPECT_EQ(lastLine, "Done. The folder it replaced is in the trash.");
+    EXPECT_EQ(ui.CountOf("message"), 1) << ui.LastMessage().toStdString();
+}
+
+// The notes cannot be stored into the old folder, and the user keeps the window open: the download
+// does not go, and says so.
+TEST_F(ReplaceOpenProjectTest, AWindowKeptOpenAfterItsEditsWereRefusedKeepsItsFolderAndNothingIsDownloaded)
+{
+    ScriptedUi &ui = ScriptedUi::Instance();
+    NavigatorWindow *navigator = Navigator();
+    FakeDevice fake;
+    QTemporaryDir destination;
+    // While the question is up, a folder takes the settings file's place: no file can be written there.
+    const QString cfg = destination.filePath("Demo/show.cfg");
+    bool made = false;
+    ui.whileMessageOpen = [&] {
+        if (!std::exchange(made, true))
+            EXPECT_TRUE(QFile::remove(cfg) && QDir().mkdir(cfg));
+    };
+    const AtScopeExit quiet([&] { ui.whileMessageOpen = nullptr; });
+    QPointer<EditorWindow> window;
+    ASSERT_NO_FATAL_FAILURE(window = DownloadOverTheOpenProject(fake, destination.path(), MessageAnswer::Action));
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(waitUntil([&] { return window->closingSheet() && window->closingSheet()->asking(); }, 15000));
+    QTest::mouseClick(window->closingSheet()->KeepButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return ui.LastMessage() == "The show was not downloaded."; }, 15000))
+        << ui.LastMessage().toStdString();
+    EXPECT_EQ(ui.messages.last().explanation,
+              "The window \"" + window->windowTitle() + "\" stayed open on the folder it would have replaced.");
+    ASSERT_TRUE(PostedCallsDone());
+    EXPECT_TRUE(window);
+    EXPECT_EQ(WindowUp<DownloadShowWindow>(navigator), nullptr);
+    EXPECT_TRUE(QFileInfo(cfg).isDir()) << "the folder as it was";
+    EXPECT_EQ(ui.CountOf("trash"), 0);
+    EXPECT_EQ(ui.CountOf("message"), 3) << "the question, the refused store, and this";
+    EditorWindowTesting::CloseEditorWindows();
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ReplaceOpenProjectTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool> &info) {
+                             return std::string(info.param ? "Replace" : "Cancel");
+                         });
+
 
 // How many files lie below folder, hidden ones included.
 qsizetype DownloadedFiles(const QString &folder)

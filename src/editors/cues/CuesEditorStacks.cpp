@@ -143,6 +143,7 @@ void CuesEditorPanel::IfCueStackNameIsFree(const QString &name, std::function<vo
     listing->createMissingFolder = true;
     // A question of the moment, asked once: it stands for no list to make true again.
     listing->asksAgain = false;
+    listing->toldInPlace = false;
     auto taken = std::make_shared<bool>(false);
     const QString prefix = CueStackFolderPrefix();
     listing->entryListed = [name, taken, prefix](const QString &path, const QDateTime &, qint64, bool,

@@ -24,6 +24,7 @@
 #include "model/TriggerResource.h"
 #include "panels/ObjectStore.h"
 #include "panels/ListRetry.h"
+#include "panels/ListingNotice.h"
 #include "panels/QVPageMenu.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/QVStationMenu.h"
@@ -495,7 +496,7 @@ void StationsEditorPanel::ButtonListingFailed(const QString &folder, const Reque
     if (again)
         qCWarning(lcUi).noquote() << failure << DescribeOutcome(outcome);
     else
-        DeferredNotice::TellFailure(this, failure, outcome);
+        ListingNotice::TellFailure(this, failure, outcome);
     mButtonFailedFolder = mButtonListingFolder;
     mButtonRetry->Failed(again);
     UpdateFailureCaption();
