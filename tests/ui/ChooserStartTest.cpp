@@ -104,10 +104,10 @@ TEST_P(ChooserStartTest, AChooserOpensInItsFolderOrTheNearestAboveThatExistsWith
         platform::Ui &ui = platform::Ui::Current();
         const QString chooser = QString::fromLatin1(c.chooser);
         if (chooser == "open")
-            return ui.ChooseOpenFile("Title", QString(), start);
+            return ui.ChooseOpenFile(nullptr, "Title", QString(), start);
         if (chooser == "folder")
-            return ui.ChooseFolder("Title", start);
-        return ui.ChooseSaveFile("Title", QString::fromLatin1(c.suggested), start);
+            return ui.ChooseFolder(nullptr, "Title", start);
+        return ui.ChooseSaveFile(nullptr, "Title", QString::fromLatin1(c.suggested), start);
     });
     ASSERT_TRUE(seen);
     EXPECT_EQ(seen->folder, QDir::cleanPath(root.path() + u'/' + QString::fromLatin1(c.opens)));
