@@ -229,6 +229,18 @@ protected:
         return page && waitUntil([&] { return Loaded(); }, 15000);
     }
     void Click(QWidget *button) { QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, 8)); }
+    // Clicks a row of the list as the user does, on its name.
+    void ClickRow(int row)
+    {
+        QVResourceListBox *list = List();
+        ASSERT_GE(row, 0);
+        list->SetScrollPosition(row);
+        const int column = list->ColumnCount() - 2;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          QPoint(list->ColumnLeft(column) + 4,
+                                 list->HeadingHeight() + (row - list->ScrollPosition()) * list->DefaultRowHeight() +
+                                     list->DefaultRowHeight() / 2));
+    }
 
     EditorWindowTesting::Project project;
     QPointer<EditorWindow> window;
@@ -284,6 +296,61 @@ TEST_P(RefusedNewRecordTest, ARefusedNewRecordListsTheFileKeptAndIsNotSentAgainU
     EXPECT_GT(Pending(), number);
     EXPECT_FALSE(QFileInfo::exists(Local(Page().other(Pending())->Path())));
     EXPECT_EQ(ui.messages.size(), 1) << ui.LastMessage().toStdString();
+}
+
+// A refused new record is an edit the device does not have, whichever row the page shows by now:
+// closing the window asks about it, and its Save meets the same refusal again, in the same words.
+TEST_P(RefusedNewRecordTest, ARefusedNewRecordLeftForAnotherRowIsAskedAboutOnClosingAndRefusedAgainOnSave)
+{
+    ScriptedUi &ui = ScriptedUi::Instance();
+    ASSERT_TRUE(Show());
+    Click(NewButton());
+    ASSERT_TRUE(waitUntil([&] { return Pending() > 0 && Button("ApplyButton")->isEnabled(); }));
+    const int64_t number = Pending();
+    const std::shared_ptr<Resource> other = Page().other(number);
+    ASSERT_NO_FATAL_FAILURE(StoreElsewhere(*other));
+    Click(Button("ApplyButton"));
+    ASSERT_TRUE(waitUntil([&] { return ui.messages.size() == 1 && Listed(*other) && Quiet(); }, 15000))
+        << ui.LastMessage().toStdString();
+
+    // The user goes on to another record: the page shows nothing edited.
+    QVResourceListBox *list = List();
+    const auto pendingRow = [&] {
+        for (int row = 0; row < list->ListCount(); ++row)
+            if (list->rowData(row)->newRecord && list->rowData(row)->resID == number)
+                return row;
+        return -1;
+    };
+    int another = -1;
+    for (int row = 0; row < list->ListCount() && another < 0; ++row)
+        if (row != pendingRow() && list->rowData(row)->res)
+            another = row;
+    ASSERT_GE(another, 0);
+    ASSERT_NO_FATAL_FAILURE(ClickRow(another));
+    ASSERT_TRUE(waitUntil([&] { return list->selectedRow() == another && !page->touched() && Quiet(); }, 15000));
+    ASSERT_EQ(ui.messages.size(), 1) << ui.LastMessage().toStdString();
+
+    // Closing asks.
+    ASSERT_NO_FATAL_FAILURE(PressCtrl(window, Qt::Key_W));
+    ASSERT_TRUE(waitUntil([&] { return window->closingSheet() && window->closingSheet()->asking(); }, 15000))
+        << "the window closed without a word";
+    const QString show = Offline() ? QFileInfo(project.dir.path()).fileName() : QStringLiteral("Demo");
+    EXPECT_EQ(window->closingSheet()->MessageLabel()->text(),
+              QStringLiteral("Close \"%1\" without the changes that could not be stored?").arg(show));
+    QTest::mouseClick(window->closingSheet()->KeepButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !window->isClosing() && Quiet(); }));
+
+    // Its Save: the same refusal, in the same words; the other client's file kept.
+    ASSERT_GE(pendingRow(), 0);
+    ASSERT_NO_FATAL_FAILURE(ClickRow(pendingRow()));
+    ASSERT_TRUE(waitUntil([&] { return list->selectedRow() == pendingRow() && Button("ApplyButton")->isEnabled(); }));
+    Click(Button("ApplyButton"));
+    ASSERT_TRUE(waitUntil([&] { return ui.messages.size() == 2 && Quiet(); }, 15000)) << ui.LastMessage().toStdString();
+    EXPECT_EQ(ui.messages[1].message, ui.messages[0].message);
+    EXPECT_EQ(ui.messages[1].explanation, DeviceErrorText(DeviceCodes::NumberTaken));
+    EXPECT_EQ(OnCard(other->Path()), other->StringValue()) << "kept";
+    EXPECT_EQ(Pending(), number);
+    EXPECT_FALSE(window.isNull());
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, RefusedNewRecordTest,
