@@ -25,12 +25,13 @@
 
 #include "EditorWindowTesting.h"
 #include "ScriptedUi.h"
-#include "ShowOnFakeDevice.h"
+#include "ShowPlace.h"
 #include "TestShow.h"
 #include "UiTesting.h"
 #include "UserChoices.h"
 #include "WaitUntil.h"
 #include "controls/SuperPushButton.h"
+#include "controls/SuperTextArea.h"
 #include "controls/SuperSpriteButton.h"
 #include "controls/SuperTextField.h"
 #include "device/DeviceCodes.h"
@@ -43,6 +44,7 @@
 #include "editors/stations/StationsEditorPanel.h"
 #include "editors/cues/CuesEditorPanel.h"
 #include "editors/timecode/TimecodePropertiesPanel.h"
+#include "editors/variables/DescriptionEditorPanel.h"
 #include "model/CueResource.h"
 #include "model/DMXTrigResource.h"
 #include "model/GroupResource.h"
@@ -93,112 +95,6 @@ const char *CaseName(Case c)
     }
     return "?";
 }
-
-// The show's folder and the requests of a controller or a project folder, as a test reads them.
-class ShowPlace : protected ShowOnFakeDevice {
-protected:
-    void OpenShow(bool offline)
-    {
-        mOffline = offline;
-        ScriptedUi::Instance().Reset();
-        UiTesting::FreshPreferences();
-        if (offline) {
-            QString error;
-            ASSERT_TRUE(TestShow::Write(project.dir.path(), &error)) << error.toStdString();
-            window = OpenWindow(project.device, project.ShowPath());
-        } else {
-            StartCard();
-            // A card that replaces whatever is there, whatever the request asks.
-            fake.ignoresKeepGuards = true;
-            StartDevice();
-            window = OpenWindow(device, "shows/Demo/");
-        }
-        ASSERT_TRUE(window);
-    }
-    void CloseShowPlace()
-    {
-        CloseShow();
-        QGuiApplication::clipboard()->clear();
-    }
-
-    bool Offline() const { return mOffline; }
-    QString ShowFolder() const { return mOffline ? project.dir.path() : server.SdCard() + "/shows/Demo"; }
-    QString Local(const QString &path) const { return ShowFolder() + u'/' + path; }
-    // Another client writes a file of the show. Each write gets a time of its own, a minute after the
-    // last: a listing sees it changed however soon after another it comes.
-    void Write(const QString &path, const QByteArray &bytes)
-    {
-        QFile file(Local(path));
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(bytes), bytes.size());
-        // Written out first: a flush at closing would give the file the time of the closing.
-        ASSERT_TRUE(file.flush());
-        static int written = 0;
-        const QDateTime when = QDateTime(QDate(2020, 1, 1), QTime(0, 0), QTimeZone::utc()).addSecs(60 * ++written);
-        ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
-    }
-    QByteArray Read(const QString &path) const
-    {
-        QFile file(Local(path));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-    bool Exists(const QString &path) const { return QFileInfo::exists(Local(path)); }
-    void Remove(const QString &path)
-    {
-        if (path.endsWith(u'/'))
-            ASSERT_TRUE(QDir(Local(path)).removeRecursively());
-        else if (Exists(path))
-            ASSERT_TRUE(QFile::remove(Local(path)));
-    }
-    void RemoveShow() { ASSERT_TRUE(QDir(ShowFolder()).removeRecursively()); }
-
-    // Nothing under way: no request of the window waits for its answer.
-    bool Quiet() const
-    {
-        if (mOffline)
-            return OfflineProject::PendingRepliesOfAll() == 0;
-        if (device->BusyWebDAVSockets() != 0 || device->BusyHTTPSockets() != 0)
-            return false;
-        for (auto it = fake.inFlight.cbegin(); it != fake.inFlight.cend(); ++it)
-            if (it.key().startsWith("/sdcard/") && it.value() > 0)
-                return false;
-        return true;
-    }
-    // The controller's requests for the show's files since mark, as "METHOD path" (empty offline).
-    qsizetype Mark() const { return mOffline ? 0 : fake.requests.size(); }
-    QStringList Requests(qsizetype mark) const
-    {
-        QStringList asked;
-        for (qsizetype i = mark; !mOffline && i < fake.requests.size(); ++i) {
-            const QByteArray &target = fake.requests[i].target;
-            if (target.startsWith("/sdcard/shows/Demo/"))
-                asked << QString::fromLatin1(fake.requests[i].method) + u' ' +
-                             QString::fromUtf8(target.mid(int(qstrlen("/sdcard/shows/Demo/"))));
-        }
-        return asked;
-    }
-    static qsizetype IndexOf(const QStringList &asked, const QString &request) { return asked.indexOf(request); }
-
-    // The window closed with the one message that says its show has gone, after the questions asked
-    // before the write, and nothing came back.
-    void ExpectShowGoneClosed(int asked = 0)
-    {
-        ScriptedUi &ui = ScriptedUi::Instance();
-        ASSERT_TRUE(waitUntil([&] { return window.isNull(); }, 15000)) << ui.LastMessage().toStdString();
-        ASSERT_TRUE(OfflineSettled());
-        ASSERT_EQ(ui.messages.size(), asked + 1) << ui.LastMessage().toStdString();
-        EXPECT_TRUE(ui.messages.last().message.startsWith("This window must close because the show"))
-            << ui.LastMessage().toStdString();
-        EXPECT_FALSE(QFileInfo::exists(ShowFolder())) << "the show's folder came back";
-    }
-
-    EditorWindowTesting::Project project;
-    QPointer<EditorWindow> window;
-
-private:
-    bool mOffline = false;
-};
 
 void Click(QWidget *button)
 {
@@ -327,23 +223,23 @@ QList<Case> CasesOf(RecordWrite write, const RecordPage &page)
     if (!page.typed && write == RecordWrite::Renumber)
         return {};
     if (!page.typed && write == RecordWrite::New)
-        return kindFolder ? QList<Case>{Case::Free, Case::CardOnly, Case::FolderMissing}
-                          : QList<Case>{Case::Free, Case::CardOnly};
+        return {Case::Free, Case::CardOnly, Case::FolderMissing};
     switch (write) {
     case RecordWrite::Apply:
         // Its own file: replaced, whatever another client did to it meanwhile.
         return kindFolder ? QList<Case>{Case::Free, Case::FolderMissing} : QList<Case>{Case::Free};
     case RecordWrite::New:
-    case RecordWrite::Duplicate:
     case RecordWrite::Paste:
+        // Where the folder is a cue stack's or a zone's, it is not made again: the last case, as the
+        // page has lost its folder.
+        return {Case::Free, Case::ListedCancel, Case::ListedOverwrite, Case::CardOnly, Case::FolderMissing};
+    case RecordWrite::Duplicate:
         if (!kindFolder)
             return {Case::Free, Case::ListedCancel, Case::ListedOverwrite, Case::CardOnly};
         return {Case::Free, Case::ListedCancel, Case::ListedOverwrite, Case::CardOnly, Case::FolderMissing};
     case RecordWrite::Renumber:
         return {Case::Free, Case::ListedCancel, Case::ListedOverwrite, Case::CardOnly};
-    case RecordWrite::PasteAsNew:
-        return kindFolder ? QList<Case>{Case::Free, Case::CardOnly, Case::FolderMissing}
-                          : QList<Case>{Case::Free, Case::CardOnly};
+    case RecordWrite::PasteAsNew: return {Case::Free, Case::CardOnly, Case::FolderMissing};
     case RecordWrite::Delete: return {Case::Free};
     }
     return {};
@@ -375,25 +271,11 @@ protected:
         return Exists(PathOf(number)) ? Page().nameIn(Read(PathOf(number))) : QStringLiteral("<none>");
     }
 
-    QVResourceListBox *List() const
-    {
-        if (auto *numbered = qobject_cast<NumberedRecordPage *>(page))
-            return numbered->ObjectList;
-        if (auto *cues = qobject_cast<CuesEditorPanel *>(page))
-            return cues->ObjectList();
-        return nullptr;
-    }
+    QVResourceListBox *List() const { return RecordPageView::List(page); }
     QAbstractButton *Button(const char *name) const { return page->findChild<QAbstractButton *>(name); }
     QWidget *NewButton() const { return page->findChild<QWidget *>("NewButton"); }
     QWidget *DeleteButton() const { return page->findChild<QWidget *>("DeleteButton"); }
-    int64_t Pending() const
-    {
-        if (auto *numbered = qobject_cast<NumberedRecordPage *>(page))
-            return numbered->Pending.Number();
-        if (auto *cues = qobject_cast<CuesEditorPanel *>(page))
-            return cues->newResource();
-        return -1;
-    }
+    int64_t Pending() const { return RecordPageView::Pending(page); }
     SuperTextField *Field(const char *which) const
     {
         if (auto *cues = qobject_cast<CuesEditorPanel *>(page))
@@ -496,12 +378,7 @@ protected:
         const int row = list->RowWithID(number, {}, 0);
         if (row < 0)
             return false;
-        list->SetScrollPosition(row);
-        const int column = list->ColumnCount() - 2;
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          QPoint(list->ColumnLeft(column) + 4,
-                                 list->HeadingHeight() + (row - list->ScrollPosition()) * list->DefaultRowHeight() +
-                                     list->DefaultRowHeight() / 2));
+        RecordPageView::ClickRow(list, row);
         // Chosen, it is read again: the read has come once the page is quiet.
         return waitUntil([&] {
             return list->selectedRow() == list->RowWithID(number, {}, 0) && Field("NameField") &&
@@ -524,13 +401,8 @@ protected:
             numbered->DuplicateShowDialog();
         else if (auto *cues = qobject_cast<CuesEditorPanel *>(page))
             cues->DuplicateShowDialog();
-        DuplicateWindow *dialog = nullptr;
-        ASSERT_TRUE(waitUntil([&] {
-            for (QWidget *widget : QApplication::allWidgets())
-                if (auto *found = qobject_cast<DuplicateWindow *>(widget); found && found->isVisible())
-                    dialog = found;
-            return dialog != nullptr;
-        }));
+        DuplicateWindow *dialog = RecordPageView::ShownDuplicateWindow();
+        ASSERT_TRUE(dialog);
         dialog->NumberField->selectAll();
         QTest::keyClicks(dialog->NumberField, Page().typed ? Page().typed(number) : QString::number(number));
         Click(dialog->DuplicateButton);
@@ -663,6 +535,16 @@ void RecordWritesTest::Run(Case c)
             EXPECT_FALSE(Exists(PathOf(p.next)));
         }
         EXPECT_EQ(ui.messages.size(), 1) << ui.LastMessage().toStdString();
+        return;
+    }
+    if (c == Case::FolderMissing && p.kindFolder.isEmpty()) {
+        // A folder of its own (a cue stack, a zone) another client deleted is not made again: the store
+        // is refused for want of it, in words, and nothing is written.
+        ASSERT_TRUE(waitUntil([&] { return ui.messages.size() == questions + 1 && Quiet(); }, 15000))
+            << ui.LastMessage().toStdString();
+        EXPECT_TRUE(ui.messages.last().message.endsWith(" could not be stored.")) << ui.LastMessage().toStdString();
+        EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(DeviceCodes::Conflict));
+        EXPECT_FALSE(Exists(p.folder)) << "the folder came back";
         return;
     }
     const int64_t written = kind == RecordWrite::PasteAsNew ? p.next : target;
@@ -1068,6 +950,47 @@ TEST_P(StationWritesTest, AShowGoneClosesTheWindowAndWritesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, StationWritesTest, testing::Values(Transport::Controller, Transport::ProjectFolder),
+                         [](const testing::TestParamInfo<Transport> &info) {
+                             return info.param == Transport::Controller ? "Controller" : "ProjectFolder";
+                         });
+
+// ---------------------------------------------------------------- a configuration file
+
+class ConfigWritesTest : public testing::TestWithParam<Transport>, protected ShowPlace {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenShow(GetParam() == Transport::ProjectFolder));
+        ASSERT_TRUE(waitUntil([&] { return Item(window, "Notes", "SETTINGS") != nullptr && Quiet(); }, 15000));
+    }
+    void TearDown() override { CloseShowPlace(); }
+};
+
+// The show's settings file, written over whatever another client left there: the Parts replace it,
+// and nothing is asked or looked for first.
+TEST_P(ConfigWritesTest, AConfigurationFileIsReplacedWithNoQuestion)
+{
+    ScriptedUi &ui = ScriptedUi::Instance();
+    ASSERT_TRUE(window->SelectItemByName("Notes", "SETTINGS"));
+    auto *notes = qobject_cast<DescriptionEditorPanel *>(CurrentPage(window));
+    ASSERT_TRUE(notes);
+    ASSERT_TRUE(waitUntil([&] { return Quiet() && notes->DescriptionField->isEnabled(); }, 15000));
+    notes->DescriptionField->setFocus();
+    notes->DescriptionField->selectAll();
+    notes->DescriptionField->insertPlainText(QStringLiteral("Mine"));
+    ASSERT_TRUE(notes->ApplyButton->isEnabled());
+    const qsizetype mark = Mark();
+    Click(notes->ApplyButton);
+    ASSERT_TRUE(waitUntil([&] { return Read("show.cfg").contains("Mine") && Quiet(); }, 15000));
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.LastMessage().toStdString();
+    if (!Offline()) {
+        const QStringList asked = Requests(mark).filter(QRegularExpression("show\\.cfg$"));
+        ASSERT_FALSE(asked.isEmpty());
+        EXPECT_TRUE(asked.first().startsWith("PUT ")) << asked.join(", ").toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, ConfigWritesTest, testing::Values(Transport::Controller, Transport::ProjectFolder),
                          [](const testing::TestParamInfo<Transport> &info) {
                              return info.param == Transport::Controller ? "Controller" : "ProjectFolder";
                          });
