@@ -194,7 +194,9 @@ void NumberedRecordPage::ConnectControls()
         this, ObjectList, Pending,
         NumberedRecordStorer::Naming{.record = mKind.recordName,
                                      .reloadCommand = mKind.reloadCommand,
-                                     .reloadAfterDelete = mKind.reloadAfterDelete},
+                                     .reloadAfterDelete = mKind.reloadAfterDelete,
+                                     .title = {},
+                                     .copiedByDevice = false},
         NumberedRecordStorer::Hooks{
             .shown = [this] { return ShownRecord(); },
             .readFields = [this](const std::shared_ptr<Resource> &res) { PageCopyFromFields(QVariant::fromValue(res)); },
@@ -211,7 +213,13 @@ void NumberedRecordPage::ConnectControls()
                         PageClearFields();
                 },
             .touchedShown = [this](bool value) { Event_TouchedChanged(value); },
-            .focusFields = [this] { FocusPanes(); }});
+            .focusFields = [this] { FocusPanes(); },
+            .listAgain = {},
+            .changed = {},
+            .storeBegun = {},
+            .changeBegun = {},
+            .afterStores = {},
+            .copied = {}});
 }
 
 void NumberedRecordPage::paintEvent(QPaintEvent *)

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "EditorWindowTesting.h"
+#include "NumberedPageTesting.h"
 #include "ScriptedUi.h"
 #include "ShowOnFakeDevice.h"
 #include "TestShow.h"
@@ -165,19 +166,6 @@ inline void ClickRow(QVResourceListBox *list, int row)
                       QPoint(list->ColumnLeft(column) + 4, list->HeadingHeight() +
                                                                (row - list->ScrollPosition()) * list->DefaultRowHeight() +
                                                                list->DefaultRowHeight() / 2));
-}
-
-// The duplicate window once it shows; null when none does.
-inline DuplicateWindow *ShownDuplicateWindow()
-{
-    DuplicateWindow *dialog = nullptr;
-    (void)waitUntil([&] {
-        for (QWidget *widget : QApplication::allWidgets())
-            if (auto *found = qobject_cast<DuplicateWindow *>(widget); found && found->isVisible())
-                dialog = found;
-        return dialog != nullptr;
-    });
-    return dialog;
 }
 
 } // namespace RecordPageView

@@ -26,6 +26,7 @@
 #include "EditorWindowTesting.h"
 #include "ScriptedUi.h"
 #include "ShowPlace.h"
+#include "StationsPageTesting.h"
 #include "TestShow.h"
 #include "UiTesting.h"
 #include "UserChoices.h"
@@ -401,7 +402,7 @@ protected:
             numbered->DuplicateShowDialog();
         else if (auto *cues = qobject_cast<CuesEditorPanel *>(page))
             cues->DuplicateShowDialog();
-        DuplicateWindow *dialog = RecordPageView::ShownDuplicateWindow();
+        DuplicateWindow *dialog = NumberedPageTesting::ShownDuplicateWindow();
         ASSERT_TRUE(dialog);
         dialog->NumberField->selectAll();
         QTest::keyClicks(dialog->NumberField, Page().typed ? Page().typed(number) : QString::number(number));
@@ -647,19 +648,7 @@ protected:
     // Every row read, no file work and no answer under way.
     bool Settled() const
     {
-        if (!page || page->mCheckingRows || page->mFileQueue->Busy())
-            return false;
-        for (int row = 0; row < page->StationMenu->ListCount(); ++row)
-            if (auto record = page->StationMenu->rowData(row); record && record->dirty)
-                return false;
-        if (!page->PageMenu->isHidden())
-            for (int64_t row = 0; row < page->PageMenu->PageCount(); ++row)
-                if (auto record = page->PageMenu->rowData(row); record && record->dirty)
-                    return false;
-        for (int row = 0; row < page->NavigationList->ListCount(); ++row)
-            if (page->NavigationList->rowData(row)->dirty || page->NavigationList->rowData(row)->loading)
-                return false;
-        return Quiet();
+        return page && StationsPageRead(page) && Quiet();
     }
     [[nodiscard]] bool Choose(int64_t station)
     {

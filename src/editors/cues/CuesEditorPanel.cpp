@@ -25,6 +25,8 @@ CuesEditorPanel::CuesEditorPanel(bool cueIdiom, QWidget *parent) : QVEditorPanel
     mStorer = std::make_unique<NumberedRecordStorer>(
         this, mObjectList, mPending,
         NumberedRecordStorer::Naming{.record = mCueIdiom ? QStringLiteral("Cue") : QStringLiteral("Preset"),
+                                     .reloadCommand = {},
+                                     .reloadAfterDelete = false,
                                      .title = [this](int64_t number) { return RecordName(number); },
                                      .copiedByDevice = true},
         NumberedRecordStorer::Hooks{
