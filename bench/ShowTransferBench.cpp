@@ -275,7 +275,7 @@ void BM_UploadQueueOf20000Files(benchmark::State &state)
             TransferBenchWrite(QStringLiteral("%1/site/d%2/p%3.html").arg(local.path()).arg(folder).arg(file), "x");
     qsizetype queued = 0;
     for (auto _ : state) {
-        UploadFileWindow window(nullptr, QStringLiteral("shows/Gala/web/"), {local.filePath("site")});
+        UploadFileWindow window(nullptr, nullptr, QStringLiteral("web/"), {local.filePath("site")});
         queued = window.PendingPaths().size();
     }
     if (queued != 20000 + 101)

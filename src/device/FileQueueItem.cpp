@@ -5,12 +5,9 @@
 #include "core/Logging.h"
 #include "device/FileQueueCallback.h"
 #include "device/FileQueueCopyLocalFile.h"
-#include "device/FileQueueCreateDirectory.h"
-#include "device/FileQueueDeleteItem.h"
-#include "device/FileQueueMoveItem.h"
-#include "device/FileQueueStoreFile.h"
-#include "device/FileQueueStoreNewResource.h"
-#include "device/FileQueueStoreResource.h"
+#include "device/FileQueueWrite.h"
+#include "core/StringExtensions.h"
+#include "model/Resource.h"
 
 RequestReply *FileQueueItem::Reply() const
 {
@@ -30,35 +27,52 @@ std::shared_ptr<FileQueueItem> FileQueueItem::CopyLocalFile(const QString &srcFi
     return std::make_shared<FileQueueCopyLocalFile>(srcFile, dstPath, reply);
 }
 
+std::shared_ptr<FileQueueItem> FileQueueItem::Write(const ShowWrite &write, const QString &description,
+                                                    RequestReply *reply)
+{
+    return std::make_shared<FileQueueWrite>([write] { return write; }, description, reply);
+}
+
 std::shared_ptr<FileQueueItem> FileQueueItem::CreateDirectory(const QString &dstPath, RequestReply *reply)
 {
-    return std::make_shared<FileQueueCreateDirectory>(dstPath, reply);
+    return Write(ShowWrite::MakeFolder(dstPath), QStringLiteral("Create directoty ") + dstPath, reply);
 }
 
 std::shared_ptr<FileQueueItem> FileQueueItem::DeleteItem(const QString &path, RequestReply *reply)
 {
-    return std::make_shared<FileQueueDeleteItem>(path, reply);
+    return Write(ShowWrite::Delete(path), QStringLiteral("Delete ") + path, reply);
 }
 
 std::shared_ptr<FileQueueItem> FileQueueItem::MoveItem(const QString &srcPath, const QString &dstPath,
-                                                       OnExisting onExisting, RequestReply *reply)
+                                                       ShowWrite::Taken taken, RequestReply *reply)
 {
-    return std::make_shared<FileQueueMoveItem>(srcPath, dstPath, onExisting, reply);
+    ShowWrite move = ShowWrite::Move(srcPath, dstPath);
+    move.OnTaken(taken);
+    return Write(move, QStringLiteral("Move ") + srcPath + QStringLiteral(" to ") + dstPath, reply);
 }
 
 std::shared_ptr<FileQueueItem> FileQueueItem::StoreFile(const QString &dstPath, std::shared_ptr<QByteArray> data,
                                                         RequestReply *reply)
 {
-    return std::make_shared<FileQueueStoreFile>(dstPath, std::move(data), reply);
+    return std::make_shared<FileQueueWrite>(
+        [dstPath, data] { return ShowWrite::StoreFile(dstPath, data ? *data : QByteArray()); },
+        QStringLiteral("Store ") + dstPath, reply);
 }
 
-std::shared_ptr<FileQueueItem> FileQueueItem::StoreResource(std::shared_ptr<Resource> res, RequestReply *reply)
+std::shared_ptr<FileQueueItem> FileQueueItem::StoreResource(std::shared_ptr<Resource> res, RequestReply *reply,
+                                                            ShowWrite::Taken taken)
 {
-    return std::make_shared<FileQueueStoreResource>(std::move(res), reply);
+    const QString leaf = StringExtensions::PathLeaf(res ? res->Path() : QString());
+    ShowWrite store = ShowWrite::StoreResource(std::move(res));
+    store.OnTaken(taken);
+    return Write(store, QStringLiteral("Store resource ") + leaf, reply);
 }
 
 std::shared_ptr<FileQueueItem> FileQueueItem::StoreNewResource(std::shared_ptr<Resource> res, QByteArray own,
                                                                RequestReply *reply)
 {
-    return std::make_shared<FileQueueStoreNewResource>(std::move(res), std::move(own), reply);
+    const QString leaf = StringExtensions::PathLeaf(res ? res->Path() : QString());
+    ShowWrite store = ShowWrite::StoreResource(std::move(res));
+    store.OnTaken(ShowWrite::Taken::Refuse).Own(std::move(own));
+    return Write(store, QStringLiteral("Store new resource ") + leaf, reply);
 }

@@ -8,8 +8,8 @@
 #include "device/DeviceCodes.h"
 #include <QPointer>
 
-#include "device/OnExisting.h"
 #include "device/RequestReply.h"
+#include "device/ShowWrite.h"
 
 class ShowFileRequests;
 class Resource;
@@ -50,13 +50,22 @@ public:
     static std::shared_ptr<FileQueueItem> Callback(CallbackMethod method, const QVariant &userData);
     static std::shared_ptr<FileQueueItem> CopyLocalFile(const QString &srcFile, const QString &dstPath,
                                                         RequestReply *reply);
+    // A write with the guards of its kind (ShowWrite).
+    static std::shared_ptr<FileQueueItem> Write(const ShowWrite &write, const QString &description,
+                                                RequestReply *reply);
     static std::shared_ptr<FileQueueItem> CreateDirectory(const QString &dstPath, RequestReply *reply);
     static std::shared_ptr<FileQueueItem> DeleteItem(const QString &path, RequestReply *reply);
+    // taken: Refuse for a name the user did not agree to replace (a station's or page's new number),
+    // Replace where the Parts replace what is there.
     static std::shared_ptr<FileQueueItem> MoveItem(const QString &srcPath, const QString &dstPath,
-                                                   OnExisting onExisting, RequestReply *reply);
+                                                   ShowWrite::Taken taken, RequestReply *reply);
+    // Stores what the block holds when the item runs, over whatever is there.
     static std::shared_ptr<FileQueueItem> StoreFile(const QString &dstPath, std::shared_ptr<QByteArray> data,
                                                     RequestReply *reply);
-    static std::shared_ptr<FileQueueItem> StoreResource(std::shared_ptr<Resource> res, RequestReply *reply);
+    // The object's record as it is when the item runs, at its path; a renumbered one at its new number,
+    // taken as Write's guards say.
+    static std::shared_ptr<FileQueueItem> StoreResource(std::shared_ptr<Resource> res, RequestReply *reply,
+                                                        ShowWrite::Taken taken = ShowWrite::Taken::Replace);
     // An object new to the device, under a number its page did not list: stored only once the device
     // has said that no file is there, or that the file holds own (an earlier store of it left unanswered).
     static std::shared_ptr<FileQueueItem> StoreNewResource(std::shared_ptr<Resource> res, QByteArray own,

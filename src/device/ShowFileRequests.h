@@ -42,6 +42,14 @@ public:
                                       RequestReply *reply) = 0;
 };
 
+// Copies a file of the show; the acknowledgement, or the failure, comes back to the reply.
+class ShowFileCopy {
+public:
+    virtual ~ShowFileCopy() = default;
+    virtual void RequestCopyFile(const QString &fromPath, const QString &toPath, OnExisting onExisting,
+                                 RequestReply *reply) = 0;
+};
+
 // RequestStoreLocalFile for requests that store only whole byte arrays: reads the first size bytes
 // and stores them through RequestStoreFile. A short read is told to the reply as
 // TransportCodes::LocalFileUnreadable and stores nothing.

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QVariant>
 
-#include "device/OnExisting.h"
+#include "device/ShowFileRequests.h"
 
 class ConfigChangedObserver;
 class QVShowConfig;
@@ -38,14 +38,6 @@ public:
     virtual void CommandFieldSetFocus() = 0;
     // Whether this window edits the show its device runs.
     virtual bool EditsRunningShow() const = 0;
-};
-
-// Copies a file of the show; the acknowledgement, or the failure, comes back to the reply.
-class ShowFileCopy {
-public:
-    virtual ~ShowFileCopy() = default;
-    virtual void RequestCopyFile(const QString &fromPath, const QString &toPath, OnExisting onExisting,
-                                 RequestReply *reply) = 0;
 };
 
 // What the cue pages and the zone list tell each other through the window.

@@ -194,7 +194,9 @@ void NumberedRecordPage::ConnectControls()
         this, ObjectList, Pending,
         NumberedRecordStorer::Naming{.record = mKind.recordName,
                                      .reloadCommand = mKind.reloadCommand,
-                                     .reloadAfterDelete = mKind.reloadAfterDelete},
+                                     .reloadAfterDelete = mKind.reloadAfterDelete,
+                                     .title = {},
+                                     .copiedByDevice = false},
         NumberedRecordStorer::Hooks{
             .shown = [this] { return ShownRecord(); },
             .readFields = [this](const std::shared_ptr<Resource> &res) { PageCopyFromFields(QVariant::fromValue(res)); },
@@ -210,7 +212,13 @@ void NumberedRecordPage::ConnectControls()
                     if (NumberedRecordStorer::SamePath(path, mViewPath))
                         PageClearFields();
                 },
-            .touchedShown = [this](bool value) { Event_TouchedChanged(value); }});
+            .touchedShown = [this](bool value) { Event_TouchedChanged(value); },
+            .listAgain = {},
+            .changed = {},
+            .storeBegun = {},
+            .changeBegun = {},
+            .afterStores = {},
+            .copied = {}});
 }
 
 void NumberedRecordPage::paintEvent(QPaintEvent *)
@@ -282,6 +290,11 @@ void NumberedRecordPage::StorePendingEdits()
 {
     if (touched())
         StoreUnasked(ObjectList->selectedRow());
+}
+
+bool NumberedRecordPage::HasPendingEdits() const
+{
+    return touched() || (ObjectList && ObjectList->HoldsUnstoredRecord());
 }
 
 void NumberedRecordPage::StoreUnasked(int row)
@@ -447,12 +460,21 @@ void NumberedRecordPage::ObjectList_UserChanged()
         PageCopyToFields(QVariant::fromValue(record->res), false);
     else
         PageClearFields();
+    DeleteButton->setEnabled(true);
+    // A record the device has not taken (new, or a store that failed or was refused) keeps its edits:
+    // it is shown touched, as the cue page shows one, and never read over. One whose store is under
+    // way is not read over either, but what it holds is on its way to the device, not an edit.
+    const bool pending = Pending.Is(record->res);
+    if (record->unstored || pending) {
+        touched(false);
+        touched(pending || !record->storing);
+        return;
+    }
     touched(false);
     // Read once more, before the rows still to be read, so that the pane shows what the card holds
     // now; a record that exists only here never is.
     if (showFiles())
         ObjectList->ReadFirst(record, nullptr);
-    DeleteButton->setEnabled(true);
 }
 
 void NumberedRecordPage::ObjectList_DirectoryUpdated()
@@ -593,11 +615,12 @@ void NumberedRecordPage::DoNewRecord()
 
 bool NumberedRecordPage::ForgetNeverStored(const std::shared_ptr<Resource> &res)
 {
-    if (!Pending.Is(res))
+    const int current = ObjectList->RowWithResource(res);
+    if (!Pending.Is(res) && !ObjectList->NeverStored(current))
         return false;
     // There is no file to delete. The list may have changed since the row was chosen.
-    const int current = ObjectList->RowWithResource(res);
-    Pending.Drop();
+    if (Pending.Is(res))
+        Pending.Drop();
     if (current >= 0)
         ObjectList->RemoveRow(current);
     PageClearFields();

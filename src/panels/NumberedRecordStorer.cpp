@@ -9,6 +9,7 @@
 #include "device/RequestOutcome.h"
 #include "device/RequestReply.h"
 #include "device/ShowFileRequests.h"
+#include "device/ShowWrite.h"
 #include "model/Resource.h"
 #include "panels/PendingNewRecord.h"
 #include "panels/QVEditorPanel.h"
@@ -32,7 +33,31 @@ bool NumberedRecordStorer::SamePath(const QString &acknowledged, const QString &
 
 QString NumberedRecordStorer::Title(int64_t number) const
 {
+    if (mNaming.title)
+        return mNaming.title(number);
     return QStringLiteral("%1 %2").arg(mNaming.record).arg(number);
+}
+
+void NumberedRecordStorer::ListAgain() const
+{
+    if (mHooks.listAgain)
+        mHooks.listAgain();
+    else
+        mList->RefreshListing(-1);
+}
+
+void NumberedRecordStorer::Changed() const
+{
+    if (mHooks.changed)
+        mHooks.changed();
+}
+
+ObjectStore *NumberedRecordStorer::MakeStore(const QString &what)
+{
+    auto *store = new ObjectStore(mPage->showFiles(), what, this);
+    FollowWithReload(store);
+    store->ReadBackWith(mPage->deviceStatus());
+    return store;
 }
 
 void NumberedRecordStorer::FollowWithReload(ObjectStore *store) const
@@ -113,17 +138,19 @@ void NumberedRecordStorer::Store(const QVResourceListRowDataPtr &record, const s
     ClearFocus();
 
     QPointer<NumberedRecordStorer> self(this);
-    auto *store = new ObjectStore(mPage->showFiles(), Title(res->resID), this);
+    ObjectStore *store = MakeStore(Title(res->resID));
     store->row(stored);
-    FollowWithReload(store);
-    store->ReadBackWith(mPage->deviceStatus());
     const bool renumbered = target >= 0 && !wasPending;
-    store->stored = [self, store, renumbered, oldPath] {
+    store->stored = [self, store, renumbered, oldPath, stored, res] {
+        // A row taken over under another number keeps that number.
+        if (stored->res == res)
+            stored->resID = res->resID;
+        self->Changed();
         // The old file is gone with the store: the device takes that up as it does any deletion.
         if (renumbered && !store->OldFileKept())
             self->FileDeleted(oldPath);
         else
-            self->mList->RefreshListing(-1);
+            self->ListAgain();
     };
     store->failed = [self, res, oldID, target, stored, renumberedRow, wasPending, previousCopy](
                         const RequestOutcome &outcome) {
@@ -143,7 +170,7 @@ void NumberedRecordStorer::Store(const QVResourceListRowDataPtr &record, const s
         // number by. The row shown stays chosen.
         if (ObjectStore::FoundFileThere(outcome)) {
             list->selectIDAfterRefresh = -1;
-            list->RefreshListing(-1);
+            self->ListAgain();
         }
         list->RefreshRowWithResource(res, false);
         if (list->IsSelectedRecord(stored)) {
@@ -165,13 +192,17 @@ void NumberedRecordStorer::Store(const QVResourceListRowDataPtr &record, const s
         else
             self->TakeReadBack(stored, res, wasPending, held);
     };
+    if (mHooks.storeBegun)
+        mHooks.storeBegun(store);
     // A new record never replaces a file the list does not show: only one the user agreed to.
     if (wasPending && !res->newResIDReplaces) {
         store->StoreNewResource(res);
         return;
     }
-    res->storeKeepsExisting = false;
-    store->StoreResource(res);
+    // A renumbered record's new number is looked for first unless the user agreed to replace it: a file
+    // the list did not show there is kept.
+    store->StoreResource(res, renumbered && !res->newResIDReplaces ? ObjectStore::Taken::Refuse
+                                                                   : ObjectStore::Taken::Replace);
 }
 
 void NumberedRecordStorer::TakeReadBack(const QVResourceListRowDataPtr &record, const std::shared_ptr<Resource> &res,
@@ -201,7 +232,7 @@ void NumberedRecordStorer::TakeReadBack(const QVResourceListRowDataPtr &record, 
     }
     mList->RefreshRowWithResource(res, false);
     // The list shows what the device holds: a renumbered record's new file among the rest.
-    mList->RefreshListing(-1);
+    ListAgain();
 }
 
 void NumberedRecordStorer::FinishRenumbering(const QVResourceListRowDataPtr &record,
@@ -209,7 +240,7 @@ void NumberedRecordStorer::FinishRenumbering(const QVResourceListRowDataPtr &rec
 {
     // Edited or renumbered again since, the record waits for its next Apply.
     if (record->res != res || res->newResID < 0 || record->storing > 0) {
-        mList->RefreshListing(-1);
+        ListAgain();
         return;
     }
     const bool shown = mList->IsSelectedRecord(record) && mHooks.shown() == res;
@@ -241,12 +272,9 @@ void NumberedRecordStorer::FinishRenumbering(const QVResourceListRowDataPtr &rec
                                                    "not be deleted: it is listed under both numbers.")
                                         .arg(title, oldPath),
                                     outcome);
-        mList->RefreshListing(-1);
+        ListAgain();
     };
-    if (ShowFileRequests *files = mPage->showFiles())
-        files->RequestDeletePath(oldPath, reply);
-    else
-        reply->NotSent(oldPath);
+    ShowWrite::Delete(oldPath).Send(mPage->showFiles(), reply);
 }
 
 void NumberedRecordStorer::FileDeleted(const QString &path)
@@ -254,45 +282,107 @@ void NumberedRecordStorer::FileDeleted(const QString &path)
     mHooks.fileGone(path);
     if (mNaming.reloadAfterDelete && !mNaming.reloadCommand.isEmpty())
         SendReload();
-    mList->RefreshListing(-1);
+    Changed();
+    ListAgain();
 }
 
 void NumberedRecordStorer::Delete(const std::shared_ptr<Resource> &res)
 {
-    auto *reply = RequestReply::ForChange(this, QStringLiteral("the deletion of ") + res->Path(), DeviceCodes::Ack::Deleted);
-    reply->acknowledged = [this, path = res->Path()](const QString &) { FileDeleted(path); };
-    reply->failed = [this](const RequestOutcome &outcome, const QString &path) {
-        DeferredNotice::TellFailure(mPage, QStringLiteral("\"%1\" could not be deleted.").arg(path), outcome);
+    const QString path = res->Path();
+    auto *reply = RequestReply::ForChange(this, QStringLiteral("the deletion of ") + path, DeviceCodes::Ack::Deleted);
+    // A page whose folder may move waits for the device's answer.
+    const std::shared_ptr<void> change = mHooks.changeBegun ? mHooks.changeBegun() : nullptr;
+    reply->acknowledged = [this, path, change](const QString &) { FileDeleted(path); };
+    // The row stays: the file is still there.
+    reply->failed = [this, change](const RequestOutcome &outcome, const QString &failedPath) {
+        DeferredNotice::TellFailure(mPage, QStringLiteral("\"%1\" could not be deleted.").arg(failedPath), outcome);
     };
-    if (ShowFileRequests *files = mPage->showFiles())
-        files->RequestDeletePath(res->Path(), reply);
-    else
-        reply->NotSent(res->Path());
+    ShowWrite::Delete(path).Send(mPage->showFiles(), reply);
 }
 
 void NumberedRecordStorer::Duplicate(int64_t sourceID, int64_t targetID)
 {
-    const QVResourceListRowDataPtr record = mList->rowData(mList->RowWithID(sourceID, {}, 0));
+    const auto duplicable = [this](const QVResourceListRowDataPtr &record) {
+        // A copy the device makes needs only the file; one stored from the record needs it read.
+        return mNaming.copiedByDevice ? record && record->res : RecordListController::Duplicable(record);
+    };
     // The row may have been listed afresh while the dialog was open.
-    if (!RecordListController::Duplicable(record))
+    if (!duplicable(mList->rowData(mList->RowWithID(sourceID, {}, 0))))
         return;
     // Only a number the list shows is asked about, and only then may the copy replace its file.
     const bool listed = mList->RowWithID(targetID, {}, 0) >= 0;
     if (!mList->VerifyResourceCopy(targetID, Title(sourceID), Title(targetID), {}))
         return;
+    // And again while the question was up.
+    const QVResourceListRowDataPtr record = mList->rowData(mList->RowWithID(sourceID, {}, 0));
+    if (!duplicable(record))
+        return;
+    if (mNaming.copiedByDevice) {
+        Copy(record, sourceID, targetID, listed);
+        return;
+    }
     std::shared_ptr<Resource> copy = record->res->Clone();
     copy->resID = targetID;
     copy->newResID = -1;
     QPointer<NumberedRecordStorer> self(this);
-    auto *store = new ObjectStore(mPage->showFiles(), Title(targetID), this);
-    FollowWithReload(store);
-    store->ReadBackWith(mPage->deviceStatus());
+    ObjectStore *store = MakeStore(Title(targetID));
     // Named only with the listing that can hold the copy: one ending before it is stored would
     // take the choice with it.
-    store->stored = [self, targetID] { self->mList->RefreshListing(targetID); };
+    store->stored = [self, targetID] {
+        self->Changed();
+        self->mList->RefreshListing(targetID);
+    };
     store->readBack = [self, targetID](const ObjectStore::ReadBack &) { self->mList->RefreshListing(targetID); };
-    if (listed)
-        store->StoreResource(copy);
+    store->failed = [self](const RequestOutcome &outcome) {
+        if (ObjectStore::FoundFileThere(outcome))
+            self->ListAgain();
+    };
+    if (mHooks.storeBegun)
+        mHooks.storeBegun(store);
+    store->StoreResource(copy, listed ? ObjectStore::Taken::Replace : ObjectStore::Taken::Refuse);
+}
+
+void NumberedRecordStorer::Copy(const QVResourceListRowDataPtr &record, int64_t sourceID, int64_t targetID,
+                                bool listed)
+{
+    // The file's name comes from the record's own folder and kind: it may not have been read.
+    const QString from = record->res->Path();
+    std::shared_ptr<Resource> target = record->res->Clone();
+    target->resType = record->res->resType;
+    target->resID = targetID;
+    target->newResID = -1;
+    const QString to = target->Path();
+    const QString failure = Title(sourceID) + QStringLiteral(" could not be copied to ") + Title(targetID) + u'.';
+    // Edits applied as the dialog opened are on their way: the copy follows once the device has
+    // answered that store, so that it copies what the user applied. A move of the page's folder
+    // waits for the copy from now on.
+    const std::shared_ptr<void> change = mHooks.changeBegun ? mHooks.changeBegun() : nullptr;
+    QPointer<NumberedRecordStorer> self(this);
+    const auto copy = [self, from, to, targetID, failure, listed, change] {
+        if (!self)
+            return;
+        auto *reply = RequestReply::ForChange(self, QStringLiteral("the copy of ") + from, DeviceCodes::Ack::Copied);
+        reply->acknowledged = [self, targetID, change](const QString &) {
+            self->Changed();
+            if (self->mHooks.copied)
+                self->mHooks.copied(targetID);
+            else
+                self->mList->RefreshListing(targetID);
+        };
+        reply->failed = [self, failure, change](const RequestOutcome &outcome, const QString &) {
+            DeferredNotice::TellFailure(self->mPage, failure, outcome);
+            // The device holds a file the list did not show: listed, it gets its row.
+            if (ObjectStore::FoundFileThere(outcome))
+                self->ListAgain();
+        };
+        // Only a number the list showed, and the user agreed to, is copied over; any other is looked
+        // for first, and the copy goes only once the device has said that nothing is there.
+        ShowWrite::Copy(from, to, self->mPage->showFileCopy())
+            .OnTaken(listed ? ShowWrite::Taken::Replace : ShowWrite::Taken::Refuse)
+            .Send(self->mPage->showFiles(), reply);
+    };
+    if (mHooks.afterStores)
+        mHooks.afterStores(copy);
     else
-        store->StoreNewResource(copy);
+        copy();
 }

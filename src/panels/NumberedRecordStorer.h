@@ -13,11 +13,15 @@ class QVEditorPanel;
 class QVResourceListBox;
 class Resource;
 
-// Stores, renumbers, duplicates and deletes the records of a numbered record page on the device, and
-// takes up each outcome: a store counts as done only once the device has acknowledged it, a failed one
-// leaves the edits pending, and one left unanswered is settled by what the device holds when it
-// answers again. A renumbered record keeps its old file until the new one is there. The list's rows
-// are the storer's to update; what the page shows of the record goes through the hooks.
+// Stores, renumbers, duplicates and deletes the records of a page of numbered records on the device
+// (the numbered pages, and the cue and preset pages), and takes up each outcome: a store counts as
+// done only once the device has acknowledged it, a failed one leaves the edits pending, and one left
+// unanswered is settled by what the device holds when it answers again. A renumbered record keeps its
+// old file until the new one is there, and a number the list did not show is looked for before
+// anything is written there. The list's rows are the storer's to update; what the page shows of the
+// record goes through the hooks. Where pages differ (how a record is named, a reload command, a copy
+// the device makes itself, the page's own count of its changes under way) the page says so in Naming
+// and Hooks.
 class NumberedRecordStorer : public QObject {
     Q_OBJECT
 public:
@@ -28,8 +32,13 @@ public:
         QString reloadCommand;
         // The reload command also follows each acknowledged delete.
         bool reloadAfterDelete = false;
+        // A record's number as messages name it ("Cue 1.5"); none: the record's kind and its number.
+        std::function<QString(int64_t number)> title;
+        // A duplicate is the device's copy of the record's file, which need not have been read; else it
+        // is stored from the record the row holds.
+        bool copiedByDevice = false;
     };
-    // What the page shows of its record.
+    // What the page shows of its record, and what it does around the storer's requests.
     struct Hooks {
         // The record the page shows; null when none.
         std::function<std::shared_ptr<Resource>()> shown;
@@ -42,6 +51,18 @@ public:
         // A record's file has gone at the page's request.
         std::function<void(const QString &path)> fileGone;
         std::function<void(bool touched)> touchedShown;
+        // Optional. The list is to be listed again (else it is at once).
+        std::function<void()> listAgain;
+        // Optional. A store, delete or copy of the page's records has been acknowledged.
+        std::function<void()> changed;
+        // Optional. A store has begun; a delete or a copy begins, and holds the token until the device
+        // has answered it. A page whose folder may move waits for them.
+        std::function<void(ObjectStore *store)> storeBegun;
+        std::function<std::shared_ptr<void>()> changeBegun;
+        // Optional. Runs next once the stores under way have ended (at once without this hook).
+        std::function<void(std::function<void()> next)> afterStores;
+        // Optional. The device has made a copy: the list shows it as a new record.
+        std::function<void(int64_t number)> copied;
     };
 
     // page lends its device, show files and edit state; the storer lives no longer than it.
@@ -63,8 +84,14 @@ private:
     QString Title(int64_t number) const;
     void FollowWithReload(ObjectStore *store) const;
     void SendReload() const;
+    void ListAgain() const;
+    void Changed() const;
+    // A store of the page's records begins.
+    ObjectStore *MakeStore(const QString &what);
     void Store(const QVResourceListRowDataPtr &record, const std::shared_ptr<Resource> &res, const QString &oldPath,
                int64_t oldID, int64_t target);
+    // The device's copy of the record's file, once the stores under way have ended.
+    void Copy(const QVResourceListRowDataPtr &record, int64_t sourceID, int64_t targetID, bool listed);
     // What the device holds, read once it answered again after a store of the row that it left
     // unanswered.
     void TakeReadBack(const QVResourceListRowDataPtr &record, const std::shared_ptr<Resource> &res, bool wasPending,

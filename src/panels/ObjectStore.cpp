@@ -12,7 +12,6 @@
 #include "device/RequestReply.h"
 #include "device/ShowFileRequests.h"
 #include "model/Resource.h"
-#include "panels/FileOnDevice.h"
 #include "panels/StoreReadBack.h"
 #include "support/DeferredNotice.h"
 
@@ -156,19 +155,20 @@ void ObjectStore::Take(const std::shared_ptr<Resource> &res)
     }
 }
 
-void ObjectStore::StoreResource(const std::shared_ptr<Resource> &res)
+void ObjectStore::StoreResource(const std::shared_ptr<Resource> &res, Taken taken)
 {
     Take(res);
     Begin();
-    Send();
+    Send(taken);
 }
 
-void ObjectStore::StoreFile(const QString &path, const QByteArray &data)
+void ObjectStore::StoreFile(const QString &path, const QByteArray &data, Taken taken, const QString &folder)
 {
     mPath = path;
     mSent = data;
+    mFolder = folder;
     Begin();
-    Send();
+    Send(taken);
 }
 
 void ObjectStore::StoreNewResource(const std::shared_ptr<Resource> &res)
@@ -176,11 +176,10 @@ void ObjectStore::StoreNewResource(const std::shared_ptr<Resource> &res)
     Take(res);
     mNew = true;
     Begin();
-    FileOnDevice::Read(this, mRequests.Get(), mPath,
-                       [this](const RequestOutcome &outcome, const QByteArray &held) { Probed(outcome, held); });
+    Send(Taken::Refuse);
 }
 
-void ObjectStore::Send()
+void ObjectStore::Send(Taken taken)
 {
     RequestReply *reply = RequestReply::ForChange(this, QStringLiteral("the store of %1").arg(mPath), DeviceCodes::Ack::Stored);
     reply->acknowledged = [this](const QString &) { Succeed(); };
@@ -188,44 +187,20 @@ void ObjectStore::Send()
         OldFileKept(oldPath, removal);
     };
     reply->failed = [this](const RequestOutcome &outcome, const QString &) { Fail(outcome); };
-    ShowFileRequests *requests = mRequests.Get();
-    if (!requests) {
-        reply->NotSent(mResource ? mResource->Path() : mPath);
-        return;
-    }
-    if (mResource) {
+    ShowWrite write = mResource ? ShowWrite::StoreResource(mResource) : ShowWrite::StoreFile(mPath, mSent);
+    write.OnTaken(taken).MakingFolder(mFolder);
+    // A file found there is the row's own when it holds just what the row's last store sent unanswered.
+    if (const QVResourceListRowDataPtr record = mRecord.lock(); record && !record->sentUnanswered.isEmpty())
+        write.Own(record->sentUnanswered, mRangeStart);
+    write.WhenSent([self = QPointer<ObjectStore>(this)] {
+        if (!self)
+            return;
+        self->mWent = true;
         // What goes is what the object holds now.
-        mSent = mResource->StringValue();
-        requests->RequestStoreResource(mResource, reply);
-    } else {
-        requests->RequestStoreFile(mPath, mSent, reply);
-    }
-}
-
-void ObjectStore::Probed(const RequestOutcome &outcome, const QByteArray &held)
-{
-    if (mDone)
-        return;
-    if (FileOnDevice::Absent(outcome)) {
-        // Free: a file that comes before the store still stays.
-        mResource->storeKeepsExisting = true;
-        Send();
-        return;
-    }
-    if (!outcome.ok()) {
-        Fail(outcome, false);
-        return;
-    }
-    const QVResourceListRowDataPtr record = mRecord.lock();
-    if (record && !record->sentUnanswered.isEmpty() &&
-        StoreReadBack::Holds(held, record->sentUnanswered, mRangeStart)) {
-        // The row's own store, which the device took without answering: what is there is the row's.
-        mResource->storeKeepsExisting = false;
-        Send();
-        return;
-    }
-    qCInfo(lcUi).noquote() << mPath << "is there already, stored by another client: it is kept";
-    Fail(RequestOutcome::NotSent(DeviceCodes::NumberTaken), false);
+        if (self->mResource)
+            self->mSent = self->mResource->StringValue();
+    });
+    write.Send(mRequests.Get(), reply);
 }
 
 void ObjectStore::OldFileKept(const QString &oldPath, const RequestOutcome &removal)
@@ -280,8 +255,9 @@ void ObjectStore::Stored(const std::shared_ptr<Resource> &held)
         SendReload(mReloadDevice.Get(), mReloadCommand, parent());
 }
 
-void ObjectStore::Fail(const RequestOutcome &outcome, bool went)
+void ObjectStore::Fail(const RequestOutcome &outcome)
 {
+    const bool went = mWent;
     if (mDone)
         return;
     mDone = true;

@@ -8,8 +8,9 @@
 #include <memory>
 
 #include "device/RequestOutcome.h"
+#include "device/ShowWrite.h"
 #include "panels/FaceLink.h"
-#include "panels/FileRequestsLink.h"
+#include "device/FileRequestsLink.h"
 #include "panels/QVResourceListRowData.h"
 #include "panels/StoreReadBack.h"
 
@@ -62,10 +63,15 @@ public:
     std::function<void()> stored;
     std::function<void(const RequestOutcome &outcome)> failed;
 
+    // How a store treats a file already at its target (ShowWrite::Taken): replaced, unless the store
+    // makes a number or name the user did not agree to replace.
+    using Taken = ShowWrite::Taken;
     // Starts the store (of an object that is never null). Its outcome comes from the event loop, also
-    // when there is no window to send it through.
-    void StoreResource(const std::shared_ptr<Resource> &res);
-    void StoreFile(const QString &path, const QByteArray &data);
+    // when there is no window to send it through. A renumbered object moves to its new number.
+    void StoreResource(const std::shared_ptr<Resource> &res, Taken taken = Taken::Replace);
+    // folder: the kind's folder a file added by the user makes where the show lacks it (audio/).
+    void StoreFile(const QString &path, const QByteArray &data, Taken taken = Taken::Replace,
+                   const QString &folder = {});
     // The store of an object new to the device, under a number its page did not list: the device is
     // asked for that one file first, and the store goes only once it has said that there is none
     // (404), guarded then against a file that comes meanwhile (res->storeKeepsExisting). A file there
@@ -111,19 +117,16 @@ private:
     // What a store of res sends, and where.
     void Take(const std::shared_ptr<Resource> &res);
     void Begin();
-    void Send();
+    void Send(Taken taken);
     void Succeed();
     // The store went through, but a renumbered object's old file at oldPath stayed.
     void OldFileKept(const QString &oldPath, const RequestOutcome &removal);
-    // went: the store itself was sent (else only the question before it was).
-    void Fail(const RequestOutcome &outcome, bool went = true);
+    void Fail(const RequestOutcome &outcome);
     // The store has its outcome.
     void End();
     // The row and the listener's follow-ups once the device holds what was sent; held: that, as read
     // back.
     void Stored(const std::shared_ptr<Resource> &held = nullptr);
-    // The question before a new object's store ended so.
-    void Probed(const RequestOutcome &outcome, const QByteArray &held);
     void ReadBackNow();
     void ReadBackEnded(const StoreReadBack::Held &held);
 
@@ -135,6 +138,10 @@ private:
     // What a plain store sends, and where, as it was when the store began.
     QString mPath;
     QByteArray mSent;
+    // The folder a refusal for want of it makes, for a file added.
+    QString mFolder;
+    // The store itself was sent (else at most the look before it was).
+    bool mWent = false;
     // The object's stored part, for an object stored by range; none: the whole file.
     qint64 mRangeStart = -1;
     qint64 mRangeLength = 0;

@@ -15,10 +15,11 @@
 #include "core/StringConversions.h"
 #include "core/StringExtensions.h"
 #include "device/DeviceCodes.h"
-#include "device/DeviceFiles.h"
+#include "device/DeviceHelpers.h"
 #include "device/DeviceStatus.h"
 #include "device/RequestOutcome.h"
 #include "device/ShowFileRequests.h"
+#include "device/ShowWrite.h"
 #include "panels/DeviceAnswerWait.h"
 #include "panels/FolderListing.h"
 #include "panels/ObjectStore.h"
@@ -138,7 +139,6 @@ DeviceStatus *QVFileBrowserListBox::deviceStatus() const
 void QVFileBrowserListBox::device(const PageDevice &device)
 {
     mDevice = device.deviceStatus();
-    mFiles = device.deviceFiles();
 }
 
 ShowFileRequests *QVFileBrowserListBox::fileRequests() const
@@ -406,6 +406,7 @@ void QVFileBrowserListBox::DoNew()
         return;
     }
     file.close();
+    const bool listed = !ListedNames(path, {name}).isEmpty();
     if (!AskToReplace(window(), ListedNames(path, {name})))
         return;
     // Always into the root folder, whatever row is selected; the listing that follows the store
@@ -414,7 +415,16 @@ void QVFileBrowserListBox::DoNew()
     store->stored = [this, listed = QString(path + name)] { RefreshListing(listed, -1); };
     store->ReadBackWith(deviceStatus());
     store->readBack = [this, listed = QString(path + name)](const ObjectStore::ReadBack &) { RefreshListing(listed, -1); };
-    store->StoreFile(QStringLiteral("/") + path + name, data);
+    // A file the list did not show kept the new one out: listed, it shows.
+    store->failed = [this](const RequestOutcome &outcome) {
+        if (ObjectStore::FoundFileThere(outcome))
+            RefreshListing(path, -1);
+    };
+    const QString stored = QStringLiteral("/") + path + name;
+    // Only a name the list showed, and the user agreed to replace, is stored over; a show made afresh
+    // has no folder for its files yet.
+    store->StoreFile(stored, data, listed ? ObjectStore::Taken::Replace : ObjectStore::Taken::Refuse,
+                     DeviceHelpers::KindFolder(stored));
 }
 
 void QVFileBrowserListBox::DoDelete()
@@ -444,10 +454,7 @@ void QVFileBrowserListBox::DoDelete()
     // Its folder is listed again, and the entry's row goes.
     reply->acknowledged = [this, folder](const QString &) { RefreshListing(folder, -1); };
     reply->failed = [this](const RequestOutcome &outcome, const QString &itemPath) { DeleteFailed(outcome, itemPath); };
-    if (requests)
-        requests->RequestDeletePath(entry, reply);
-    else
-        reply->NotSent(entry);
+    ShowWrite::Delete(entry).Send(requests, reply);
 }
 
 bool QVFileBrowserListBox::Event_KeyDown(const QString &key)
@@ -509,17 +516,14 @@ bool QVFileBrowserListBox::Event_DragOver(int x, int y, const platform::DragItem
 
 void QVFileBrowserListBox::Event_DropObject(const platform::DragItem &drag, Qt::DropAction)
 {
-    ShowFileRequests *requests = fileRequests();
-    const QString showPath = requests ? requests->showPath() : QString();
     const QString folder = mDragOverRow >= 0 ? StringExtensions::PathDir(rowData(int(mDragOverRow))->path) : path;
     QStringList files;
     for (const QUrl &url : drag.FolderItems()) {
         if (url.isLocalFile())
             files << url.toLocalFile();
     }
-    const QString destination = showPath + folder;
     // The upload window is modal: it runs once the drop itself has been answered.
-    QTimer::singleShot(0, this, [this, folder, destination, files] {
+    QTimer::singleShot(0, this, [this, folder, files] {
         QStringList names;
         for (const QString &file : files)
             names << QFileInfo(file).fileName();
@@ -528,16 +532,18 @@ void QVFileBrowserListBox::Event_DropObject(const platform::DragItem &drag, Qt::
             return RowWithPath(folder + name + u'/') >= 0;
         });
         if (!files.isEmpty() && AskToReplace(window(), listed, intoFolders))
-            DoUploadFiles(destination, files);
+            DoUploadFiles(folder, files, listed);
         if (mDragOverRow >= 0)
             InvalidateCell(int(mDragOverRow), -1);
         mDragOverRow = -1;
     });
 }
 
-void QVFileBrowserListBox::DoUploadFiles(const QString &destination, const QStringList &files)
+void QVFileBrowserListBox::DoUploadFiles(const QString &destination, const QStringList &files,
+                                         const QStringList &replacing)
 {
-    auto *upload = new UploadFileWindow(mFiles.Get(), destination, files, window());
+    auto *upload = new UploadFileWindow(fileRequests(), deviceStatus(), destination, files, window());
+    upload->replacing = replacing;
     connect(upload, &UploadFileWindow::NotifyUploadFinished, this, &QVFileBrowserListBox::HandleUploadFinished);
     connect(upload, &UploadFileWindow::NotifyUploadFailed, this, &QVFileBrowserListBox::HandleUploadFailed);
     connect(upload, &UploadFileWindow::CollapseRowForPath, this, &QVFileBrowserListBox::HandleCollapseRowForPath);

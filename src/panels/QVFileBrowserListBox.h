@@ -8,14 +8,13 @@
 
 #include "controls/SuperListBox.h"
 #include "panels/FaceLink.h"
-#include "panels/FileRequestsLink.h"
+#include "device/FileRequestsLink.h"
 #include "panels/QVController.h"
 #include "panels/QVFileBrowserRowData.h"
 
 class ShowFileRequests;
 class FolderListing;
 class DeviceAnswerWait;
-class DeviceFiles;
 class UploadFileWindow;
 
 // The files and folders below one folder of the show (path: "audio/", "web/"), with name, size,
@@ -84,7 +83,8 @@ private:
     // Adds or updates the row and leaves the sort to the end of the batch.
     void AddItem(const QString &itemPath, const QDateTime &modified, int64_t size, bool isFolder);
     void DeleteUnvisitedRows(const QString &folder);
-    void DoUploadFiles(const QString &destination, const QStringList &files);
+    // replacing: the names dropped that the list showed, and the user agreed to replace.
+    void DoUploadFiles(const QString &destination, const QStringList &files, const QStringList &replacing);
     void UnvisitAllRows();
     void UpdateListCaption();
     void SortPending();
@@ -96,7 +96,6 @@ private:
     FaceLink<DeviceStatus> mDevice;
     DeviceAnswerWait *mAnswerWait = nullptr;
     // Where uploads from this computer go.
-    FaceLink<DeviceFiles> mFiles;
     FileRequestsLink mRequests;
     // Lists the root and the open folders; a child of the list.
     FolderListing *mListing = nullptr;

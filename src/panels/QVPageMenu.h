@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "controls/SuperPopupMenu.h"
-#include "panels/FileRequestsLink.h"
+#include "device/FileRequestsLink.h"
 #include "panels/FaceLink.h"
 #include "panels/QVController.h"
 #include "panels/QVResourceListRowData.h"

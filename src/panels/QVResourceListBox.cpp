@@ -83,6 +83,24 @@ int64_t QVResourceListBox::HighestID(const QString &category)
     return highest;
 }
 
+bool QVResourceListBox::HoldsUnstoredRecord() const
+{
+    for (int row = 0; row < ListCount(); ++row) {
+        const QVResourceListRowData &record = RecordAt(row);
+        if (record.res && record.unstored && record.storing == 0)
+            return true;
+    }
+    return false;
+}
+
+bool QVResourceListBox::NeverStored(int row) const
+{
+    if (row < 0 || row >= ListCount())
+        return false;
+    const QVResourceListRowData &record = RecordAt(row);
+    return record.newRecord && record.storing == 0;
+}
+
 int QVResourceListBox::ListCountFolders()
 {
     int count = 0;

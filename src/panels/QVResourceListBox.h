@@ -81,6 +81,12 @@ public:
     QString CellText(const std::shared_ptr<Resource> &res, int64_t column);
     int64_t HighestID(const QString &category);
     int ListCountFolders();
+    // A row holds edits the device has not taken: a store of it failed or was refused (a new record
+    // another client's file kept out), and none is under way.
+    bool HoldsUnstoredRecord() const;
+    // The row holds a record the device never had (a paste it refused), with no store of it under
+    // way: there is no file of its own to delete, whatever is listed under its number.
+    bool NeverStored(int row) const;
     // Fills the row's cells from the host's texts; a handler that fails leaves that cell as it was.
     void RefreshRow(int row, bool sortColumnOnly);
     void RefreshRowWithResource(const std::shared_ptr<Resource> &res, bool sortColumnOnly);

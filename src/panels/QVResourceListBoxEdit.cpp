@@ -2,6 +2,7 @@
 #include "device/DeviceCodes.h"
 #include "device/RequestOutcome.h"
 #include "device/ShowFileRequests.h"
+#include "device/ShowWrite.h"
 #include "model/CueResource.h"
 #include "model/Resource.h"
 #include "panels/ObjectStore.h"
@@ -84,10 +85,7 @@ bool QVResourceListBox::CopyResource(bool cut)
         reply->failed = [this](const RequestOutcome &outcome, const QString &errorPath) {
             DeferredNotice::TellFailure(this, QStringLiteral("\"%1\" could not be deleted.").arg(errorPath), outcome);
         };
-        if (window)
-            window->RequestDeletePath(res->Path(), reply);
-        else
-            reply->NotSent(res->Path());
+        ShowWrite::Delete(res->Path()).Send(window, reply);
     }
     return true;
 }

@@ -6,7 +6,7 @@
 #include "device/DeviceStatus.h"
 #include "device/RequestOutcome.h"
 #include "panels/DeviceAnswerWait.h"
-#include "panels/FileOnDevice.h"
+#include "device/FileOnDevice.h"
 #include "platform/Ui.h"
 #include "support/DeferredNotice.h"
 
@@ -27,14 +27,6 @@ void StoreReadBack::Start(QObject *owner, ShowFileRequests *requests, DeviceStat
     read->mRangeStart = rangeStart;
     read->mDone = std::move(done);
     read->Read();
-}
-
-bool StoreReadBack::Holds(const QByteArray &bytes, const QByteArray &sent, qint64 rangeStart)
-{
-    // A store by range writes over the file's first bytes; any after them stay.
-    if (rangeStart >= 0)
-        return bytes.mid(rangeStart, sent.size()) == sent;
-    return bytes == sent;
 }
 
 void StoreReadBack::Read()
@@ -64,7 +56,7 @@ void StoreReadBack::Ended(const RequestOutcome &outcome, const QByteArray &bytes
     Held held;
     held.found = !absent;
     held.bytes = bytes;
-    held.landed = held.found && Holds(bytes, mSent, mRangeStart);
+    held.landed = held.found && FileOnDevice::Holds(bytes, mSent, mRangeStart);
     deleteLater();
     if (mDone)
         mDone(held);

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "panels/FaceLink.h"
-#include "panels/FileRequestsLink.h"
+#include "device/FileRequestsLink.h"
 
 class DeviceAnswerWait;
 class DeviceStatus;
@@ -37,9 +37,6 @@ public:
     static void Start(QObject *owner, ShowFileRequests *requests, DeviceStatus *status, const QString &what,
                       const QString &path, const QByteArray &sent, qint64 rangeStart,
                       std::function<void(const Held &held)> done);
-
-    // Whether bytes are what a store of sent wrote, at rangeStart (-1: the whole file).
-    static bool Holds(const QByteArray &bytes, const QByteArray &sent, qint64 rangeStart);
 
     // Tells the user, in context, what the device was found to hold after the store of what that had
     // been told as one that may or may not have been stored. whole: the store was all of the change;

@@ -12,11 +12,12 @@
 #include "core/Logging.h"
 #include "core/StringExtensions.h"
 #include "device/DeviceErrorText.h"
-#include "device/DeviceFiles.h"
+#include "device/DeviceHelpers.h"
 #include "device/DeviceStatus.h"
 #include "device/DeviceCodes.h"
 #include "device/RequestOutcome.h"
 #include "device/RequestReply.h"
+#include "device/ShowWrite.h"
 #include "device/TransportCodes.h"
 #include "panels/TransferDialogControls.h"
 #include "platform/Dialogs.h"
@@ -25,9 +26,11 @@ namespace {
 constexpr qint64 kUploadFileExists = 405;
 }
 
-UploadFileWindow::UploadFileWindow(DeviceFiles *device, const QString &dstPath, const QStringList &items, QWidget *parent)
+UploadFileWindow::UploadFileWindow(ShowFileRequests *files, DeviceStatus *device, const QString &dstPath,
+                                   const QStringList &items, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), mDevice(device), mDstPath(dstPath)
 {
+    mFiles.Set(files);
     setWindowTitle(QStringLiteral("Upload File"));
     setModal(true);
     const TransferDialogControls controls =
@@ -66,14 +69,22 @@ QStringList UploadFileWindow::PendingPaths() const
     return paths;
 }
 
+QString UploadFileWindow::DroppedName(const QString &localPath, const QString &localRoot)
+{
+    const QString below = QDir(localRoot).relativeFilePath(localPath);
+    return below.section(u'/', 0, 0);
+}
+
 void UploadFileWindow::AddFileToQueue(const QString &localPath, const QString &localRoot)
 {
-    mSteps.append({mDstPath + QDir(localRoot).relativeFilePath(localPath), localPath, false});
+    mSteps.append({mDstPath + QDir(localRoot).relativeFilePath(localPath), localPath, false,
+                   DroppedName(localPath, localRoot)});
 }
 
 void UploadFileWindow::AddDirectoryToQueue(const QString &localPath, const QString &localRoot)
 {
-    mSteps.append({mDstPath + QDir(localRoot).relativeFilePath(localPath) + QLatin1Char('/'), localPath, true});
+    mSteps.append({mDstPath + QDir(localRoot).relativeFilePath(localPath) + QLatin1Char('/'), localPath, true,
+                   DroppedName(localPath, localRoot)});
     const QFileInfoList entries =
         QDir(localPath).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     QStringList folders;
@@ -93,8 +104,8 @@ void UploadFileWindow::AddDirectoryToQueue(const QString &localPath, const QStri
 void UploadFileWindow::ShowModal()
 {
     mProgress->setRange(0, int(std::max<qsizetype>(0, mSteps.size() - 1)));
-    const DeviceFiles *device = mDevice.Get();
-    mStatus->setText("Starting upload of files to '" + (device ? device->Status().Name() : QString()) + "'.");
+    const DeviceStatus *device = mDevice.Get();
+    mStatus->setText("Starting upload of files to '" + (device ? device->Name() : QString()) + "'.");
     // Every name is judged before the first goes; a refused one stops all, and stays in view.
     for (const Step &step : std::as_const(mSteps)) {
         if (const QString refusal = CardNames::Refusal(StringExtensions::PathLeaf(step.devicePath));
@@ -149,8 +160,8 @@ void UploadFileWindow::UploadPath()
     if (!mStep || mTerminate || mCurrent < 0 || mCurrent >= mSteps.size())
         return;
     const Step &step = mSteps[mCurrent];
-    DeviceFiles *device = mDevice.Get();
-    if (!device) {
+    ShowFileRequests *files = mFiles.Get();
+    if (!files) {
         Fail(QStringLiteral("The device is no longer available."));
         return;
     }
@@ -171,15 +182,20 @@ void UploadFileWindow::UploadPath()
         }
     }
     const qsizetype index = mCurrent;
+    ShowWrite write = step.folder ? ShowWrite::MakeFolder(step.devicePath) : ShowWrite::StoreFile(step.devicePath, data);
+    // A file the user did not agree to replace is looked for first, and one there is kept.
+    if (!step.folder)
+        write.OnTaken(replacing.contains(step.dropped) ? ShowWrite::Taken::Replace : ShowWrite::Taken::Refuse);
+    // A show made afresh lacks the folder of its files: what goes straight into it makes it.
+    const QString parent = StringExtensions::PathDir(StringExtensions::PathStripTrailingSlash(step.devicePath));
+    if (const QString kind = DeviceHelpers::KindFolder(mDstPath + u'x'); !kind.isEmpty() && parent == mDstPath)
+        write.MakingFolder(kind);
     auto *reply = RequestReply::ForChange(this, (step.folder ? QStringLiteral("the upload of the folder ")
                                                        : QStringLiteral("the upload of ")) + step.devicePath,
-                                    step.folder ? DeviceCodes::Ack::FolderCreated : DeviceCodes::Ack::Stored);
+                                    write.Acknowledgement());
     reply->acknowledged = [this, index](const QString &) { Advance(index); };
     reply->failed = [this, index](const RequestOutcome &outcome, const QString &path) { ItemFailed(index, outcome, path); };
-    if (step.folder)
-        device->RequestCreateDirectory(QString(), step.devicePath, reply);
-    else
-        device->RequestStoreFile(QString(), step.devicePath, data, reply);
+    write.Send(files, reply);
 }
 
 // The item has ended, stored or told as failed: the next one goes.
@@ -214,8 +230,8 @@ void UploadFileWindow::ItemFailed(qsizetype index, const RequestOutcome &outcome
     }
     if (outcome.unanswered())
         mUnanswered = true;
-    const DeviceFiles *device = mDevice.Get();
-    const QString from = u'"' + (device ? device->Status().Name() : QString()) + u'"';
+    const DeviceStatus *device = mDevice.Get();
+    const QString from = u'"' + (device ? device->Name() : QString()) + u'"';
     const QString item = (step.folder ? QStringLiteral("The folder \"") : QStringLiteral("\"")) + step.devicePath + u'"';
     const QString done = step.folder ? QStringLiteral("made") : QStringLiteral("stored");
     const QString line =

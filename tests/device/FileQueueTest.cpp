@@ -136,7 +136,7 @@ TEST(FileQueue, ItemsDescribeThemselves)
 {
     auto macro = std::make_shared<Macro>(12);
     EXPECT_EQ(FileQueueItem::CreateDirectory("stations/2/", nullptr)->Description(), "Create directoty stations/2/");
-    EXPECT_EQ(FileQueueItem::MoveItem("a", "b", OnExisting::Refuse, nullptr)->Description(), "Move a to b");
+    EXPECT_EQ(FileQueueItem::MoveItem("a", "b", ShowWrite::Taken::Refuse, nullptr)->Description(), "Move a to b");
     EXPECT_EQ(FileQueueItem::DeleteItem("x/", nullptr)->Description(), "Delete x/");
     EXPECT_EQ(FileQueueItem::StoreFile("s.cfg", nullptr, nullptr)->Description(), "Store s.cfg");
     EXPECT_EQ(FileQueueItem::StoreResource(macro, nullptr)->Description(), "Store resource 12.mac");
@@ -159,11 +159,11 @@ TEST(FileQueue, AnOfflineQueueRunsToItsEndOneReplyAfterAnother)
     QVariant called;
     runner.items << FileQueueItem::CreateDirectory("stations/1/", runner.Change(DeviceCodes::Ack::FolderCreated))
                  << FileQueueItem::StoreFile("stations/1/station.cfg", data, runner.Change(DeviceCodes::Ack::Stored))
-                 << FileQueueItem::MoveItem("stations/1/station.cfg", "stations/1/moved.cfg", OnExisting::Refuse,
+                 << FileQueueItem::MoveItem("stations/1/station.cfg", "stations/1/moved.cfg", ShowWrite::Taken::Refuse,
                                             runner.Change(DeviceCodes::Ack::Moved))
                  << FileQueueItem::StoreResource(macro, runner.Change(DeviceCodes::Ack::Stored))
                  << FileQueueItem::Callback([&](const QVariant &u) { called = u; runner.Next(); }, 42)
-                 << FileQueueItem::MoveItem("gone", "nowhere", OnExisting::Refuse, runner.Change(DeviceCodes::Ack::Moved))
+                 << FileQueueItem::MoveItem("gone", "nowhere", ShowWrite::Taken::Refuse, runner.Change(DeviceCodes::Ack::Moved))
                  << FileQueueItem::CreateDirectory("last/", runner.Change(DeviceCodes::Ack::FolderCreated));
     *data = "changed after queuing";
     macro->record = "record as it runs";

@@ -406,24 +406,24 @@ TEST_P(CuesEditorStoringTest, RenumberingOntoAFreeOrATakenNumber)
 }
 
 // A number the list does not show may still be held by a file on the card (made since the listing):
-// a renumbering or a duplicate onto it asks nothing and must not replace it. The device refuses,
-// the user is told, and both files keep their bytes.
+// a renumbering or a duplicate onto it asks nothing and must not replace it, on a card that would
+// replace it too. The device is asked for the file first, the user is told, and both files keep their
+// bytes.
 TEST_P(CuesEditorStoringTest, ANumberOnlyTheCardHoldsIsNeverReplacedUnasked)
 {
     const struct {
         const char *label;
         std::function<void()> act;
         const char *told;
-        qint64 why;
-        // A copy asks the device for the file before it goes: it is kept on a card that would replace it.
-        bool cardReplaces;
+        // The request that would have replaced the file.
+        const char *neverWent;
     } cases[] = {
         {"renumbered",
          [this] {
              Edit({.number = QStringLiteral("4")});
              page->ApplyButton()->click();
          },
-         "Cue 4 could not be stored.", DeviceCodes::PreconditionFailed, false},
+         "Cue 4 could not be stored.", "MOVE"},
         {"duplicated",
          [this] {
              page->DuplicateShowDialog();
@@ -432,7 +432,7 @@ TEST_P(CuesEditorStoringTest, ANumberOnlyTheCardHoldsIsNeverReplacedUnasked)
              QTest::keyClicks(dialog->NumberField, "4");
              QTest::keyClick(dialog->NumberField, Qt::Key_Return);
          },
-         "Cue 1 could not be copied to Cue 4.", DeviceCodes::NumberTaken, true},
+         "Cue 1 could not be copied to Cue 4.", "COPY"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
@@ -450,12 +450,12 @@ TEST_P(CuesEditorStoringTest, ANumberOnlyTheCardHoldsIsNeverReplacedUnasked)
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(outside);
         }
-        fake.ignoresKeepGuards = c.cardReplaces;
+        fake.ignoresKeepGuards = true;
         c.act();
         ASSERT_TRUE(waitUntil([&] { return Settled() && ScriptedUi::Instance().CountOf("message") > 0; }, 10000));
         ASSERT_EQ(ScriptedUi::Instance().CountOf("message"), 1) << "no question, told once";
         EXPECT_EQ(ScriptedUi::Instance().messages[0].message, c.told);
-        EXPECT_EQ(ScriptedUi::Instance().messages[0].explanation, DeviceErrorText(c.why));
+        EXPECT_EQ(ScriptedUi::Instance().messages[0].explanation, DeviceErrorText(DeviceCodes::NumberTaken));
         QFile kept(FilePath("cues/Main/4.00.cue"));
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
         EXPECT_EQ(kept.readAll(), outside);
@@ -466,9 +466,7 @@ TEST_P(CuesEditorStoringTest, ANumberOnlyTheCardHoldsIsNeverReplacedUnasked)
             if (request.method == "MOVE" || request.method == "COPY") {
                 EXPECT_EQ(request.headers.value("overwrite"), "F") << request.target.constData();
             }
-            if (c.cardReplaces) {
-                EXPECT_NE(request.method, "COPY") << "the copy never went";
-            }
+            EXPECT_NE(request.method, c.neverWent) << request.target.constData();
         }
     }
 }
@@ -788,7 +786,7 @@ TEST_P(CuesEditorStoringTest, AnUnreadRowIsCopiedFromItsOwnFolder)
     list->AddResourceWithID(700, nullptr, {}, 0, QDateTime());
     Select(-1);
     ASSERT_TRUE(waitUntil([&] { return page->viewPath().isEmpty(); }));
-    page->Duplicator().Duplicate(700, 900);
+    page->Storer().Duplicate(700, 900);
     ASSERT_TRUE(waitUntil([&] { return Settled() && Exists("cues/Main/9.00.cue"); }, 10000));
     EXPECT_EQ(ReadCue("cues/Main/9.00.cue")->name, "Unread");
 }

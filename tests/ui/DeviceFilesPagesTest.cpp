@@ -291,7 +291,9 @@ TEST_F(DeviceFilesPagesTest, AFileOfAListedNameIsReplacedOnlyWhenTheUserSaysSo)
                     EXPECT_EQ(uploads, 0);
                 }
                 EXPECT_EQ(uploads, drop && replace ? 1 : 0);
-                EXPECT_EQ(window->stores, !drop && replace ? QStringList{"/" + p.folder + p.name} : QStringList());
+                // A drop's files go through the window as "+"'s does.
+                const QString storedPath = (drop ? QString() : QStringLiteral("/")) + p.folder + p.name;
+                EXPECT_EQ(window->stores, replace ? QStringList{storedPath} : QStringList());
                 ASSERT_TRUE(waitUntil([&] { return !QApplication::activeModalWidget(); }));
                 delete page.data();
                 delete window.data();

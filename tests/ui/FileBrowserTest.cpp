@@ -423,7 +423,9 @@ TEST_P(FileBrowserNewTest, ANewFileGoesToTheRootUnderItsOwnName)
     QFile stored(show + "audio/" + name);
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
     EXPECT_EQ(stored.readAll(), "new file");
-    EXPECT_EQ(browser->files.log.mid(2), QStringList({"store /audio/" + name, "list audio/" + name}));
+    // A name the list did not show is looked for before the file goes.
+    EXPECT_EQ(browser->files.log.mid(2),
+              QStringList({"read /audio/" + name, "store /audio/" + name, "list audio/" + name}));
     QStringList after = browser->Names();
     after.removeAll(name);
     EXPECT_EQ(after, before) << "only the new file's row is added";
@@ -543,7 +545,7 @@ TEST_F(FileBrowserWebDAVTest, AnUploadIntoAFolderThatExistsKeepsWhatIsInIt)
     ASSERT_TRUE(waitUntil([&] { return browser->list.dragOverRow() == -1 && !QApplication::activeModalWidget(); }, 5000));
     EXPECT_EQ(server.ReadFile("shows/Demo/web/img/old.png"), "old") << "the folder's files stay";
     EXPECT_EQ(server.ReadFile("shows/Demo/web/img/new.png"), "new");
-    EXPECT_EQ(collapsed, QStringList{"shows/Demo/web/img/"});
+    EXPECT_EQ(collapsed, QStringList{"web/img/"});
     EXPECT_FALSE(browser->list.Expanded(browser->Row("img"))) << "the folder's open row was closed";
     EXPECT_EQ(browser->files.log.last(), "list web/");
 }

@@ -39,6 +39,19 @@ Record RecordIn(const QByteArray &bytes)
     return record;
 }
 
+// The duplicate window once it shows; null when none does.
+inline DuplicateWindow *ShownDuplicateWindow()
+{
+    DuplicateWindow *dialog = nullptr;
+    (void)waitUntil([&] {
+        for (QWidget *widget : QApplication::allWidgets())
+            if (auto *found = qobject_cast<DuplicateWindow *>(widget); found && found->isVisible())
+                dialog = found;
+        return dialog != nullptr;
+    });
+    return dialog;
+}
+
 template <class Page>
 class NumberedPageTest : public testing::Test, protected ShowOnFakeDevice {
 protected:
@@ -248,18 +261,7 @@ protected:
         QTest::mouseClick(dialog->DuplicateButton, Qt::LeftButton);
     }
 
-    // The duplicate window once it shows; null when none does.
-    static DuplicateWindow *ShownDuplicateWindow()
-    {
-        DuplicateWindow *dialog = nullptr;
-        (void)waitUntil([&] {
-            for (QWidget *widget : QApplication::allWidgets())
-                if (auto *found = qobject_cast<DuplicateWindow *>(widget); found && found->isVisible())
-                    dialog = found;
-            return dialog != nullptr;
-        });
-        return dialog;
-    }
+    static DuplicateWindow *ShownDuplicateWindow() { return NumberedPageTesting::ShownDuplicateWindow(); }
 
     // Deleting, on a project of two records (1 "House", 2 "Stage"), shown by show and selected by
     // select: the delete of 2 asks, and declined keeps its file; taken, the file goes and the page shows

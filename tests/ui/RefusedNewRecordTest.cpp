@@ -15,7 +15,7 @@
 
 #include "EditorWindowTesting.h"
 #include "ScriptedUi.h"
-#include "ShowOnFakeDevice.h"
+#include "ShowPlace.h"
 #include "TestShow.h"
 #include "UiTesting.h"
 #include "WaitUntil.h"
@@ -116,60 +116,20 @@ const NewRecordPage kNewRecordPages[] = {
 };
 
 class RefusedNewRecordTest : public testing::TestWithParam<std::tuple<NewRecordPage, Transport>>,
-                             protected ShowOnFakeDevice {
+                             protected ShowPlace {
 protected:
     void SetUp() override
     {
-        ScriptedUi::Instance().Reset();
-        UiTesting::FreshPreferences();
-        if (Offline()) {
-            QString error;
-            ASSERT_TRUE(TestShow::Write(project.dir.path(), &error)) << error.toStdString();
-            window = OpenWindow(project.device, project.ShowPath());
-        } else {
-            StartCard();
-            StartDevice();
-            window = OpenWindow(device, "shows/Demo/");
-        }
-        ASSERT_TRUE(window);
+        ASSERT_NO_FATAL_FAILURE(OpenShow(std::get<1>(GetParam()) == Transport::ProjectFolder));
         ASSERT_TRUE(waitUntil([&] { return Item(window, Page().item, Page().section) != nullptr; }, 15000));
     }
-    void TearDown() override
-    {
-        CloseShow();
-    }
+    void TearDown() override { CloseShowPlace(); }
 
     const NewRecordPage &Page() const { return std::get<0>(GetParam()); }
-    bool Offline() const { return std::get<1>(GetParam()) == Transport::ProjectFolder; }
 
-    QString Local(const QString &path) const
-    {
-        return Offline() ? project.dir.filePath(path) : server.SdCard() + "/shows/Demo/" + path;
-    }
     // Another client stores its record.
-    void StoreElsewhere(const Resource &record)
-    {
-        QFile file(Local(record.Path()));
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(record.StringValue());
-    }
-    QByteArray OnCard(const QString &path) const
-    {
-        QFile file(Local(path));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-    bool Quiet() const
-    {
-        if (Offline())
-            return OfflineProject::PendingRepliesOfAll() == 0;
-        if (device->BusyWebDAVSockets() != 0 || device->BusyHTTPSockets() != 0)
-            return false;
-        for (auto it = fake.inFlight.cbegin(); it != fake.inFlight.cend(); ++it)
-            if (it.key().startsWith("/sdcard/") && it.value() > 0)
-                return false;
-        return true;
-    }
+    void StoreElsewhere(const Resource &record) { Write(record.Path(), record.StringValue()); }
+    QByteArray OnCard(const QString &path) const { return Read(path); }
     // Requests that reached the controller for that file since the request numbered from.
     int Asked(const QString &path, qsizetype from) const
     {
@@ -179,28 +139,12 @@ protected:
             asked += fake.requests[i].target == target;
         return asked;
     }
-    qsizetype Mark() const { return Offline() ? 0 : fake.requests.size(); }
 
     // The page's list and buttons.
-    QVResourceListBox *List() const
-    {
-        if (auto *numbered = qobject_cast<NumberedRecordPage *>(page))
-            return numbered->ObjectList;
-        if (auto *cues = qobject_cast<CuesEditorPanel *>(page))
-            return cues->ObjectList();
-        return nullptr;
-    }
+    QVResourceListBox *List() const { return RecordPageView::List(page); }
     QAbstractButton *Button(const char *name) const { return page->findChild<QAbstractButton *>(name); }
     QWidget *NewButton() const { return page->findChild<QWidget *>("NewButton"); }
-    // The number of the new record that waits to be stored; -1 for none.
-    int64_t Pending() const
-    {
-        if (auto *numbered = qobject_cast<NumberedRecordPage *>(page))
-            return numbered->Pending.Number();
-        if (auto *cues = qobject_cast<CuesEditorPanel *>(page))
-            return cues->newResource();
-        return -1;
-    }
+    int64_t Pending() const { return RecordPageView::Pending(page); }
     // The row holding exactly what the card holds of the record.
     bool Listed(const Resource &record) const
     {
@@ -229,9 +173,8 @@ protected:
         return page && waitUntil([&] { return Loaded(); }, 15000);
     }
     void Click(QWidget *button) { QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, 8)); }
+    void ClickRow(int row) { RecordPageView::ClickRow(List(), row); }
 
-    EditorWindowTesting::Project project;
-    QPointer<EditorWindow> window;
     QVEditorPanel *page = nullptr;
 };
 
@@ -286,6 +229,62 @@ TEST_P(RefusedNewRecordTest, ARefusedNewRecordListsTheFileKeptAndIsNotSentAgainU
     EXPECT_EQ(ui.messages.size(), 1) << ui.LastMessage().toStdString();
 }
 
+// A refused new record is an edit the device does not have, whichever row the page shows by now:
+// closing the window asks about it, and its Save meets the same refusal again, in the same words.
+TEST_P(RefusedNewRecordTest, ARefusedNewRecordLeftForAnotherRowIsAskedAboutOnClosingAndRefusedAgainOnSave)
+{
+    ScriptedUi &ui = ScriptedUi::Instance();
+    ASSERT_TRUE(Show());
+    Click(NewButton());
+    ASSERT_TRUE(waitUntil([&] { return Pending() > 0 && Button("ApplyButton")->isEnabled(); }));
+    const int64_t number = Pending();
+    const std::shared_ptr<Resource> other = Page().other(number);
+    ASSERT_NO_FATAL_FAILURE(StoreElsewhere(*other));
+    Click(Button("ApplyButton"));
+    ASSERT_TRUE(waitUntil([&] { return ui.messages.size() == 1 && Listed(*other) && Quiet(); }, 15000))
+        << ui.LastMessage().toStdString();
+
+    // The user goes on to another record: the page shows nothing edited.
+    QVResourceListBox *list = List();
+    const auto pendingRow = [&] {
+        for (int row = 0; row < list->ListCount(); ++row)
+            if (list->rowData(row)->newRecord && list->rowData(row)->resID == number)
+                return row;
+        return -1;
+    };
+    int another = -1;
+    for (int row = 0; row < list->ListCount() && another < 0; ++row)
+        if (row != pendingRow() && list->rowData(row)->res)
+            another = row;
+    ASSERT_GE(another, 0);
+    ASSERT_NO_FATAL_FAILURE(ClickRow(another));
+    ASSERT_TRUE(waitUntil([&] { return list->selectedRow() == another && !page->touched() && Quiet(); }, 15000));
+    ASSERT_EQ(ui.messages.size(), 1) << ui.LastMessage().toStdString();
+
+    // Closing asks.
+    ASSERT_NO_FATAL_FAILURE(PressCtrl(window, Qt::Key_W));
+    ASSERT_TRUE(waitUntil([&] { return !window || (window->closingSheet() && window->closingSheet()->asking()); },
+                          15000));
+    ASSERT_TRUE(window) << "the window closed without a word";
+    const QString show = Offline() ? QFileInfo(project.dir.path()).fileName() : QStringLiteral("Demo");
+    EXPECT_EQ(window->closingSheet()->MessageLabel()->text(),
+              QStringLiteral("Close \"%1\" without the changes that could not be stored?").arg(show));
+    QTest::mouseClick(window->closingSheet()->KeepButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !window->isClosing() && Quiet(); }));
+
+    // Its Save: the same refusal, in the same words; the other client's file kept.
+    ASSERT_GE(pendingRow(), 0);
+    ASSERT_NO_FATAL_FAILURE(ClickRow(pendingRow()));
+    ASSERT_TRUE(waitUntil([&] { return list->selectedRow() == pendingRow() && Button("ApplyButton")->isEnabled(); }));
+    Click(Button("ApplyButton"));
+    ASSERT_TRUE(waitUntil([&] { return ui.messages.size() == 2 && Quiet(); }, 15000)) << ui.LastMessage().toStdString();
+    EXPECT_EQ(ui.messages[1].message, ui.messages[0].message);
+    EXPECT_EQ(ui.messages[1].explanation, DeviceErrorText(DeviceCodes::NumberTaken));
+    EXPECT_EQ(OnCard(other->Path()), other->StringValue()) << "kept";
+    EXPECT_EQ(Pending(), number);
+    EXPECT_FALSE(window.isNull());
+}
+
 INSTANTIATE_TEST_SUITE_P(Pages, RefusedNewRecordTest,
                          testing::Combine(testing::ValuesIn(kNewRecordPages),
                                           testing::Values(Transport::Controller, Transport::ProjectFolder)),
@@ -299,56 +298,14 @@ INSTANTIATE_TEST_SUITE_P(Pages, RefusedNewRecordTest,
 
 // The show's window on a controller or in a project folder, as the pages that make named or
 // numbered folders see it.
-class RefusedNewFolderTest : public testing::TestWithParam<Transport>, protected ShowOnFakeDevice {
+class RefusedNewFolderTest : public testing::TestWithParam<Transport>, protected ShowPlace {
 protected:
     void SetUp() override
     {
-        ScriptedUi::Instance().Reset();
-        UiTesting::FreshPreferences();
-        if (Offline()) {
-            QString error;
-            ASSERT_TRUE(TestShow::Write(project.dir.path(), &error)) << error.toStdString();
-            window = OpenWindow(project.device, project.ShowPath());
-        } else {
-            StartCard();
-            StartDevice();
-            window = OpenWindow(device, "shows/Demo/");
-        }
-        ASSERT_TRUE(window);
+        ASSERT_NO_FATAL_FAILURE(OpenShow(GetParam() == Transport::ProjectFolder));
         ASSERT_TRUE(waitUntil([&] { return Item(window, "Stations", "TRIGGERS") != nullptr && Quiet(); }, 15000));
     }
-    void TearDown() override
-    {
-        CloseShow();
-    }
-    bool Offline() const { return GetParam() == Transport::ProjectFolder; }
-    QString Local(const QString &path) const
-    {
-        return Offline() ? project.dir.filePath(path) : server.SdCard() + "/shows/Demo/" + path;
-    }
-    void Write(const QString &path, const QByteArray &bytes)
-    {
-        QFile file(Local(path));
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-    QByteArray Read(const QString &path) const
-    {
-        QFile file(Local(path));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-    bool Quiet() const
-    {
-        if (Offline())
-            return OfflineProject::PendingRepliesOfAll() == 0;
-        if (device->BusyWebDAVSockets() != 0 || device->BusyHTTPSockets() != 0)
-            return false;
-        for (auto it = fake.inFlight.cbegin(); it != fake.inFlight.cend(); ++it)
-            if (it.key().startsWith("/sdcard/") && it.value() > 0)
-                return false;
-        return true;
-    }
+    void TearDown() override { CloseShowPlace(); }
     int Stores(const QString &path, qsizetype from) const
     {
         int stores = 0;
@@ -356,9 +313,6 @@ protected:
             stores += fake.requests[i].method == "PUT" && fake.requests[i].target == "/sdcard/shows/Demo/" + path.toUtf8();
         return stores;
     }
-
-    EditorWindowTesting::Project project;
-    QPointer<EditorWindow> window;
 };
 
 TEST_P(RefusedNewFolderTest, AZoneAnotherClientMadeMeanwhileIsListedAndKept)

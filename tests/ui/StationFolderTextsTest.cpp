@@ -3,9 +3,7 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
-#include "device/FileQueueDeleteItem.h"
-#include "device/FileQueueStoreFile.h"
-#include "device/FileQueueStoreResource.h"
+#include "device/FileQueueWrite.h"
 #include "editors/stations/StationFolderTexts.h"
 #include "model/OutputResource.h"
 #include "model/PortResource.h"
@@ -120,13 +118,16 @@ TEST(StationFolderTextsTest, BlankLayoutByStyle)
 // An item as "store <path>" or "delete <path>"; stored files carry their bytes after a bar.
 QString FolderItemText(const std::shared_ptr<FileQueueItem> &item)
 {
-    if (auto *file = dynamic_cast<FileQueueStoreFile *>(item.get()))
-        return "store " + file->dstPath + " | " + QString::fromUtf8(*file->data);
-    if (auto *record = dynamic_cast<FileQueueStoreResource *>(item.get()))
-        return "store " + record->res->Path();
-    if (auto *gone = dynamic_cast<FileQueueDeleteItem *>(item.get()))
-        return "delete " + gone->path;
-    return "?";
+    const auto *queued = dynamic_cast<FileQueueWrite *>(item.get());
+    if (!queued)
+        return "?";
+    const ShowWrite write = queued->Write();
+    switch (write.kind()) {
+    case ShowWrite::Kind::StoreFile: return "store " + write.Target() + " | " + QString::fromUtf8(write.Data());
+    case ShowWrite::Kind::StoreResource: return "store " + write.Object()->Path();
+    case ShowWrite::Kind::Delete: return "delete " + write.Target();
+    default: return "?";
+    }
 }
 
 FolderSettings Settings(int64_t buttons, int64_t contacts, int64_t outputs, int64_t ports, bool web = false,
@@ -213,9 +214,9 @@ TEST(StationFolderTextsTest, NewRecordsAreBlankOnesOfTheirKind)
     ASSERT_EQ(items.size(), 4u);
     std::vector<std::shared_ptr<Resource>> records;
     for (const auto &item : items) {
-        auto *store = dynamic_cast<FileQueueStoreResource *>(item.get());
-        ASSERT_TRUE(store);
-        records.push_back(store->res);
+        auto *store = dynamic_cast<FileQueueWrite *>(item.get());
+        ASSERT_TRUE(store && store->Write().Object());
+        records.push_back(store->Write().Object());
     }
     auto button = std::dynamic_pointer_cast<TriggerResource>(records[0]);
     auto contact = std::dynamic_pointer_cast<TriggerResource>(records[1]);

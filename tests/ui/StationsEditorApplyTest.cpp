@@ -394,11 +394,16 @@ TEST_F(StationsApplyTest, ANewStationReadsNothingBeforeItsSaveAndShowsItsStoredB
     const qsizetype from = fake.requests.size();
     QTest::mouseClick(page->StationAddButton, Qt::LeftButton, {}, QPoint(8, 8));
     ASSERT_EQ(page->mNewResource, 4);
-    const auto buttonReads = [&] {
+    // The reads of a button's file before its store and after it.
+    const auto buttonReads = [&](int number, bool after) {
+        const QByteArray file = "/stations/4/" + QByteArray::number(number) + ".button";
+        qsizetype stored = -1;
+        for (qsizetype i = from; i < fake.requests.size() && stored < 0; ++i)
+            if (fake.requests[i].method == "PUT" && fake.requests[i].target.endsWith(file))
+                stored = i;
         int n = 0;
         for (qsizetype i = from; i < fake.requests.size(); ++i)
-            n += fake.requests[i].method == "GET" && fake.requests[i].target.contains("/stations/4/") &&
-                 fake.requests[i].target.endsWith(".button");
+            n += fake.requests[i].method == "GET" && fake.requests[i].target.endsWith(file) && (i > stored) == after;
         return n;
     };
     QStringList rows;
@@ -420,7 +425,11 @@ TEST_F(StationsApplyTest, ANewStationReadsNothingBeforeItsSaveAndShowsItsStoredB
         EXPECT_TRUE(record->res->valid) << row;
     }
     EXPECT_EQ(buttons, 8);
-    EXPECT_EQ(buttonReads(), 8) << "each stored button read once, after its store";
+    for (int number = 1; number <= 8; ++number) {
+        // Looked for before its store, which keeps a file there; read once after it.
+        EXPECT_EQ(buttonReads(number, false), 1) << number;
+        EXPECT_EQ(buttonReads(number, true), 1) << number << ": each stored button read once, after its store";
+    }
     EXPECT_TRUE(page->NavigationList->FindRowByName("Layout") >= 0);
 }
 

@@ -23,6 +23,24 @@
 #include "panels/QVResourceListBox.h"
 #include "panels/QVStationMenu.h"
 
+// Every row of the page's menus and list read, and no file work under way.
+inline bool StationsPageRead(const StationsEditorPanel *page)
+{
+    if (page->mCheckingRows || page->mFileQueue->Busy())
+        return false;
+    for (int row = 0; row < page->StationMenu->ListCount(); ++row)
+        if (auto record = page->StationMenu->rowData(row); record && record->dirty)
+            return false;
+    if (!page->PageMenu->isHidden())
+        for (int64_t row = 0; row < page->PageMenu->PageCount(); ++row)
+            if (auto record = page->PageMenu->rowData(row); record && record->dirty)
+                return false;
+    for (int row = 0; row < page->NavigationList->ListCount(); ++row)
+        if (page->NavigationList->rowData(row)->dirty || page->NavigationList->rowData(row)->loading)
+            return false;
+    return true;
+}
+
 class StationsPageTest : public testing::Test, protected ShowOnFakeDevice {
 protected:
     void SetUp() override
@@ -71,18 +89,8 @@ protected:
     // no answer still to come.
     bool Quiet() const
     {
-        if (page->mCheckingRows || page->mFileQueue->Busy())
+        if (!StationsPageRead(page))
             return false;
-        for (int row = 0; row < page->StationMenu->ListCount(); ++row)
-            if (auto record = page->StationMenu->rowData(row); record && record->dirty)
-                return false;
-        if (!page->PageMenu->isHidden())
-            for (int64_t row = 0; row < page->PageMenu->PageCount(); ++row)
-                if (auto record = page->PageMenu->rowData(row); record && record->dirty)
-                    return false;
-        for (int row = 0; row < page->NavigationList->ListCount(); ++row)
-            if (page->NavigationList->rowData(row)->dirty || page->NavigationList->rowData(row)->loading)
-                return false;
         if (OfflineProject::PendingRepliesOfAll() > 0)
             return false;
         return !device || device->BusyWebDAVSockets() == 0;

@@ -2204,7 +2204,8 @@ TEST_P(UnlistedTargetTest, TheFileUnderTheNewNumberIsKeptAndTheRefusalTold)
         ASSERT_TRUE(Marked());
     }
 
-    ExpectToldOnce(messagesBefore, Case().failure, DeviceErrorText(DeviceCodes::PreconditionFailed));
+    // The device is asked for the file before anything goes, and what it finds there refuses the store.
+    ExpectToldOnce(messagesBefore, Case().failure, DeviceErrorText(DeviceCodes::NumberTaken));
     EXPECT_EQ(Read(c.onto), theirs);
     EXPECT_EQ(Read(c.from), old);
     for (qsizetype i = requests; i < fake.requests.size(); ++i)
@@ -2261,24 +2262,34 @@ TEST_P(UnlistedTargetTest, ANewRecordOrADuplicateKeepsTheFileUnderItsNumber)
     settle();
     ExpectToldOnce(messagesBefore, Case().failure, DeviceErrorText(DeviceCodes::NumberTaken));
     EXPECT_EQ(Read(c.onto), theirs);
+    // Listed again, the list shows their file.
+    EXPECT_TRUE(waitUntil([&] { return row(c.onto) >= 0 && Settled(); }, 15000));
 
-    // A new record, given that number in its pane and applied: refused too, and still pending.
+    // A new record, given another number whose file another client wrote meanwhile, and applied:
+    // refused too, and still pending.
+    const int64_t later = c.onto + 10;
+    ASSERT_LT(row(later), 0);
+    WriteBehindTheList(later, theirs);
+    const QString laterFailure =
+        QString(Case().failure).replace(QString::number(c.onto), QString::number(later));
     messagesBefore = ui.messages.size();
     QTest::mouseClick(shown->NewButton, Qt::LeftButton, {}, QPoint(8, 8));
     SuperTextField *number = c.numberField(shown);
     ASSERT_TRUE(waitUntil([&] { return number->isEnabled() && shown->touched(); }));
-    Retype(number, QString::number(c.onto));
+    Retype(number, QString::number(later));
     QTest::mouseClick(shown->ApplyButton, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return ui.messages.size() > messagesBefore || Read(c.onto) != theirs; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return ui.messages.size() > messagesBefore || Read(later) != theirs; }, 15000));
     settle();
-    ExpectToldOnce(messagesBefore, Case().failure, DeviceErrorText(DeviceCodes::NumberTaken));
-    EXPECT_EQ(Read(c.onto), theirs);
-    EXPECT_EQ(number->Text(), QString::number(c.onto));
+    ExpectToldOnce(messagesBefore, laterFailure, DeviceErrorText(DeviceCodes::NumberTaken));
+    EXPECT_EQ(Read(later), theirs);
+    EXPECT_EQ(number->Text(), QString::number(later));
     EXPECT_TRUE(shown->touched());
     EXPECT_TRUE(shown->ApplyButton->isEnabled());
-    // Nothing was sent to be stored under it.
+    // Nothing was sent to be stored under either number.
     for (const FakeDevice::Request &request : fake.requests)
-        EXPECT_FALSE(request.method == "PUT" && request.target.endsWith(File(c.onto).toUtf8())) << Sent().toStdString();
+        EXPECT_FALSE(request.method == "PUT" && (request.target.endsWith(File(c.onto).toUtf8()) ||
+                                                 request.target.endsWith(File(later).toUtf8())))
+            << Sent().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, UnlistedTargetTest,

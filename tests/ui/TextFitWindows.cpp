@@ -45,6 +45,7 @@
 #include "model/LibConfig.h"
 #include "panels/DuplicateWindow.h"
 #include "panels/UploadFileWindow.h"
+#include "ShowFilesProbe.h"
 #include "platform/Dialogs.h"
 #include "support/DebugWindow.h"
 #include "support/ErrorReporterWindow.h"
@@ -279,8 +280,10 @@ std::vector<Entry> Table()
          }},
         {QStringLiteral("file upload window"),
          [](Scene &s) -> QWidget * {
-             auto *upload = new UploadFileWindow(s.device.get(), QStringLiteral("shows/Demo/web/"),
+             auto *files = new ShowFilesProbe(s.device, QStringLiteral("shows/Demo/"));
+             auto *upload = new UploadFileWindow(files, s.device.get(), QStringLiteral("web/"),
                                                  {QDir(s.localShow).filePath(QStringLiteral("show.cfg"))}, s.owner);
+             files->setParent(upload);
              upload->ShowModal();
              return upload;
          },

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "IdentitySetup.h"
+#include "ShowFilesProbe.h"
 #include "ScriptedUi.h"
 #include "WaitUntil.h"
 #include "WebDAVServer.h"
@@ -36,6 +37,7 @@ TEST(UploadFileWindowTest, AnExistingFolderIsUploadedIntoAndKeepsItsContents)
     ASSERT_TRUE(server.Start()) << server.ErrorText().toStdString();
     server.WriteFile("shows/Demo/web/pics/old.png", "old");
     auto device = Brevant::MakeShared(DeviceIdentity::AddedByAddress(server.Address()));
+    ShowFilesProbe show(device, "shows/Demo/");
 
     QTemporaryDir local;
     Write(local.filePath("pics/new.png"), "new");
@@ -43,12 +45,11 @@ TEST(UploadFileWindowTest, AnExistingFolderIsUploadedIntoAndKeepsItsContents)
     Write(local.filePath("index.html"), "<html>");
 
     QPointer<UploadFileWindow> window =
-        new UploadFileWindow(device.get(), "shows/Demo/web/", {local.filePath("pics"), local.filePath("index.html")});
+        new UploadFileWindow(&show, device.get(), "web/", {local.filePath("pics"), local.filePath("index.html")});
     window->closeDelayMs = 0;
     // A folder, its files, then its sub-folders with all they hold.
-    EXPECT_EQ(window->PendingPaths(), QStringList({"shows/Demo/web/pics/", "shows/Demo/web/pics/new.png",
-                                                   "shows/Demo/web/pics/deep/", "shows/Demo/web/pics/deep/a.txt",
-                                                   "shows/Demo/web/index.html"}));
+    EXPECT_EQ(window->PendingPaths(), QStringList({"web/pics/", "web/pics/new.png", "web/pics/deep/",
+                                                   "web/pics/deep/a.txt", "web/index.html"}));
     QStringList finished;
     QObject::connect(window, &UploadFileWindow::NotifyUploadFinished,
                      [&](UploadFileWindow *, const QString &path) { finished << path; });
@@ -58,7 +59,7 @@ TEST(UploadFileWindowTest, AnExistingFolderIsUploadedIntoAndKeepsItsContents)
     EXPECT_EQ(QApplication::activeModalWidget(), window.data());
     ASSERT_TRUE(waitUntil([&] { return window.isNull(); }, 10000));
 
-    EXPECT_EQ(finished, QStringList({"shows/Demo/web/"}));
+    EXPECT_EQ(finished, QStringList({"web/"}));
     EXPECT_EQ(server.ReadFile("shows/Demo/web/pics/old.png"), "old") << "nothing of the old folder was deleted";
     EXPECT_EQ(server.ReadFile("shows/Demo/web/pics/new.png"), "new");
     EXPECT_EQ(server.ReadFile("shows/Demo/web/pics/deep/a.txt"), "a");
@@ -75,12 +76,13 @@ TEST(UploadFileWindowTest, ANameBeyondLatin1IsToldAndNothingIsUploaded)
     ASSERT_TRUE(server.Start()) << server.ErrorText().toStdString();
     server.MakeFolder("shows/Demo/web");
     auto device = Brevant::MakeShared(DeviceIdentity::AddedByAddress(server.Address()));
+    ShowFilesProbe show(device, "shows/Demo/");
     QTemporaryDir local;
     Write(local.filePath(QString::fromUtf8("Caf\u00e9.txt")), "latin");
     Write(local.filePath(QString::fromUtf8("Pl\u00e4ne/Preis \u20ac.txt")), "euro");
 
     QPointer<UploadFileWindow> window = new UploadFileWindow(
-        device.get(), "shows/Demo/web/",
+        &show, device.get(), "web/",
         {local.filePath(QString::fromUtf8("Caf\u00e9.txt")), local.filePath(QString::fromUtf8("Pl\u00e4ne"))});
     window->closeDelayMs = 0;
     bool finished = false;
@@ -95,7 +97,7 @@ TEST(UploadFileWindowTest, ANameBeyondLatin1IsToldAndNothingIsUploaded)
     EXPECT_FALSE(finished);
 
     // The same drop without the folder goes through; by its end anything sent before would be there.
-    window = new UploadFileWindow(device.get(), "shows/Demo/web/", {local.filePath(QString::fromUtf8("Caf\u00e9.txt"))});
+    window = new UploadFileWindow(&show, device.get(), "web/", {local.filePath(QString::fromUtf8("Caf\u00e9.txt"))});
     window->closeDelayMs = 0;
     window->ShowModal();
     ASSERT_TRUE(waitUntil([&] { return window.isNull(); }, 10000));
@@ -109,10 +111,11 @@ TEST(UploadFileWindowTest, AFailedStoreIsToldAndTheWindowEndsWithoutFinishing)
     WebDAVServer server;
     ASSERT_TRUE(server.Start()) << server.ErrorText().toStdString();
     auto device = Brevant::MakeShared(DeviceIdentity::AddedByAddress(server.Address()));
+    ShowFilesProbe show(device, "shows/Missing/");
     QTemporaryDir local;
     Write(local.filePath("a.txt"), "a");
-    // The target folder does not exist: the store is refused.
-    QPointer<UploadFileWindow> window = new UploadFileWindow(device.get(), "shows/Missing/web/", {local.filePath("a.txt")});
+    // The show's folder does not exist: the store is refused, and so is the making of its web folder.
+    QPointer<UploadFileWindow> window = new UploadFileWindow(&show, device.get(), "web/", {local.filePath("a.txt")});
     window->closeDelayMs = 0;
     bool finished = false;
     QObject::connect(window, &UploadFileWindow::NotifyUploadFinished, [&] { finished = true; });
@@ -121,7 +124,7 @@ TEST(UploadFileWindowTest, AFailedStoreIsToldAndTheWindowEndsWithoutFinishing)
     QString shown;
     const auto reason = [&] {
         for (const QLabel *label : window->findChildren<QLabel *>())
-            if (label->text().startsWith("\"shows/Missing/web/a.txt\""))
+            if (label->text().startsWith("\"web/a.txt\""))
                 shown = label->text();
         return !shown.isEmpty();
     };
@@ -131,7 +134,8 @@ TEST(UploadFileWindowTest, AFailedStoreIsToldAndTheWindowEndsWithoutFinishing)
     ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
     EXPECT_FALSE(finished);
     // In words, not by its number.
-    EXPECT_EQ(shown, "\"shows/Missing/web/a.txt\" was not stored. " + DeviceErrorText(DeviceCodes::Conflict));
+    EXPECT_EQ(shown, "\"web/a.txt\" was not stored. " + DeviceErrorText(DeviceCodes::Conflict));
+    EXPECT_FALSE(QFileInfo::exists(server.SdCard() + "/shows/Missing")) << "no folder was made above the show's";
 }
 
 TEST(UploadFileWindowTest, TenThousandEntriesOfflineRunOneAfterAnotherAndLinksAreNotFollowed)
@@ -150,7 +154,8 @@ TEST(UploadFileWindowTest, TenThousandEntriesOfflineRunOneAfterAnotherAndLinksAr
     // A link back up the tree would never end.
     ASSERT_TRUE(QFile::link(many, many + "/loop"));
     Write(many + "/.hidden", "h");
-    QPointer<UploadFileWindow> window = new UploadFileWindow(device.get(), project.path() + "/web/", {many});
+    ShowFilesProbe show(device, project.path() + "/");
+    QPointer<UploadFileWindow> window = new UploadFileWindow(&show, device.get(), "web/", {many});
     window->closeDelayMs = 0;
     EXPECT_EQ(window->PendingPaths().size(), 10001) << "the folder and its files; no link, no dot file";
     bool finished = false;
@@ -178,7 +183,8 @@ TEST(UploadFileWindowTest, AFileGoneSinceTheDropStopsTheUpload)
     QTemporaryDir project;
     Write(local.filePath("site/a.txt"), "a");
     Write(local.filePath("site/b.txt"), "b");
-    QPointer<UploadFileWindow> window = new UploadFileWindow(device.get(), project.path() + "/web/", {local.filePath("site")});
+    ShowFilesProbe show(device, project.path() + "/");
+    QPointer<UploadFileWindow> window = new UploadFileWindow(&show, device.get(), "web/", {local.filePath("site")});
     QFile::remove(local.filePath("site/a.txt"));
     window->ShowModal();
     ASSERT_TRUE(waitUntil([&] { return window->ProgressLabel()->text().startsWith("Error: File"); }));
@@ -197,7 +203,8 @@ TEST(UploadFileWindowTest, TheStartNamesTheDeviceTheFilesGoTo)
     QTemporaryDir local;
     QTemporaryDir project;
     Write(local.filePath("a.txt"), "a");
-    QPointer<UploadFileWindow> window = new UploadFileWindow(device.get(), project.path() + "/", {local.filePath("a.txt")});
+    ShowFilesProbe show(device, project.path() + "/");
+    QPointer<UploadFileWindow> window = new UploadFileWindow(&show, device.get(), "", {local.filePath("a.txt")});
     window->closeDelayMs = 0;
     window->ShowModal();
     EXPECT_EQ(window->ProgressLabel()->text(), "Starting upload of files to 'Stage Left'.");
@@ -207,17 +214,18 @@ TEST(UploadFileWindowTest, TheStartNamesTheDeviceTheFilesGoTo)
     EXPECT_EQ(stored.readAll(), "a");
 }
 
-// The window holds the device's files beyond its own calls: once the device is gone it asks nothing
-// of it and says why it stopped.
+// The window holds the show's files beyond its own calls: once their owner is gone it asks nothing of
+// them and says why it stopped.
 TEST(UploadFileWindowTest, AnUploadWhoseDeviceWentStopsAndSaysSo)
 {
     ScriptedUi::Instance().Reset();
-    auto device = std::make_unique<Brevant>();
+    auto device = Brevant::MakeShared();
     QTemporaryDir local;
     QTemporaryDir project;
     Write(local.filePath("a.txt"), "a");
-    QPointer<UploadFileWindow> window = new UploadFileWindow(device.get(), project.path() + "/", {local.filePath("a.txt")});
-    device.reset();
+    auto show = std::make_unique<ShowFilesProbe>(device, project.path() + "/");
+    QPointer<UploadFileWindow> window = new UploadFileWindow(show.get(), device.get(), "", {local.filePath("a.txt")});
+    show.reset();
     window->ShowModal();
     ASSERT_TRUE(waitUntil([&] { return window->ProgressLabel()->text() == "The device is no longer available."; }));
     EXPECT_FALSE(QFileInfo::exists(project.filePath("a.txt")));

@@ -74,7 +74,7 @@ void CuesEditorPanel::CreateControls()
     mObjectList = new QVResourceListBox(this);
     PlaceCuesControl(mObjectList, "ObjectList", 12, 36, 596, 121, kCuesLayoutLTR);
     mObjectList->className = QStringLiteral("CueResource");
-    mObjectList->resourceName = QStringLiteral("Cue");
+    mObjectList->resourceName = mCueIdiom ? QStringLiteral("Cue") : QStringLiteral("Preset");
     mObjectList->path = QStringLiteral("cues/");
     mObjectList->SetColumnCount(6);
     mObjectList->SetColumnWidths(QStringLiteral("30,72,40%,16%,8%"));

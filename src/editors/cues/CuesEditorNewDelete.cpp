@@ -5,8 +5,6 @@
 #include "model/CueResource.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/RecordListController.h"
-#include "device/RequestReply.h"
-#include "support/DeferredNotice.h"
 
 
 void CuesEditorPanel::DoNewCue()
@@ -29,8 +27,7 @@ void CuesEditorPanel::DoNewCue()
         record->type = CueResource::kPreset;
 
     // Pending before the row exists: no load is ever asked for a record the device does not have.
-    mNewResource = number;
-    mNewObject = record;
+    mPending.Hold(number, record);
     list->AddResourceWithID(number, record, QString(), 0, QDateTime());
     if (const QVResourceListRowDataPtr row = list->rowData(list->RowWithResource(record)))
         row->newRecord = true;
@@ -47,12 +44,14 @@ void CuesEditorPanel::DoNewCue()
 
 bool CuesEditorPanel::ForgetNeverStored(const std::shared_ptr<Resource> &record)
 {
-    if (!IsNewRecord(record))
+    QVResourceListBox *list = ObjectList();
+    const int row = list ? list->RowWithResource(record) : -1;
+    if (!IsNewRecord(record) && !(list && list->NeverStored(row)))
         return false;
     // There is no file to delete. The list may have changed since the row was chosen.
-    mNewResource = -1;
-    QVResourceListBox *list = ObjectList();
-    if (const int row = list ? list->RowWithResource(record) : -1; row >= 0)
+    if (IsNewRecord(record))
+        mPending.Drop();
+    if (row >= 0)
         list->RemoveRow(row);
     if (mCue == record)
         ClearRecordFields();
@@ -81,25 +80,12 @@ void CuesEditorPanel::DeleteSelectedCue()
     if (ForgetNeverStored(record))
         return;
     // The row stays until the device acknowledges the delete.
-    ShowFileRequests *files = showFiles();
-    auto *reply =
-        RequestReply::ForChange(this, QStringLiteral("the deletion of ") + record->Path(), DeviceCodes::Ack::Deleted);
-    // A move of the stack's folder waits for the device's answer.
-    const CueStackChanges::Token change = mChanges.Begin();
-    reply->acknowledged = [this, path = record->Path(), change](const QString &) { RecordDeleted(path); };
-    reply->failed = [this, change](const RequestOutcome &outcome, const QString &path) {
-        // The row stays: the file is still there.
-        DeferredNotice::TellFailure(this, QStringLiteral("\"%1\" could not be deleted.").arg(path), outcome);
-    };
-    if (files)
-        files->RequestDeletePath(record->Path(), reply);
-    else
-        reply->NotSent(record->Path());
+    mStorer->Delete(record);
 }
 
 void CuesEditorPanel::DuplicateShowDialog()
 {
     // The device copies the file itself: the row need not have been read.
     mRecords->ShowDuplicateDialog(mCueIdiom ? QStringLiteral("Cue") : QStringLiteral("Preset"), mCueIdiom ? 100 : 1,
-                                  false, [this](int64_t source, int64_t copy) { mDuplicator->Duplicate(source, copy); });
+                                  false, [this](int64_t source, int64_t copy) { mStorer->Duplicate(source, copy); });
 }

@@ -8,6 +8,7 @@
 #include "core/Logging.h"
 #include "device/DeviceStatus.h"
 #include "editors/cues/CueCapturePanel.h"
+#include "editors/cues/CuePropertiesPanel.h"
 #include "model/CueResource.h"
 #include "model/ZoneResource.h"
 #include "panels/CueZonePanel.h"
@@ -21,10 +22,35 @@ CuesEditorPanel::CuesEditorPanel(bool cueIdiom, QWidget *parent) : QVEditorPanel
     setObjectName(QStringLiteral("CuesEditorPanel"));
     Layout();
     mLive = std::make_unique<CueStackLive>(this, mObjectList, mCueIdiom, [this] { return mStackName; });
-    mDuplicator = std::make_unique<CueDuplicator>(
-        this, mObjectList, mCueIdiom, mChanges,
-        CueDuplicator::Hooks{.name = [this](int64_t number) { return RecordName(number); },
-                             .copied = [this](int64_t newNumber) { RecordCopied(newNumber); }});
+    mStorer = std::make_unique<NumberedRecordStorer>(
+        this, mObjectList, mPending,
+        NumberedRecordStorer::Naming{.record = mCueIdiom ? QStringLiteral("Cue") : QStringLiteral("Preset"),
+                                     .reloadCommand = {},
+                                     .reloadAfterDelete = false,
+                                     .title = [this](int64_t number) { return RecordName(number); },
+                                     .copiedByDevice = true},
+        NumberedRecordStorer::Hooks{
+            .shown = [this] { return std::static_pointer_cast<Resource>(mCue); },
+            // The tabs write into the record as the user edits: nothing is left in the fields.
+            .readFields = [](const std::shared_ptr<Resource> &) {},
+            .show = [this](const std::shared_ptr<Resource> &res, bool refresh) { CopyToFields(res, refresh); },
+            .shownPathChanged =
+                [this] {
+                    if (mCue)
+                        mViewPath = mCue->Path();
+                },
+            .fileGone = [this](const QString &path) { RecordDeleted(path); },
+            .touchedShown =
+                [this](bool value) {
+                    if (!mTouchedOverride)
+                        UpdateTouched(value);
+                },
+            .listAgain = [this] { ListAgain(); },
+            .changed = [this] { MarkShownZoneDirty(); },
+            .storeBegun = [this](ObjectStore *store) { mChanges.TrackStore(store); },
+            .changeBegun = [this] { return mChanges.Begin(); },
+            .afterStores = [this](std::function<void()> next) { mChanges.AfterStores(std::move(next)); },
+            .copied = [this](int64_t newNumber) { RecordCopied(newNumber); }});
     RecordListController::OfferFileNew(this, mCueIdiom ? QStringLiteral("Cue") : QStringLiteral("Preset"),
                                        [this] { DoNewCue(); });
     mRowReads.owner = this;

@@ -14,12 +14,13 @@
 #include "device/RequestOutcome.h"
 #include "device/RequestReply.h"
 #include "device/SystemStatusObserver.h"
-#include "editors/cues/CueDuplicator.h"
 #include "editors/cues/CueStackChanges.h"
 #include "editors/cues/CueStackInfo.h"
 #include "editors/cues/CueStackLive.h"
 #include "panels/FolderListing.h"
+#include "panels/NumberedRecordStorer.h"
 #include "panels/ObjectStore.h"
+#include "panels/PendingNewRecord.h"
 #include "panels/QVEditorPanel.h"
 #include "panels/QVResourceListRowData.h"
 #include "platform/ControlSet.h"
@@ -56,9 +57,9 @@ struct MenuItem;
 // settings menu of the stacks and zones and the live column of what the device plays. One instance
 // shows one list for its whole life; the editor window keeps it while other pages show.
 //
-// What the device plays (the poll and the live column) is CueStackLive's, the copying of a record's
-// file CueDuplicator's, and the wait for the device's answers before a stack's folder moves
-// CueStackChanges'. The rest is split by topic: CuesEditorPanel.cpp (state and activation),
+// What the device plays (the poll and the live column) is CueStackLive's, storing, renumbering,
+// copying and deleting the records the storer's that the numbered pages share, and the wait for the
+// device's answers before a stack's folder moves CueStackChanges'. The rest is split by topic: CuesEditorPanel.cpp (state and activation),
 // CuesEditorLayout.cpp (controls, splitter, captions), CuesEditorRows.cpp (list rows),
 // CuesEditorTabs.cpp (tab panels), CuesEditorStoring.cpp, CuesEditorNewDelete.cpp (new, delete and
 // duplicate) and CuesEditorStacks.cpp.
@@ -108,7 +109,8 @@ public:
     // The record shown in the tabs, or none.
     const std::shared_ptr<CueResource> &shownCue() const { return mCue; }
     QString viewPath() const { return mViewPath; }
-    int64_t newResource() const { return mNewResource; }
+    // The number of the new record that waits to be stored; -1 while none does.
+    int64_t newResource() const { return mPending.Number(); }
     const std::shared_ptr<ZoneResource> &zone() const { return mZone; }
     CuePropertiesPanel *propertiesPanel() const { return mPropertiesPanel; }
     CueContentsPanel *contentsPanel() const { return mContentsPanel; }
@@ -116,7 +118,8 @@ public:
     CueZonePanel *zonePanel() const { return mZonePanel; }
     // What the device plays, in the live column.
     CueStackLive &Live() const { return *mLive; }
-    CueDuplicator &Duplicator() const { return *mDuplicator; }
+    // Stores, renumbers, copies and deletes the page's records.
+    NumberedRecordStorer &Storer() const { return *mStorer; }
 
     // The host's field operations do nothing here: the page shows what its list selects, and the
     // host hands it only the stack's name.
@@ -236,9 +239,8 @@ private:
     QString mStackName;
     QString mViewPath;
     std::shared_ptr<CueResource> mCue;
-    int64_t mNewResource = -1;
-    // The new record itself: a file listed under its number is another.
-    std::weak_ptr<Resource> mNewObject;
+    // The new record that lives only in the page until it is first stored.
+    PendingNewRecord mPending;
     bool IsNewRecord(const std::shared_ptr<Resource> &record) const;
     std::shared_ptr<ZoneResource> mZone;
     bool mTouchedCache = false;
@@ -269,13 +271,6 @@ private:
     // Editing and storing (members the storing files add go here).
     // "Cue 1.5" or "Preset 3": a record's number as the list shows it, after its kind.
     QString RecordName(int64_t id) const;
-    // The row other than except that holds the number; -1 when there is none.
-    int OtherRowWithID(int64_t id, const QVResourceListRowDataPtr &except) const;
-    bool AskOverwriteNewRecord(int64_t number);
-    void StoreFailed(const std::shared_ptr<Resource> &record, bool wasNew);
-    // What the device holds, read once it answered again after a store of the record that it left
-    // unanswered.
-    void TakeReadBack(const std::shared_ptr<Resource> &record, bool wasNew, const ObjectStore::ReadBack &held);
     void RowArrived(const std::shared_ptr<Resource> &object);
     // A read that found the record shown edited: what the card holds now is under the edits.
     void RowEditsKept(const QVResourceListRowDataPtr &record);
@@ -293,7 +288,7 @@ private:
     // The page's stores, deletes and copies that the device has not answered yet.
     CueStackChanges mChanges;
     // What follows the device's acknowledgement of each of the page's own requests.
-    void RecordStored();
+    void ListAgain();
     void RecordDeleted(const QString &path);
     void RecordCopied(int64_t newNumber);
     void MarkShownZoneDirty();
@@ -306,7 +301,7 @@ private:
     void IfCueStackNameIsFree(const QString &name, std::function<void()> proceed);
     void MoveCueStackFolder(const QString &oldName, const QString &newName);
 
-    // After mChanges, which the duplicator uses, so that they go before it.
+    // After mChanges and mPending, which the storer uses, so that they go after it.
     std::unique_ptr<CueStackLive> mLive;
-    std::unique_ptr<CueDuplicator> mDuplicator;
+    std::unique_ptr<NumberedRecordStorer> mStorer;
 };

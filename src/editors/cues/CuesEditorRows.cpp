@@ -143,7 +143,7 @@ bool CuesEditorPanel::ObjectList_IsResourceUnsaved(const std::shared_ptr<Resourc
 
 bool CuesEditorPanel::IsNewRecord(const std::shared_ptr<Resource> &record) const
 {
-    return record && mNewResource >= 0 && record->resID == mNewResource && record == mNewObject.lock();
+    return mPending.Is(record);
 }
 
 QString CuesEditorPanel::ObjectList_GetCellText(const std::shared_ptr<Resource> &record, int64_t column)

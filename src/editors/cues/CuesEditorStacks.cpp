@@ -19,6 +19,7 @@
 #include "panels/ObjectStore.h"
 #include "panels/QVResourceListBox.h"
 #include "device/RequestReply.h"
+#include "device/ShowWrite.h"
 #include "platform/MenuItem.h"
 #include "support/DeferredNotice.h"
 
@@ -352,7 +353,7 @@ void CuesEditorPanel::DeleteCueStackHandler(DeleteCueStackWindow *dialog, const 
                                         .arg(cueIdiom ? QStringLiteral("cue stack") : QStringLiteral("zone"), name),
                                     outcome);
     };
-    files->RequestDeletePath(folder, request);
+    ShowWrite::Delete(folder).Send(files, request);
 }
 
 void CuesEditorPanel::ZoneUpdatedHandler(CueZonePanel *sender, const std::shared_ptr<ZoneResource> &zone, bool stored)

@@ -45,19 +45,6 @@ QString CuesEditorPanel::RecordName(int64_t id) const
     return QStringLiteral("Preset ") + QString::number(id);
 }
 
-int CuesEditorPanel::OtherRowWithID(int64_t id, const QVResourceListRowDataPtr &except) const
-{
-    QVResourceListBox *list = ObjectList();
-    if (id < 0)
-        return -1;
-    for (int row = 0; row < list->ListCount(); ++row) {
-        const QVResourceListRowDataPtr record = list->rowData(row);
-        if (record && record != except && record->res && !record->folder && record->resID == id)
-            return row;
-    }
-    return -1;
-}
-
 void CuesEditorPanel::ClearWindowFocus()
 {
     // A field being typed in gives up its text before the record is stored or shown again.
@@ -73,7 +60,7 @@ void CuesEditorPanel::CopyToFields(const std::shared_ptr<Resource> &record, bool
         CuesStoringTintTab(Tab(index), QColor(0, 0, 0));
     mCue = std::dynamic_pointer_cast<CueResource>(record);
     if (mCue)
-        mCue->newResource = mNewResource >= 0;
+        mCue->newResource = mPending.Number() >= 0;
     const QVariant shown = QVariant::fromValue(record);
     if (mPropertiesPanel)
         mPropertiesPanel->CopyToFields(shown, refresh);
@@ -81,7 +68,7 @@ void CuesEditorPanel::CopyToFields(const std::shared_ptr<Resource> &record, bool
         mContentsPanel->CopyToFields(shown, refresh);
     if (mCapturePanel) {
         mCapturePanel->CopyToFields(shown, refresh);
-        mCapturePanel->ChangeTouchedState(touched(), mNewResource >= 0);
+        mCapturePanel->ChangeTouchedState(touched(), mPending.Number() >= 0);
     }
     LayoutPanels();
 }
@@ -139,7 +126,7 @@ void CuesEditorPanel::UpdateTouched(bool isTouched)
     QVResourceListBox *list = ObjectList();
     const QVResourceListRowDataPtr data = list->rowData(list->selectedRow());
     const bool hasCopy = data && data->resCopy;
-    const bool isNew = mNewResource >= 0;
+    const bool isNew = mPending.Number() >= 0;
     mRecords->ShowTouched(isTouched, isNew, hasCopy);
     if (mCapturePanel)
         mCapturePanel->ChangeTouchedState(isTouched, isNew);
@@ -192,7 +179,8 @@ void CuesEditorPanel::StoreUnasked(int row)
 
 bool CuesEditorPanel::HasPendingEdits() const
 {
-    return touched() || (mZonePanel && mZonePanel->touched());
+    // A record whose store failed or was refused, shown or not, holds edits the device does not have.
+    return touched() || (mZonePanel && mZonePanel->touched()) || (mObjectList && mObjectList->HoldsUnstoredRecord());
 }
 
 void CuesEditorPanel::RevertButton_Action()
@@ -207,10 +195,10 @@ void CuesEditorPanel::RevertButton_Action()
     const QVResourceListRowDataPtr data = list->rowData(row);
     if (!data)
         return;
-    if (mNewResource >= 0) {
+    if (mPending.Number() >= 0) {
         // Never stored: its row goes, whichever row shares its number, and nothing reaches the device.
-        const int newRow = list->RowWithResource(mNewObject.lock());
-        mNewResource = -1;
+        const int newRow = list->RowWithResource(mPending.Object());
+        mPending.Drop();
         list->RemoveRow(newRow >= 0 ? newRow : row);
         ClearRecordFields();
         UpdateListCaption();
@@ -234,156 +222,9 @@ void CuesEditorPanel::RevertButton_Action()
 
 // ---------------------------------------------------------------- apply
 
-bool CuesEditorPanel::AskOverwriteNewRecord(int64_t number)
-{
-    platform::MessageDialog dialog;
-    dialog.icon = platform::MessageDialog::Icon::Caution;
-    const QString name = RecordName(number);
-    dialog.message = QStringLiteral("Are you sure you want to save ") + name +
-                     QStringLiteral(" which will overwrite the existing ") + name + u'?';
-    dialog.explanation = QStringLiteral("This operation cannot be undone.");
-    dialog.actionText = QStringLiteral("Overwrite");
-    dialog.cancelText = QStringLiteral("Cancel");
-    return platform::Ui::Current().ShowMessage(dialog, window()) == platform::MessageAnswer::Action;
-}
-
 void CuesEditorPanel::DoApply(int row)
 {
-    QVResourceListBox *list = ObjectList();
-    const QVResourceListRowDataPtr data = list->rowData(row);
-    if (!data || !data->res)
-        return;
-    const std::shared_ptr<Resource> record = data->res;
-    CopyFromFields(record);
-    const bool isNew = IsNewRecord(record);
-    const bool renumbering = record->newResID >= 0 && record->newResID != record->resID;
-
-    // A number another row shows is overwritten only when the user says so: a renumbering, and a
-    // new record, whether it has a number typed or keeps the one it was made with.
-    bool accepted = true;
-    if (renumbering) {
-        // Only the number the user was asked about may be replaced on the device.
-        const bool asked = OtherRowWithID(record->newResID, data) >= 0;
-        record->newResIDReplaces = false;
-        accepted = !asked ||
-                   list->VerifyResourceMove(record, RecordName(record->resID), RecordName(record->newResID), {});
-    } else if (isNew && OtherRowWithID(record->resID, data) >= 0) {
-        // Its own number was listed meanwhile: there is no number of its own to fall back on.
-        if (!AskOverwriteNewRecord(record->resID))
-            return;
-    }
-
-    if (!accepted) {
-        // The typed number goes; the record's other edits are stored under its own number.
-        record->newResID = -1;
-        CopyToFields(record, false);
-        if (!isNew && record->IsEqualTo(data->resCopy)) {
-            list->RefreshRowWithResource(record, false);
-            touched(false);
-            ClearWindowFocus();
-            return;
-        }
-    }
-
-    const int64_t target = record->newResID >= 0 ? record->newResID : record->resID;
-    const int takenRow = (renumbering && accepted) || isNew ? OtherRowWithID(target, data) : -1;
-    if (isNew && record->newResID >= 0) {
-        // Never stored: it is stored under the typed number directly.
-        record->resID = record->newResID;
-        record->newResID = -1;
-    }
-
-    // The record takes over the row of the number it overwrites.
-    QVResourceListRowDataPtr used = data;
-    if (takenRow >= 0) {
-        used = list->rowData(takenRow);
-        used->res = record;
-        used->resCopy = data->resCopy;
-        used->unstored = data->unstored;
-        data->res = nullptr;
-        data->resCopy = nullptr;
-    }
-    if (isNew)
-        mNewResource = -1;
-    // The rows are settled before the store is asked for: its answer finds them so.
-    touched(false);
-    list->RemoveNilRows();
-    list->RefreshRowWithResource(record, false);
-    list->selectIDAfterRefresh = target;
-    auto *store = new ObjectStore(showFiles(), RecordName(target), this);
-    store->row(used);
-    const std::weak_ptr<QVResourceListRowData> weakRow = used;
-    store->stored = [this, record, weakRow] {
-        if (const QVResourceListRowDataPtr stored = weakRow.lock(); stored && stored->res == record)
-            stored->resID = record->resID;
-        RecordStored();
-    };
-    store->failed = [this, record, isNew](const RequestOutcome &outcome) {
-        StoreFailed(record, isNew);
-        // The device holds a file the list did not show: listed, it gets its row, and "+" passes its
-        // number by. The row shown stays chosen.
-        if (ObjectStore::FoundFileThere(outcome) && !mFolderMoving) {
-            ObjectList()->selectIDAfterRefresh = -1;
-            ObjectList()->RefreshListing(-1);
-        }
-    };
-    store->ReadBackWith(deviceStatus());
-    store->readBack = [this, record, isNew](const ObjectStore::ReadBack &held) { TakeReadBack(record, isNew, held); };
-    mChanges.TrackStore(store);
-    // A new record never replaces a file the list does not show: only one the user agreed to.
-    if (isNew && takenRow < 0) {
-        store->StoreNewResource(record);
-    } else {
-        record->storeKeepsExisting = false;
-        store->StoreResource(record);
-    }
-    ClearWindowFocus();
-}
-
-void CuesEditorPanel::TakeReadBack(const std::shared_ptr<Resource> &record, bool wasNew,
-                                   const ObjectStore::ReadBack &held)
-{
-    QVResourceListBox *list = ObjectList();
-    const int row = list ? list->RowWithResource(record) : -1;
-    if (row < 0)
-        return;
-    const QVResourceListRowDataPtr data = list->rowData(row);
-    // Stored after all: a new record is one no longer.
-    if (held.landed && wasNew && IsNewRecord(record))
-        mNewResource = -1;
-    if (row == list->selectedRow() && mCue == record) {
-        CopyToFields(record, false);
-        touched(!record->IsEqualTo(data->resCopy));
-        // Revert goes back to what the device holds, stored or not.
-        if (!mTouchedOverride)
-            UpdateTouched(touched());
-    }
-    list->RefreshRow(row, false);
-    RecordStored();
-}
-
-void CuesEditorPanel::StoreFailed(const std::shared_ptr<Resource> &record, bool wasNew)
-{
-    // The row keeps its unstored mark and its edits; the user has been told. What was not stored is
-    // not shown as applied: the record is touched again while it is shown.
-    QVResourceListBox *list = ObjectList();
-    if (!list)
-        return;
-    const int row = list->RowWithResource(record);
-    if (row < 0)
-        return;
-    if (wasNew && mNewResource < 0) {
-        mNewResource = record->resID;
-        mNewObject = record;
-    }
-    list->RefreshRow(row, false);
-    if (row != list->selectedRow())
-        return;
-    if (mCue == record)
-        CopyToFields(record, false);
-    touched(true);
-    if (!mTouchedOverride)
-        UpdateTouched(true);
+    mStorer->Apply(row);
 }
 
 // ---------------------------------------------------------------- the device's answers
@@ -480,23 +321,17 @@ void CuesEditorPanel::MarkShownZoneDirty()
         zoneList->MarkZoneDirty(mStackName);
 }
 
-void CuesEditorPanel::RecordStored()
+void CuesEditorPanel::ListAgain()
 {
+    // The folder on its way to another name lists nothing more here.
     if (QVResourceListBox *list = ObjectList(); list && !mFolderMoving)
         list->RefreshListing(-1);
-    MarkShownZoneDirty();
 }
 
 void CuesEditorPanel::RecordDeleted(const QString &path)
 {
-    QVResourceListBox *list = ObjectList();
-    if (!list)
-        return;
-    if (path == mViewPath)
+    if (NumberedRecordStorer::SamePath(path, mViewPath))
         ClearRecordFields();
-    if (!mFolderMoving)
-        list->RefreshListing(-1);
-    MarkShownZoneDirty();
 }
 
 void CuesEditorPanel::RecordCopied(int64_t newNumber)
@@ -507,7 +342,5 @@ void CuesEditorPanel::RecordCopied(int64_t newNumber)
     // The copy is a new record: it shows as one, on its General tab.
     ShowGeneralTab();
     list->selectIDAfterRefresh = newNumber;
-    if (!mFolderMoving)
-        list->RefreshListing(-1);
-    MarkShownZoneDirty();
+    ListAgain();
 }

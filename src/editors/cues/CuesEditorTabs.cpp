@@ -37,7 +37,7 @@ void CuesEditorPanel::ShowTabPanel(int index)
     for (int tab = 0; tab < kTabCount; ++tab)
         mTabs.At(tab)->SetValue(tab == index);
     if (mCue)
-        mCue->newResource = mNewResource >= 0;
+        mCue->newResource = mPending.Number() >= 0;
     if (index != kZoneSettingsTab && mZonePanel) {
         mZonePanel->PanelWillClose();
         // Its zone may still be on its way: once closed, it no longer holds Apply and Revert.
@@ -88,7 +88,7 @@ void CuesEditorPanel::ShowTabPanel(int index)
             mScrollView->contentHeight(mCapturePanel->contentHeight());
         }
         mCapturePanel->CopyToFields(record, false);
-        mCapturePanel->ChangeTouchedState(touched(), mNewResource >= 0);
+        mCapturePanel->ChangeTouchedState(touched(), mPending.Number() >= 0);
     } else {
         CloseCueTabPanel(mCapturePanel);
     }

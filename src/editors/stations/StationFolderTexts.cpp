@@ -98,7 +98,8 @@ void StationFolderCount(FolderQueue &items, int64_t &stored, int64_t wanted, con
         ++stored;
         std::shared_ptr<Resource> record = make(stored);
         record->directory = folder;
-        items.push_back(FileQueueItem::StoreResource(record, nullptr));
+        // A file another client stored at that place is kept, and the place shows it.
+        items.push_back(FileQueueItem::StoreResource(record, nullptr, ShowWrite::Taken::Keep));
     }
 }
 

@@ -163,9 +163,10 @@ void StationsEditorPanel::DoApply(const QVResourceListRowDataPtr &rowData, bool 
         ApplyStation(rowData, newStationAfter);
         return;
     }
-    if (std::dynamic_pointer_cast<PageResource>(res) && !ApplyPageNumber(rowData))
+    int64_t movedFrom = -1;
+    if (std::dynamic_pointer_cast<PageResource>(res) && !ApplyPageNumber(rowData, &movedFrom))
         return;
-    ApplyRecord(rowData, newStationAfter);
+    ApplyRecord(rowData, newStationAfter, movedFrom);
 }
 
 // ---------------------------------------------------------------- a station
@@ -213,7 +214,7 @@ void StationsEditorPanel::ApplyStation(const QVResourceListRowDataPtr &rowData, 
             return;
         }
         AddQueue(FileQueueItem::MoveItem(QStringLiteral("stations/%1/").arg(numberBefore),
-                                         QStringLiteral("stations/%1/").arg(n), OnExisting::Refuse, nullptr));
+                                         QStringLiteral("stations/%1/").arg(n), ShowWrite::Taken::Refuse, nullptr));
         rowData->resID = n;
         st->resID = n;
         st->newResID = -1;
@@ -295,7 +296,13 @@ void StationsEditorPanel::ApplyStation(const QVResourceListRowDataPtr &rowData, 
     if (newStationAfter)
         QueueStep([](StationsEditorPanel &page) { page.NewStationAfterApply(); });
     if (renumbered) {
-        QueueStep([st](StationsEditorPanel &page) {
+        const int64_t typed = st->resID;
+        QueueStep([st, numberBefore, typed](StationsEditorPanel &page) {
+            // Another client's station under the new number kept the folder where it was.
+            if (page.FolderMoveRefused(QStringLiteral("stations/%1/").arg(typed))) {
+                page.PutBackStationNumber(st, numberBefore, typed);
+                return;
+            }
             if (page.CurrentStation() == st)
                 page.PageCopyToFields(QVariant::fromValue(std::shared_ptr<Resource>(st)), true);
         });
@@ -386,7 +393,7 @@ void StationsEditorPanel::ApplyNewStation(const QVResourceListRowDataPtr &rowDat
 
 // ---------------------------------------------------------------- a page's number
 
-bool StationsEditorPanel::ApplyPageNumber(const QVResourceListRowDataPtr &rowData)
+bool StationsEditorPanel::ApplyPageNumber(const QVResourceListRowDataPtr &rowData, int64_t *movedFrom)
 {
     const auto pg = std::dynamic_pointer_cast<PageResource>(rowData->res);
     if (pg->newResID == -1 || pg->newResID == pg->resID) {
@@ -407,11 +414,15 @@ bool StationsEditorPanel::ApplyPageNumber(const QVResourceListRowDataPtr &rowDat
         return false;
     }
     const QString station = StationPath();
+    // A folder another client made under the new number is kept: the page keeps its own, and
+    // nothing of it follows.
     AddQueue(
-        FileQueueItem::MoveItem(PagePath(), station + QStringLiteral("p%1/").arg(n), OnExisting::Refuse, nullptr));
+        FileQueueItem::MoveItem(PagePath(), station + QStringLiteral("p%1/").arg(n), ShowWrite::Taken::Refuse, nullptr));
     // A layout under a number no page has is left from an earlier page: the moved page's own replaces it.
-    AddQueue(FileQueueItem::MoveItem(station + QStringLiteral("html/%1.layout").arg(pg->resID),
-                                     station + QStringLiteral("html/%1.layout").arg(n), OnExisting::Replace, nullptr));
+    mFileQueue->AppendUnlessFailed(FileQueueItem::MoveItem(station + QStringLiteral("html/%1.layout").arg(pg->resID),
+                                                           station + QStringLiteral("html/%1.layout").arg(n),
+                                                           ShowWrite::Taken::Replace, nullptr));
+    *movedFrom = pg->resID;
     pg->resID = n;
     pg->newResID = -1;
     pg->directory = station + QStringLiteral("p%1/").arg(n);
@@ -426,7 +437,7 @@ bool StationsEditorPanel::ApplyPageNumber(const QVResourceListRowDataPtr &rowDat
 
 // ---------------------------------------------------------------- a record of the list, or a page
 
-void StationsEditorPanel::ApplyRecord(QVResourceListRowDataPtr rowData, bool newStationAfter)
+void StationsEditorPanel::ApplyRecord(QVResourceListRowDataPtr rowData, bool newStationAfter, int64_t movedFrom)
 {
     const std::shared_ptr<Resource> res = rowData->res;
     const QString kind = StationsApplyKindWord(*res);
@@ -466,11 +477,34 @@ void StationsEditorPanel::ApplyRecord(QVResourceListRowDataPtr rowData, bool new
         if (takenOver && oldRow >= 0 && oldRow != newRow)
             NavigationList->RemoveRow(oldRow);
     }
-    AddQueue(FileQueueItem::StoreResource(res, nullptr));
+    // A number the list did not show is looked for first, and a file there is kept.
+    std::shared_ptr<FileQueueItem> store = FileQueueItem::StoreResource(
+        res, nullptr,
+        renumbering && !res->newResIDReplaces ? ShowWrite::Taken::Refuse : ShowWrite::Taken::Replace);
+    // A moved page's record goes into its new folder only once the move has gone through.
+    if (movedFrom >= 0)
+        mFileQueue->AppendUnlessFailed(std::move(store));
+    else
+        AddQueue(std::move(store));
     AddQueue(FileQueueItem::Callback([page = QPointer<StationsEditorPanel>(this)](const QVariant &data) {
         if (page)
             page->DoApplyCallback(data);
     }, QVariant::fromValue(rowData)));
+    if (movedFrom >= 0) {
+        const int64_t typed = res->resID;
+        QueueStep([res, movedFrom, typed](StationsEditorPanel &page) {
+            if (page.FolderMoveRefused(page.StationPath() + QStringLiteral("p%1/").arg(typed)))
+                page.PutBackPageNumber(res, movedFrom, typed);
+        });
+    } else if (renumbering) {
+        // A file another client stored under the new number kept the record where it was: listed
+        // again, the list shows it.
+        QueueStep([](StationsEditorPanel &page) {
+            if (!page.mFileQueue->Failures().isEmpty() &&
+                ObjectStore::FoundFileThere(page.mFileQueue->Failures().first().outcome))
+                page.BuildNavigationListCallback();
+        });
+    }
     QueueStep([](StationsEditorPanel &page) { page.ReloadStationsCallback(); });
     if (!selectAfter.isEmpty()) {
         const int64_t number = res->newResID;
@@ -494,6 +528,59 @@ void StationsEditorPanel::ApplyRecord(QVResourceListRowDataPtr rowData, bool new
 }
 
 // ---------------------------------------------------------------- steps after the files
+
+bool StationsEditorPanel::FolderMoveRefused(const QString &movedTo) const
+{
+    const QList<StationFileQueue::Failure> &failures = mFileQueue->Failures();
+    return !failures.isEmpty() && ObjectStore::FoundFileThere(failures.first().outcome) &&
+           failures.first().path.contains(movedTo);
+}
+
+void StationsEditorPanel::PutBackStationNumber(const std::shared_ptr<Resource> &station, int64_t numberBefore,
+                                               int64_t typed)
+{
+    const int row = StationMenu->RowWithResource(station);
+    if (row >= 0 && StationMenu->RenumberStation(typed, numberBefore)) {
+        station->directory = QStringLiteral("stations/%1/").arg(numberBefore);
+        // The number typed stays typed, for the user to mend.
+        station->newResID = typed;
+        StationMenu->SortByRowTag();
+        StationMenu->itemIndex(numberBefore);
+    }
+    if (CurrentStation() == station) {
+        PageCopyToFields(QVariant::fromValue(station), true);
+        touched(true);
+    }
+    StationMenu->RefreshListing(-1);
+}
+
+void StationsEditorPanel::PutBackPageNumber(const std::shared_ptr<Resource> &pageRecord, int64_t numberBefore,
+                                            int64_t typed)
+{
+    const int64_t row = PageMenu->RowWithResource(pageRecord);
+    const bool shown = CurrentPage() == pageRecord;
+    if (row >= 0 && PageMenu->RowWithID(numberBefore) < 0) {
+        pageRecord->resID = numberBefore;
+        // The number typed stays typed, for the user to mend.
+        pageRecord->newResID = typed;
+        pageRecord->directory = StationPath() + QStringLiteral("p%1/").arg(numberBefore);
+        if (const QVPageMenu::RowData record = PageMenu->rowData(row)) {
+            record->resID = numberBefore;
+            record->category = QStringLiteral("p%1").arg(numberBefore);
+        }
+        if (shown) {
+            PageMenu->SetRowTag(PageMenu->ListIndex(), numberBefore);
+            PageMenu->itemIndex(numberBefore);
+        }
+        PageMenu->RefreshRowWithResource(pageRecord, false);
+    }
+    if (shown) {
+        ChangeNavigationToPage(numberBefore);
+        PageCopyToFields(QVariant::fromValue(pageRecord), true);
+        touched(true);
+    }
+    PageMenu->RefreshListing(-1);
+}
 
 void StationsEditorPanel::DoApplyCallback(const QVariant &userData)
 {

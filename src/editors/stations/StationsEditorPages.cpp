@@ -146,11 +146,11 @@ void StationsEditorPanel::AddPagesHandler()
         if (!button || button->resType != 0)
             continue;
         AddQueue(FileQueueItem::MoveItem(button->Path(), firstPage + StringExtensions::PathLeaf(button->Path()),
-                                         OnExisting::Refuse, nullptr));
+                                         ShowWrite::Taken::Refuse, nullptr));
     }
     // The station had no pages: a layout under a page's number is left from earlier ones.
     AddQueue(FileQueueItem::MoveItem(folder + QStringLiteral("html/0.layout"), folder + QStringLiteral("html/1.layout"),
-                                     OnExisting::Replace, nullptr));
+                                     ShowWrite::Taken::Replace, nullptr));
     QueueStep([](StationsEditorPanel &page) {
         StationsPagesTellFailures(page, *page.mFileQueue, QStringLiteral("The station could not be given pages (\"%1\")."));
     });
@@ -208,11 +208,11 @@ void StationsEditorPanel::DeleteSelectedPage()
         if (!button || button->resType != 0)
             continue;
         AddQueue(FileQueueItem::MoveItem(button->Path(), folder + StringExtensions::PathLeaf(button->Path()),
-                                         OnExisting::Refuse, nullptr));
+                                         ShowWrite::Taken::Refuse, nullptr));
     }
     // The station was paged: a layout of its unpaged self is left from earlier.
     AddQueue(FileQueueItem::MoveItem(folder + QStringLiteral("html/%1.layout").arg(number),
-                                     folder + QStringLiteral("html/0.layout"), OnExisting::Replace, nullptr));
+                                     folder + QStringLiteral("html/0.layout"), ShowWrite::Taken::Replace, nullptr));
     station->hasPages(false);
     UndirtyStation();
     mFileQueue->AppendUnlessFailed(FileQueueItem::StoreResource(station, nullptr));

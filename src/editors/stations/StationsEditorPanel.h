@@ -277,8 +277,18 @@ private:
     void QueueStep(std::function<void(StationsEditorPanel &)> step);
     void ApplyStation(const QVResourceListRowDataPtr &rowData, bool newStationAfter);
     void ApplyNewStation(const QVResourceListRowDataPtr &rowData, bool newStationAfter);
-    bool ApplyPageNumber(const QVResourceListRowDataPtr &rowData);
-    void ApplyRecord(QVResourceListRowDataPtr rowData, bool newStationAfter);
+    // Queues the move of a page renumbered to its new number's folder; false when the number is
+    // refused. movedFrom: the number it had, or -1 when it keeps its number.
+    bool ApplyPageNumber(const QVResourceListRowDataPtr &rowData, int64_t *movedFrom);
+    // movedFrom: a page's number before its folder's move, which its record's store follows only
+    // once the move has gone through; -1 for any other record.
+    void ApplyRecord(QVResourceListRowDataPtr rowData, bool newStationAfter, int64_t movedFrom = -1);
+    // The move of a renumbered station's or page's folder was refused for a folder another client
+    // made under the new number: the station or page takes its number back, with the edits still to
+    // apply, and the menu is listed again.
+    bool FolderMoveRefused(const QString &movedTo) const;
+    void PutBackStationNumber(const std::shared_ptr<Resource> &station, int64_t numberBefore, int64_t typed);
+    void PutBackPageNumber(const std::shared_ptr<Resource> &pageRecord, int64_t numberBefore, int64_t typed);
     // The new station asked for while edits were pending, once they are stored.
     void NewStationAfterApply();
     // Undoes a refused station change: every edit, a renumbering already made in the menu included.

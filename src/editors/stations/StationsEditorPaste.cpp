@@ -1,3 +1,6 @@
+#include <QPointer>
+
+#include "device/RequestOutcome.h"
 #include "editors/stations/StationsEditorPanel.h"
 #include "model/OutputResource.h"
 #include "model/PortResource.h"
@@ -72,6 +75,7 @@ bool StationsEditorPanel::NavigationList_PasteResource(const std::shared_ptr<Res
         return true;
     }
 
+    bool replaces = false;
     if (existing >= 0) {
         const QString explanation =
             kind.variable
@@ -85,6 +89,8 @@ bool StationsEditorPanel::NavigationList_PasteResource(const std::shared_ptr<Res
             return true;
         if (answer == platform::MessageAnswer::Alternate)
             res->resID = NavigationList->HighestID(QString()) + 1;
+        else
+            replaces = true;
     }
 
     res->newResID = -1;
@@ -101,7 +107,18 @@ bool StationsEditorPanel::NavigationList_PasteResource(const std::shared_ptr<Res
     // The saved copy keeps the record's kind: a contact's copy must compare equal to the contact.
     const std::shared_ptr<Resource> saved = SavedCopy(res);
     request->stored = [record, saved] { record->resCopy = saved; };
-    request->StoreResource(res);
+    // A file the list did not show keeps the paste out; listed again, it shows.
+    request->failed = [self = QPointer<StationsEditorPanel>(this)](const RequestOutcome &outcome) {
+        if (self && ObjectStore::FoundFileThere(outcome))
+            self->BuildNavigationListCallback();
+    };
+    // Only a number the list shows, and the user agreed to, has its file replaced.
+    if (replaces) {
+        request->StoreResource(res);
+    } else {
+        record->newRecord = true;
+        request->StoreNewResource(res);
+    }
     NavigationList->RefreshRowWithResource(res, false);
     NavigationList->setSelectedRow(NavigationList->RowWithResourceItem(res, category));
     PageCopyToFields(QVariant::fromValue(res), false);

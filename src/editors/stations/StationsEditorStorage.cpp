@@ -14,6 +14,7 @@
 #include "device/RequestOutcome.h"
 #include "device/RequestReply.h"
 #include "device/ShowFileRequests.h"
+#include "device/ShowWrite.h"
 #include "editors/stations/StationObjectPanel.h"
 #include "editors/stations/StationsEditorPanel.h"
 #include "editors/stations/layout/LayoutEditorPanel.h"
@@ -129,10 +130,7 @@ void StationsEditorPanel::DeleteSelectedStation()
         qCWarning(lcUi).noquote() << QStringLiteral("Received error %1 for %2").arg(outcome.code()).arg(path);
         DeferredNotice::TellFailure(this, QStringLiteral("\"%1\" could not be deleted.").arg(path), outcome);
     };
-    if (ShowFileRequests *files = showFiles())
-        files->RequestDeletePath(folder, reply);
-    else
-        reply->NotSent(folder);
+    ShowWrite::Delete(folder).Send(showFiles(), reply);
 }
 
 // ---------------------------------------------------------------- buttons of a variable-button station

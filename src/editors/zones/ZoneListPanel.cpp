@@ -23,6 +23,7 @@
 #include "panels/ObjectStore.h"
 #include "panels/RecordListController.h"
 #include "device/RequestReply.h"
+#include "device/ShowWrite.h"
 #include "platform/Anchors.h"
 #include "platform/Canvas.h"
 #include "platform/Graphics.h"
@@ -589,5 +590,5 @@ void ZoneListPanel::DeleteSelectedZone()
     request->failed = [self, name](const RequestOutcome &outcome, const QString &) {
         DeferredNotice::TellFailure(self, QStringLiteral("The zone \"%1\" could not be deleted.").arg(name), outcome);
     };
-    files->RequestDeletePath(record->path, request);
+    ShowWrite::Delete(record->path).Send(files, request);
 }

@@ -20,4 +20,8 @@ void Read(QObject *owner, ShowFileRequests *requests, const QString &path,
 // The device answered that there is no such file.
 bool Absent(const RequestOutcome &outcome);
 
+// Whether bytes are what a write of sent wrote, at rangeStart (-1: the whole file); a write by range
+// writes over the file's first bytes, and any after them stay.
+bool Holds(const QByteArray &bytes, const QByteArray &sent, qint64 rangeStart);
+
 } // namespace FileOnDevice

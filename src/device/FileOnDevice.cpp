@@ -1,4 +1,4 @@
-#include "panels/FileOnDevice.h"
+#include "device/FileOnDevice.h"
 
 #include <QVariant>
 
@@ -24,6 +24,13 @@ void Read(QObject *owner, ShowFileRequests *requests, const QString &path,
 bool Absent(const RequestOutcome &outcome)
 {
     return outcome.refusedWith(DeviceCodes::NotFound);
+}
+
+bool Holds(const QByteArray &bytes, const QByteArray &sent, qint64 rangeStart)
+{
+    if (rangeStart >= 0)
+        return bytes.mid(rangeStart, sent.size()) == sent;
+    return bytes == sent;
 }
 
 } // namespace FileOnDevice
