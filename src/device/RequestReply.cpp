@@ -179,7 +179,7 @@ void RequestReply::FILE_ReceiveDirectoryItem(const QString &path, const QDateTim
         NotUnderstood(path, "a listing");
         return;
     }
-    const bool open = Open(path.isEmpty() ? "the end of the listing" : "a listed entry");
+    const bool open = Open(path.isEmpty() ? "the end" : "a listed entry");
     if (!path.isEmpty()) {
         if (open && entryListed)
             entryListed(path, modified, size, isFolder);
