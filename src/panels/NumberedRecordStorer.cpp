@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <utility>
 
+#include "base/ClosedObjects.h"
 #include "device/DeviceCodes.h"
 #include "device/RequestOutcome.h"
 #include "device/RequestReply.h"
@@ -185,10 +186,11 @@ void NumberedRecordStorer::Store(const QVResourceListRowDataPtr &record, const s
     if (renumbered) {
         res->resID = oldID;
         res->newResID = target;
+        FollowWithOldFileDeleted(store, stored, res, oldPath, Title(target));
     }
-    store->readBack = [self, stored, res, wasPending, renumbered, oldPath](const ObjectStore::ReadBack &held) {
+    store->readBack = [self, stored, res, wasPending, renumbered](const ObjectStore::ReadBack &held) {
         if (renumbered && held.landed)
-            self->FinishRenumbering(stored, res, oldPath);
+            self->FinishRenumbering(stored, res);
         else
             self->TakeReadBack(stored, res, wasPending, held);
     };
@@ -236,7 +238,7 @@ void NumberedRecordStorer::TakeReadBack(const QVResourceListRowDataPtr &record, 
 }
 
 void NumberedRecordStorer::FinishRenumbering(const QVResourceListRowDataPtr &record,
-                                             const std::shared_ptr<Resource> &res, const QString &oldPath)
+                                             const std::shared_ptr<Resource> &res)
 {
     // Edited or renumbered again since, the record waits for its next Apply.
     if (record->res != res || res->newResID < 0 || record->storing > 0) {
@@ -244,8 +246,8 @@ void NumberedRecordStorer::FinishRenumbering(const QVResourceListRowDataPtr &rec
         return;
     }
     const bool shown = mList->IsSelectedRecord(record) && mHooks.shown() == res;
-    // The device holds the record under its new number: it takes that number, and its old file goes
-    // as it would have gone with the store.
+    // The device holds the record under its new number: it takes that number (its old file goes by
+    // the store's followUp).
     const QVResourceListRowDataPtr holder = mList->RenumberRecord(record, res->newResID, nullptr);
     mList->RemoveNilRows();
     holder->unstored = false;
@@ -260,21 +262,48 @@ void NumberedRecordStorer::FinishRenumbering(const QVResourceListRowDataPtr &rec
         mHooks.touchedShown(false);
     }
     mList->RefreshRowWithResource(res, false);
-    auto *reply = RequestReply::ForChange(this, QStringLiteral("the deletion of ") + oldPath, DeviceCodes::Ack::Deleted);
-    reply->acknowledged = [this, oldPath](const QString &) {
-        if (!mNaming.reloadAfterDelete && !mNaming.reloadCommand.isEmpty())
-            SendReload();
-        FileDeleted(oldPath);
+}
+
+void NumberedRecordStorer::FollowWithOldFileDeleted(ObjectStore *store, const QVResourceListRowDataPtr &record,
+                                                    const std::shared_ptr<Resource> &res, const QString &oldPath,
+                                                    const QString &title)
+{
+    // Sent by the store itself, so that the old file goes and the device reloads also after the
+    // window has closed; only the page's own updates need the page.
+    QPointer<NumberedRecordStorer> self(this);
+    store->followUp = [self, store, record, res, oldPath, title] {
+        // Stored by the device's own renumbered store, the old file went with it.
+        if (!store->OldFileLeft())
+            return;
+        // Edited or renumbered again since, the record waits for its next Apply.
+        if (record->res != res || res->newResID < 0 || record->storing > 0)
+            return;
+        auto *reply = RequestReply::ForChange(store, QStringLiteral("the deletion of ") + oldPath,
+                                              DeviceCodes::Ack::Deleted);
+        store->KeepFor(reply);
+        reply->acknowledged = [self, store, oldPath](const QString &) {
+            store->Reload();
+            if (self && !platform::ClosedObjects::Holds(self))
+                self->OldFileDeleted(oldPath);
+        };
+        reply->failed = [self, store, oldPath, title](const RequestOutcome &outcome, const QString &) {
+            DeferredNotice::TellFailure(store->parent(),
+                                        QStringLiteral("%1 was stored under its new number, but its old file \"%2\" "
+                                                       "could not be deleted: it is listed under both numbers.")
+                                            .arg(title, oldPath),
+                                        outcome);
+            if (self && !platform::ClosedObjects::Holds(self))
+                self->ListAgain();
+        };
+        ShowWrite::Delete(oldPath).Send(store->Files(), reply);
     };
-    reply->failed = [this, oldPath, title = Title(res->resID)](const RequestOutcome &outcome, const QString &) {
-        DeferredNotice::TellFailure(mPage,
-                                    QStringLiteral("%1 was stored under its new number, but its old file \"%2\" could "
-                                                   "not be deleted: it is listed under both numbers.")
-                                        .arg(title, oldPath),
-                                    outcome);
-        ListAgain();
-    };
-    ShowWrite::Delete(oldPath).Send(mPage->showFiles(), reply);
+}
+
+void NumberedRecordStorer::OldFileDeleted(const QString &path)
+{
+    mHooks.fileGone(path);
+    Changed();
+    ListAgain();
 }
 
 void NumberedRecordStorer::FileDeleted(const QString &path)
@@ -289,7 +318,7 @@ void NumberedRecordStorer::FileDeleted(const QString &path)
 void NumberedRecordStorer::Delete(const std::shared_ptr<Resource> &res)
 {
     const QString path = res->Path();
-    auto *reply = RequestReply::ForChange(this, QStringLiteral("the deletion of ") + path, DeviceCodes::Ack::Deleted);
+    auto *reply = RequestReply::ForChange(mPage, QStringLiteral("the deletion of ") + path, DeviceCodes::Ack::Deleted);
     // A page whose folder may move waits for the device's answer.
     const std::shared_ptr<void> change = mHooks.changeBegun ? mHooks.changeBegun() : nullptr;
     reply->acknowledged = [this, path, change](const QString &) { FileDeleted(path); };
@@ -361,7 +390,8 @@ void NumberedRecordStorer::Copy(const QVResourceListRowDataPtr &record, int64_t 
     const auto copy = [self, from, to, targetID, failure, listed, change] {
         if (!self)
             return;
-        auto *reply = RequestReply::ForChange(self, QStringLiteral("the copy of ") + from, DeviceCodes::Ack::Copied);
+        auto *reply =
+            RequestReply::ForChange(self->mPage, QStringLiteral("the copy of ") + from, DeviceCodes::Ack::Copied);
         reply->acknowledged = [self, targetID, change](const QString &) {
             self->Changed();
             if (self->mHooks.copied)

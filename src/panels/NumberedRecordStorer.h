@@ -96,10 +96,15 @@ private:
     // unanswered.
     void TakeReadBack(const QVResourceListRowDataPtr &record, const std::shared_ptr<Resource> &res, bool wasPending,
                       const ObjectStore::ReadBack &held);
-    // A renumbered record read back under its new number as it was sent: it takes the number, and its
-    // old file is deleted.
-    void FinishRenumbering(const QVResourceListRowDataPtr &record, const std::shared_ptr<Resource> &res,
-                           const QString &oldPath);
+    // A renumbered record read back under its new number as it was sent: it takes the number.
+    void FinishRenumbering(const QVResourceListRowDataPtr &record, const std::shared_ptr<Resource> &res);
+    // A renumbered record's store that lands only when read back leaves the old file: the store then
+    // deletes it and reloads the device, whether or not the page is still there. title: the record
+    // under its new number.
+    void FollowWithOldFileDeleted(ObjectStore *store, const QVResourceListRowDataPtr &record,
+                                  const std::shared_ptr<Resource> &res, const QString &oldPath, const QString &title);
+    // The page takes up the old file of a renumbered record deleted.
+    void OldFileDeleted(const QString &path);
     // A record's file deleted at the page's request: the one shown, or the old file of a renumbered one.
     void FileDeleted(const QString &path);
     void ClearFocus() const;

@@ -95,6 +95,8 @@ void HandOverStores(QObject *window, QObject *keeper, ShowFileRequests *requests
             store->HandOver(keeper, requests);
         else if (auto *reload = dynamic_cast<ReloadCommand *>(child); reload && !reload->answered())
             reload->setParent(keeper);
+        else if (auto *carried = dynamic_cast<CarriedPastClose *>(child))
+            carried->HandOver(keeper, requests);
     }
 }
 
@@ -114,6 +116,28 @@ ObjectStore::ObjectStore(ShowFileRequests *requests, const QString &what, QObjec
 }
 
 ObjectStore::~ObjectStore() = default;
+
+void ObjectStore::Reload() const
+{
+    if (!mReloadCommand.isEmpty())
+        SendReload(mReloadDevice.Get(), mReloadCommand, parent());
+}
+
+void ObjectStore::KeepFor(RequestReply *reply)
+{
+    ++mFollowing;
+    reply->WhenEnded([self = QPointer<ObjectStore>(this)] {
+        if (self && --self->mFollowing == 0 && self->mReleased)
+            self->deleteLater();
+    });
+}
+
+void ObjectStore::Release()
+{
+    mReleased = true;
+    if (mFollowing == 0)
+        deleteLater();
+}
 
 void ObjectStore::ReloadWith(DeviceCommands *device, const QString &command)
 {
@@ -226,7 +250,7 @@ void ObjectStore::Succeed()
     if (mPanel && stored)
         stored();
     End();
-    deleteLater();
+    Release();
 }
 
 void ObjectStore::Stored(const std::shared_ptr<Resource> &held)
@@ -251,8 +275,7 @@ void ObjectStore::Stored(const std::shared_ptr<Resource> &held)
     }
     if (followUp)
         followUp();
-    if (!mReloadCommand.isEmpty())
-        SendReload(mReloadDevice.Get(), mReloadCommand, parent());
+    Reload();
 }
 
 void ObjectStore::Fail(const RequestOutcome &outcome)
@@ -287,7 +310,7 @@ void ObjectStore::Fail(const RequestOutcome &outcome)
         ReadBackNow();
         return;
     }
-    deleteLater();
+    Release();
 }
 
 bool ObjectStore::FoundFileThere(const RequestOutcome &outcome)
@@ -329,7 +352,7 @@ void ObjectStore::ReadBackEnded(const StoreReadBack::Held &held)
     const QVResourceListRowDataPtr record = mRecord.lock();
     // Another store of the row has begun since: what it brings decides.
     if (record && record->storesBegun != mSerial) {
-        deleteLater();
+        Release();
         return;
     }
     // The user was told that it may or may not have been stored: now it is known.
@@ -343,6 +366,11 @@ void ObjectStore::ReadBackEnded(const StoreReadBack::Held &held)
     if (read.landed && !mRenumbered) {
         qCInfo(lcUi).noquote() << mPath << "holds what its unanswered store sent: it counts as stored";
         Stored(read.object ? read.object->Clone() : nullptr);
+    } else if (read.landed && followUp) {
+        // The device holds the object under its new number; its old file goes by followUp's own
+        // request, also when the panel has gone.
+        mOldFileLeft = true;
+        followUp();
     } else if (record && read.object && !mNew) {
         // Not what was sent: Revert goes back to what the device holds.
         record->resCopy = read.object->Clone();
@@ -350,5 +378,5 @@ void ObjectStore::ReadBackEnded(const StoreReadBack::Held &held)
     }
     if (mPanel && readBack)
         readBack(read);
-    deleteLater();
+    Release();
 }

@@ -16,6 +16,7 @@
 
 class DeviceCommands;
 class DeviceStatus;
+class RequestReply;
 class ShowFileRequests;
 class Resource;
 
@@ -30,6 +31,13 @@ QStringList ReloadsUnderWay(const QObject *context);
 // not yet answered, goes on under keeper, its file requests through requests, so that what must
 // follow it on the device still does and its failure is still told, in keeper's context.
 void HandOverStores(QObject *window, QObject *keeper, ShowFileRequests *requests);
+// A request of a page, made a child of the window, that HandOverStores hands over too: what must
+// follow it on the device then goes on under keeper.
+class CarriedPastClose {
+public:
+    virtual ~CarriedPastClose() = default;
+    virtual void HandOver(QObject *keeper, ShowFileRequests *requests) = 0;
+};
 
 // One store of an edited show object or file, from the request to its outcome. It belongs to the
 // owner of the show's file requests (the editor window), not to the panel that asked: what must
@@ -93,6 +101,18 @@ public:
     void ReadBackWith(DeviceStatus *device);
     // A renumbered object was stored but its old file could not be deleted (read in stored).
     bool OldFileKept() const { return mOldFileKept; }
+    // A renumbered object's store that went unanswered and was read back landed: followUp runs then,
+    // and the old file, which the device's own renumbered store would have removed, is still there
+    // (read in followUp).
+    bool OldFileLeft() const { return mOldFileLeft; }
+    // The requests the store goes through: the window's, or the keeper's once handed over.
+    ShowFileRequests *Files() const { return mRequests.Get(); }
+    // Sends the command given to ReloadWith, in the store's context (for a followUp that sends it
+    // after a request of its own).
+    void Reload() const;
+    // A request that must follow the store on the device, made in followUp and owned by the store:
+    // the store stays until it has ended, so that its outcome is still heard after the panel has gone.
+    void KeepFor(RequestReply *reply);
 
     // True once the store has its outcome, stored or not.
     bool HasEnded() const { return mDone; }
@@ -129,6 +149,8 @@ private:
     void Stored(const std::shared_ptr<Resource> &held = nullptr);
     void ReadBackNow();
     void ReadBackEnded(const StoreReadBack::Held &held);
+    // The store is done with: it goes once the requests kept for it have ended.
+    void Release();
 
     FileRequestsLink mRequests;
     QString mWhat;
@@ -158,4 +180,8 @@ private:
     FaceLink<DeviceStatus> mStatus;
     bool mDone = false;
     bool mOldFileKept = false;
+    bool mOldFileLeft = false;
+    // Requests kept for (KeepFor) and not yet ended.
+    int mFollowing = 0;
+    bool mReleased = false;
 };

@@ -38,6 +38,7 @@
 #include "device/DeviceCodes.h"
 #include "device/DeviceErrorText.h"
 #include "editors/cues/CuePropertiesPanel.h"
+#include "editors/cues/CueStackDialogs.h"
 #include "editors/files/DeviceFilesPanel.h"
 #include "editors/stations/PagePropertiesPanel.h"
 #include "editors/stations/StationFileQueue.h"
@@ -942,6 +943,131 @@ INSTANTIATE_TEST_SUITE_P(Transports, StationWritesTest, testing::Values(Transpor
                          [](const testing::TestParamInfo<Transport> &info) {
                              return info.param == Transport::Controller ? "Controller" : "ProjectFolder";
                          });
+
+// ---------------------------------------------------------------- a cue stack's or a zone's folder
+
+// A folder the settings menu renames: a cue stack's under cues/, a zone's under presets/.
+struct StackFolder {
+    const char *name;
+    const char *item;    // the stack or zone renamed
+    const char *section; // its section in the window's navigation
+    const char *folder;  // the kind's folder
+    const char *kind;    // as messages name it
+};
+
+const StackFolder kStackFolders[] = {
+    {"CueStack", "Main", "Cues", "cues", "cue stack"},
+    {"Zone", "Stage", "Presets", "presets", "zone"},
+};
+
+class StackRenameTest : public testing::TestWithParam<std::tuple<StackFolder, Transport>>, protected ShowPlace {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenShow(std::get<1>(GetParam()) == Transport::ProjectFolder));
+        const StackFolder &stack = std::get<0>(GetParam());
+        ASSERT_TRUE(waitUntil([&] { return Children(window, stack.section).contains(stack.item); }, 15000));
+        window->activateWindow();
+    }
+    void TearDown() override { CloseShowPlace(); }
+
+    // The stack's page shown and settled, then its settings menu's Rename chosen (after the given
+    // step), and name typed into its sheet.
+    void Rename(const QString &name, const std::function<void()> &first = {})
+    {
+        const StackFolder &stack = std::get<0>(GetParam());
+        window->SelectItemByName(stack.item, stack.section);
+        auto *page = qobject_cast<CuesEditorPanel *>(CurrentPage(window));
+        ASSERT_TRUE(page);
+        ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
+        if (first)
+            first();
+        ScriptedUi::Instance().popupAnswers.enqueue(3);
+        Click(page->SettingsButton());
+        RenameCueStackWindow *sheet = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            for (RenameCueStackWindow *found : window->findChildren<RenameCueStackWindow *>())
+                if (found->isVisible())
+                    sheet = found;
+            return sheet != nullptr;
+        }));
+        sheet->NameField()->selectAll();
+        QTest::keyClicks(sheet->NameField(), name);
+        QTest::keyClick(sheet->NameField(), Qt::Key_Return);
+    }
+};
+
+// Renamed to a name nothing holds, the folder moves; to one another client made on the card that the
+// navigation did not show, the move is refused in words, both folders are kept, and the other
+// client's is listed.
+TEST_P(StackRenameTest, AFolderMovesOnlyToANameNothingHolds)
+{
+    const StackFolder &stack = std::get<0>(GetParam());
+    ScriptedUi &ui = ScriptedUi::Instance();
+    const QString from = QStringLiteral("%1/%2/").arg(stack.folder, stack.item);
+    const QString to = QStringLiteral("%1/Finale/").arg(stack.folder);
+    const QStringList before = QDir(Local(from)).entryList(QDir::Files);
+    ASSERT_FALSE(before.isEmpty());
+    for (const Case c : {Case::CardOnly, Case::Free}) {
+        SCOPED_TRACE(CaseName(c));
+        // A project folder refuses a move onto a folder there by itself: only a card may not.
+        if (c == Case::CardOnly && Offline())
+            continue;
+        ui.Reset();
+        const qsizetype mark = Mark();
+        if (c == Case::CardOnly) {
+            // The other client makes its folder once the rename has listed the kind's folder and found
+            // the name free.
+            std::optional<FakeDevice::Held> listing;
+            ASSERT_NO_FATAL_FAILURE(Rename("Finale", [&] {
+                listing = fake.Hold("/sdcard/shows/Demo/" + QByteArray(stack.folder) + "/", "PROPFIND");
+            }));
+            ASSERT_TRUE(waitUntil([&] { return listing->Ready() >= 1; }, 15000));
+            ASSERT_NO_FATAL_FAILURE(Write(to + "0.zone", "another client's"));
+            listing->Release();
+        } else {
+            ASSERT_NO_FATAL_FAILURE(Rename("Finale"));
+        }
+        if (c == Case::Free) {
+            ASSERT_TRUE(waitUntil([&] { return Children(window, stack.section).contains("Finale") &&
+                                               !Exists(from) && Quiet(); },
+                                  15000))
+                << ui.LastMessage().toStdString();
+            EXPECT_TRUE(ui.messages.isEmpty()) << ui.LastMessage().toStdString();
+            EXPECT_EQ(QDir(Local(to)).entryList(QDir::Files), before);
+            if (!Offline()) {
+                const QStringList asked = Requests(mark);
+                EXPECT_LT(IndexOf(asked, "GET " + to), IndexOf(asked, "MOVE " + from)) << asked.join(", ").toStdString();
+                EXPECT_GE(IndexOf(asked, "GET " + to), 0) << asked.join(", ").toStdString();
+            }
+            continue;
+        }
+        ASSERT_TRUE(waitUntil([&] { return ui.messages.size() == 1 && Children(window, stack.section).contains("Finale") &&
+                                           Quiet(); },
+                              15000))
+            << ui.LastMessage().toStdString();
+        EXPECT_EQ(ui.messages.first().message,
+                  QStringLiteral("The %1 \"%2\" could not be renamed to \"Finale\".").arg(stack.kind, stack.item));
+        EXPECT_EQ(ui.messages.first().explanation, DeviceErrorText(DeviceCodes::NumberTaken));
+        EXPECT_EQ(Read(to + "0.zone"), QByteArray("another client's"));
+        EXPECT_EQ(QDir(Local(from)).entryList(QDir::Files), before) << "the stack keeps its folder";
+        for (const QString &request : Requests(mark))
+            EXPECT_FALSE(request.startsWith("MOVE ") || request.startsWith("DELETE ") || request.startsWith("PUT "))
+                << request.toStdString();
+        // The other client's folder goes, for the next case.
+        ASSERT_NO_FATAL_FAILURE(Remove(to));
+        window->RefreshCueStacks();
+        ASSERT_TRUE(waitUntil([&] { return !Children(window, stack.section).contains("Finale") && Quiet(); }, 15000));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Transports, StackRenameTest,
+    testing::Combine(testing::ValuesIn(kStackFolders), testing::Values(Transport::Controller, Transport::ProjectFolder)),
+    [](const testing::TestParamInfo<std::tuple<StackFolder, Transport>> &info) {
+        return std::string(std::get<0>(info.param).name) +
+               (std::get<1>(info.param) == Transport::Controller ? "OnController" : "InProjectFolder");
+    });
 
 // ---------------------------------------------------------------- a configuration file
 

@@ -295,12 +295,17 @@ void CuesEditorPanel::MoveCueStackFolder(const QString &oldName, const QString &
                 zoneList->MarkZoneDirty(oldName);
         }
     };
-    request->failed = [self, oldName, newName, cueIdiom](const RequestOutcome &outcome, const QString &) {
+    request->failed = [self, stacks, oldName, newName, cueIdiom](const RequestOutcome &outcome, const QString &) {
         // The folder stays where it was: the page lists it again.
         if (self && self->mFolderMoving) {
             self->mFolderMoving = false;
             if (QVResourceListBox *list = self->ObjectList())
                 list->RefreshListing(-1);
+        }
+        // The card holds a folder of that name that the list did not show: listed, it gets its item.
+        if (ObjectStore::FoundFileThere(outcome) && stacks.data()) {
+            stacks->SelectStackAfterRefresh(oldName);
+            stacks->RefreshCueStacks();
         }
         DeferredNotice::TellFailure(self,
                                     QStringLiteral("The %1 \"%2\" could not be renamed to \"%3\".")
@@ -308,7 +313,9 @@ void CuesEditorPanel::MoveCueStackFolder(const QString &oldName, const QString &
                                              newName),
                                     outcome);
     };
-    files->RequestMoveFile(from, to, OnExisting::Refuse, request);
+    // Only a name the list did not show reaches here (a listed one is refused before): another
+    // client's folder there is kept, whether or not the card honours a move's refusal to overwrite.
+    ShowWrite::Move(from, to).OnTaken(ShowWrite::Taken::Refuse).Send(files, request);
 }
 
 void CuesEditorPanel::DeleteCueStackShowDialog(const QString &name)

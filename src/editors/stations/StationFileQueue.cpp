@@ -8,10 +8,59 @@
 
 #include "core/Logging.h"
 #include "device/DeviceCodes.h"
+#include "device/DeviceCommands.h"
 #include "device/FileQueueItem.h"
 #include "device/RequestReply.h"
 #include "device/ShowFileRequests.h"
 #include "editors/stations/FileQueueProgressWindow.h"
+#include "panels/ObjectStore.h"
+
+namespace {
+
+// Holds a queued request's reply as a child of the window, so that nothing is heard for a window
+// that has closed; handed over as the window closes, the request runs to its end outside it and, done,
+// sends the reload its run was to end with.
+class QueuedRequestKeeper : public QObject, public CarriedPastClose {
+public:
+    QueuedRequestKeeper(QObject *window, std::shared_ptr<FileQueueItem> item, std::function<bool()> reloadFollows,
+                        FaceLink<DeviceCommands> device, QString command)
+        : QObject(window), mItem(std::move(item)), mReloadFollows(std::move(reloadFollows)), mDevice(device),
+          mCommand(std::move(command))
+    {
+    }
+
+    void HandOver(QObject *keeper, ShowFileRequests * /*requests*/) override
+    {
+        // Asked now, while the queue is still there.
+        mReload = mReloadFollows && mReloadFollows();
+        mReloadFollows = nullptr;
+        mClosed = true;
+        setParent(keeper);
+    }
+    bool Closed() const { return mClosed; }
+
+    // The request ended after its window had closed.
+    void Ended(const RequestOutcome &outcome, const QString &path, const QString &storedAs)
+    {
+        if (!outcome.ok() && storedAs.isEmpty() && !mItem->Excuses(outcome.code())) {
+            qCWarning(lcUi).noquote() << "a station's file operation of a closed window failed:" << path
+                                      << outcome.code();
+            return;
+        }
+        if (mReload)
+            SendReload(mDevice.Get(), mCommand, parent());
+    }
+
+private:
+    std::shared_ptr<FileQueueItem> mItem;
+    std::function<bool()> mReloadFollows;
+    FaceLink<DeviceCommands> mDevice;
+    QString mCommand;
+    bool mClosed = false;
+    bool mReload = false;
+};
+
+} // namespace
 
 struct StationFileQueue::InFlight {
     std::shared_ptr<FileQueueItem> item;
@@ -41,19 +90,38 @@ void StationFileQueue::AppendUnlessFailed(std::shared_ptr<FileQueueItem> item)
     Add(std::move(item), true);
 }
 
-void StationFileQueue::Add(std::shared_ptr<FileQueueItem> item, bool unlessFailed)
+void StationFileQueue::AppendReload(std::shared_ptr<FileQueueItem> step, DeviceCommands *device,
+                                    const QString &command)
+{
+    mReloadDevice = device;
+    mReloadCommand = command;
+    Add(std::move(step), false, true);
+}
+
+void StationFileQueue::Add(std::shared_ptr<FileQueueItem> item, bool unlessFailed, bool reload)
 {
     if (!item)
         return;
     const QString name = item->Description();
-    mRun->Append(name, [this, item = std::move(item), unlessFailed](const StepSequence::Step &step) {
-        Run(item, unlessFailed, step);
+    if (reload)
+        ++mReloadsWaiting;
+    else if (item->OwesReply())
+        ++mRequestsWaiting;
+    mRun->Append(name, [this, item = std::move(item), unlessFailed, reload](const StepSequence::Step &step) {
+        Run(item, unlessFailed, reload, step);
     });
 }
 
 void StationFileQueue::DropWaiting()
 {
     mRun->DropWaiting();
+    mReloadsWaiting = 0;
+    mRequestsWaiting = 0;
+}
+
+bool StationFileQueue::ReloadFollows() const
+{
+    return mReloadsWaiting > 0 && mRequestsWaiting == 0 && mFailures.isEmpty();
 }
 
 void StationFileQueue::OpenProgress(const QString &caption, QWidget *over)
@@ -93,9 +161,14 @@ void StationFileQueue::Start()
 
 // A step of the page's own ends inside this, and the run takes the next from its loop, so a long run
 // of steps does not nest one call per item.
-void StationFileQueue::Run(const std::shared_ptr<FileQueueItem> &next, bool unlessFailed, const StepSequence::Step &step)
+void StationFileQueue::Run(const std::shared_ptr<FileQueueItem> &next, bool unlessFailed, bool reload,
+                           const StepSequence::Step &step)
 {
     QPointer<StationFileQueue> alive(this);
+    if (reload)
+        mReloadsWaiting = std::max(mReloadsWaiting - 1, 0);
+    else if (next->OwesReply())
+        mRequestsWaiting = std::max(mRequestsWaiting - 1, 0);
     if (mProgress)
         mProgress->Progress->setValue(mProgressSize - Waiting());
     if (unlessFailed && !mFailures.isEmpty()) {
@@ -109,14 +182,19 @@ void StationFileQueue::Run(const std::shared_ptr<FileQueueItem> &next, bool unle
     flight->step = step;
     FileQueueItem *item = flight->item.get();
     const bool owesReply = item->OwesReply();
+    ShowFileRequests *window = mWindow ? mWindow() : nullptr;
     QPointer<RequestReply> reply;
     if (owesReply) {
-        reply = ItemReply(*item);
+        QObject *windowObject = dynamic_cast<QObject *>(window);
+        QObject *owner = this;
+        if (windowObject)
+            owner = new QueuedRequestKeeper(windowObject, next, [alive] { return alive && alive->ReloadFollows(); },
+                                            mReloadDevice, mReloadCommand);
+        reply = ItemReply(next, owner);
         flight->reply = reply;
         item->reply = reply;
     }
     mInFlight = std::move(flight);
-    ShowFileRequests *window = mWindow ? mWindow() : nullptr;
     if (!owesReply || window) {
         next->Execute(window);
     } else if (reply) {
@@ -138,11 +216,23 @@ bool StationFileQueue::AllStored() const
 }
 
 // The item's one reply: whatever ends its request ends the item, a failure being kept.
-RequestReply *StationFileQueue::ItemReply(const FileQueueItem &item)
+RequestReply *StationFileQueue::ItemReply(const std::shared_ptr<FileQueueItem> &item, QObject *owner)
 {
-    RequestReply *reply = item.MakeReply(this);
-    const auto done = [this, reply](const RequestOutcome &outcome, const QString &path, const QString &storedAs) {
-        TakeReply(reply, outcome, path, storedAs);
+    RequestReply *reply = item->MakeReply(owner);
+    const QPointer<QueuedRequestKeeper> keeper(dynamic_cast<QueuedRequestKeeper *>(owner));
+    if (keeper)
+        reply->WhenEnded([keeper] {
+            if (keeper)
+                keeper->deleteLater();
+        });
+    const QPointer<StationFileQueue> alive(this);
+    const auto done = [alive, reply, keeper](const RequestOutcome &outcome, const QString &path,
+                                             const QString &storedAs) {
+        // Its window has closed: the page and its run are no more to be moved on.
+        if (keeper && keeper->Closed())
+            keeper->Ended(outcome, path, storedAs);
+        else if (alive)
+            alive->TakeReply(reply, outcome, path, storedAs);
     };
     reply->acknowledged = [done](const QString &path) { done(RequestOutcome::Answer(), path, {}); };
     // The record is stored; the old file that stays is what failed.

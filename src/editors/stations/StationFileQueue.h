@@ -9,7 +9,9 @@
 #include "editors/stations/FileQueueProgressWindow.h"
 #include "device/RequestOutcome.h"
 #include "device/StepSequence.h"
+#include "panels/FaceLink.h"
 
+class DeviceCommands;
 class ShowFileRequests;
 class FileQueueItem;
 class RequestReply;
@@ -41,6 +43,10 @@ public:
     // The same for an item that would lose data after a failed item before it (a folder deleted
     // after a file that did not move out of it): the run passes it over once anything has failed.
     void AppendUnlessFailed(std::shared_ptr<FileQueueItem> item);
+    // Adds the step that makes the device take up the files stored before it. Should their window close
+    // while the last request before it is under way, that request, once it is answered as done with
+    // nothing before it failed, still sends command to device (the step itself dies with the page).
+    void AppendReload(std::shared_ptr<FileQueueItem> step, DeviceCommands *device, const QString &command);
     // Opens the progress window over the given window for the items now queued, or re-arms the open one.
     void OpenProgress(const QString &caption, QWidget *over);
     // Starts the next item unless one is under way: a start during a run only appends.
@@ -65,9 +71,12 @@ private:
 
     // One item as a step of the run; the step is done once the reply it owes has come, whether the
     // item failed or not: a failure is kept and the run goes on.
-    void Run(const std::shared_ptr<FileQueueItem> &item, bool unlessFailed, const StepSequence::Step &step);
-    void Add(std::shared_ptr<FileQueueItem> item, bool unlessFailed);
-    RequestReply *ItemReply(const FileQueueItem &item);
+    void Run(const std::shared_ptr<FileQueueItem> &item, bool unlessFailed, bool reload, const StepSequence::Step &step);
+    void Add(std::shared_ptr<FileQueueItem> item, bool unlessFailed, bool reload = false);
+    // owner: the window's keeper of the item's request, or the queue when there is no window.
+    RequestReply *ItemReply(const std::shared_ptr<FileQueueItem> &item, QObject *owner);
+    // The reload step waits, with no request before it and nothing failed.
+    bool ReloadFollows() const;
     void TakeReply(const RequestReply *reply, const RequestOutcome &outcome, const QString &path,
                    const QString &storedAs);
     void CloseProgress();
@@ -77,6 +86,11 @@ private:
     std::unique_ptr<InFlight> mInFlight;
     QList<Failure> mFailures;
     int mPassedOver = 0;
+    // Steps waiting: reloads, and items that owe a reply.
+    int mReloadsWaiting = 0;
+    int mRequestsWaiting = 0;
+    FaceLink<DeviceCommands> mReloadDevice;
+    QString mReloadCommand;
     QPointer<FileQueueProgressWindow> mProgress;
     int mProgressSize = 0;
 };

@@ -68,6 +68,18 @@ void StationsEditorPanel::QueueStep(std::function<void(StationsEditorPanel &)> s
         QVariant()));
 }
 
+void StationsEditorPanel::QueueReload()
+{
+    QPointer<StationsEditorPanel> page(this);
+    mFileQueue->AppendReload(FileQueueItem::Callback(
+                                 [page](const QVariant &) {
+                                     if (page)
+                                         page->ReloadStationsCallback();
+                                 },
+                                 QVariant()),
+                             deviceCommands(), QStringLiteral("LOAD STATIONS"));
+}
+
 void StationsEditorPanel::ClearFieldFocus()
 {
     if (QWidget *focus = window() ? window()->focusWidget() : nullptr)
@@ -292,7 +304,7 @@ void StationsEditorPanel::ApplyStation(const QVResourceListRowDataPtr &rowData, 
             page->DoApplyCallback(data);
     }, QVariant::fromValue(rowData)));
     QueueStep([](StationsEditorPanel &page) { page.BuildNavigationListCallback(); });
-    QueueStep([](StationsEditorPanel &page) { page.ReloadStationsCallback(); });
+    QueueReload();
     if (newStationAfter)
         QueueStep([](StationsEditorPanel &page) { page.NewStationAfterApply(); });
     if (renumbered) {
@@ -384,7 +396,7 @@ void StationsEditorPanel::ApplyNewStation(const QVResourceListRowDataPtr &rowDat
         });
     }
     QueueStep([](StationsEditorPanel &self) { self.BuildNavigationListCallback(); });
-    QueueStep([](StationsEditorPanel &self) { self.ReloadStationsCallback(); });
+    QueueReload();
     if (newStationAfter)
         QueueStep([](StationsEditorPanel &self) { self.NewStationAfterApply(); });
     OpenFileProgressModal(QStringLiteral("Creating new Station\u2026"));
@@ -505,7 +517,7 @@ void StationsEditorPanel::ApplyRecord(QVResourceListRowDataPtr rowData, bool new
                 page.BuildNavigationListCallback();
         });
     }
-    QueueStep([](StationsEditorPanel &page) { page.ReloadStationsCallback(); });
+    QueueReload();
     if (!selectAfter.isEmpty()) {
         const int64_t number = res->newResID;
         QueueStep([number, category, res](StationsEditorPanel &page) {

@@ -99,7 +99,7 @@ void StationsEditorPanel::DoResourceAdd()
             page.EnumerateButtonResourcesCallback();
         }
     });
-    QueueStep([](StationsEditorPanel &page) { page.ReloadStationsCallback(); });
+    QueueReload();
     QueueStep([](StationsEditorPanel &page) {
         if (!page.mCheckingRows)
             page.CheckForDirtyRows();
@@ -144,7 +144,7 @@ void StationsEditorPanel::DoResourceDelete()
         }
         page.EnumerateButtonResourcesCallback();
     });
-    QueueStep([](StationsEditorPanel &page) { page.ReloadStationsCallback(); });
+    QueueReload();
     ProcessFileQueue();
 }
 
@@ -161,7 +161,7 @@ void StationsEditorPanel::AddButtonResourceHandler(int64_t buttonID)
     }
     AddQueue(FileQueueItem::StoreResource(StationsButtonRecord(buttonID, PagePath()), nullptr));
     QueueStep([](StationsEditorPanel &page) { page.EnumerateButtonResourcesCallback(); });
-    QueueStep([](StationsEditorPanel &page) { page.ReloadStationsCallback(); });
+    QueueReload();
     ProcessFileQueue();
 }
 
@@ -173,7 +173,7 @@ void StationsEditorPanel::DeleteButtonResourceHandler(int64_t buttonID)
     }
     AddQueue(FileQueueItem::DeleteItem(PagePath() + QStringLiteral("%1.button").arg(buttonID), nullptr));
     QueueStep([](StationsEditorPanel &page) { page.EnumerateButtonResourcesCallback(); });
-    QueueStep([](StationsEditorPanel &page) { page.ReloadStationsCallback(); });
+    QueueReload();
     ProcessFileQueue();
 }
 

@@ -81,7 +81,7 @@ void StationsEditorPanel::DoNewPage()
     if (!layout.isEmpty())
         mFileQueue->AppendUnlessFailed(FileQueueItem::StoreFile(folder + QStringLiteral("html/%1.layout").arg(number),
                                                                 StationsPagesBytes(layout), nullptr));
-    QueueStep([](StationsEditorPanel &page) { page.ReloadStationsCallback(); });
+    QueueReload();
     AddQueue(FileQueueItem::Callback([page = QPointer<StationsEditorPanel>(this)](const QVariant &data) {
         if (page)
             page->NewPageCompletionCallback(data);
@@ -155,7 +155,7 @@ void StationsEditorPanel::AddPagesHandler()
         StationsPagesTellFailures(page, *page.mFileQueue, QStringLiteral("The station could not be given pages (\"%1\")."));
     });
     QueueStep([](StationsEditorPanel &page) { page.RefreshPagesCallback(); });
-    QueueStep([](StationsEditorPanel &page) { page.ReloadStationsCallback(); });
+    QueueReload();
     OpenFileProgressModal(QStringLiteral("Adding Pages to Station\u2026"));
     ProcessFileQueue();
 }
@@ -191,7 +191,7 @@ void StationsEditorPanel::DeleteSelectedPage()
         QueueStep([](StationsEditorPanel &page) {
             StationsPagesTellFailures(page, *page.mFileQueue, QStringLiteral("The page could not be deleted (\"%1\")."));
         });
-        QueueStep([](StationsEditorPanel &page) { page.ReloadStationsCallback(); });
+        QueueReload();
         ProcessFileQueue();
         PageMenu->DeleteRow(PageMenu->RowWithID(number));
         if (PageMenu->PageCount() > 0)
@@ -228,7 +228,7 @@ void StationsEditorPanel::DeleteSelectedPage()
                                   QStringLiteral("The station could not be turned back to one without pages (\"%1\")."));
     });
     QueueStep([](StationsEditorPanel &page) { page.RefreshPagesCallback(); });
-    QueueStep([](StationsEditorPanel &page) { page.ReloadStationsCallback(); });
+    QueueReload();
     ProcessFileQueue();
     UpdatePageDeleteEnable();
 }

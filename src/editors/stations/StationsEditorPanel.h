@@ -275,6 +275,9 @@ private:
     void ReloadStations();
     // Puts one of the page's own steps on the file queue; it runs only while the page is there.
     void QueueStep(std::function<void(StationsEditorPanel &)> step);
+    // Queues the reload that ends a change; its last store, answered after the window closed, still
+    // sends it.
+    void QueueReload();
     void ApplyStation(const QVResourceListRowDataPtr &rowData, bool newStationAfter);
     void ApplyNewStation(const QVResourceListRowDataPtr &rowData, bool newStationAfter);
     // Queues the move of a page renumbered to its new number's folder; false when the number is
