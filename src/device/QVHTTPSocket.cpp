@@ -44,10 +44,11 @@ int ErrorCode(QNetworkReply::NetworkError error)
 
 } // namespace
 
-QVHTTPSocket::QVHTTPSocket(QNetworkAccessManager *network) : mNetwork(network)
+QVHTTPSocket::QVHTTPSocket(QNetworkAccessManager *network) : QObject(network), mNetwork(network)
 {
     Q_ASSERT(network);
     mTimeoutTimer = new QTimer(this);
+    mTimeoutTimer->setObjectName(QStringLiteral("time-out"));
     mTimeoutTimer->setSingleShot(true);
     connect(mTimeoutTimer, &QTimer::timeout, this, &QVHTTPSocket::TimeoutTimerAction);
 }

@@ -36,6 +36,7 @@ public:
     // How much of a device's error page the log keeps.
     static constexpr qsizetype kLoggedPageBytes = 200;
 
+    // A child of network, whose owner finds it, and its "time-out" timer, among its children.
     explicit QVHTTPSocket(QNetworkAccessManager *network);
     ~QVHTTPSocket() override;
 

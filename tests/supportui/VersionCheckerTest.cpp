@@ -11,6 +11,8 @@
 #include "support/UpdateWindow.h"
 #include "support/VersionChecker.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 using Kind = VersionChecker::Verdict::Kind;
@@ -168,27 +170,34 @@ TEST(VersionChecker, AsksForTheFileOfItsVersionAndShowsTheVerdict)
 // nothing more, one the user asked for tells the user why.
 TEST(VersionChecker, SlowSilentHugeAndRefusedChecksFreeThemselvesAndOnlyAnAskedOneTellsWhy)
 {
+    // Only a check that gets no answer runs out of time: for one that is answered or refused, the
+    // time-out is set beyond the test, so a slow machine cannot turn its verdict into a time-out.
+    constexpr int kTimesOut = 500;
+    constexpr int kNeverTimesOut = 3'600'000;
     struct Case {
         const char *name;
         HttpFixture::Reply reply;
         bool refused;
+        int timeoutMs;
         const char *reason;
     };
     const Case cases[] = {
-        {"silent", HttpFixture::Reply::Silent(), false, "It did not answer within 0.5 seconds."},
-        {"answered after the time-out", HttpFixture::Reply::Held(File("9.0.0", "9.1.0")), false,
+        {"silent", HttpFixture::Reply::Silent(), false, kTimesOut, "It did not answer within 0.5 seconds."},
+        {"answered after the time-out", HttpFixture::Reply::Held(File("9.0.0", "9.1.0")), false, kTimesOut,
          "It did not answer within 0.5 seconds."},
-        {"50 MB", HttpFixture::Reply::Padded(File("9.0.0", "9.1.0"), 50ll << 20), false,
+        {"50 MB", HttpFixture::Reply::Padded(File("9.0.0", "9.1.0"), 50ll << 20), false, kNeverTimesOut,
          "Its answer was too large to be the list of versions."},
         {"50 MB without a length", HttpFixture::Reply::Padded(File("9.0.0", "9.1.0"), 50ll << 20, false), false,
-         "Its answer was too large to be the list of versions."},
-        {"refused", HttpFixture::Reply::Silent(), true, "Connection refused."},
+         kNeverTimesOut, "Its answer was too large to be the list of versions."},
+        {"refused", HttpFixture::Reply::Silent(), true, kNeverTimesOut, "Connection refused."},
     };
+    const int savedTimeoutMs = SupportSettings::Timing().updateCheckMs;
+    const auto restore = qScopeGuard([savedTimeoutMs] { SupportSettings::Timing().updateCheckMs = savedTimeoutMs; });
     for (const bool asked : {false, true}) {
         for (const Case &c : cases) {
             SCOPED_TRACE(std::string(c.name) + (asked ? ", asked by the user" : ", at start-up"));
             UpdateScene scene;
-            SupportSettings::Timing().updateCheckMs = 500;
+            SupportSettings::Timing().updateCheckMs = c.timeoutMs;
             scene.server.Set("/_update/qvs2.version", c.reply);
             if (c.refused)
                 PreferencesModule::Preferences->SetStringValue("UpdateServer", "http://127.0.0.1:1");

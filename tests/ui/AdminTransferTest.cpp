@@ -781,8 +781,13 @@ TEST_F(UploadShowTest, AnUnansweredItemIsToldAsMayOrMayNotAndNothingGoesWithoutA
     fake.Script("/sdcard/shows/Gala/", FakeDevice::Reply(QByteArray(), 201));
     fake.Script("/sdcard/shows/Gala/.hidden", FakeDevice::Reply::Silent());
     fake.Script("/exe.cgi", FakeDevice::Reply::Silent());
-    device->SetWebDAVTimeoutOfNewRequests(1000);
-    device->SetHTTPTimeout(1000);
+    // Only the unanswered requests get a short time: the show's folder, which is answered, is made
+    // before the file that is not, whose request is made once the folder's has reached the device.
+    QObject::connect(&fake, &FakeDevice::RequestReceived, &fake, [this] {
+        const FakeDevice::Request &last = fake.requests.last();
+        if (last.method == "MKCOL" && last.target == "/sdcard/shows/Gala/")
+            device->SetWebDAVTimeoutOfNewRequests(1000);
+    });
     ScriptedUi &ui = ScriptedUi::Instance();
     ui.messageAnswers.enqueue(MessageAnswer::Action);
     QPointer<UploadShowWindow> w = Upload();
@@ -795,6 +800,8 @@ TEST_F(UploadShowTest, AnUnansweredItemIsToldAsMayOrMayNotAndNothingGoesWithoutA
     EXPECT_TRUE(Commands().isEmpty()) << "nothing is removed without a word";
     EXPECT_EQ(ui.CountOf("message"), 0);
 
+    // The removal the user agrees to next is the one command sent, and it goes unanswered.
+    device->SetHTTPTimeout(1000);
     w->CancelButton()->click();
     ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 2; }, 10000));
     EXPECT_EQ(ui.messages[0].message, "The show \"Gala\" was only partly uploaded to \"Rack\".");

@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -50,6 +51,7 @@
 #include "device/DeviceCodes.h"
 #include "device/DeviceErrorText.h"
 #include "device/HTTPRequests.h"
+#include "device/QVHTTPSocket.h"
 #include "device/TransportCodes.h"
 #include "editors/cues/CueCapturePanel.h"
 #include "editors/cues/CuesEditorPanel.h"
@@ -85,8 +87,6 @@ namespace {
 constexpr int kLongMs = 60000;
 // A command's time while the device is frozen behind busy connections: it is up long before any frees.
 constexpr int kWaitingMs = 300;
-// Long enough that the command reaches the device first even when this thread stalls.
-constexpr int kUnansweredMs = 2000;
 // Requests that take the connections and that the frozen device never answers.
 const QByteArray kHeldTarget = "/get.cgi?req=cpu";
 // What the user reads of a command the device did not answer in time, and of one it refused with an
@@ -263,6 +263,22 @@ public:
         ASSERT_TRUE(waitUntil([&] { return fake.inFlight.value(kHeldTarget) == HTTPRequests::kConnections; }, 15000));
     }
     void Thaw() { device->DequeueRequestsForListener(&frozen); }
+
+    // Runs out the time of the command under way to target, as its time-out would: the test, not
+    // the clock, decides that the device's answer comes too late. False when no such command waits.
+    [[nodiscard]] bool RunOutTimeOf(const QByteArray &target) const
+    {
+        const QString base = QStringLiteral("http://") + device->Address();
+        for (QVHTTPSocket *socket : device->findChildren<QVHTTPSocket *>()) {
+            auto *timeout = socket->findChild<QTimer *>(QStringLiteral("time-out"));
+            if (timeout && timeout->isActive() && socket->mURL.startsWith(base) &&
+                socket->mURL.mid(base.size()).startsWith(QString::fromLatin1(target))) {
+                timeout->start(0);
+                return true;
+            }
+        }
+        return false;
+    }
 
     int Arrived(const QByteArray &prefix) const
     {
@@ -1096,8 +1112,8 @@ TEST_P(CommandSendersTest, ReachesTheDeviceInItsTimeOrNeverAndTheUserIsToldWhich
         device->SetHTTPTimeout(kWaitingMs);
         break;
     case Fault::Unanswered:
+        // The command keeps the fixture's long time until it has reached the device.
         held = fake.Hold(PathOf(sender.target));
-        device->SetHTTPTimeout(kUnansweredMs);
         break;
     case Fault::Refused:
         fake.Script(PathOf(sender.target), FakeDevice::Reply("<html>error</html>", 500));
@@ -1105,6 +1121,10 @@ TEST_P(CommandSendersTest, ReachesTheDeviceInItsTimeOrNeverAndTheUserIsToldWhich
     }
     ToldSoFar();
     ASSERT_NO_FATAL_FAILURE(sender.give(*this));
+    if (fault == Fault::Unanswered) {
+        ASSERT_TRUE(waitUntil([&] { return Arrived(sender.target) - arrivedBefore == 1; }, 15000));
+        ASSERT_TRUE(RunOutTimeOf(sender.target));
+    }
     // Told in the command line, or in a message: the first since the command was given.
     const auto toldNow = [&] { return sender.line ? sender.line(*this) : MessageAfter(messagesBefore); };
     std::optional<QString> told;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "EditorWindowTesting.h"
@@ -44,8 +45,9 @@ protected:
         fake.Script("/get.cgi", QByteArray());
         fake.Script("/exe.cgi", QByteArray("OK"));
         device = DemoDevice(fake.Address());
-        // A poll that has no answer in this time counts as unanswered.
-        device->SetHTTPTimeout(1000);
+        // Answered requests must not run out of time on a slow machine: only a test that holds a
+        // reply shortens it.
+        device->SetHTTPTimeout(60000);
         TheApp().InvokeEditorWindow(device, "shows/Demo/");
         ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }, 15000));
         window = EditorWindows().first();
@@ -197,7 +199,16 @@ TEST_F(EditorWindowDeviceTest, AFrozenDeviceDuringAnApplyIsSaidInTheWindowUntilI
     EXPECT_FALSE(window->DeviceNotice()->isVisible());
     const QRect page = window->EditorPanel()->geometry();
 
-    // The device freezes: neither the status poll nor the store is answered.
+    // The device freezes: neither the status poll nor the store is answered. A poll that has no
+    // answer in a second counts as unanswered; the second poll to arrive from now was made after
+    // that, and so is every one the device holds.
+    device->SetHTTPTimeout(1000);
+    const auto statusPolls = [&] {
+        return std::count_if(fake.requests.cbegin(), fake.requests.cend(),
+                             [](const FakeDevice::Request &r) { return r.target == "/get.cgi?req=ss"; });
+    };
+    const auto pollsBefore = statusPolls();
+    ASSERT_TRUE(waitUntil([&] { return statusPolls() >= pollsBefore + 2; }, 15000));
     FakeDevice::Held polls = fake.Hold("/get.cgi?req=ss");
     FakeDevice::Held stores = fake.Hold("/sdcard/shows/Demo/macros/", "PUT");
     pane->NameField->setFocus();
@@ -215,6 +226,7 @@ TEST_F(EditorWindowDeviceTest, AFrozenDeviceDuringAnApplyIsSaidInTheWindowUntilI
     EXPECT_EQ(window->EditorPanel()->geometry().bottom(), page.bottom());
 
     // It answers again, and the store ends: both go, and the card holds the new name.
+    device->SetHTTPTimeout(60000);
     polls.Release();
     ASSERT_TRUE(waitUntil([&] { return NoticeOf(window).title.isEmpty(); }, 15000));
     EXPECT_EQ(NoticeOf(window).line, "A store is waiting for the device…");

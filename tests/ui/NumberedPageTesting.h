@@ -89,6 +89,8 @@ protected:
             server.WriteFile(CardPath(number), CardRecord(number, name));
         server.MakeFolder("shows/Other");
         StartDevice();
+        // The device answers everything here: no poll or command may run out of time on a slow machine.
+        device->SetHTTPTimeout(60000);
         UiTesting::TheApp().InvokeEditorWindow(device, "shows/Demo/");
         if (!waitUntil([] { return EditorWindowTesting::EditorWindows().size() == 1; }, 15000))
             return nullptr;

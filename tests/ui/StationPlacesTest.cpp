@@ -112,6 +112,8 @@ protected:
         StartCard();
         beforehand();
         StartDevice();
+        // The device answers everything here: no command may run out of time on a slow machine.
+        device->SetHTTPTimeout(60000);
         window = EditorWindowTesting::OpenWindow(device, "shows/Demo/");
         return Settle() != nullptr;
     }

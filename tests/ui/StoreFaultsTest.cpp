@@ -1748,13 +1748,23 @@ TEST_P(ZoneCreationFaultsTest, AFailedStepIsToldOnceAndNothingAfterItIsWritten)
         fake.ScriptFile("MKCOL", folder, FaultReply(fault));
     else
         fake.ScriptPut(folder + "0.zone", FaultReply(fault));
-    // Short, so that the unanswered step ends; the outcome is the same if it ends before the device
-    // has it.
-    if (fault == Fault::NoAnswer)
+    // Short for the unanswered step alone, so that it ends; the outcome is the same if it ends before
+    // the device has it. The folder made before an unanswered record keeps a time it cannot run out
+    // of: the record's request is made only once the folder's has reached the device.
+    QMetaObject::Connection shorten;
+    if (fault == Fault::NoAnswer && step == ZoneStep::Folder) {
         device->SetWebDAVTimeoutOfNewRequests(500);
+    } else if (fault == Fault::NoAnswer) {
+        shorten = QObject::connect(&fake, &FakeDevice::RequestReceived, &fake, [&] {
+            const FakeDevice::Request &last = fake.requests.last();
+            if (last.method == "MKCOL" && last.target == folder)
+                device->SetWebDAVTimeoutOfNewRequests(500);
+        });
+    }
     NewZone(list, QStringLiteral("Wash"));
     ASSERT_TRUE(waitUntil([&] { return ui.messages.size() > messagesBefore; }, 15000));
     ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
+    QObject::disconnect(shorten);
     device->SetWebDAVTimeoutOfNewRequests(30000);
     ASSERT_TRUE(Marked());
 
