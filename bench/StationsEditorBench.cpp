@@ -62,8 +62,8 @@ void BM_StationsListAThousandButtonFiles(benchmark::State &state)
     StationsBenchHost host(project);
     StationsEditorPanel page;
     page.SetHost(&host);
-    page.NavigationList->fileRequests(&host);
-    page.StationMenu->fileRequests(&host);
+    page.NavigationList()->fileRequests(&host);
+    page.StationMenu()->fileRequests(&host);
     auto station = std::make_shared<StationResource>(1);
     if (!station->name(QStringLiteral("Wall")) || !station->style(QStringLiteral("Tessel"))) {
         state.SkipWithError("the station's texts were refused");
@@ -72,14 +72,15 @@ void BM_StationsListAThousandButtonFiles(benchmark::State &state)
     station->driverID(4);
     station->buttons(-1);
     station->directory = QStringLiteral("stations/1/");
-    page.StationMenu->AddResourceWithID(1, station, QStringLiteral("1"), 0, QDateTime());
-    page.StationMenu->itemIndex(1);
+    page.StationMenu()->AddResourceWithID(1, station, QStringLiteral("1"), 0, QDateTime());
+    page.StationMenu()->itemIndex(1);
     for (auto _ : state) {
         page.BuildNavigationList(station, false);
         AwaitOfflineReplies();
-        benchmark::DoNotOptimize(page.NavigationList->ListCount());
+        benchmark::DoNotOptimize(page.NavigationList()->ListCount());
     }
-    if (page.mHighestButtonID != kStationsBenchButtons)
+    // A row each, besides the headings.
+    if (page.NavigationList()->ListCount() < kStationsBenchButtons)
         state.SkipWithError("the buttons were not listed");
 }
 BENCHMARK(BM_StationsListAThousandButtonFiles)->Unit(benchmark::kMillisecond);

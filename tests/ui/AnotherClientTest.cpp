@@ -259,12 +259,12 @@ protected:
         if (Page().kind == Kind::Buttons) {
             auto *stations = qobject_cast<StationsEditorPanel *>(page);
             if (!stations ||
-                !waitUntil([&] { return stations->StationMenu->RowWithID(1, {}, 0) >= 0 && Settled(); }, 15000))
+                !waitUntil([&] { return stations->StationMenu()->RowWithID(1, {}, 0) >= 0 && Settled(); }, 15000))
                 return false;
-            const int row = stations->StationMenu->RowWithID(1, {}, 0);
-            QTest::mouseClick(stations->StationMenu, Qt::LeftButton, {}, QPoint(20, 10));
-            stations->StationMenu->hidePopup();
-            stations->StationMenu->setCurrentIndex(row);
+            const int row = stations->StationMenu()->RowWithID(1, {}, 0);
+            QTest::mouseClick(stations->StationMenu(), Qt::LeftButton, {}, QPoint(20, 10));
+            stations->StationMenu()->hidePopup();
+            stations->StationMenu()->setCurrentIndex(row);
             if (!waitUntil([&] { return stations->CurrentStationID() == 1; }))
                 return false;
         }
@@ -280,7 +280,7 @@ protected:
         switch (Page().kind) {
         case Kind::Numbered: return qobject_cast<NumberedRecordPage *>(page)->ObjectList;
         case Kind::Cues: return qobject_cast<CuesEditorPanel *>(page)->ObjectList();
-        case Kind::Buttons: return qobject_cast<StationsEditorPanel *>(page)->NavigationList;
+        case Kind::Buttons: return qobject_cast<StationsEditorPanel *>(page)->NavigationList();
         }
         return nullptr;
     }
@@ -292,7 +292,7 @@ protected:
         case Kind::Cues: return qobject_cast<CuesEditorPanel *>(page)->propertiesPanel()->NameField;
         case Kind::Buttons: {
             auto *stations = qobject_cast<StationsEditorPanel *>(page);
-            return stations->triggerPanel ? stations->triggerPanel->NameField : nullptr;
+            return stations->triggerPanel() ? stations->triggerPanel()->NameField : nullptr;
         }
         }
         return nullptr;
@@ -307,7 +307,7 @@ protected:
         switch (Page().kind) {
         case Kind::Numbered: return qobject_cast<NumberedRecordPage *>(page)->ApplyButton;
         case Kind::Cues: return qobject_cast<CuesEditorPanel *>(page)->ApplyButton();
-        case Kind::Buttons: return qobject_cast<StationsEditorPanel *>(page)->ApplyButton;
+        case Kind::Buttons: return qobject_cast<StationsEditorPanel *>(page)->ApplyButton();
         }
         return nullptr;
     }
@@ -316,7 +316,7 @@ protected:
         switch (Page().kind) {
         case Kind::Numbered: return qobject_cast<NumberedRecordPage *>(page)->RevertButton;
         case Kind::Cues: return qobject_cast<CuesEditorPanel *>(page)->RevertButton();
-        case Kind::Buttons: return qobject_cast<StationsEditorPanel *>(page)->RevertButton;
+        case Kind::Buttons: return qobject_cast<StationsEditorPanel *>(page)->RevertButton();
         }
         return nullptr;
     }
@@ -354,8 +354,8 @@ protected:
                 record && record->res && (record->dirty || record->loading))
                 return false;
         if (auto *stations = qobject_cast<StationsEditorPanel *>(page); stations &&
-                                                                         (stations->mCheckingRows ||
-                                                                          stations->mFileQueue->Busy()))
+                                                                         (stations->checkingRows() ||
+                                                                          stations->fileQueue().Busy()))
             return false;
         return OnController() ? device->BusyWebDAVSockets() == 0 : OfflineProject::PendingRepliesOfAll() == 0;
     }

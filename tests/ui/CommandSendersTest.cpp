@@ -308,24 +308,24 @@ public:
         if (!stations)
             return nullptr;
         const auto settled = [&](int64_t station) {
-            if (stations->CurrentStationID() != station || stations->mCheckingRows ||
-                stations->mFileQueue->Busy() || device->BusyWebDAVSockets() != 0)
+            if (stations->CurrentStationID() != station || stations->checkingRows() ||
+                stations->fileQueue().Busy() || device->BusyWebDAVSockets() != 0)
                 return false;
-            QVResourceListBox *list = stations->NavigationList;
+            QVResourceListBox *list = stations->NavigationList();
             for (int row = 0; row < list->ListCount(); ++row)
                 if (list->rowData(row)->dirty || list->rowData(row)->loading)
                     return false;
             return true;
         };
-        if (!waitUntil([&] { return settled(0) && stations->StationMenu->ListCount() == 4; }, 15000))
+        if (!waitUntil([&] { return settled(0) && stations->StationMenu()->ListCount() == 4; }, 15000))
             return nullptr;
-        stations->StationMenu->SetListIndex(stations->StationMenu->RowWithID(number, {}, 0));
-        return waitUntil([&] { return settled(number) && stations->stationPanel; }, 15000) ? stations : nullptr;
+        stations->StationMenu()->SetListIndex(stations->StationMenu()->RowWithID(number, {}, 0));
+        return waitUntil([&] { return settled(number) && stations->stationPanel(); }, 15000) ? stations : nullptr;
     }
     // Button number of the station shown, its pane up.
     TriggerPropertiesPanel *ShowButton(StationsEditorPanel *stations, int64_t number)
     {
-        QVResourceListBox *list = stations->NavigationList;
+        QVResourceListBox *list = stations->NavigationList();
         int row = -1;
         for (int r = 0; r < list->ListCount(); ++r) {
             const auto record = list->rowData(r);
@@ -338,23 +338,23 @@ public:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           QPoint(100, (row - list->ScrollPosition()) * list->DefaultRowHeight() + 10));
         const bool shown = waitUntil([&] {
-            return stations->triggerPanel && stations->triggerPanel->resID == number &&
+            return stations->triggerPanel() && stations->triggerPanel()->resID == number &&
                    device->BusyWebDAVSockets() == 0;
         });
-        return shown ? stations->triggerPanel : nullptr;
+        return shown ? stations->triggerPanel() : nullptr;
     }
     // The Test button of button number of station 1, on the Stations page of the editor window, which
     // edits the show the device runs.
     QWidget *ShowTestButton(int64_t number)
     {
         auto *stations = Current<StationsEditorPanel>();
-        if (!stations || stations->CurrentStationID() != 1 || !stations->triggerPanel ||
-            stations->triggerPanel->resID != number) {
+        if (!stations || stations->CurrentStationID() != 1 || !stations->triggerPanel() ||
+            stations->triggerPanel()->resID != number) {
             stations = ShowStation(1);
             if (!stations || !ShowButton(stations, number))
                 return nullptr;
         }
-        TriggerPropertiesPanel *panel = stations->triggerPanel;
+        TriggerPropertiesPanel *panel = stations->triggerPanel();
         return waitUntil([&] { return panel->TestButton->isVisible(); }, 15000) ? panel->TestButton : nullptr;
     }
     // The General settings page on its section row.
@@ -715,8 +715,8 @@ const std::vector<Sender> &Senders()
          .give =
              [](CommandSendersTest &t) {
                  auto *stations = t.Current<StationsEditorPanel>();
-                 ASSERT_TRUE(stations && stations->triggerPanel);
-                 PickBlue(stations->triggerPanel->IndicatorColors);
+                 ASSERT_TRUE(stations && stations->triggerPanel());
+                 PickBlue(stations->triggerPanel()->IndicatorColors);
              },
          .target = "/set.cgi?dst=stcol&station=1&button=1&",
          .never = "/set.cgi?dst=stcol",
@@ -730,15 +730,15 @@ const std::vector<Sender> &Senders()
                  StationsEditorPanel *stations = t.ShowStation(1);
                  ASSERT_TRUE(stations);
                  ASSERT_TRUE(t.ShowButton(stations, 1));
-                 PickBlue(stations->triggerPanel->IndicatorColors);
-                 ASSERT_TRUE(waitUntil([&] { return stations->RevertButton->isEnabled(); }));
+                 PickBlue(stations->triggerPanel()->IndicatorColors);
+                 ASSERT_TRUE(waitUntil([&] { return stations->RevertButton()->isEnabled(); }));
                  ASSERT_TRUE(waitUntil([&] { return t.device->BusyHTTPSockets() == 0; }));
              },
          .give =
              [](CommandSendersTest &t) {
                  auto *stations = t.Current<StationsEditorPanel>();
                  ASSERT_TRUE(stations);
-                 QTest::mouseClick(stations->RevertButton, Qt::LeftButton);
+                 QTest::mouseClick(stations->RevertButton(), Qt::LeftButton);
              },
          .target = "/set.cgi?dst=stcol&station=1&button=1&",
          .never = "/set.cgi?dst=stcol",
@@ -751,8 +751,8 @@ const std::vector<Sender> &Senders()
          .give =
              [](CommandSendersTest &t) {
                  auto *stations = t.Current<StationsEditorPanel>();
-                 ASSERT_TRUE(stations && stations->stationPanel);
-                 PickBlue(stations->stationPanel->IndicatorColors);
+                 ASSERT_TRUE(stations && stations->stationPanel());
+                 PickBlue(stations->stationPanel()->IndicatorColors);
              },
          .target = "/set.cgi?dst=stcol&station=1&",
          .never = "/set.cgi?dst=stcol",
@@ -765,15 +765,15 @@ const std::vector<Sender> &Senders()
              [](CommandSendersTest &t) {
                  StationsEditorPanel *stations = t.ShowStation(1);
                  ASSERT_TRUE(stations);
-                 PickBlue(stations->stationPanel->IndicatorColors);
-                 ASSERT_TRUE(waitUntil([&] { return stations->RevertButton->isEnabled(); }));
+                 PickBlue(stations->stationPanel()->IndicatorColors);
+                 ASSERT_TRUE(waitUntil([&] { return stations->RevertButton()->isEnabled(); }));
                  ASSERT_TRUE(waitUntil([&] { return t.device->BusyHTTPSockets() == 0; }));
              },
          .give =
              [](CommandSendersTest &t) {
                  auto *stations = t.Current<StationsEditorPanel>();
                  ASSERT_TRUE(stations);
-                 QTest::mouseClick(stations->RevertButton, Qt::LeftButton);
+                 QTest::mouseClick(stations->RevertButton(), Qt::LeftButton);
              },
          .target = "/set.cgi?dst=stcol&station=1&",
          .never = "/set.cgi?dst=stcol",

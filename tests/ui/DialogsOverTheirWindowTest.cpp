@@ -138,19 +138,19 @@ protected:
                  EditorWindow *window = OpenPage<StationsEditorPanel>(
                      QStringLiteral("Stations"), QStringLiteral("TRIGGERS"),
                      [](StationsEditorPanel *page) {
-                         return page->CurrentStationID() == 0 && !page->mCheckingRows && !page->mFileQueue->Busy() &&
-                                page->StationMenu->ListCount() == TestShow::kStationCount;
+                         return page->CurrentStationID() == 0 && !page->checkingRows() && !page->fileQueue().Busy() &&
+                                page->StationMenu()->ListCount() == TestShow::kStationCount;
                      },
                      stations);
                  if (stations) {
-                     QTest::mouseClick(stations->StationAddButton, Qt::LeftButton, {}, QPoint(8, 8));
-                     EXPECT_TRUE(stations->stationPanel);
+                     QTest::mouseClick(stations->StationAddButton(), Qt::LeftButton, {}, QPoint(8, 8));
+                     EXPECT_TRUE(stations->stationPanel());
                  }
                  return window;
              },
              [this] {
-                 Retype(stations->stationPanel->NumberField, QStringLiteral("2"));
-                 QTest::mouseClick(stations->ApplyButton, Qt::LeftButton);
+                 Retype(stations->stationPanel()->NumberField, QStringLiteral("2"));
+                 QTest::mouseClick(stations->ApplyButton(), Qt::LeftButton);
              },
              closeEditorWindow},
             {"a store failure told later", "message",

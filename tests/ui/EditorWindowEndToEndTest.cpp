@@ -194,10 +194,10 @@ protected:
     // The Stations page showing station, with every row of it read and no file work under way.
     bool StationsSettled(StationsEditorPanel *stations, int64_t station) const
     {
-        if (stations->CurrentStationID() != station || stations->mCheckingRows || stations->mFileQueue->Busy() ||
+        if (stations->CurrentStationID() != station || stations->checkingRows() || stations->fileQueue().Busy() ||
             device->BusyWebDAVSockets() != 0)
             return false;
-        QVResourceListBox *list = stations->NavigationList;
+        QVResourceListBox *list = stations->NavigationList();
         for (int row = 0; row < list->ListCount(); ++row)
             if (list->rowData(row)->dirty || list->rowData(row)->loading)
                 return false;
@@ -218,11 +218,11 @@ protected:
         stations = ClickItem<StationsEditorPanel>("Stations", "TRIGGERS");
         ASSERT_TRUE(stations);
         ASSERT_TRUE(waitUntil([&] {
-            return StationsSettled(stations, 0) && stations->StationMenu->ListCount() == TestShow::kStationCount;
+            return StationsSettled(stations, 0) && stations->StationMenu()->ListCount() == TestShow::kStationCount;
         }, 15000));
-        stations->StationMenu->SetListIndex(stations->StationMenu->RowWithID(TestShow::kPagedStation, {}, 0));
+        stations->StationMenu()->SetListIndex(stations->StationMenu()->RowWithID(TestShow::kPagedStation, {}, 0));
         ASSERT_TRUE(waitUntil([&] { return StationsSettled(stations, TestShow::kPagedStation); }, 15000));
-        QVResourceListBox *list = stations->NavigationList;
+        QVResourceListBox *list = stations->NavigationList();
         int row = -1;
         for (int r = 0; r < list->ListCount(); ++r)
             if (list->Cell(r, 0) == "Layout")
@@ -231,8 +231,8 @@ protected:
         list->SetScrollPosition(row);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           QPoint(100, (row - list->ScrollPosition()) * list->DefaultRowHeight() + 10));
-        ASSERT_TRUE(waitUntil([&] { return stations->layoutPanel != nullptr; }));
-        layout = stations->layoutPanel;
+        ASSERT_TRUE(waitUntil([&] { return stations->layoutPanel() != nullptr; }));
+        layout = stations->layoutPanel();
     }
     // What a statement evaluates to in the page.
     static QVariant Evaluate(QWebEnginePage *page, const QString &script)
@@ -704,13 +704,13 @@ TEST_F(EditorWindowEndToEndTest, AButtonCopiedFromOneStationReplacesTheSameButto
     ASSERT_NO_FATAL_FAILURE(OpenDemo());
     auto *stations = ClickItem<StationsEditorPanel>("Stations", "TRIGGERS");
     ASSERT_TRUE(stations);
-    QVResourceListBox *list = stations->NavigationList;
+    QVResourceListBox *list = stations->NavigationList();
     const auto settled = [&](int64_t station) { return StationsSettled(stations, station); };
     const auto choose = [&](int64_t station) {
-        stations->StationMenu->SetListIndex(stations->StationMenu->RowWithID(station, {}, 0));
+        stations->StationMenu()->SetListIndex(stations->StationMenu()->RowWithID(station, {}, 0));
         return waitUntil([&] { return settled(station); }, 15000);
     };
-    ASSERT_TRUE(waitUntil([&] { return settled(0) && stations->StationMenu->ListCount() == TestShow::kStationCount; },
+    ASSERT_TRUE(waitUntil([&] { return settled(0) && stations->StationMenu()->ListCount() == TestShow::kStationCount; },
                           15000));
 
     ASSERT_TRUE(choose(1));
@@ -726,7 +726,7 @@ TEST_F(EditorWindowEndToEndTest, AButtonCopiedFromOneStationReplacesTheSameButto
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       QPoint(100, (row - list->ScrollPosition()) * list->DefaultRowHeight() + 10));
     ASSERT_TRUE(waitUntil([&] {
-        return stations->triggerPanel && stations->triggerPanel->NameField->Text() == "Bell" &&
+        return stations->triggerPanel() && stations->triggerPanel()->NameField->Text() == "Bell" &&
                device->BusyWebDAVSockets() == 0;
     }));
     list->setFocus();
@@ -739,8 +739,8 @@ TEST_F(EditorWindowEndToEndTest, AButtonCopiedFromOneStationReplacesTheSameButto
     ASSERT_TRUE(platform::MenuDispatcher::Choose("EditPaste", window));
     EXPECT_EQ(ui.LastMessage(), "Button 3 already exists.");
     ASSERT_TRUE(waitUntil([&] { return server.ReadFile("shows/Demo/stations/2/3.button") == source; }, 15000));
-    ASSERT_TRUE(stations->triggerPanel);
-    EXPECT_EQ(stations->triggerPanel->NameField->Text(), "Bell");
+    ASSERT_TRUE(stations->triggerPanel());
+    EXPECT_EQ(stations->triggerPanel()->NameField->Text(), "Bell");
     EXPECT_EQ(server.ReadFile("shows/Demo/stations/1/3.button"), source);
 }
 
@@ -801,11 +801,11 @@ TEST_F(EditorWindowEndToEndTest, AButtonNamedGivenARuleAndTestedIsStoredOnTheCar
     ASSERT_NO_FATAL_FAILURE(OpenDemo());
     auto *stations = ClickItem<StationsEditorPanel>("Stations", "TRIGGERS");
     ASSERT_TRUE(stations);
-    QVResourceListBox *list = stations->NavigationList;
+    QVResourceListBox *list = stations->NavigationList();
     const auto settled = [&](int64_t station) { return StationsSettled(stations, station); };
-    ASSERT_TRUE(waitUntil([&] { return settled(0) && stations->StationMenu->ListCount() == TestShow::kStationCount; },
+    ASSERT_TRUE(waitUntil([&] { return settled(0) && stations->StationMenu()->ListCount() == TestShow::kStationCount; },
                           15000));
-    stations->StationMenu->SetListIndex(stations->StationMenu->RowWithID(TestShow::kPagedStation, {}, 0));
+    stations->StationMenu()->SetListIndex(stations->StationMenu()->RowWithID(TestShow::kPagedStation, {}, 0));
     ASSERT_TRUE(waitUntil([&] { return settled(TestShow::kPagedStation); }, 15000));
 
     // The page's buttons are listed from its own folder.
@@ -824,10 +824,10 @@ TEST_F(EditorWindowEndToEndTest, AButtonNamedGivenARuleAndTestedIsStoredOnTheCar
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       QPoint(100, (row - list->ScrollPosition()) * list->DefaultRowHeight() + 10));
     ASSERT_TRUE(waitUntil([&] {
-        return stations->triggerPanel && stations->triggerPanel->NameField->Text() == "Start" &&
+        return stations->triggerPanel() && stations->triggerPanel()->NameField->Text() == "Start" &&
                device->BusyWebDAVSockets() == 0;
     }));
-    TriggerPropertiesPanel *panel = stations->triggerPanel;
+    TriggerPropertiesPanel *panel = stations->triggerPanel();
 
     panel->NameField->setFocus();
     panel->NameField->selectAll();
@@ -847,7 +847,7 @@ TEST_F(EditorWindowEndToEndTest, AButtonNamedGivenARuleAndTestedIsStoredOnTheCar
 
     const auto loads = [&] { return fake.Targets().count("/exe.cgi?usr=-1&cmd=LOAD+STATIONS"); };
     const qsizetype loadsBefore = loads();
-    QTest::mouseClick(stations->ApplyButton, Qt::LeftButton);
+    QTest::mouseClick(stations->ApplyButton(), Qt::LeftButton);
     TriggerResource stored(1);
     const auto storedRead = [&] {
         const QByteArray bytes = server.ReadFile("shows/Demo/stations/3/p1/1.button");
@@ -1101,32 +1101,32 @@ TEST_F(EditorWindowEndToEndTest, AStationGivenFewerButtonsIsStoredFileByFileThen
     auto *stations = ClickItem<StationsEditorPanel>("Stations", "TRIGGERS");
     ASSERT_TRUE(stations);
     const auto settled = [&](int64_t station) { return StationsSettled(stations, station); };
-    ASSERT_TRUE(waitUntil([&] { return settled(0) && stations->StationMenu->ListCount() == TestShow::kStationCount; },
+    ASSERT_TRUE(waitUntil([&] { return settled(0) && stations->StationMenu()->ListCount() == TestShow::kStationCount; },
                           15000));
-    ASSERT_TRUE(stations->stationPanel);
-    EXPECT_EQ(stations->stationPanel->record->resID, 0) << "station 0 shows";
+    ASSERT_TRUE(stations->stationPanel());
+    EXPECT_EQ(stations->stationPanel()->record->resID, 0) << "station 0 shows";
 
-    stations->StationMenu->SetListIndex(stations->StationMenu->RowWithID(1, {}, 0));
-    ASSERT_TRUE(waitUntil([&] { return settled(1) && stations->stationPanel; }, 15000));
+    stations->StationMenu()->SetListIndex(stations->StationMenu()->RowWithID(1, {}, 0));
+    ASSERT_TRUE(waitUntil([&] { return settled(1) && stations->stationPanel(); }, 15000));
     // The name as typed, the count chosen in the panel's buttons menu.
-    stations->stationPanel->NameField->setFocus();
-    stations->stationPanel->NameField->selectAll();
-    QTest::keyClick(stations->stationPanel->NameField, Qt::Key_Backspace);
-    QTest::keyClicks(stations->stationPanel->NameField, "Front Door");
-    const auto station = std::dynamic_pointer_cast<StationResource>(stations->stationPanel->record);
+    stations->stationPanel()->NameField->setFocus();
+    stations->stationPanel()->NameField->selectAll();
+    QTest::keyClick(stations->stationPanel()->NameField, Qt::Key_Backspace);
+    QTest::keyClicks(stations->stationPanel()->NameField, "Front Door");
+    const auto station = std::dynamic_pointer_cast<StationResource>(stations->stationPanel()->record);
     ASSERT_TRUE(station);
-    UserChoices::ChooseMenuRow(stations->stationPanel->ButtonsMenu, 4);
+    UserChoices::ChooseMenuRow(stations->stationPanel()->ButtonsMenu, 4);
     EXPECT_EQ(station->name(), "Front Door");
     EXPECT_EQ(station->buttons(), 4);
-    ASSERT_TRUE(stations->ApplyButton->isEnabled());
+    ASSERT_TRUE(stations->ApplyButton()->isEnabled());
 
     ScriptedUi &ui = ScriptedUi::Instance();
     ui.messageAnswers.enqueue(platform::MessageAnswer::Action);
     const qsizetype from = fake.requests.size();
-    QTest::mouseClick(stations->ApplyButton, Qt::LeftButton);
+    QTest::mouseClick(stations->ApplyButton(), Qt::LeftButton);
     EXPECT_EQ(ui.LastMessage(), "Are you sure you want to change station properties? Doing so will remove 4 buttons.");
     const QByteArray reload = "/exe.cgi?usr=-1&cmd=LOAD+STATIONS";
-    ASSERT_TRUE(waitUntil([&] { return fake.Targets().mid(from).contains(reload) && !stations->mFileQueue->Busy(); },
+    ASSERT_TRUE(waitUntil([&] { return fake.Targets().mid(from).contains(reload) && !stations->fileQueue().Busy(); },
                           15000));
 
     StationResource stored(1);
@@ -1370,7 +1370,7 @@ TEST_F(EditorWindowEndToEndTest, TheLayoutPageFitsTheDefaultWindowAndFollowsItsS
     ASSERT_NO_FATAL_FAILURE(OpenLayout(stations, layout));
     ASSERT_TRUE(waitUntil([&] { return layout->firstFrameShown(); }, 60000));
     QWebEnginePage *page = layout->StationView->page();
-    ScrollContainer *area = stations->ScrollView;
+    ScrollContainer *area = stations->ScrollView();
     QWidget *canvas = area->ScrollCanvas();
 
     // Every toolbar item lies inside the page area, none over another, and the view below them.
@@ -1523,10 +1523,10 @@ TEST_F(EditorWindowEndToEndTest, AButtonMovedInTheLayoutSheetIsStoredAndThePageR
     xField->setFocus();
     xField->selectAll();
     QTest::keyClicks(xField, "345");
-    ASSERT_TRUE(waitUntil([&] { return stations->touched() && stations->ApplyButton->isEnabled(); }));
+    ASSERT_TRUE(waitUntil([&] { return stations->touched() && stations->ApplyButton()->isEnabled(); }));
 
     const QByteArray reload = "/exe.cgi?usr=-1&cmd=Load+Page+3.1";
-    QTest::mouseClick(stations->ApplyButton, Qt::LeftButton);
+    QTest::mouseClick(stations->ApplyButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] {
         return server.ReadFile("shows/Demo/stations/3/html/1.layout").contains("\"x\": 345") &&
                fake.Targets().contains(reload);

@@ -123,12 +123,12 @@ bool AddZone(QWidget *panel)
 bool AddStation(QWidget *panel)
 {
     auto *page = qobject_cast<StationsEditorPanel *>(panel);
-    if (!page || !waitUntil([&] { return !page->mCheckingRows && !page->mFileQueue->Busy(); }, 15000))
+    if (!page || !waitUntil([&] { return !page->checkingRows() && !page->fileQueue().Busy(); }, 15000))
         return false;
-    QTest::mouseClick(page->StationAddButton, Qt::LeftButton, {}, QPoint(8, 8));
-    if (!waitUntil([&] { return page->touched() && page->ApplyButton->isEnabled(); }))
+    QTest::mouseClick(page->StationAddButton(), Qt::LeftButton, {}, QPoint(8, 8));
+    if (!waitUntil([&] { return page->touched() && page->ApplyButton()->isEnabled(); }))
         return false;
-    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+    QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
     return true;
 }
 

@@ -236,8 +236,8 @@ protected:
             return files->ObjectList->ListCount();
         if (auto *stations = qobject_cast<StationsEditorPanel *>(page)) {
             int rows = 0;
-            for (int row = 0; row < stations->StationMenu->ListCount(); ++row)
-                rows += stations->StationMenu->rowData(row) != nullptr;
+            for (int row = 0; row < stations->StationMenu()->ListCount(); ++row)
+                rows += stations->StationMenu()->rowData(row) != nullptr;
             return rows;
         }
         return -1;
@@ -515,8 +515,8 @@ protected:
             for (int row = 0; row < cues->ObjectList()->ListCount(); ++row)
                 add(cues->ObjectList()->rowData(row));
         } else if (auto *stations = qobject_cast<StationsEditorPanel *>(page)) {
-            for (int row = 0; row < stations->StationMenu->ListCount(); ++row)
-                add(stations->StationMenu->rowData(row));
+            for (int row = 0; row < stations->StationMenu()->ListCount(); ++row)
+                add(stations->StationMenu()->rowData(row));
         } else if (auto *zones = qobject_cast<ZoneListPanel *>(page)) {
             for (int row = 0; row < zones->ObjectList()->ListCount(); ++row)
                 if (const ZoneListRowDataPtr zone = zones->RowRecord(row))

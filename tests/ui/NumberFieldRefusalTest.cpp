@@ -160,22 +160,22 @@ public:
         if (!stations)
             return nullptr;
         const auto settled = [&] {
-            if (stations->mCheckingRows || stations->mFileQueue->Busy() || device->BusyWebDAVSockets() != 0)
+            if (stations->checkingRows() || stations->fileQueue().Busy() || device->BusyWebDAVSockets() != 0)
                 return false;
-            QVResourceListBox *list = stations->NavigationList;
+            QVResourceListBox *list = stations->NavigationList();
             for (int row = 0; row < list->ListCount(); ++row)
                 if (list->rowData(row)->dirty || list->rowData(row)->loading)
                     return false;
             return true;
         };
-        if (!waitUntil([&] { return settled() && stations->StationMenu->RowWithID(number, {}, 0) >= 0; }, 15000))
+        if (!waitUntil([&] { return settled() && stations->StationMenu()->RowWithID(number, {}, 0) >= 0; }, 15000))
             return nullptr;
         if (stations->CurrentStationID() != number)
-            stations->StationMenu->SetListIndex(stations->StationMenu->RowWithID(number, {}, 0));
+            stations->StationMenu()->SetListIndex(stations->StationMenu()->RowWithID(number, {}, 0));
         return waitUntil(
                    [&] {
                        return stations->CurrentStationID() == number && settled() &&
-                              (stations->stationPanel || !settings);
+                              (stations->stationPanel() || !settings);
                    },
                    15000)
                    ? stations
@@ -188,7 +188,7 @@ public:
     // The row of the station's navigation list that is wanted, clicked.
     bool ClickNavigationRow(StationsEditorPanel *stations, const std::function<bool(int row)> &wanted)
     {
-        QVResourceListBox *list = stations->NavigationList;
+        QVResourceListBox *list = stations->NavigationList();
         for (int row = 0; row < list->ListCount(); ++row) {
             if (!wanted(row))
                 continue;
@@ -205,7 +205,7 @@ public:
     {
         const auto idle = [&] {
             StationsEditorPanel *stations = Stations();
-            return device->BusyWebDAVSockets() == 0 && !(stations && stations->mFileQueue->Busy());
+            return device->BusyWebDAVSockets() == 0 && !(stations && stations->fileQueue().Busy());
         };
         return waitUntil(idle, 15000) && DeviceMarkerAnswered(*device, fake) && PostedCallsDone() && idle();
     }
@@ -219,7 +219,7 @@ const std::vector<NumberedPageCase> &Pages()
         return t.ShownNumberedPage() ? t.ShownNumberedPage()->ApplyButton : nullptr;
     };
     const auto stationsApply = [](NumberFieldRefusalTest &t) -> QAbstractButton * {
-        return t.Stations() ? t.Stations()->ApplyButton : nullptr;
+        return t.Stations() ? t.Stations()->ApplyButton() : nullptr;
     };
     const auto numbered = [](const char *item, const char *section) {
         return [item, section](NumberFieldRefusalTest &t, int64_t number) {
@@ -242,7 +242,7 @@ const std::vector<NumberedPageCase> &Pages()
         {"Station", Range::Digits, 1,
          [](NumberFieldRefusalTest &t, int64_t number) -> SuperTextField * {
              StationsEditorPanel *stations = t.Station(number);
-             return stations ? stations->stationPanel->NumberField : nullptr;
+             return stations ? stations->stationPanel()->NumberField : nullptr;
          },
          stationsApply, under("stations/", "/1.button"), QStringLiteral("Station 0 already exists.")},
         {"StationButton", Range::Digits, 1,
@@ -250,12 +250,12 @@ const std::vector<NumberedPageCase> &Pages()
              // Only a station of as many buttons as it is given has buttons to renumber: the paged one.
              StationsEditorPanel *stations = t.Station(3, false);
              if (!stations || !t.ClickNavigationRow(stations, [&](int row) {
-                     const auto record = stations->NavigationList->rowData(row);
+                     const auto record = stations->NavigationList()->rowData(row);
                      return record->res && record->res->ClassName() == "TriggerResource" &&
                             record->res->resID == number;
                  }))
                  return nullptr;
-             return waitUntil([&] { return stations->triggerPanel != nullptr; }) ? stations->triggerPanel->NumberField
+             return waitUntil([&] { return stations->triggerPanel() != nullptr; }) ? stations->triggerPanel()->NumberField
                                                                                   : nullptr;
          },
          stationsApply, under("stations/3/p1/", ".button"), {}},
@@ -264,10 +264,10 @@ const std::vector<NumberedPageCase> &Pages()
          [](NumberFieldRefusalTest &t, int64_t) -> SuperTextField * {
              StationsEditorPanel *stations = t.Station(3, false);
              if (!stations || !t.ClickNavigationRow(stations, [&](int row) {
-                     return stations->NavigationList->Cell(row, 0) == "Page Settings";
+                     return stations->NavigationList()->Cell(row, 0) == "Page Settings";
                  }))
                  return nullptr;
-             return waitUntil([&] { return stations->pagePanel != nullptr; }) ? stations->pagePanel->NumberField
+             return waitUntil([&] { return stations->pagePanel() != nullptr; }) ? stations->pagePanel()->NumberField
                                                                                : nullptr;
          },
          stationsApply, under("stations/3/html/", ".layout"),

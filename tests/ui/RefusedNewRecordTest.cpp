@@ -353,17 +353,17 @@ TEST_P(RefusedNewFolderTest, AStationAnotherClientStoredMeanwhileIsListedAndTheR
     auto *stations = qobject_cast<StationsEditorPanel *>(CurrentPage(window));
     ASSERT_TRUE(stations);
     const auto settled = [&] {
-        for (int row = 0; row < stations->StationMenu->ListCount(); ++row)
-            if (const auto record = stations->StationMenu->rowData(row); record && record->dirty)
+        for (int row = 0; row < stations->StationMenu()->ListCount(); ++row)
+            if (const auto record = stations->StationMenu()->rowData(row); record && record->dirty)
                 return false;
-        return stations->StationMenu->RowWithID(TestShow::kStationCount - 1, {}, 0) >= 0 && !stations->mCheckingRows &&
+        return stations->StationMenu()->RowWithID(TestShow::kStationCount - 1, {}, 0) >= 0 && !stations->checkingRows() &&
                Quiet();
     };
     ASSERT_TRUE(waitUntil(settled, 15000));
 
-    QTest::mouseClick(stations->StationAddButton, Qt::LeftButton, {}, QPoint(8, 8));
-    ASSERT_TRUE(waitUntil([&] { return stations->mNewResource > 0 && stations->ApplyButton->isEnabled(); }));
-    const int64_t number = stations->mNewResource;
+    QTest::mouseClick(stations->StationAddButton(), Qt::LeftButton, {}, QPoint(8, 8));
+    ASSERT_TRUE(waitUntil([&] { return stations->newResource() > 0 && stations->ApplyButton()->isEnabled(); }));
+    const int64_t number = stations->newResource();
     ASSERT_EQ(number, TestShow::kStationCount);
     // Another client stores a station of that number.
     const QString path = QStringLiteral("stations/%1/station.cfg").arg(number);
@@ -371,10 +371,10 @@ TEST_P(RefusedNewFolderTest, AStationAnotherClientStoredMeanwhileIsListedAndTheR
     ASSERT_FALSE(others.isEmpty());
     ASSERT_NO_FATAL_FAILURE(Write(path, others));
 
-    QTest::mouseClick(stations->ApplyButton, Qt::LeftButton);
+    QTest::mouseClick(stations->ApplyButton(), Qt::LeftButton);
     const auto listed = [&] {
-        for (int row = 0; row < stations->StationMenu->ListCount(); ++row)
-            if (const auto record = stations->StationMenu->rowData(row);
+        for (int row = 0; row < stations->StationMenu()->ListCount(); ++row)
+            if (const auto record = stations->StationMenu()->rowData(row);
                 record && record->resID == number && !record->newRecord && record->resCopy &&
                 record->resCopy->StringValue() == others)
                 return true;
@@ -384,7 +384,7 @@ TEST_P(RefusedNewFolderTest, AStationAnotherClientStoredMeanwhileIsListedAndTheR
         << ui.LastMessage().toStdString();
     EXPECT_TRUE(ui.messages.first().message.endsWith(" could not be stored.")) << ui.LastMessage().toStdString();
     EXPECT_EQ(Read(path), others) << "kept";
-    ASSERT_EQ(stations->mNewResource, number) << "the user's station still waits";
+    ASSERT_EQ(stations->newResource(), number) << "the user's station still waits";
 
     // Closing the window stores nothing of it: the sheet asks whether to close without it.
     const qsizetype mark = Offline() ? 0 : fake.requests.size();
@@ -397,12 +397,12 @@ TEST_P(RefusedNewFolderTest, AStationAnotherClientStoredMeanwhileIsListedAndTheR
     EXPECT_EQ(Read(path), others);
 
     // Cancelled, "+" passes the number the card holds by.
-    QTest::mouseClick(stations->RevertButton, Qt::LeftButton);
-    ASSERT_EQ(stations->mNewResource, -1);
+    QTest::mouseClick(stations->RevertButton(), Qt::LeftButton);
+    ASSERT_EQ(stations->newResource(), -1);
     EXPECT_TRUE(listed());
-    QTest::mouseClick(stations->StationAddButton, Qt::LeftButton, {}, QPoint(8, 8));
-    ASSERT_TRUE(waitUntil([&] { return stations->mNewResource > 0; }));
-    EXPECT_EQ(stations->mNewResource, number + 1);
+    QTest::mouseClick(stations->StationAddButton(), Qt::LeftButton, {}, QPoint(8, 8));
+    ASSERT_TRUE(waitUntil([&] { return stations->newResource() > 0; }));
+    EXPECT_EQ(stations->newResource(), number + 1);
     EXPECT_EQ(ui.messages.size(), 1) << ui.LastMessage().toStdString();
 }
 

@@ -161,12 +161,12 @@ public:
         auto *stations = qobject_cast<StationsEditorPanel *>(CurrentPage(window));
         page = stations;
         const auto choose = [&](int64_t station) {
-            const int row = stations->StationMenu->RowWithID(station, {}, 0);
+            const int row = stations->StationMenu()->RowWithID(station, {}, 0);
             if (row < 0)
                 return false;
-            QTest::mouseClick(stations->StationMenu, Qt::LeftButton, {}, QPoint(20, 10));
-            stations->StationMenu->hidePopup();
-            stations->StationMenu->setCurrentIndex(row);
+            QTest::mouseClick(stations->StationMenu(), Qt::LeftButton, {}, QPoint(20, 10));
+            stations->StationMenu()->hidePopup();
+            stations->StationMenu()->setCurrentIndex(row);
             return waitUntil([&] { return stations->CurrentStationID() == station; });
         };
         const auto settled = [&] {
@@ -176,17 +176,17 @@ public:
             return nullptr;
         HoldReads();
         firstRequest = fake.requests.size();
-        return choose(number) ? stations->NavigationList : nullptr;
+        return choose(number) ? stations->NavigationList() : nullptr;
     }
 
 protected:
     static bool StationsLoading(StationsEditorPanel *stations)
     {
-        for (int row = 0; row < stations->StationMenu->ListCount(); ++row)
-            if (const auto record = stations->StationMenu->rowData(row); record && record->dirty)
+        for (int row = 0; row < stations->StationMenu()->ListCount(); ++row)
+            if (const auto record = stations->StationMenu()->rowData(row); record && record->dirty)
                 return true;
-        for (int row = 0; row < stations->NavigationList->ListCount(); ++row)
-            if (stations->NavigationList->rowData(row)->dirty)
+        for (int row = 0; row < stations->NavigationList()->ListCount(); ++row)
+            if (stations->NavigationList()->rowData(row)->dirty)
                 return true;
         return false;
     }

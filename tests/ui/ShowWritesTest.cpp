@@ -653,10 +653,10 @@ protected:
     }
     [[nodiscard]] bool Choose(int64_t station)
     {
-        if (page->StationMenu->RowWithID(station, {}, 0) < 0)
+        if (page->StationMenu()->RowWithID(station, {}, 0) < 0)
             return false;
         if (page->CurrentStationID() != station) {
-            UserChoices::ChooseMenuRow(page->StationMenu, station);
+            UserChoices::ChooseMenuRow(page->StationMenu(), station);
             if (testing::Test::HasFatalFailure())
                 return false;
         }
@@ -672,8 +672,8 @@ protected:
     }
     bool StationListed(int64_t number, const QString &name) const
     {
-        for (int row = 0; row < page->StationMenu->ListCount(); ++row) {
-            const auto record = page->StationMenu->rowData(row);
+        for (int row = 0; row < page->StationMenu()->ListCount(); ++row) {
+            const auto record = page->StationMenu()->rowData(row);
             const auto station = record && record->resID == number && !record->newRecord && record->resCopy
                                      ? std::dynamic_pointer_cast<StationResource>(record->resCopy)
                                      : nullptr;
@@ -701,9 +701,9 @@ TEST_P(StationWritesTest, AStationsApplyReplacesTheFilesItGenerates)
     ScriptedUi &ui = ScriptedUi::Instance();
     ASSERT_TRUE(Choose(1));
     Write("stations/1/htpasswd", "another client's");
-    Retype(page->stationPanel->NameField, "Mine");
+    Retype(page->stationPanel()->NameField, "Mine");
     const qsizetype mark = Mark();
-    Click(page->ApplyButton);
+    Click(page->ApplyButton());
     ASSERT_TRUE(waitUntil([&] { return StationName(1) == "Mine" && Settled(); }, 15000));
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.LastMessage().toStdString();
     if (!Offline()) {
@@ -726,9 +726,9 @@ TEST_P(StationWritesTest, AStationsFolderMovesOnlyToANumberNothingHolds)
         if (c == Case::CardOnly)
             ASSERT_NO_FATAL_FAILURE(OtherStation(target));
         const QByteArray layout = Read("stations/1/html/0.layout");
-        Retype(page->stationPanel->NumberField, QString::number(target));
+        Retype(page->stationPanel()->NumberField, QString::number(target));
         const qsizetype mark = Mark();
-        Click(page->ApplyButton);
+        Click(page->ApplyButton());
         if (c == Case::Free) {
             ASSERT_TRUE(waitUntil([&] { return StationName(7) != "<none>" && Exists("stations/7/html/0.layout") &&
                                                !Exists("stations/1") && Settled(); },
@@ -741,8 +741,8 @@ TEST_P(StationWritesTest, AStationsFolderMovesOnlyToANumberNothingHolds)
                     << asked.join(", ").toStdString();
             }
             // Back where it was, for the next case.
-            Retype(page->stationPanel->NumberField, "1");
-            Click(page->ApplyButton);
+            Retype(page->stationPanel()->NumberField, "1");
+            Click(page->ApplyButton());
             ASSERT_TRUE(waitUntil([&] { return Exists("stations/1/station.cfg") && !Exists("stations/7") && Settled(); },
                                   15000));
             ASSERT_TRUE(ui.messages.isEmpty()) << ui.LastMessage().toStdString();
@@ -782,19 +782,19 @@ TEST_P(StationWritesTest, APagesFolderMovesOnlyToANumberNothingHolds)
         SCOPED_TRACE(CaseName(c));
         ui.Reset();
         ASSERT_TRUE(Choose(TestShow::kPagedStation));
-        ASSERT_TRUE(waitUntil([&] { return page->PageMenu->PageCount() >= 1 && Settled(); }, 15000));
-        UserChoices::ChooseMenuRow(page->PageMenu, 1);
-        UserChoices::ClickListRow(page->NavigationList, page->NavigationList->FindRowByName("Page Settings"));
-        ASSERT_TRUE(page->pagePanel);
+        ASSERT_TRUE(waitUntil([&] { return page->PageMenu()->PageCount() >= 1 && Settled(); }, 15000));
+        UserChoices::ChooseMenuRow(page->PageMenu(), 1);
+        UserChoices::ClickListRow(page->NavigationList(), page->NavigationList()->FindRowByName("Page Settings"));
+        ASSERT_TRUE(page->pagePanel());
         PageResource other(0);
         other.name = QStringLiteral("Other Client");
         if (c == Case::CardOnly)
             Write("stations/3/p2/0.page", other.StringValue());
         const QByteArray layout = Read("stations/3/html/1.layout");
         const QByteArray button = Read("stations/3/p1/1.button");
-        Retype(page->pagePanel->NumberField, "2");
+        Retype(page->pagePanel()->NumberField, "2");
         const qsizetype mark = Mark();
-        Click(page->ApplyButton);
+        Click(page->ApplyButton());
         if (c == Case::Free) {
             ASSERT_TRUE(waitUntil([&] { return Exists("stations/3/p2/1.button") && !Exists("stations/3/p1") && Settled(); },
                                   15000))
@@ -807,15 +807,15 @@ TEST_P(StationWritesTest, APagesFolderMovesOnlyToANumberNothingHolds)
                     << asked.join(", ").toStdString();
             }
             // Back where it was, for the next case.
-            ASSERT_TRUE(page->pagePanel);
-            Retype(page->pagePanel->NumberField, "1");
-            Click(page->ApplyButton);
+            ASSERT_TRUE(page->pagePanel());
+            Retype(page->pagePanel()->NumberField, "1");
+            Click(page->ApplyButton());
             ASSERT_TRUE(waitUntil([&] { return Exists("stations/3/p1/1.button") && !Exists("stations/3/p2") && Settled(); },
                                   15000));
             ASSERT_TRUE(ui.messages.isEmpty()) << ui.LastMessage().toStdString();
             continue;
         }
-        ASSERT_TRUE(waitUntil([&] { return ui.messages.size() == 1 && page->PageMenu->RowWithID(2) >= 0 && Settled(); },
+        ASSERT_TRUE(waitUntil([&] { return ui.messages.size() == 1 && page->PageMenu()->RowWithID(2) >= 0 && Settled(); },
                               15000))
             << ui.LastMessage().toStdString();
         EXPECT_EQ(ui.messages.first().explanation, DeviceErrorText(DeviceCodes::NumberTaken));
@@ -829,9 +829,9 @@ TEST_P(StationWritesTest, APagesFolderMovesOnlyToANumberNothingHolds)
                 << request.toStdString();
         // The page back as it was, for the next case.
         Remove("stations/3/p2/");
-        Click(page->RevertButton);
-        page->PageMenu->RefreshListing(-1);
-        ASSERT_TRUE(waitUntil([&] { return page->PageMenu->RowWithID(2) < 0 && Settled(); }, 15000));
+        Click(page->RevertButton());
+        page->PageMenu()->RefreshListing(-1);
+        ASSERT_TRUE(waitUntil([&] { return page->PageMenu()->RowWithID(2) < 0 && Settled(); }, 15000));
     }
 }
 
@@ -845,17 +845,17 @@ TEST_P(StationWritesTest, ARaisedCountKeepsAButtonFileThatIsThereAlready)
     other.resType = 0;
     other.name = QStringLiteral("Other Client");
     Write("stations/2/7.button", other.StringValue());
-    UserChoices::ChooseMenuRow(page->stationPanel->ButtonsMenu, 8);
+    UserChoices::ChooseMenuRow(page->stationPanel()->ButtonsMenu, 8);
     ASSERT_TRUE(page->touched());
-    Click(page->ApplyButton);
+    Click(page->ApplyButton());
     ASSERT_TRUE(waitUntil([&] { return Exists("stations/2/8.button") && Settled(); }, 15000));
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.LastMessage().toStdString();
     EXPECT_EQ(Read("stations/2/7.button"), other.StringValue()) << "kept";
     EXPECT_EQ(Read("stations/2/8.button"), TriggerResource(8).StringValue()) << "a blank button";
-    const int row = page->NavigationList->RowWithID(7, QString::number(page->CurrentStationID()), 0);
+    const int row = page->NavigationList()->RowWithID(7, QString::number(page->CurrentStationID()), 0);
     ASSERT_GE(row, 0);
-    ASSERT_TRUE(waitUntil([&] { return Settled() && page->NavigationList->rowData(row)->resCopy; }, 15000));
-    auto shown = std::dynamic_pointer_cast<TriggerResource>(page->NavigationList->rowData(row)->resCopy);
+    ASSERT_TRUE(waitUntil([&] { return Settled() && page->NavigationList()->rowData(row)->resCopy; }, 15000));
+    auto shown = std::dynamic_pointer_cast<TriggerResource>(page->NavigationList()->rowData(row)->resCopy);
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->name, "Other Client") << "the place shows the file kept";
 }
@@ -879,8 +879,8 @@ TEST_P(StationWritesTest, APasteOntoAListedButtonAsks)
         ui.messageAnswers.enqueue(c == Case::ListedCancel ? platform::MessageAnswer::Cancel
                                                           : platform::MessageAnswer::Action);
         window->activateWindow();
-        page->NavigationList->setFocus();
-        ASSERT_TRUE(waitUntil([&] { return page->NavigationList->hasFocus(); }));
+        page->NavigationList()->setFocus();
+        ASSERT_TRUE(waitUntil([&] { return page->NavigationList()->hasFocus(); }));
         ASSERT_TRUE(platform::MenuDispatcher::Choose("EditPaste", window));
         ASSERT_EQ(ui.messages.size(), 1);
         EXPECT_EQ(ui.messages.first().message, "Button 3 already exists.");
@@ -903,18 +903,18 @@ TEST_P(StationWritesTest, ANewStationGoesOnlyWhereNothingIs)
     for (const Case c : {Case::CardOnly, Case::Free}) {
         SCOPED_TRACE(CaseName(c));
         ui.Reset();
-        if (page->mNewResource >= 0)
-            Click(page->RevertButton);
+        if (page->newResource() >= 0)
+            Click(page->RevertButton());
         ASSERT_TRUE(waitUntil([&] { return Settled(); }, 15000));
-        QTest::mouseClick(page->StationAddButton, Qt::LeftButton, {}, QPoint(8, 8));
-        ASSERT_TRUE(waitUntil([&] { return page->mNewResource > 0 && page->ApplyButton->isEnabled(); }));
-        const int64_t number = page->mNewResource;
-        Retype(page->stationPanel->NameField, "Mine");
+        QTest::mouseClick(page->StationAddButton(), Qt::LeftButton, {}, QPoint(8, 8));
+        ASSERT_TRUE(waitUntil([&] { return page->newResource() > 0 && page->ApplyButton()->isEnabled(); }));
+        const int64_t number = page->newResource();
+        Retype(page->stationPanel()->NameField, "Mine");
         if (c == Case::CardOnly)
             ASSERT_NO_FATAL_FAILURE(OtherStation(number));
-        Click(page->ApplyButton);
+        Click(page->ApplyButton());
         if (c == Case::Free) {
-            ASSERT_TRUE(waitUntil([&] { return StationName(number) == "Mine" && page->mNewResource < 0 && Settled(); },
+            ASSERT_TRUE(waitUntil([&] { return StationName(number) == "Mine" && page->newResource() < 0 && Settled(); },
                                   15000))
                 << ui.LastMessage().toStdString();
             EXPECT_TRUE(ui.messages.isEmpty()) << ui.LastMessage().toStdString();
@@ -925,17 +925,17 @@ TEST_P(StationWritesTest, ANewStationGoesOnlyWhereNothingIs)
             << ui.LastMessage().toStdString();
         EXPECT_EQ(ui.messages.first().explanation, DeviceErrorText(DeviceCodes::NumberTaken));
         EXPECT_EQ(StationName(number), "Other Client") << "kept";
-        Click(page->RevertButton);
-        ASSERT_EQ(page->mNewResource, -1);
+        Click(page->RevertButton());
+        ASSERT_EQ(page->newResource(), -1);
     }
 }
 
 TEST_P(StationWritesTest, AShowGoneClosesTheWindowAndWritesNothing)
 {
     ASSERT_TRUE(Choose(1));
-    Retype(page->stationPanel->NameField, "Mine");
+    Retype(page->stationPanel()->NameField, "Mine");
     ASSERT_NO_FATAL_FAILURE(RemoveShow());
-    Click(page->ApplyButton);
+    Click(page->ApplyButton());
     ASSERT_NO_FATAL_FAILURE(ExpectShowGoneClosed());
 }
 

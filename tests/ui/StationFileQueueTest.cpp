@@ -153,7 +153,7 @@ protected:
         window->activateWindow();
         window->SelectItemByName("Stations", "TRIGGERS");
         auto *page = qobject_cast<StationsEditorPanel *>(CurrentPage(window));
-        if (!page || !waitUntil([&] { return page->CurrentStationID() == 0 && !page->mCheckingRows; }, 15000))
+        if (!page || !waitUntil([&] { return page->CurrentStationID() == 0 && !page->checkingRows(); }, 15000))
             return nullptr;
         return page;
     }
@@ -471,7 +471,7 @@ TEST_F(StationFileQueueTest, AnOfflineRunMovesOnWithEachReplyAndClosesItsWindow)
     QList<int> bar;
     auto readBar = FileQueueItem::Callback(
         [&](const QVariant &) {
-            bar << (page->mFileQueue->ProgressWindow() ? page->mFileQueue->ProgressWindow()->Progress->value() : -1);
+            bar << (page->fileQueue().ProgressWindow() ? page->fileQueue().ProgressWindow()->Progress->value() : -1);
         },
         {});
     page->AddQueue(FileQueueItem::CreateDirectory("stations/7/", nullptr));
@@ -481,14 +481,14 @@ TEST_F(StationFileQueueTest, AnOfflineRunMovesOnWithEachReplyAndClosesItsWindow)
     page->AddQueue(Store("stations/7/html/.htaccess"));
     page->AddQueue(readBar);
     page->OpenFileProgressModal(QStringLiteral("Adding new Page\u2026"));
-    QPointer<FileQueueProgressWindow> progress = page->mFileQueue->ProgressWindow();
+    QPointer<FileQueueProgressWindow> progress = page->fileQueue().ProgressWindow();
     ASSERT_TRUE(progress);
     page->ProcessFileQueue();
-    EXPECT_TRUE(bar.isEmpty() && page->mFileQueue->Busy()) << "answered inside the start";
+    EXPECT_TRUE(bar.isEmpty() && page->fileQueue().Busy()) << "answered inside the start";
     EXPECT_FALSE(QFileInfo::exists(project.dir.filePath("stations/7/html")));
-    ASSERT_TRUE(waitUntil([&] { return !page->mFileQueue->Busy(); }));
+    ASSERT_TRUE(waitUntil([&] { return !page->fileQueue().Busy(); }));
     EXPECT_EQ(bar, QList<int>({3, 5}));
-    EXPECT_EQ(page->mFileQueue->ProgressWindow(), nullptr);
+    EXPECT_EQ(page->fileQueue().ProgressWindow(), nullptr);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(progress);
     QFile file(project.dir.filePath("stations/7/html/.htaccess"));
@@ -496,7 +496,7 @@ TEST_F(StationFileQueueTest, AnOfflineRunMovesOnWithEachReplyAndClosesItsWindow)
     EXPECT_EQ(file.readAll(), "stations/7/html/.htaccess");
     EXPECT_TRUE(QFileInfo::exists(project.dir.filePath("stations/7/htpasswd")));
     EXPECT_TRUE(QFileInfo(project.dir.filePath("stations/7/html")).isDir());
-    EXPECT_TRUE(page->mFileQueue->Failures().isEmpty());
+    EXPECT_TRUE(page->fileQueue().Failures().isEmpty());
 }
 
 // Each kind of station record renumbered, then changed again, through the page's queue in an offline
@@ -562,7 +562,7 @@ TEST_F(StationFileQueueTest, RenumberedRecordsAndASecondChangeAreAllStored)
             page->AddQueue(FileQueueItem::StoreResource(record, nullptr));
             page->OpenFileProgressModal(QStringLiteral("Updating Station\u2026"));
             page->ProcessFileQueue();
-            ASSERT_TRUE(waitUntil([&] { return !page->mFileQueue->Busy(); }, 15000)) << "the first run never ended";
+            ASSERT_TRUE(waitUntil([&] { return !page->fileQueue().Busy(); }, 15000)) << "the first run never ended";
             EXPECT_EQ(read(folder + "5" + kind.extension), before);
             EXPECT_EQ(read(folder + "2" + kind.extension), "<missing>");
 
@@ -576,11 +576,11 @@ TEST_F(StationFileQueueTest, RenumberedRecordsAndASecondChangeAreAllStored)
             page->AddQueue(FileQueueItem::StoreResource(record, nullptr));
             page->OpenFileProgressModal(QStringLiteral("Updating Station\u2026"));
             page->ProcessFileQueue();
-            ASSERT_TRUE(waitUntil([&] { return !page->mFileQueue->Busy(); }, 15000)) << "the second run never ended";
+            ASSERT_TRUE(waitUntil([&] { return !page->fileQueue().Busy(); }, 15000)) << "the second run never ended";
             EXPECT_EQ(read(folder + "5" + kind.extension), before.left(kind.header) + "Go" + before.mid(kind.header));
-            EXPECT_TRUE(page->mFileQueue->Failures().isEmpty());
-            EXPECT_EQ(page->mFileQueue->ProgressWindow(), nullptr);
-            EXPECT_EQ(page->mFileQueue->Waiting(), 0);
+            EXPECT_TRUE(page->fileQueue().Failures().isEmpty());
+            EXPECT_EQ(page->fileQueue().ProgressWindow(), nullptr);
+            EXPECT_EQ(page->fileQueue().Waiting(), 0);
         }
         QCoreApplication::processEvents();
         EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
@@ -616,7 +616,7 @@ TEST_F(StationFileQueueTest, OnADeviceTheNextItemWaitsForARenumberedRecordsOldFi
                                    "PUT /sdcard/shows/Demo/stations/0/7.output"}));
     EXPECT_FALSE(server.Exists("shows/Demo/stations/0/1.contact"));
     EXPECT_TRUE(server.Exists("shows/Demo/stations/0/60.contact"));
-    for (const auto &failure : page->mFileQueue->Failures())
+    for (const auto &failure : page->fileQueue().Failures())
         ADD_FAILURE() << DescribeOutcome(failure.outcome).toStdString() << " " << failure.path.toStdString();
 }
 
@@ -649,7 +649,7 @@ TEST_F(StationFileQueueTest, LocalFilesReachTheCardWholeAndEachFailureIsKeptOnce
     EXPECT_FALSE(server.Exists("shows/Demo/stations/0/none.png"));
     EXPECT_FALSE(server.Exists("shows/Demo/stations/0/folder.png"));
     EXPECT_FALSE(server.Exists("shows/Demo/stations/0/refused.png"));
-    const QList<StationFileQueue::Failure> failures = page->mFileQueue->Failures();
+    const QList<StationFileQueue::Failure> failures = page->fileQueue().Failures();
     ASSERT_EQ(failures.size(), 3);
     EXPECT_EQ(failures[0].outcome, RequestOutcome::NotSent(DeviceCodes::LocalFileMissing));
     EXPECT_EQ(failures[0].path, "stations/0/none.png");
@@ -665,7 +665,7 @@ TEST_F(StationFileQueueTest, TheProgressWindowGoesWithThePage)
     ASSERT_TRUE(page);
     page->AddQueue(FileQueueItem::Callback([](const QVariant &) {}, {}));
     page->OpenFileProgressModal(QStringLiteral("Updating Station\u2026"));
-    QPointer<FileQueueProgressWindow> progress = page->mFileQueue->ProgressWindow();
+    QPointer<FileQueueProgressWindow> progress = page->fileQueue().ProgressWindow();
     ASSERT_TRUE(progress);
     EXPECT_EQ(progress->Progress->maximum(), 0);
     CloseEditorWindows();

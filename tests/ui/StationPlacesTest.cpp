@@ -127,7 +127,7 @@ protected:
     // The device's trigger counter moves on; the page hears of it at the next status poll.
     void MoveCounter()
     {
-        ASSERT_TRUE(waitUntil([&] { return page->mLastTriggerSeed == mSeed; }, 15000)) << "no status heard yet";
+        ASSERT_TRUE(waitUntil([&] { return page->lastTriggerSeed() == mSeed; }, 15000)) << "no status heard yet";
         Brevant::SystemStatus status = EditorWindowTesting::Status(0xFFF, 0, 0);
         status.setResChangeSeed(5, ++mSeed);
         fake.Script("/get.cgi?req=ss", status.StringValue());
@@ -142,15 +142,15 @@ protected:
         return count;
     }
 
-    QVResourceListRowDataPtr RowRecord(int row) const { return row >= 0 ? page->NavigationList->rowData(row) : nullptr; }
+    QVResourceListRowDataPtr RowRecord(int row) const { return row >= 0 ? page->NavigationList()->rowData(row) : nullptr; }
     // The panel of the button, contact, output or port shown; null when none is.
     StationObjectPanel *Panel() const
     {
-        if (page->triggerPanel)
-            return page->triggerPanel;
-        if (page->outputPanel)
-            return page->outputPanel;
-        return page->portPanel;
+        if (page->triggerPanel())
+            return page->triggerPanel();
+        if (page->outputPanel())
+            return page->outputPanel();
+        return page->portPanel();
     }
     QString ShownName() const
     {
@@ -162,7 +162,7 @@ protected:
     [[nodiscard]] bool ChooseRow(int row, const QString &name)
     {
         Click(row);
-        return waitUntil([&] { return page->NavigationList->selectedRow() == row && ShownName() == name && Quiet(); },
+        return waitUntil([&] { return page->NavigationList()->selectedRow() == row && ShownName() == name && Quiet(); },
                          15000);
     }
     int Messages() const { return int(ScriptedUi::Instance().CountOf("message")); }
@@ -190,7 +190,7 @@ protected:
             ASSERT_TRUE(NameField());
             Retype(NameField(), "Typed");
             ASSERT_TRUE(page->touched());
-            QTest::mouseClick(page->RevertButton, Qt::LeftButton);
+            QTest::mouseClick(page->RevertButton(), Qt::LeftButton);
             return;
         case Way::Counter:
             ASSERT_NO_FATAL_FAILURE(MoveCounter());
@@ -212,7 +212,7 @@ TEST_P(StationPlacesTest, AFixedPlaceWhoseFileHasGoneStaysEmptyAndTakesAnAction)
         }
     }));
     ASSERT_TRUE(Choose(0));
-    QVResourceListBox *list = page->NavigationList;
+    QVResourceListBox *list = page->NavigationList();
     for (const Place &place : PlacesReadAgain()) {
         SCOPED_TRACE(place.kind);
         const int row = Row(place.section, int(place.gone - 1));
@@ -255,7 +255,7 @@ TEST_P(StationPlacesTest, AFixedPlaceWhoseFileHasGoneStaysEmptyAndTakesAnAction)
             EXPECT_EQ(list->selectedRow(), row);
             EXPECT_EQ(ShownName(), "") << "nothing of the file is shown";
             EXPECT_FALSE(page->touched());
-            EXPECT_FALSE(page->ApplyButton->isEnabled());
+            EXPECT_FALSE(page->ApplyButton()->isEnabled());
         } else {
             EXPECT_EQ(list->selectedRow(), never) << "the row shown stays";
         }
@@ -269,7 +269,7 @@ TEST_P(StationPlacesTest, AFixedPlaceWhoseFileHasGoneStaysEmptyAndTakesAnAction)
             ASSERT_TRUE(ChooseRow(row, ""));
         ASSERT_TRUE(NameField());
         Retype(NameField(), "Exit");
-        ASSERT_TRUE(page->ApplyButton->isEnabled());
+        ASSERT_TRUE(page->ApplyButton()->isEnabled());
         ApplyAndWait();
         EXPECT_EQ(ShowFile(OnController(), place.File(place.gone)), place.exit());
         EXPECT_EQ(list->Cell(row, 0), key + "Exit");
@@ -306,9 +306,9 @@ TEST_P(StationPlacesTest, AnEmptyPlaceReadAgainShowsTheFileAnotherClientGaveIt)
         ASSERT_TRUE(waitUntil([&] {
             const QVResourceListRowDataPtr record = RowRecord(row);
             return record && record->resCopy && record->resCopy->StringValue() == later && Quiet();
-        }, 15000)) << page->NavigationList->Cell(row, 0).toStdString();
+        }, 15000)) << page->NavigationList()->Cell(row, 0).toStdString();
         EXPECT_EQ(RowRecord(row)->res->StringValue(), later);
-        EXPECT_EQ(page->NavigationList->Cell(row, 0), QStringLiteral("%1/-1: Later").arg(place.never, 4, 10, QLatin1Char('0')));
+        EXPECT_EQ(page->NavigationList()->Cell(row, 0), QStringLiteral("%1/-1: Later").arg(place.never, 4, 10, QLatin1Char('0')));
         if (HowRead() != Way::Counter) {
             EXPECT_EQ(ShownName(), "Later");
             EXPECT_FALSE(page->touched());
@@ -335,7 +335,7 @@ TEST_P(StationPlacesTest, AListedButtonWhoseFileHasGoneLeavesAtTheEndOfTheListin
         Write(folder + "3.button", button(3, "Third"));
     }));
     ASSERT_TRUE(Choose(TestShow::kPagedStation));
-    QVResourceListBox *list = page->NavigationList;
+    QVResourceListBox *list = page->NavigationList();
     const auto buttons = [&] {
         QList<int64_t> numbers;
         for (int item = 0, row = Row(1, 0); row >= 0; row = Row(1, ++item))
@@ -356,15 +356,15 @@ TEST_P(StationPlacesTest, AListedButtonWhoseFileHasGoneLeavesAtTheEndOfTheListin
     EXPECT_EQ(list->Cell(Row(1, 2), 0), "0005/-1: Fifth") << "the listed button is read";
     if (HowRead() == Way::Counter) {
         // The row shown was another: it stays chosen, the same button.
-        ASSERT_TRUE(page->triggerPanel);
+        ASSERT_TRUE(page->triggerPanel());
         EXPECT_EQ(list->selectedRow(), Row(1, 1));
-        EXPECT_EQ(page->triggerPanel->record, RowRecord(Row(1, 1))->res);
+        EXPECT_EQ(page->triggerPanel()->record, RowRecord(Row(1, 1))->res);
         EXPECT_EQ(ShownName(), "Third");
     } else {
         EXPECT_EQ(list->selectedRow(), -1);
-        EXPECT_EQ(page->triggerPanel, nullptr) << "nothing is shown of it";
+        EXPECT_EQ(page->triggerPanel(), nullptr) << "nothing is shown of it";
         EXPECT_FALSE(page->touched());
-        EXPECT_FALSE(page->ApplyButton->isEnabled());
+        EXPECT_FALSE(page->ApplyButton()->isEnabled());
     }
     EXPECT_FALSE(Exists(folder + "2.button")) << "nothing made again";
     EXPECT_EQ(Messages(), messages) << ScriptedUi::Instance().LastMessage().toStdString();

@@ -52,11 +52,11 @@ class StationsApplyTest : public StationsPageTest {
 protected:
     bool Choose(int64_t station)
     {
-        const int row = page->StationMenu->RowWithID(station, {}, 0);
+        const int row = page->StationMenu()->RowWithID(station, {}, 0);
         if (row < 0)
             return false;
-        if (page->StationMenu->ListIndex() != row) {
-            UserChoices::ChooseMenuRow(page->StationMenu, station);
+        if (page->StationMenu()->ListIndex() != row) {
+            UserChoices::ChooseMenuRow(page->StationMenu(), station);
             if (testing::Test::HasFatalFailure())
                 return false;
         }
@@ -68,9 +68,9 @@ protected:
     // station), a type without its style, a count without contacts.
     std::shared_ptr<StationResource> EditStation(const std::function<void(StationResource &)> &edit)
     {
-        auto station = std::dynamic_pointer_cast<StationResource>(page->StationMenu->SelectedRowData()->res);
+        auto station = std::dynamic_pointer_cast<StationResource>(page->StationMenu()->SelectedRowData()->res);
         edit(*station);
-        emit page->stationPanel->DataChanged(station, false);
+        emit page->stationPanel()->DataChanged(station, false);
         return station;
     }
 
@@ -104,7 +104,7 @@ protected:
     }
     bool Reloaded(qsizetype from) const
     {
-        return Writes(from).contains("/exe.cgi?usr=-1&cmd=LOAD+STATIONS") && !page->mFileQueue->Busy();
+        return Writes(from).contains("/exe.cgi?usr=-1&cmd=LOAD+STATIONS") && !page->fileQueue().Busy();
     }
 
     StationResource StoredStation(int64_t number) const
@@ -122,13 +122,13 @@ TEST_F(StationsApplyTest, FewerButtonsAreAskedAboutThenStoredFileByFileBeforeThe
     ASSERT_TRUE(OpenOnDevice());
     ASSERT_TRUE(Choose(1));
     ScriptedUi &ui = ScriptedUi::Instance();
-    ASSERT_TRUE(page->stationPanel);
-    Retype(page->stationPanel->NameField, "Front Door");
-    Choose(page->stationPanel->ButtonsMenu, 4);
+    ASSERT_TRUE(page->stationPanel());
+    Retype(page->stationPanel()->NameField, "Front Door");
+    Choose(page->stationPanel()->ButtonsMenu, 4);
     ASSERT_TRUE(page->touched());
     const qsizetype from = fake.requests.size();
     ui.messageAnswers.enqueue(platform::MessageAnswer::Action);
-    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+    QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
     EXPECT_EQ(ui.LastMessage(),
               "Are you sure you want to change station properties? Doing so will remove 4 buttons.");
     ASSERT_TRUE(waitUntil([&] { return Reloaded(from); }, 15000));
@@ -143,11 +143,11 @@ TEST_F(StationsApplyTest, FewerButtonsAreAskedAboutThenStoredFileByFileBeforeThe
     EXPECT_TRUE(server.ReadFile("shows/Demo/stations/1/html/0.layout").contains("\"numButtons\":4"));
     EXPECT_FALSE(server.Exists("shows/Demo/stations/1/5.button"));
     EXPECT_TRUE(server.Exists("shows/Demo/stations/1/4.button"));
-    const auto record = page->StationMenu->SelectedRowData();
+    const auto record = page->StationMenu()->SelectedRowData();
     ASSERT_TRUE(record->resCopy);
     EXPECT_TRUE(record->res->IsEqualTo(record->resCopy.get())) << "stored: the row is no longer edited";
     EXPECT_FALSE(page->touched());
-    EXPECT_EQ(page->mFileQueue->ProgressWindow(), nullptr) << "the progress window closes with the run";
+    EXPECT_EQ(page->fileQueue().ProgressWindow(), nullptr) << "the progress window closes with the run";
 }
 
 // A station of fixed buttons with pages has a set of buttons in each page folder, where the device
@@ -157,20 +157,20 @@ TEST_F(StationsApplyTest, AFixedStationWithPagesChangesItsButtonsInEveryPageFold
 {
     ASSERT_TRUE(OpenOnDevice());
     ASSERT_TRUE(Choose(1));
-    ASSERT_TRUE(page->stationPanel && page->stationPanel->PagesAddButton->isVisible());
-    QTest::mouseClick(page->stationPanel->PagesAddButton, Qt::LeftButton);
+    ASSERT_TRUE(page->stationPanel() && page->stationPanel()->PagesAddButton->isVisible());
+    QTest::mouseClick(page->stationPanel()->PagesAddButton, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 1 && Quiet(); }, 15000));
-    QTest::mouseClick(page->PageAddButton, Qt::LeftButton, {}, QPoint(8, 8));
+    QTest::mouseClick(page->PageAddButton(), Qt::LeftButton, {}, QPoint(8, 8));
     ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 2 && Quiet(); }, 15000));
     ASSERT_TRUE(server.Exists("shows/Demo/stations/1/p2/8.button"));
     ASSERT_TRUE(Choose(2));
     ASSERT_TRUE(Choose(1));
-    ASSERT_TRUE(page->stationPanel);
+    ASSERT_TRUE(page->stationPanel());
 
     EditStation([](StationResource &s) { s.buttons(6); });
     qsizetype from = fake.requests.size();
     ScriptedUi::Instance().messageAnswers.enqueue(platform::MessageAnswer::Action);
-    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+    QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return Reloaded(from); }, 15000));
     EXPECT_EQ(Writes(from), QStringList({"PUT stations/1/station.cfg", "DELETE stations/1/p1/8.button",
                                          "DELETE stations/1/p1/7.button", "DELETE stations/1/p2/8.button",
@@ -181,10 +181,10 @@ TEST_F(StationsApplyTest, AFixedStationWithPagesChangesItsButtonsInEveryPageFold
     EXPECT_TRUE(server.ReadFile("shows/Demo/stations/1/html/2.layout").contains("\"numButtons\":6"));
 
     ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
-    ASSERT_TRUE(page->stationPanel);
+    ASSERT_TRUE(page->stationPanel());
     EditStation([](StationResource &s) { s.buttons(8); });
     from = fake.requests.size();
-    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+    QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return Reloaded(from); }, 15000));
     EXPECT_EQ(Writes(from), QStringList({"PUT stations/1/station.cfg", "PUT stations/1/p1/7.button",
                                          "PUT stations/1/p1/8.button", "PUT stations/1/p2/7.button",
@@ -216,7 +216,7 @@ TEST_F(StationsApplyTest, TypedChosenAndClickedEditsAreStoredAsTheDeviceReadsThe
     window = OpenWindow(device, "shows/Demo/");
     ASSERT_TRUE(Settle());
     ASSERT_TRUE(Choose(1));
-    StationPropertiesPanel *panel = page->stationPanel;
+    StationPropertiesPanel *panel = page->stationPanel();
     ASSERT_TRUE(panel);
     const qsizetype edits = fake.requests.size();
     Retype(panel->NameField, "Front Door");
@@ -239,7 +239,7 @@ TEST_F(StationsApplyTest, TypedChosenAndClickedEditsAreStoredAsTheDeviceReadsThe
     EXPECT_EQ(sent, QList<QByteArray>({preview}));
 
     const qsizetype from = fake.requests.size();
-    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+    QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return Reloaded(from); }, 15000));
     EXPECT_EQ(Writes(from), QStringList({"PUT stations/1/station.cfg", "PUT stations/1/htpasswd",
                                          "PUT stations/1/html/.htaccess", "PUT stations/1/html/0.layout",
@@ -267,12 +267,12 @@ TEST_F(StationsApplyTest, ARenumberedStationMovesItsFolderFirst)
     ASSERT_TRUE(Choose(2));
     // Station 2 had no web folder: showing it made one, with a blank layout.
     ASSERT_TRUE(waitUntil([&] { return server.Exists("shows/Demo/stations/2/html/0.layout") && Quiet(); }, 15000));
-    ASSERT_TRUE(page->stationPanel);
-    const auto station = std::dynamic_pointer_cast<StationResource>(page->StationMenu->SelectedRowData()->res);
-    Retype(page->stationPanel->NumberField, "7");
+    ASSERT_TRUE(page->stationPanel());
+    const auto station = std::dynamic_pointer_cast<StationResource>(page->StationMenu()->SelectedRowData()->res);
+    Retype(page->stationPanel()->NumberField, "7");
     ASSERT_TRUE(page->touched());
     const qsizetype from = fake.requests.size();
-    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+    QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return Reloaded(from); }, 15000));
     EXPECT_EQ(Writes(from), QStringList({"MOVE stations/2/", "PUT stations/7/station.cfg",
                                          "PUT stations/7/html/0.layout", "/exe.cgi?usr=-1&cmd=LOAD+STATIONS"}));
@@ -281,9 +281,9 @@ TEST_F(StationsApplyTest, ARenumberedStationMovesItsFolderFirst)
     EXPECT_EQ(page->CurrentStationID(), 7);
     EXPECT_EQ(station->resID, 7);
     EXPECT_EQ(station->directory, "stations/7/");
-    EXPECT_EQ(page->StationMenu->currentText(), "7: Booth");
-    ASSERT_TRUE(page->stationPanel);
-    EXPECT_EQ(page->stationPanel->record, page->StationMenu->SelectedRowData()->res);
+    EXPECT_EQ(page->StationMenu()->currentText(), "7: Booth");
+    ASSERT_TRUE(page->stationPanel());
+    EXPECT_EQ(page->stationPanel()->record, page->StationMenu()->SelectedRowData()->res);
 }
 
 // A new station of the style, under the number typed (-1: the one offered), stored on the device:
@@ -301,14 +301,14 @@ protected:
     void Run(const StationsApplyNewCase &c)
     {
         ASSERT_TRUE(OpenOnDevice());
-        QTest::mouseClick(page->StationAddButton, Qt::LeftButton, {}, QPoint(8, 8));
-        ASSERT_EQ(page->mNewResource, 4);
-        ASSERT_TRUE(page->stationPanel);
-        Choose(page->stationPanel->TypeMenu, c.type);
+        QTest::mouseClick(page->StationAddButton(), Qt::LeftButton, {}, QPoint(8, 8));
+        ASSERT_EQ(page->newResource(), 4);
+        ASSERT_TRUE(page->stationPanel());
+        Choose(page->stationPanel()->TypeMenu, c.type);
         if (c.number >= 0)
-            Retype(page->stationPanel->NumberField, QString::number(c.number));
+            Retype(page->stationPanel()->NumberField, QString::number(c.number));
         const qsizetype from = fake.requests.size();
-        QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+        QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return Reloaded(from); }, 15000));
         EXPECT_EQ(Writes(from), c.writes);
         const int64_t number = c.number >= 0 ? c.number : 4;
@@ -318,15 +318,15 @@ protected:
         EXPECT_EQ(stored.hasPages(), c.driver == 4);
         EXPECT_EQ(stored.buttons(), c.driver == 4 ? -1 : 8);
         EXPECT_EQ(stored.viewportWidth(), c.driver == 4 ? 640 : 228) << "the style's viewport";
-        EXPECT_EQ(page->mNewResource, -1);
-        EXPECT_EQ(page->ApplyButton->text(), "Apply");
+        EXPECT_EQ(page->newResource(), -1);
+        EXPECT_EQ(page->ApplyButton()->text(), "Apply");
         EXPECT_EQ(page->CurrentStationID(), number);
         EXPECT_FALSE(page->touched());
         if (c.driver == 4) {
             PageResource first(1);
             first.StringValue(server.ReadFile(QStringLiteral("shows/Demo/stations/%1/p1/0.page").arg(number)));
             EXPECT_EQ(first.name, "Untitled");
-            EXPECT_TRUE(waitUntil([&] { return page->CurrentPageID() == 1 && !page->PageMenu->isHidden(); }));
+            EXPECT_TRUE(waitUntil([&] { return page->CurrentPageID() == 1 && !page->PageMenu()->isHidden(); }));
         }
     }
 };
@@ -361,21 +361,21 @@ TEST_F(StationsApplyNewTest, AFixedStationKeepsItsButtonsInItsOwnFolder)
 TEST_F(StationsApplyTest, AStyleWithoutABlankLayoutGetsAnEmptyLayoutFile)
 {
     ASSERT_TRUE(OpenOnDevice());
-    QTest::mouseClick(page->StationAddButton, Qt::LeftButton, {}, QPoint(8, 8));
-    ASSERT_EQ(page->mNewResource, 4);
-    ASSERT_TRUE(page->stationPanel);
-    Choose(page->stationPanel->TypeMenu, 4); // "KRX-214 Interface"
+    QTest::mouseClick(page->StationAddButton(), Qt::LeftButton, {}, QPoint(8, 8));
+    ASSERT_EQ(page->newResource(), 4);
+    ASSERT_TRUE(page->stationPanel());
+    Choose(page->stationPanel()->TypeMenu, 4); // "KRX-214 Interface"
     qsizetype from = fake.requests.size();
-    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+    QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return Reloaded(from); }, 15000));
     EXPECT_TRUE(Writes(from).contains("PUT stations/4/html/0.layout")) << Writes(from).join(u'\n').toStdString();
     ASSERT_TRUE(server.Exists("shows/Demo/stations/4/html/0.layout"));
     EXPECT_EQ(server.ReadFile("shows/Demo/stations/4/html/0.layout"), QByteArray());
 
     server.WriteFile("shows/Demo/stations/4/html/0.layout", "stale");
-    Retype(page->stationPanel->NameField, "Bar");
+    Retype(page->stationPanel()->NameField, "Bar");
     from = fake.requests.size();
-    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+    QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return Reloaded(from); }, 15000));
     EXPECT_EQ(server.ReadFile("shows/Demo/stations/4/html/0.layout"), QByteArray()) << "rewritten on Apply";
 
@@ -392,8 +392,8 @@ TEST_F(StationsApplyTest, ANewStationReadsNothingBeforeItsSaveAndShowsItsStoredB
 {
     ASSERT_TRUE(OpenOnDevice());
     const qsizetype from = fake.requests.size();
-    QTest::mouseClick(page->StationAddButton, Qt::LeftButton, {}, QPoint(8, 8));
-    ASSERT_EQ(page->mNewResource, 4);
+    QTest::mouseClick(page->StationAddButton(), Qt::LeftButton, {}, QPoint(8, 8));
+    ASSERT_EQ(page->newResource(), 4);
     // The reads of a button's file before its store and after it.
     const auto buttonReads = [&](int number, bool after) {
         const QByteArray file = "/stations/4/" + QByteArray::number(number) + ".button";
@@ -407,21 +407,21 @@ TEST_F(StationsApplyTest, ANewStationReadsNothingBeforeItsSaveAndShowsItsStoredB
         return n;
     };
     QStringList rows;
-    for (int row = 0; row < page->NavigationList->ListCount(); ++row)
-        rows << page->NavigationList->Cell(row, 0);
+    for (int row = 0; row < page->NavigationList()->ListCount(); ++row)
+        rows << page->NavigationList()->Cell(row, 0);
     EXPECT_EQ(rows, QStringList({"-Station", "Station Settings"}));
-    EXPECT_EQ(page->mButtonsSection, -1);
+    EXPECT_EQ(page->buttonsSection(), -1);
 
-    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+    QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return Reloaded(from) && Quiet(); }, 15000));
-    ASSERT_GE(page->mButtonsSection, 0);
+    ASSERT_GE(page->buttonsSection(), 0);
     int buttons = 0;
-    for (int row = 0; row < page->NavigationList->ListCount(); ++row) {
-        const auto record = page->NavigationList->rowData(row);
+    for (int row = 0; row < page->NavigationList()->ListCount(); ++row) {
+        const auto record = page->NavigationList()->rowData(row);
         if (!record || !std::dynamic_pointer_cast<TriggerResource>(record->res))
             continue;
         ++buttons;
-        EXPECT_FALSE(page->NavigationList->Cell(row, 0).contains("#LOADING")) << row;
+        EXPECT_FALSE(page->NavigationList()->Cell(row, 0).contains("#LOADING")) << row;
         EXPECT_TRUE(record->res->valid) << row;
     }
     EXPECT_EQ(buttons, 8);
@@ -430,7 +430,7 @@ TEST_F(StationsApplyTest, ANewStationReadsNothingBeforeItsSaveAndShowsItsStoredB
         EXPECT_EQ(buttonReads(number, false), 1) << number;
         EXPECT_EQ(buttonReads(number, true), 1) << number << ": each stored button read once, after its store";
     }
-    EXPECT_TRUE(page->NavigationList->FindRowByName("Layout") >= 0);
+    EXPECT_TRUE(page->NavigationList()->FindRowByName("Layout") >= 0);
 }
 
 // ---------------------------------------------------------------- refusals
@@ -490,14 +490,14 @@ TEST_F(StationsApplyTest, RefusedStationChangesQueueNothingAndSayWhy)
         ASSERT_TRUE(Choose(c.station));
         const QByteArray before = ReadProjectFile(QStringLiteral("stations/%1/station.cfg").arg(c.station));
         const QStringList filesBefore = QDir(project.dir.filePath("stations")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-        const auto record = page->StationMenu->SelectedRowData();
-        const QString menuText = page->StationMenu->currentText();
+        const auto record = page->StationMenu()->SelectedRowData();
+        const QString menuText = page->StationMenu()->currentText();
         EditStation(c.edit);
         if (c.answer)
             ui.messageAnswers.enqueue(*c.answer);
-        QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+        QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
         EXPECT_EQ(ui.LastMessage(), c.message);
-        EXPECT_FALSE(page->mFileQueue->Busy()) << "nothing queued";
+        EXPECT_FALSE(page->fileQueue().Busy()) << "nothing queued";
         EXPECT_EQ(ReadProjectFile(QStringLiteral("stations/%1/station.cfg").arg(c.station)), before);
         EXPECT_EQ(QDir(project.dir.filePath("stations")).entryList(QDir::Dirs | QDir::NoDotAndDotDot), filesBefore);
         EXPECT_FALSE(page->touched());
@@ -507,16 +507,16 @@ TEST_F(StationsApplyTest, RefusedStationChangesQueueNothingAndSayWhy)
         EXPECT_EQ(record->res->directory, QStringLiteral("stations/%1/").arg(c.station));
         if (c.editsUndone) {
             EXPECT_TRUE(record->res->IsEqualTo(record->resCopy.get()));
-            EXPECT_EQ(page->StationMenu->currentText(), menuText);
+            EXPECT_EQ(page->StationMenu()->currentText(), menuText);
         } else {
             EXPECT_EQ(std::dynamic_pointer_cast<StationResource>(record->res)->name(), "Edited");
         }
-        ASSERT_TRUE(page->stationPanel);
-        EXPECT_EQ(page->stationPanel->record, record->res);
+        ASSERT_TRUE(page->stationPanel());
+        EXPECT_EQ(page->stationPanel()->record, record->res);
         if (!c.editsUndone) {
             // Put back for the next case.
             record->res = record->resCopy->Clone();
-            page->StationMenu->RefreshRowWithResource(record->res, false);
+            page->StationMenu()->RefreshRowWithResource(record->res, false);
             page->touched(false);
             page->ShowStation(c.station);
         }
@@ -526,18 +526,18 @@ TEST_F(StationsApplyTest, RefusedStationChangesQueueNothingAndSayWhy)
 TEST_F(StationsApplyTest, ANewStationUnderATakenNumberIsRefused)
 {
     ASSERT_TRUE(Open());
-    QTest::mouseClick(page->StationAddButton, Qt::LeftButton, {}, QPoint(8, 8));
-    ASSERT_EQ(page->mNewResource, 4);
+    QTest::mouseClick(page->StationAddButton(), Qt::LeftButton, {}, QPoint(8, 8));
+    ASSERT_EQ(page->newResource(), 4);
     const QByteArray before = ReadProjectFile("stations/2/station.cfg");
-    ASSERT_TRUE(page->stationPanel);
-    Retype(page->stationPanel->NumberField, "2");
-    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+    ASSERT_TRUE(page->stationPanel());
+    Retype(page->stationPanel()->NumberField, "2");
+    QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
     EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "Station 2 already exists.");
     EXPECT_EQ(ReadProjectFile("stations/2/station.cfg"), before) << "station 2's folder is not written into";
     EXPECT_FALSE(ProjectHas("stations/4"));
-    EXPECT_EQ(page->mNewResource, 4) << "still to be saved";
+    EXPECT_EQ(page->newResource(), 4) << "still to be saved";
     EXPECT_TRUE(page->touched());
-    EXPECT_EQ(page->StationMenu->SelectedRowData()->res->newResID, -1);
+    EXPECT_EQ(page->StationMenu()->SelectedRowData()->res->newResID, -1);
 }
 
 TEST_F(StationsApplyTest, PageNumbersAreCheckedBeforeTheRange)
@@ -557,20 +557,20 @@ TEST_F(StationsApplyTest, PageNumbersAreCheckedBeforeTheRange)
     project.Write("stations/3/p2/0.page", second.StringValue());
     ASSERT_TRUE(Open());
     ASSERT_TRUE(Choose(3));
-    ASSERT_TRUE(waitUntil([&] { return page->PageMenu->PageCount() == 2 && Quiet(); }));
+    ASSERT_TRUE(waitUntil([&] { return page->PageMenu()->PageCount() == 2 && Quiet(); }));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.number);
         ScriptedUi::Instance().Reset();
-        UserChoices::ChooseMenuRow(page->PageMenu, 1);
-        UserChoices::ClickListRow(page->NavigationList, page->NavigationList->FindRowByName("Page Settings"));
-        ASSERT_TRUE(page->pagePanel);
-        const auto record = page->PageMenu->SelectedRowData();
+        UserChoices::ChooseMenuRow(page->PageMenu(), 1);
+        UserChoices::ClickListRow(page->NavigationList(), page->NavigationList()->FindRowByName("Page Settings"));
+        ASSERT_TRUE(page->pagePanel());
+        const auto record = page->PageMenu()->SelectedRowData();
         auto pg = std::dynamic_pointer_cast<PageResource>(record->res);
         // Kept as a reported edit: the number field does not take a typed 0, one of the numbers refused here.
         pg->name = QStringLiteral("Renamed");
         pg->newResID = c.number;
-        emit page->pagePanel->DataChanged(pg, false);
-        QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+        emit page->pagePanel()->DataChanged(pg, false);
+        QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return Quiet(); }));
         if (c.message.isEmpty()) {
             EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
@@ -588,7 +588,7 @@ TEST_F(StationsApplyTest, PageNumbersAreCheckedBeforeTheRange)
             EXPECT_TRUE(page->touched()) << "the name is still to be applied";
             EXPECT_TRUE(ProjectHas("stations/3/p1/0.page"));
             record->res = record->resCopy->Clone();
-            page->PageMenu->RefreshRowWithResource(record->res, false);
+            page->PageMenu()->RefreshRowWithResource(record->res, false);
             page->touched(false);
         }
     }
@@ -603,7 +603,7 @@ TEST_F(StationsApplyTest, RefusedFewerButtonsEmptyTheQueueAndAskWithNoAsTheDefau
     page->AddQueue(FileQueueItem::Callback([&ran](const QVariant &) { ran = true; }, QVariant()));
     EditStation([](StationResource &s) { s.buttons(2); s.contacts(0); });
     ScriptedUi::Instance().messageAnswers.enqueue(platform::MessageAnswer::Cancel);
-    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+    QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
     ASSERT_EQ(ScriptedUi::Instance().messages.size(), 1);
     const platform::MessageDialog &asked = ScriptedUi::Instance().messages.first();
     EXPECT_EQ(asked.message, "Are you sure you want to change station properties? Doing so will remove 6 buttons.");
@@ -611,7 +611,7 @@ TEST_F(StationsApplyTest, RefusedFewerButtonsEmptyTheQueueAndAskWithNoAsTheDefau
     EXPECT_EQ(asked.cancelText, "No");
     EXPECT_TRUE(asked.cancelIsDefault);
     EXPECT_EQ(asked.icon, platform::MessageDialog::Icon::Caution);
-    EXPECT_FALSE(page->mFileQueue->Busy());
+    EXPECT_FALSE(page->fileQueue().Busy());
     page->ProcessFileQueue();
     EXPECT_FALSE(ran);
     EXPECT_EQ(StoredStation(1).buttons(), 8);
@@ -648,7 +648,7 @@ TEST_F(StationsApplyTest, WebAccessFilesFollowTheLoginExactly)
     };
     for (const Step &step : steps) {
         SCOPED_TRACE(step.what);
-        StationPropertiesPanel *panel = page->stationPanel;
+        StationPropertiesPanel *panel = page->stationPanel();
         ASSERT_TRUE(panel);
         if (panel->WebAccessCheckBox->selected() != step.webAccess)
             Click(panel->WebAccessCheckBox);
@@ -659,13 +659,13 @@ TEST_F(StationsApplyTest, WebAccessFilesFollowTheLoginExactly)
             Retype(panel->PasswordNameField, step.user);
             Retype(panel->PasswordKeyField, step.password);
         }
-        const auto shown = std::dynamic_pointer_cast<StationResource>(page->StationMenu->SelectedRowData()->res);
+        const auto shown = std::dynamic_pointer_cast<StationResource>(page->StationMenu()->SelectedRowData()->res);
         EXPECT_EQ(shown->webAccess(), step.webAccess);
         EXPECT_EQ(shown->userName(), step.user);
         EXPECT_EQ(shown->password(), step.password);
         ASSERT_TRUE(page->touched());
-        QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([&] { return !page->mFileQueue->Busy() && !page->touched(); }));
+        QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return !page->fileQueue().Busy() && !page->touched(); }));
         EXPECT_EQ(ProjectHas("stations/1/html/.htaccess"), !step.access.isEmpty());
         EXPECT_EQ(ReadProjectFile("stations/1/html/.htaccess"), step.access);
         EXPECT_EQ(ProjectHas("stations/1/htpasswd"), !step.password_.isEmpty());
@@ -689,17 +689,17 @@ TEST_F(StationsApplyTest, NewWhileEditsArePendingStoresThemThenMakesTheNextStati
         if (c.station >= 0) {
             ASSERT_TRUE(Choose(c.station));
         } else {
-            QTest::mouseClick(page->StationAddButton, Qt::LeftButton, {}, QPoint(8, 8));
+            QTest::mouseClick(page->StationAddButton(), Qt::LeftButton, {}, QPoint(8, 8));
         }
         const int64_t edited = page->CurrentStationID();
-        ASSERT_TRUE(page->stationPanel);
-        Retype(page->stationPanel->NameField, "Stage Door");
-        QTest::mouseClick(page->StationAddButton, Qt::LeftButton, {}, QPoint(8, 8));
-        ASSERT_TRUE(waitUntil([&] { return page->mNewResource == c.offered; }));
+        ASSERT_TRUE(page->stationPanel());
+        Retype(page->stationPanel()->NameField, "Stage Door");
+        QTest::mouseClick(page->StationAddButton(), Qt::LeftButton, {}, QPoint(8, 8));
+        ASSERT_TRUE(waitUntil([&] { return page->newResource() == c.offered; }));
         EXPECT_EQ(StoredStation(edited).name(), "Stage Door");
         EXPECT_EQ(page->CurrentStationID(), c.offered);
         EXPECT_FALSE(ProjectHas(QStringLiteral("stations/%1").arg(c.offered))) << "the next one waits for Save";
-        EXPECT_EQ(page->ApplyButton->text(), "Save");
+        EXPECT_EQ(page->ApplyButton()->text(), "Save");
         CloseEditorWindows();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -715,20 +715,20 @@ TEST_F(StationsApplyTest, AFailedStepLeavesTheRowEditedAndIsToldOnce)
     QFile::remove(project.dir.filePath("stations/1/html/0.layout"));
     QDir(project.dir.filePath("stations/1/html")).removeRecursively();
     project.Write("stations/1/html", "not a folder");
-    ASSERT_TRUE(page->stationPanel);
-    Retype(page->stationPanel->NameField, "Front Door");
-    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return !page->mFileQueue->Busy(); }));
+    ASSERT_TRUE(page->stationPanel());
+    Retype(page->stationPanel()->NameField, "Front Door");
+    QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !page->fileQueue().Busy(); }));
     EXPECT_EQ(StoredStation(1).name(), "Front Door") << "what could be stored was";
     ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
     EXPECT_TRUE(ScriptedUi::Instance().LastMessage().contains("stations/1/html/0.layout"))
         << ScriptedUi::Instance().LastMessage().toStdString();
-    const auto record = page->StationMenu->SelectedRowData();
+    const auto record = page->StationMenu()->SelectedRowData();
     EXPECT_FALSE(record->res->IsEqualTo(record->resCopy.get())) << "not counted as stored";
     EXPECT_TRUE(page->touched());
-    EXPECT_TRUE(page->ApplyButton->isEnabled());
+    EXPECT_TRUE(page->ApplyButton()->isEnabled());
     // Every reply of the project handed over and the queue idle: the message was the only one.
-    ASSERT_TRUE(waitUntil([&] { return project.device->PendingOfflineReplies() == 0 && !page->mFileQueue->Busy(); }));
+    ASSERT_TRUE(waitUntil([&] { return project.device->PendingOfflineReplies() == 0 && !page->fileQueue().Busy(); }));
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 1);
 }
 
@@ -737,19 +737,19 @@ TEST_F(StationsApplyTest, AFailedStepLeavesTheRowEditedAndIsToldOnce)
 TEST_F(StationsApplyTest, ANewStationStopsAtARefusedRecordAndGoesOnOverItsOwnFolders)
 {
     ASSERT_TRUE(OpenOnDevice());
-    QTest::mouseClick(page->StationAddButton, Qt::LeftButton, {}, QPoint(8, 8));
-    ASSERT_EQ(page->mNewResource, 4);
+    QTest::mouseClick(page->StationAddButton(), Qt::LeftButton, {}, QPoint(8, 8));
+    ASSERT_EQ(page->newResource(), 4);
     fake.ScriptPut("/sdcard/shows/Demo/stations/4/station.cfg", FakeDevice::Reply("Refused", 500));
     qsizetype from = fake.requests.size();
-    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return ScriptedUi::Instance().CountOf("message") == 1 && !page->mFileQueue->Busy(); },
+    QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return ScriptedUi::Instance().CountOf("message") == 1 && !page->fileQueue().Busy(); },
                           15000));
     EXPECT_EQ(Writes(from), QStringList({"MKCOL stations/4/", "MKCOL stations/4/html/", "PUT stations/4/station.cfg"}));
-    EXPECT_TRUE(page->ApplyButton->isEnabled());
+    EXPECT_TRUE(page->ApplyButton()->isEnabled());
 
     fake.UnscriptPuts();
     from = fake.requests.size();
-    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+    QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return Reloaded(from); }, 15000));
     EXPECT_EQ(Writes(from).mid(0, 4), QStringList({"MKCOL stations/4/", "MKCOL stations/4/html/",
                                                    "PUT stations/4/station.cfg", "PUT stations/4/html/0.layout"}));
@@ -767,30 +767,30 @@ TEST_F(StationsApplyTest, ANewPageTakesTheNumberAfterTheHighest)
     }
     ASSERT_TRUE(Open());
     ASSERT_TRUE(Choose(3));
-    ASSERT_TRUE(waitUntil([&] { return page->PageMenu->PageCount() == 3 && Quiet(); }));
-    QTest::mouseClick(page->PageAddButton, Qt::LeftButton, {}, QPoint(8, 8));
-    ASSERT_TRUE(waitUntil([&] { return page->PageMenu->PageCount() == 4 && Quiet(); }));
+    ASSERT_TRUE(waitUntil([&] { return page->PageMenu()->PageCount() == 3 && Quiet(); }));
+    QTest::mouseClick(page->PageAddButton(), Qt::LeftButton, {}, QPoint(8, 8));
+    ASSERT_TRUE(waitUntil([&] { return page->PageMenu()->PageCount() == 4 && Quiet(); }));
     EXPECT_TRUE(ProjectHas("stations/3/p5/0.page"));
     EXPECT_EQ(ReadProjectFile("stations/3/html/5.layout"), "{ \"background\":\"#69c\", \"controls\":[] }\n")
         << "a blank page";
     EXPECT_FALSE(ProjectHas("stations/3/p5/1.button")) << "a touch-screen station's buttons are its own to add";
     EXPECT_EQ(page->CurrentPageID(), 5);
-    EXPECT_EQ(page->PageMenu->currentText(), "5: Untitled");
-    ASSERT_TRUE(page->pagePanel);
-    EXPECT_EQ(page->pagePanel->record->resID, 5);
-    EXPECT_TRUE(page->PageDeleteButton->isEnabled());
+    EXPECT_EQ(page->PageMenu()->currentText(), "5: Untitled");
+    ASSERT_TRUE(page->pagePanel());
+    EXPECT_EQ(page->pagePanel()->record->resID, 5);
+    EXPECT_TRUE(page->PageDeleteButton()->isEnabled());
 }
 
 TEST_F(StationsApplyTest, AStationGoesPagedAndBackWithItsButtonsAndLayout)
 {
     ASSERT_TRUE(Open());
     ASSERT_TRUE(Choose(1));
-    EXPECT_TRUE(page->PageMenu->isHidden());
+    EXPECT_TRUE(page->PageMenu()->isHidden());
     const QByteArray layout = ReadProjectFile("stations/1/html/0.layout");
     // The station panel's "Add" of its Pages row, as the user presses it.
-    ASSERT_TRUE(page->stationPanel);
-    ASSERT_TRUE(page->stationPanel->PagesAddButton->isVisible());
-    QTest::mouseClick(page->stationPanel->PagesAddButton, Qt::LeftButton);
+    ASSERT_TRUE(page->stationPanel());
+    ASSERT_TRUE(page->stationPanel()->PagesAddButton->isVisible());
+    QTest::mouseClick(page->stationPanel()->PagesAddButton, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 1 && Quiet(); }));
     for (int n = 1; n <= 8; ++n) {
         EXPECT_TRUE(ProjectHas(QStringLiteral("stations/1/p1/%1.button").arg(n))) << n;
@@ -799,15 +799,15 @@ TEST_F(StationsApplyTest, AStationGoesPagedAndBackWithItsButtonsAndLayout)
     EXPECT_EQ(ReadProjectFile("stations/1/html/1.layout"), layout);
     EXPECT_FALSE(ProjectHas("stations/1/html/0.layout"));
     EXPECT_TRUE(StoredStation(1).hasPages());
-    EXPECT_FALSE(page->PageMenu->isHidden());
-    EXPECT_EQ(page->PageMenu->currentText(), "1: Untitled");
-    EXPECT_TRUE(page->PageDeleteButton->isEnabled()) << "a fixed station may drop its last page";
-    EXPECT_EQ(page->NavigationList->y(), page->PageMenu->y() + 32);
+    EXPECT_FALSE(page->PageMenu()->isHidden());
+    EXPECT_EQ(page->PageMenu()->currentText(), "1: Untitled");
+    EXPECT_TRUE(page->PageDeleteButton()->isEnabled()) << "a fixed station may drop its last page";
+    EXPECT_EQ(page->NavigationList()->y(), page->PageMenu()->y() + 32);
 
     // Back: asked first, with the sentence about the mode; Cancel changes nothing.
     ScriptedUi &ui = ScriptedUi::Instance();
     ui.messageAnswers.enqueue(platform::MessageAnswer::Cancel);
-    QTest::mouseClick(page->PageDeleteButton, Qt::LeftButton, {}, QPoint(8, 8));
+    QTest::mouseClick(page->PageDeleteButton(), Qt::LeftButton, {}, QPoint(8, 8));
     EXPECT_EQ(ui.LastMessage(), "Do you want to delete Page 1 (Untitled)? Deleting this page will convert the "
                                 "station to \"non-paged\" mode.");
     EXPECT_EQ(ui.messages.last().explanation, "This operation cannot be undone.");
@@ -815,35 +815,35 @@ TEST_F(StationsApplyTest, AStationGoesPagedAndBackWithItsButtonsAndLayout)
     // With Option held there is no question.
     ui.modifiers = Qt::AltModifier;
     const qsizetype asked = ui.CountOf("message");
-    QTest::mouseClick(page->PageDeleteButton, Qt::LeftButton, {}, QPoint(8, 8));
+    QTest::mouseClick(page->PageDeleteButton(), Qt::LeftButton, {}, QPoint(8, 8));
     ui.modifiers = Qt::NoModifier;
     EXPECT_EQ(ui.CountOf("message"), asked);
-    ASSERT_TRUE(waitUntil([&] { return page->PageMenu->isHidden() && Quiet(); }));
+    ASSERT_TRUE(waitUntil([&] { return page->PageMenu()->isHidden() && Quiet(); }));
     for (int n = 1; n <= 8; ++n)
         EXPECT_TRUE(ProjectHas(QStringLiteral("stations/1/%1.button").arg(n))) << n;
     EXPECT_FALSE(ProjectHas("stations/1/p1"));
     EXPECT_EQ(ReadProjectFile("stations/1/html/0.layout"), layout);
     EXPECT_FALSE(StoredStation(1).hasPages());
-    EXPECT_EQ(page->NavigationList->y(), page->PageMenu->y());
+    EXPECT_EQ(page->NavigationList()->y(), page->PageMenu()->y());
 }
 
 TEST_F(StationsApplyTest, UnpagingKeepsThePageFolderWhenAButtonDidNotMove)
 {
     ASSERT_TRUE(Open());
     ASSERT_TRUE(Choose(1));
-    ASSERT_TRUE(page->stationPanel && page->stationPanel->PagesAddButton->isVisible());
-    QTest::mouseClick(page->stationPanel->PagesAddButton, Qt::LeftButton);
+    ASSERT_TRUE(page->stationPanel() && page->stationPanel()->PagesAddButton->isVisible());
+    QTest::mouseClick(page->stationPanel()->PagesAddButton, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 1 && Quiet(); }));
     // Button 3's place in the station folder is taken by a folder: it cannot move back.
     QDir().mkpath(project.dir.filePath("stations/1/3.button/keep"));
     ScriptedUi::Instance().modifiers = Qt::AltModifier;
-    QTest::mouseClick(page->PageDeleteButton, Qt::LeftButton, {}, QPoint(8, 8));
+    QTest::mouseClick(page->PageDeleteButton(), Qt::LeftButton, {}, QPoint(8, 8));
     ScriptedUi::Instance().modifiers = Qt::NoModifier;
-    ASSERT_TRUE(waitUntil([&] { return !page->mFileQueue->Busy() && Quiet(); }));
+    ASSERT_TRUE(waitUntil([&] { return !page->fileQueue().Busy() && Quiet(); }));
     EXPECT_TRUE(ProjectHas("stations/1/p1/3.button")) << "the page folder keeps what did not move";
     EXPECT_TRUE(StoredStation(1).hasPages()) << "still paged on the device";
     EXPECT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
-    EXPECT_FALSE(page->PageMenu->isHidden());
+    EXPECT_FALSE(page->PageMenu()->isHidden());
 }
 
 TEST_F(StationsApplyTest, DeletingOneOfSeveralPagesShowsTheFirstAtOnce)
@@ -854,20 +854,20 @@ TEST_F(StationsApplyTest, DeletingOneOfSeveralPagesShowsTheFirstAtOnce)
     project.Write("stations/3/html/2.layout", "{}");
     ASSERT_TRUE(Open());
     ASSERT_TRUE(Choose(3));
-    ASSERT_TRUE(waitUntil([&] { return page->PageMenu->PageCount() == 2 && Quiet(); }));
-    UserChoices::ChooseMenuRow(page->PageMenu, 2);
+    ASSERT_TRUE(waitUntil([&] { return page->PageMenu()->PageCount() == 2 && Quiet(); }));
+    UserChoices::ChooseMenuRow(page->PageMenu(), 2);
     ASSERT_EQ(page->CurrentPageID(), 2);
     ScriptedUi &ui = ScriptedUi::Instance();
     ui.messageAnswers.enqueue(platform::MessageAnswer::Action);
-    QTest::mouseClick(page->PageDeleteButton, Qt::LeftButton, {}, QPoint(8, 8));
+    QTest::mouseClick(page->PageDeleteButton(), Qt::LeftButton, {}, QPoint(8, 8));
     EXPECT_EQ(ui.LastMessage(), "Do you want to delete Page 2 (Lobby)?");
-    EXPECT_EQ(page->PageMenu->PageCount(), 1);
+    EXPECT_EQ(page->PageMenu()->PageCount(), 1);
     EXPECT_EQ(page->CurrentPageID(), 1);
-    ASSERT_TRUE(waitUntil([&] { return !page->mFileQueue->Busy(); }));
+    ASSERT_TRUE(waitUntil([&] { return !page->fileQueue().Busy(); }));
     EXPECT_FALSE(ProjectHas("stations/3/p2"));
     EXPECT_FALSE(ProjectHas("stations/3/html/2.layout"));
     EXPECT_TRUE(ProjectHas("stations/3/p1/0.page"));
-    EXPECT_FALSE(page->PageDeleteButton->isEnabled()) << "a touch-screen station keeps its last page";
+    EXPECT_FALSE(page->PageDeleteButton()->isEnabled()) << "a touch-screen station keeps its last page";
 }
 
 // ---------------------------------------------------------------- the web folder
@@ -879,7 +879,7 @@ TEST_F(StationsApplyTest, AStationShownWithoutItsWebFolderGetsOneWithABlankLayou
     ASSERT_TRUE(Choose(2));
     ASSERT_TRUE(waitUntil([&] { return ProjectHas("stations/2/html/0.layout"); }));
     EXPECT_TRUE(ReadProjectFile("stations/2/html/0.layout").contains("\"numButtons\":6"));
-    const auto record = page->StationMenu->SelectedRowData();
+    const auto record = page->StationMenu()->SelectedRowData();
     EXPECT_TRUE(record->res->IsEqualTo(record->resCopy.get())) << "the repair edits nothing of the station";
     EXPECT_FALSE(page->touched());
     // Station 0 has none and gets none.
@@ -903,7 +903,7 @@ TEST_F(StationsApplyTest, OnlyAMissingWebFolderOfTheStationNamedIsRepaired)
     for (const Case &c : cases) {
         SCOPED_TRACE(DescribeOutcome(c.outcome).toStdString());
         page->RepairStationWebFolder(2, c.outcome, "stations/2/html/");
-        ASSERT_TRUE(waitUntil([&] { return !page->mFileQueue->Busy(); }));
+        ASSERT_TRUE(waitUntil([&] { return !page->fileQueue().Busy(); }));
         EXPECT_EQ(ProjectHas("stations/2/html/0.layout"), c.repaired);
         // Station 1, the one shown, is left alone.
         EXPECT_EQ(ReadProjectFile("stations/1/html/0.layout").contains("\"numButtons\":8"), true);
@@ -918,8 +918,8 @@ protected:
     QList<int64_t> ButtonRows() const
     {
         QList<int64_t> numbers;
-        for (int row = 0; row < page->NavigationList->ListCount(); ++row) {
-            const auto record = page->NavigationList->rowData(row);
+        for (int row = 0; row < page->NavigationList()->ListCount(); ++row) {
+            const auto record = page->NavigationList()->rowData(row);
             const auto button = record ? std::dynamic_pointer_cast<TriggerResource>(record->res) : nullptr;
             if (button && button->resType == 0)
                 numbers << record->resID;
@@ -928,11 +928,11 @@ protected:
     }
     bool ShowLayout()
     {
-        const int row = page->NavigationList->FindRowByName("Layout");
+        const int row = page->NavigationList()->FindRowByName("Layout");
         if (row < 0)
             return false;
-        UserChoices::ClickListRow(page->NavigationList, row);
-        return page->layoutPanel != nullptr;
+        UserChoices::ClickListRow(page->NavigationList(), row);
+        return page->layoutPanel() != nullptr;
     }
     void WriteButton(const QString &file)
     {
@@ -951,17 +951,17 @@ TEST_F(StationsButtonsTest, ButtonFilesListedInAnyOrderGiveRowsInNumberOrder)
     ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 1 && Quiet(); }));
     EXPECT_EQ(ButtonRows(), QList<int64_t>({1, 2, 10}));
     ASSERT_TRUE(ShowLayout());
-    EXPECT_EQ(page->layoutPanel->nextButtonID(), 11);
+    EXPECT_EQ(page->layoutPanel()->nextButtonID(), 11);
 
     // The page editor asks for button 11, then for button 2 to go.
-    emit page->layoutPanel->AddButtonResource(11);
+    emit page->layoutPanel()->AddButtonResource(11);
     ASSERT_TRUE(waitUntil([&] { return ButtonRows() == QList<int64_t>({1, 2, 10, 11}) && Quiet(); }));
     EXPECT_TRUE(ProjectHas("stations/3/p1/11.button"));
-    EXPECT_EQ(page->layoutPanel->nextButtonID(), 12);
-    emit page->layoutPanel->DeleteButtonResource(2);
+    EXPECT_EQ(page->layoutPanel()->nextButtonID(), 12);
+    emit page->layoutPanel()->DeleteButtonResource(2);
     ASSERT_TRUE(waitUntil([&] { return ButtonRows() == QList<int64_t>({1, 10, 11}) && Quiet(); }));
     EXPECT_FALSE(ProjectHas("stations/3/p1/2.button"));
-    EXPECT_TRUE(page->layoutPanel) << "the layout stays shown";
+    EXPECT_TRUE(page->layoutPanel()) << "the layout stays shown";
 }
 
 TEST_F(StationsButtonsTest, AFixedStationTakesNoButtonsFromItsLayout)
@@ -969,9 +969,9 @@ TEST_F(StationsButtonsTest, AFixedStationTakesNoButtonsFromItsLayout)
     ASSERT_TRUE(Open());
     ASSERT_TRUE(Choose(1));
     ASSERT_TRUE(ShowLayout());
-    emit page->layoutPanel->AddButtonResource(9);
-    emit page->layoutPanel->DeleteButtonResource(8);
-    EXPECT_FALSE(page->mFileQueue->Busy());
+    emit page->layoutPanel()->AddButtonResource(9);
+    emit page->layoutPanel()->DeleteButtonResource(8);
+    EXPECT_FALSE(page->fileQueue().Busy());
     EXPECT_FALSE(ProjectHas("stations/1/9.button"));
     EXPECT_TRUE(ProjectHas("stations/1/8.button"));
 }
@@ -983,38 +983,38 @@ TEST_F(StationsButtonsTest, GoingToAButtonFromAChangedLayoutWaitsForTheSave)
     ASSERT_TRUE(Choose(3));
     ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 1 && Quiet(); }));
     ASSERT_TRUE(ShowLayout());
-    QPointer<LayoutEditorPanel> layout = page->layoutPanel;
+    QPointer<LayoutEditorPanel> layout = page->layoutPanel();
 
     // Unchanged: straight to the button.
     emit layout->LinkToButton(2);
-    ASSERT_TRUE(page->triggerPanel);
-    EXPECT_EQ(page->triggerPanel->record->resID, 2);
+    ASSERT_TRUE(page->triggerPanel());
+    EXPECT_EQ(page->triggerPanel()->record->resID, 2);
     EXPECT_EQ(layout->applyCount, 0);
     ASSERT_TRUE(waitUntil([&] { return Quiet(); }));
 
     ASSERT_TRUE(ShowLayout());
-    layout = page->layoutPanel;
+    layout = page->layoutPanel();
     emit layout->Touched(true);
     ASSERT_TRUE(page->touched());
     emit layout->LinkToButton(1);
     EXPECT_EQ(layout->applyCount, 1) << "the layout is asked to save";
-    EXPECT_TRUE(page->mReselectRowAfterLayoutSave);
-    EXPECT_EQ(page->triggerPanel, nullptr) << "the button waits for the save";
-    EXPECT_EQ(page->NavigationList->rowData(page->NavigationList->selectedRow())->resID, 1);
+    EXPECT_TRUE(page->reselectRowAfterLayoutSave());
+    EXPECT_EQ(page->triggerPanel(), nullptr) << "the button waits for the save";
+    EXPECT_EQ(page->NavigationList()->rowData(page->NavigationList()->selectedRow())->resID, 1);
     emit layout->Touched(false);
     emit layout->LayoutSaved();
-    ASSERT_TRUE(page->triggerPanel);
-    EXPECT_EQ(page->triggerPanel->record->resID, 1);
-    EXPECT_FALSE(page->mReselectRowAfterLayoutSave);
+    ASSERT_TRUE(page->triggerPanel());
+    EXPECT_EQ(page->triggerPanel()->record->resID, 1);
+    EXPECT_FALSE(page->reselectRowAfterLayoutSave());
     EXPECT_EQ(layout ? layout->applyCount : 1, 1) << "the replayed change asks for no second save";
 
     // A number the page has no button of changes nothing.
-    const QString name = page->triggerPanel->NameField->Text();
-    Retype(page->triggerPanel->NameField, name);
+    const QString name = page->triggerPanel()->NameField->Text();
+    Retype(page->triggerPanel()->NameField, name);
     EXPECT_FALSE(page->touched()) << "the name as it was";
     page->SelectButtonWithID(7);
-    ASSERT_TRUE(page->triggerPanel);
-    EXPECT_EQ(page->triggerPanel->record->resID, 1);
+    ASSERT_TRUE(page->triggerPanel());
+    EXPECT_EQ(page->triggerPanel()->record->resID, 1);
 }
 
 TEST_F(StationsButtonsTest, TheListsAddAndDeleteButtonsGoThroughTheQueue)
@@ -1022,16 +1022,16 @@ TEST_F(StationsButtonsTest, TheListsAddAndDeleteButtonsGoThroughTheQueue)
     ASSERT_TRUE(Open());
     ASSERT_TRUE(Choose(3));
     ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 1 && Quiet(); }));
-    QTest::mouseClick(page->ResourceAddButton, Qt::LeftButton, {}, QPoint(8, 8));
+    QTest::mouseClick(page->ResourceAddButton(), Qt::LeftButton, {}, QPoint(8, 8));
     ASSERT_TRUE(waitUntil([&] { return ButtonRows() == QList<int64_t>({1, 2}) && Quiet(); }));
     EXPECT_TRUE(ProjectHas("stations/3/p1/2.button"));
-    ASSERT_TRUE(page->triggerPanel) << "the new button is chosen";
-    EXPECT_EQ(page->triggerPanel->record->resID, 2);
-    EXPECT_TRUE(page->ResourceDeleteButton->isEnabled());
-    QTest::mouseClick(page->ResourceDeleteButton, Qt::LeftButton, {}, QPoint(8, 8));
+    ASSERT_TRUE(page->triggerPanel()) << "the new button is chosen";
+    EXPECT_EQ(page->triggerPanel()->record->resID, 2);
+    EXPECT_TRUE(page->ResourceDeleteButton()->isEnabled());
+    QTest::mouseClick(page->ResourceDeleteButton(), Qt::LeftButton, {}, QPoint(8, 8));
     ASSERT_TRUE(waitUntil([&] { return ButtonRows() == QList<int64_t>({1}) && Quiet(); }));
     EXPECT_FALSE(ProjectHas("stations/3/p1/2.button"));
-    EXPECT_EQ(page->triggerPanel, nullptr);
+    EXPECT_EQ(page->triggerPanel(), nullptr);
 }
 
 // A button file as a new button is stored: no function, no colours, named as given.
@@ -1065,32 +1065,32 @@ TEST_F(StationsButtonsTest, ANewTouchscreenStationTakesButtonsAsSoonAsItIsSaved)
         EditorWindowTesting::CloseEditorWindows();
         ASSERT_TRUE(QDir(project.dir.filePath("stations/4")).removeRecursively());
         ASSERT_TRUE(Open());
-        QTest::mouseClick(page->StationAddButton, Qt::LeftButton, {}, QPoint(8, 8));
-        ASSERT_EQ(page->mNewResource, 4);
-        ASSERT_TRUE(page->stationPanel);
-        Choose(page->stationPanel->TypeMenu, c.typeRow);
-        EXPECT_EQ(page->stationPanel->TypeMenu->currentText(), c.type);
-        QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([&] { return page->mNewResource == -1 && page->CurrentPageID() == 1 && Quiet(); }, 15000));
-        EXPECT_GE(page->NavigationList->FindRowByName("-Buttons (Page 1)"), 0);
+        QTest::mouseClick(page->StationAddButton(), Qt::LeftButton, {}, QPoint(8, 8));
+        ASSERT_EQ(page->newResource(), 4);
+        ASSERT_TRUE(page->stationPanel());
+        Choose(page->stationPanel()->TypeMenu, c.typeRow);
+        EXPECT_EQ(page->stationPanel()->TypeMenu->currentText(), c.type);
+        QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return page->newResource() == -1 && page->CurrentPageID() == 1 && Quiet(); }, 15000));
+        EXPECT_GE(page->NavigationList()->FindRowByName("-Buttons (Page 1)"), 0);
         EXPECT_EQ(ButtonRows(), QList<int64_t>());
 
         if (c.by == By::AddButton) {
-            ASSERT_TRUE(page->ResourceAddButton->isVisible());
-            QTest::mouseClick(page->ResourceAddButton, Qt::LeftButton, {}, QPoint(8, 8));
+            ASSERT_TRUE(page->ResourceAddButton()->isVisible());
+            QTest::mouseClick(page->ResourceAddButton(), Qt::LeftButton, {}, QPoint(8, 8));
         } else {
             ASSERT_TRUE(ShowLayout());
-            emit page->layoutPanel->AddButtonResource(1);
+            emit page->layoutPanel()->AddButtonResource(1);
         }
         ASSERT_TRUE(waitUntil([&] { return ButtonRows() == QList<int64_t>({1}) && Quiet(); }, 15000));
         EXPECT_EQ(ReadProjectFile("stations/4/p1/1.button"), NewButtonBytes(""));
         EXPECT_FALSE(ProjectHas("stations/4/1.button"));
         EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
 
-        UserChoices::ClickListRow(page->NavigationList, page->NavigationList->FindRowByName("-Buttons (Page 1)") + 1);
-        ASSERT_TRUE(page->triggerPanel);
-        Retype(page->triggerPanel->NameField, "Door");
-        QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+        UserChoices::ClickListRow(page->NavigationList(), page->NavigationList()->FindRowByName("-Buttons (Page 1)") + 1);
+        ASSERT_TRUE(page->triggerPanel());
+        Retype(page->triggerPanel()->NameField, "Door");
+        QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return !page->touched() && Quiet(); }, 15000));
         EXPECT_EQ(ReadProjectFile("stations/4/p1/1.button"), NewButtonBytes("Door"));
     }
@@ -1105,14 +1105,14 @@ TEST_F(StationsButtonsTest, AButtonThatCannotBeAddedIsToldWhy)
     ASSERT_LT(page->CurrentPageID(), 0);
     const auto folder = [&] { return QDir(project.dir.filePath("stations/3")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); };
     const QStringList before = folder();
-    ASSERT_TRUE(page->ResourceAddButton->isVisible());
-    QTest::mouseClick(page->ResourceAddButton, Qt::LeftButton, {}, QPoint(8, 8));
+    ASSERT_TRUE(page->ResourceAddButton()->isVisible());
+    QTest::mouseClick(page->ResourceAddButton(), Qt::LeftButton, {}, QPoint(8, 8));
     ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
     EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "No button can be added to Station 3.");
     EXPECT_EQ(ScriptedUi::Instance().messages.last().explanation,
               "The station has no page yet: add one in its Station Settings.");
     ASSERT_TRUE(ShowLayout());
-    emit page->layoutPanel->AddButtonResource(1);
+    emit page->layoutPanel()->AddButtonResource(1);
     ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 2; }));
     EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "No button can be added to Station 3.");
     ASSERT_TRUE(waitUntil([&] { return Quiet(); }));
@@ -1125,19 +1125,19 @@ TEST_F(StationsButtonsTest, TheShownPanelsHeightIsFollowedAndItsCommandLinesGoTo
     ASSERT_TRUE(OpenOnDevice());
     ASSERT_TRUE(Choose(3));
     ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 1 && Quiet(); }));
-    UserChoices::ClickListRow(page->NavigationList, page->NavigationList->FindRowByName("Page Settings"));
-    ASSERT_TRUE(page->pagePanel);
-    page->pagePanel->resize(page->pagePanel->width(), 900);
+    UserChoices::ClickListRow(page->NavigationList(), page->NavigationList()->FindRowByName("Page Settings"));
+    ASSERT_TRUE(page->pagePanel());
+    page->pagePanel()->resize(page->pagePanel()->width(), 900);
     page->TriggerPanelSizeChangedHandler();
-    EXPECT_EQ(page->ScrollView->contentHeight(), 900);
+    EXPECT_EQ(page->ScrollView()->contentHeight(), 900);
 
-    const int button = page->NavigationList->RowWithID(1, "3", 0);
+    const int button = page->NavigationList()->RowWithID(1, "3", 0);
     ASSERT_GE(button, 0);
-    UserChoices::ClickListRow(page->NavigationList, button);
-    ASSERT_TRUE(page->triggerPanel);
-    page->triggerPanel->resize(page->triggerPanel->width(), 640);
+    UserChoices::ClickListRow(page->NavigationList(), button);
+    ASSERT_TRUE(page->triggerPanel());
+    page->triggerPanel()->resize(page->triggerPanel()->width(), 640);
     page->TriggerPanelSizeChangedHandler();
-    EXPECT_EQ(page->ScrollView->contentHeight(), 640);
+    EXPECT_EQ(page->ScrollView()->contentHeight(), 640);
 
     EXPECT_TRUE(page->TestScriptHandler("GO 3"));
     EXPECT_TRUE(waitUntil([&] {
@@ -1238,16 +1238,16 @@ TEST_P(StationsNewRecordTest, AFileAnotherClientStoredUnderTheNumberIsKept)
         server.WriteFile("shows/Demo/" + Case().file, theirs);
     fake.ignoresKeepGuards = true;
     const qsizetype from = fake.requests.size();
-    const int pages = int(page->PageMenu->PageCount());
+    const int pages = int(page->PageMenu()->PageCount());
 
     if (name == "Station") {
-        QTest::mouseClick(page->StationAddButton, Qt::LeftButton, {}, QPoint(8, 8));
-        ASSERT_EQ(page->mNewResource, 4);
-        QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+        QTest::mouseClick(page->StationAddButton(), Qt::LeftButton, {}, QPoint(8, 8));
+        ASSERT_EQ(page->newResource(), 4);
+        QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
     } else if (name == "Page") {
-        QTest::mouseClick(page->PageAddButton, Qt::LeftButton, {}, QPoint(8, 8));
+        QTest::mouseClick(page->PageAddButton(), Qt::LeftButton, {}, QPoint(8, 8));
     } else {
-        QTest::mouseClick(page->ResourceAddButton, Qt::LeftButton, {}, QPoint(8, 8));
+        QTest::mouseClick(page->ResourceAddButton(), Qt::LeftButton, {}, QPoint(8, 8));
     }
     ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") >= 1; }, 15000));
     ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
@@ -1262,10 +1262,10 @@ TEST_P(StationsNewRecordTest, AFileAnotherClientStoredUnderTheNumberIsKept)
     for (const QString &write : Writes(from))
         EXPECT_FALSE(write.startsWith("PUT ") && write.endsWith(Case().file)) << write.toStdString();
     if (name == "Station") {
-        EXPECT_EQ(page->mNewResource, 4) << "still to be saved";
-        EXPECT_TRUE(page->ApplyButton->isEnabled());
+        EXPECT_EQ(page->newResource(), 4) << "still to be saved";
+        EXPECT_TRUE(page->ApplyButton()->isEnabled());
     } else if (name == "Page") {
-        EXPECT_EQ(int(page->PageMenu->PageCount()), pages);
+        EXPECT_EQ(int(page->PageMenu()->PageCount()), pages);
     } else {
         // The list shows what the device holds: the other client's button, as it stored it.
         EXPECT_EQ(ButtonRows(), QList<int64_t>({1, 2}));

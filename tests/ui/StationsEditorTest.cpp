@@ -113,7 +113,7 @@ protected:
     // The row's picture as the list paints it, scrolled to the top.
     QImage RowPicture(int row) const
     {
-        QVResourceListBox *list = page->NavigationList;
+        QVResourceListBox *list = page->NavigationList();
         list->SetScrollPosition(row);
         list->viewport()->repaint();
         const int top = (row - list->ScrollPosition()) * list->DefaultRowHeight();
@@ -163,37 +163,37 @@ TEST_F(StationsEditorTest, RevertRestoresTheShownRecordAndAsksOnlyItsOwnPanelToU
         ASSERT_TRUE(record && record->resCopy) << "the shown record was read";
         StationObjectPanel *panel = nullptr;
         for (StationObjectPanel *open : std::initializer_list<StationObjectPanel *>{
-                 page->stationPanel, page->pagePanel, page->triggerPanel, page->outputPanel, page->portPanel})
+                 page->stationPanel(), page->pagePanel(), page->triggerPanel(), page->outputPanel(), page->portPanel()})
             panel = open ? open : panel;
         ASSERT_TRUE(panel);
         const QString saved = panel->NameField->Text();
         const int revertsBefore = panel->revertCount;
         Retype(panel->NameField, "Edited");
         ASSERT_TRUE(page->touched());
-        EXPECT_TRUE(page->ApplyButton->isEnabled());
-        EXPECT_TRUE(page->RevertButton->isEnabled());
-        EXPECT_EQ(page->ApplyButton->text(), "Apply");
-        EXPECT_EQ(page->RevertButton->text(), "Revert");
+        EXPECT_TRUE(page->ApplyButton()->isEnabled());
+        EXPECT_TRUE(page->RevertButton()->isEnabled());
+        EXPECT_EQ(page->ApplyButton()->text(), "Apply");
+        EXPECT_EQ(page->RevertButton()->text(), "Revert");
 
-        QTest::mouseClick(page->RevertButton, Qt::LeftButton);
+        QTest::mouseClick(page->RevertButton(), Qt::LeftButton);
         EXPECT_FALSE(page->touched());
-        EXPECT_FALSE(page->ApplyButton->isEnabled());
-        EXPECT_FALSE(page->RevertButton->isEnabled());
+        EXPECT_FALSE(page->ApplyButton()->isEnabled());
+        EXPECT_FALSE(page->RevertButton()->isEnabled());
         EXPECT_EQ(panel->NameField->Text(), saved);
         EXPECT_TRUE(record->res->IsEqualTo(record->resCopy.get())) << "the row holds its saved copy again";
         EXPECT_EQ(panel->record, record->res) << "the panel shows the restored record";
         // Only the station and trigger panels have anything of their own to undo on the device.
-        const bool undoes = panel == page->stationPanel || panel == page->triggerPanel;
+        const bool undoes = panel == page->stationPanel() || panel == page->triggerPanel();
         EXPECT_EQ(panel->revertCount - revertsBefore, undoes ? 1 : 0);
         EXPECT_EQ(window->focusWidget(), nullptr) << "no control of the window keeps the keyboard";
         if (c.section == 0) {
-            EXPECT_EQ(page->StationMenu->currentText(), "0: Controller") << "the menu row shows the saved name";
+            EXPECT_EQ(page->StationMenu()->currentText(), "0: Controller") << "the menu row shows the saved name";
         }
 
         // A later Apply stores nothing of the reverted edit.
         const QString path = record->res->Path();
         const QByteArray before = ReadProjectFile(path);
-        QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+        QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
         EXPECT_EQ(ReadProjectFile(path), before);
     }
 }
@@ -202,9 +202,9 @@ TEST_F(StationsEditorTest, ApplyStoresTheEditedStationAndALeftPageKeepsItsEdits)
 {
     ASSERT_TRUE(Open());
     ASSERT_TRUE(Choose(1));
-    ASSERT_TRUE(page->stationPanel);
-    Retype(page->stationPanel->NameField, "Front Door");
-    EXPECT_EQ(page->StationMenu->currentText(), "1: Front Door");
+    ASSERT_TRUE(page->stationPanel());
+    Retype(page->stationPanel()->NameField, "Front Door");
+    EXPECT_EQ(page->StationMenu()->currentText(), "1: Front Door");
 
     // Away and back: the same page, its edit and buttons as they were, nothing stored.
     window->SelectItemByName("Macros", "RESOURCES");
@@ -212,23 +212,23 @@ TEST_F(StationsEditorTest, ApplyStoresTheEditedStationAndALeftPageKeepsItsEdits)
     window->SelectItemByName("Stations", "TRIGGERS");
     ASSERT_EQ(CurrentPage(window), page);
     EXPECT_TRUE(page->touched());
-    EXPECT_TRUE(page->ApplyButton->isEnabled());
-    EXPECT_EQ(page->stationPanel->NameField->Text(), "Front Door");
+    EXPECT_TRUE(page->ApplyButton()->isEnabled());
+    EXPECT_EQ(page->stationPanel()->NameField->Text(), "Front Door");
     StationResource onDisk(1);
     onDisk.StringValue(ReadProjectFile("stations/1/station.cfg"));
     EXPECT_EQ(onDisk.name(), "Lobby");
 
-    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+    QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] {
         StationResource stored(1);
         stored.StringValue(ReadProjectFile("stations/1/station.cfg"));
         return stored.name() == "Front Door" && Quiet();
     }));
     EXPECT_FALSE(page->touched());
-    EXPECT_FALSE(page->ApplyButton->isEnabled());
-    ASSERT_TRUE(waitUntil([&] { return page->StationMenu->SelectedRowData()->resCopy &&
-                                       page->StationMenu->SelectedRowData()->res->IsEqualTo(
-                                           page->StationMenu->SelectedRowData()->resCopy.get()); }));
+    EXPECT_FALSE(page->ApplyButton()->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return page->StationMenu()->SelectedRowData()->resCopy &&
+                                       page->StationMenu()->SelectedRowData()->res->IsEqualTo(
+                                           page->StationMenu()->SelectedRowData()->resCopy.get()); }));
 }
 
 TEST_F(StationsEditorTest, CancellingANewStationDropsItsOwnRowAndGoesBack)
@@ -248,33 +248,33 @@ TEST_F(StationsEditorTest, CancellingANewStationDropsItsOwnRowAndGoesBack)
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(Open());
         ASSERT_TRUE(Choose(2));
-        Press(page->StationAddButton);
-        ASSERT_EQ(page->mNewResource, 4);
+        Press(page->StationAddButton());
+        ASSERT_EQ(page->newResource(), 4);
         EXPECT_EQ(page->CurrentStationID(), 4);
-        EXPECT_EQ(page->StationMenu->currentText(), "4: Untitled Station");
-        EXPECT_EQ(page->ApplyButton->text(), "Save");
-        EXPECT_EQ(page->RevertButton->text(), "Cancel");
-        EXPECT_TRUE(page->RevertButton->isEnabled());
+        EXPECT_EQ(page->StationMenu()->currentText(), "4: Untitled Station");
+        EXPECT_EQ(page->ApplyButton()->text(), "Save");
+        EXPECT_EQ(page->RevertButton()->text(), "Cancel");
+        EXPECT_TRUE(page->RevertButton()->isEnabled());
         if (c.chosenAfterNew >= 0) {
             ASSERT_TRUE(Choose(c.chosenAfterNew));
         }
         if (c.dropBack)
-            page->StationMenu->DeleteRow(page->StationMenu->RowWithID(2, {}, 0));
+            page->StationMenu()->DeleteRow(page->StationMenu()->RowWithID(2, {}, 0));
 
-        QTest::mouseClick(page->RevertButton, Qt::LeftButton);
-        EXPECT_EQ(page->mNewResource, -1);
-        EXPECT_LT(page->StationMenu->RowWithID(4, {}, 0), 0) << "the new station's row has gone";
+        QTest::mouseClick(page->RevertButton(), Qt::LeftButton);
+        EXPECT_EQ(page->newResource(), -1);
+        EXPECT_LT(page->StationMenu()->RowWithID(4, {}, 0), 0) << "the new station's row has gone";
         if (c.chosenAfterNew >= 0) {
-            EXPECT_GE(page->StationMenu->RowWithID(c.chosenAfterNew, {}, 0), 0) << "the chosen station stays";
+            EXPECT_GE(page->StationMenu()->RowWithID(c.chosenAfterNew, {}, 0), 0) << "the chosen station stays";
         }
         EXPECT_EQ(page->CurrentStationID(), c.shownAfter);
-        ASSERT_TRUE(page->stationPanel);
-        EXPECT_EQ(page->stationPanel->record->resID, c.shownAfter);
+        ASSERT_TRUE(page->stationPanel());
+        EXPECT_EQ(page->stationPanel()->record->resID, c.shownAfter);
         EXPECT_FALSE(page->touched());
-        EXPECT_EQ(page->ApplyButton->text(), "Apply");
-        EXPECT_EQ(page->RevertButton->text(), "Revert");
-        EXPECT_FALSE(page->ApplyButton->isEnabled());
-        EXPECT_FALSE(page->RevertButton->isEnabled());
+        EXPECT_EQ(page->ApplyButton()->text(), "Apply");
+        EXPECT_EQ(page->RevertButton()->text(), "Revert");
+        EXPECT_FALSE(page->ApplyButton()->isEnabled());
+        EXPECT_FALSE(page->RevertButton()->isEnabled());
         EXPECT_FALSE(ProjectHas("stations/4")) << "nothing was written";
         CloseEditorWindows();
     }
@@ -285,22 +285,22 @@ TEST_F(StationsEditorTest, ANewStationIsSavedIntoAFolderOfItsOwn)
     ASSERT_TRUE(Open());
     ASSERT_TRUE(Choose(1));
     // File > New does what the add button does.
-    page->NavigationList->setFocus();
+    page->NavigationList()->setFocus();
     platform::MenuDispatcher::EnableMenuItems(window);
     EXPECT_TRUE(platform::MenuModel::Shared().IsEnabled("FileNew"));
     EXPECT_EQ(platform::MenuModel::Shared().Item("FileNew")->text, QString("New Station") + QChar(0x2026));
     ASSERT_TRUE(platform::MenuDispatcher::Choose("FileNew", window));
-    ASSERT_EQ(page->mNewResource, 4);
-    Retype(page->stationPanel->NameField, "Stage Door");
-    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+    ASSERT_EQ(page->newResource(), 4);
+    Retype(page->stationPanel()->NameField, "Stage Door");
+    QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
     // Stored once the whole run has ended.
-    ASSERT_TRUE(waitUntil([&] { return ProjectHas("stations/4/station.cfg") && !page->mFileQueue->Busy(); }));
+    ASSERT_TRUE(waitUntil([&] { return ProjectHas("stations/4/station.cfg") && !page->fileQueue().Busy(); }));
     StationResource stored(4);
     stored.StringValue(ReadProjectFile("stations/4/station.cfg"));
     EXPECT_EQ(stored.name(), "Stage Door");
     EXPECT_EQ(stored.buttons(), 8);
     EXPECT_EQ(stored.style(), "Marlowen");
-    EXPECT_EQ(page->mNewResource, -1);
+    EXPECT_EQ(page->newResource(), -1);
     EXPECT_FALSE(page->touched());
 }
 
@@ -329,41 +329,41 @@ TEST_F(StationsEditorTest, AShowWithoutStationsGetsItsFirstStation)
         ASSERT_TRUE(page);
         // A device's card gets the folder the show lacks; an offline project lists it as empty.
         ASSERT_TRUE(waitUntil([&] { return (!onDevice || stored("stations")) && Quiet(); }, 15000));
-        EXPECT_EQ(page->StationMenu->ListCount(), 0);
+        EXPECT_EQ(page->StationMenu()->ListCount(), 0);
         EXPECT_EQ(page->CurrentStationID(), -1);
         EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
         // With no station there is none to delete, and no page row.
-        EXPECT_FALSE(page->StationDeleteButton->isEnabled());
-        for (QWidget *control : {static_cast<QWidget *>(page->PageLabel), static_cast<QWidget *>(page->PageMenu),
-                                 static_cast<QWidget *>(page->PageAddButton), static_cast<QWidget *>(page->PageDeleteButton)})
+        EXPECT_FALSE(page->StationDeleteButton()->isEnabled());
+        for (QWidget *control : {static_cast<QWidget *>(page->PageLabel()), static_cast<QWidget *>(page->PageMenu()),
+                                 static_cast<QWidget *>(page->PageAddButton()), static_cast<QWidget *>(page->PageDeleteButton())})
             EXPECT_FALSE(control->isVisibleTo(page)) << control->objectName().toStdString();
 
         // "+" with no station chosen makes station 1; Cancel goes back to the empty page.
-        Press(page->StationAddButton);
-        ASSERT_EQ(page->mNewResource, 1);
+        Press(page->StationAddButton());
+        ASSERT_EQ(page->newResource(), 1);
         EXPECT_EQ(page->CurrentStationID(), 1);
-        EXPECT_EQ(page->StationMenu->currentText(), "1: Untitled Station");
-        ASSERT_TRUE(page->stationPanel);
-        EXPECT_EQ(page->RevertButton->text(), "Cancel");
-        QTest::mouseClick(page->RevertButton, Qt::LeftButton);
-        EXPECT_EQ(page->mNewResource, -1);
-        EXPECT_EQ(page->StationMenu->ListCount(), 0);
+        EXPECT_EQ(page->StationMenu()->currentText(), "1: Untitled Station");
+        ASSERT_TRUE(page->stationPanel());
+        EXPECT_EQ(page->RevertButton()->text(), "Cancel");
+        QTest::mouseClick(page->RevertButton(), Qt::LeftButton);
+        EXPECT_EQ(page->newResource(), -1);
+        EXPECT_EQ(page->StationMenu()->ListCount(), 0);
         EXPECT_EQ(page->CurrentStationID(), -1);
-        EXPECT_FALSE(page->stationPanel);
-        EXPECT_EQ(page->NavigationList->ListCount(), 0);
+        EXPECT_FALSE(page->stationPanel());
+        EXPECT_EQ(page->NavigationList()->ListCount(), 0);
         EXPECT_FALSE(page->touched());
         EXPECT_FALSE(stored("stations/1"));
 
         // File > New does the same, and Save stores the station.
-        page->NavigationList->setFocus();
+        page->NavigationList()->setFocus();
         platform::MenuDispatcher::EnableMenuItems(window);
         ASSERT_TRUE(platform::MenuDispatcher::Choose("FileNew", window));
-        ASSERT_EQ(page->mNewResource, 1);
-        ASSERT_TRUE(page->stationPanel);
-        Retype(page->stationPanel->NameField, "Lobby");
-        QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([&] { return stored("stations/1/station.cfg") && !page->mFileQueue->Busy(); }, 15000));
-        EXPECT_EQ(page->mNewResource, -1);
+        ASSERT_EQ(page->newResource(), 1);
+        ASSERT_TRUE(page->stationPanel());
+        Retype(page->stationPanel()->NameField, "Lobby");
+        QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return stored("stations/1/station.cfg") && !page->fileQueue().Busy(); }, 15000));
+        EXPECT_EQ(page->newResource(), -1);
         EXPECT_FALSE(page->touched());
         EXPECT_EQ(ScriptedUi::Instance().beeps, 0);
         EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
@@ -377,15 +377,15 @@ TEST_F(StationsEditorTest, AStationWithoutSettingsIsToldOnceAndItsEditsCannotBeR
     ASSERT_TRUE(Open());
     EXPECT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
     EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "Station 2 is missing its configuration data.");
-    EXPECT_EQ(page->StationMenu->itemText(page->StationMenu->RowWithID(2, {}, 0)), "2: ");
+    EXPECT_EQ(page->StationMenu()->itemText(page->StationMenu()->RowWithID(2, {}, 0)), "2: ");
     // The stations after it were read all the same.
-    EXPECT_EQ(page->StationMenu->itemText(page->StationMenu->RowWithID(3, {}, 0)), "3: Foyer Screen");
+    EXPECT_EQ(page->StationMenu()->itemText(page->StationMenu()->RowWithID(3, {}, 0)), "3: Foyer Screen");
 
     ASSERT_TRUE(Choose(2));
-    ASSERT_TRUE(page->stationPanel);
-    Retype(page->stationPanel->NameField, "Booth");
-    EXPECT_TRUE(page->ApplyButton->isEnabled());
-    EXPECT_FALSE(page->RevertButton->isEnabled()) << "no saved copy of the station to go back to";
+    ASSERT_TRUE(page->stationPanel());
+    Retype(page->stationPanel()->NameField, "Booth");
+    EXPECT_TRUE(page->ApplyButton()->isEnabled());
+    EXPECT_FALSE(page->RevertButton()->isEnabled()) << "no saved copy of the station to go back to";
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 1);
 }
 
@@ -395,21 +395,21 @@ TEST_F(StationsEditorTest, MenuRowsReadNumberAndName)
 {
     ASSERT_TRUE(Open());
     QStringList rows;
-    for (int row = 0; row < page->StationMenu->ListCount(); ++row)
-        rows << page->StationMenu->itemText(row);
+    for (int row = 0; row < page->StationMenu()->ListCount(); ++row)
+        rows << page->StationMenu()->itemText(row);
     EXPECT_EQ(rows, QStringList({"0: Controller", "1: Lobby", "2: Booth", "3: Foyer Screen"}));
 
     // A station not read yet shows its number alone; a record of another kind a question mark.
-    page->StationMenu->AddResourceWithID(12, std::make_shared<StationResource>(12), "12", 0, {});
-    EXPECT_EQ(page->StationMenu->itemText(page->StationMenu->RowWithID(12, {}, 0)), "12: ");
-    page->StationMenu->AddResourceWithID(13, std::make_shared<PageResource>(13), "13", 0, {});
-    EXPECT_EQ(page->StationMenu->itemText(page->StationMenu->RowWithID(13, {}, 0)), "13: ?");
+    page->StationMenu()->AddResourceWithID(12, std::make_shared<StationResource>(12), "12", 0, {});
+    EXPECT_EQ(page->StationMenu()->itemText(page->StationMenu()->RowWithID(12, {}, 0)), "12: ");
+    page->StationMenu()->AddResourceWithID(13, std::make_shared<PageResource>(13), "13", 0, {});
+    EXPECT_EQ(page->StationMenu()->itemText(page->StationMenu()->RowWithID(13, {}, 0)), "13: ?");
 
     ASSERT_TRUE(Choose(TestShow::kPagedStation));
-    ASSERT_TRUE(waitUntil([&] { return page->PageMenu->PageCount() == 1 && !page->PageMenu->isHidden() && Quiet(); }));
-    EXPECT_EQ(page->PageMenu->itemText(page->PageMenu->RowWithID(1)), "1: Welcome");
-    page->PageMenu->AddResourceWithID(5, std::make_shared<StationResource>(5), "p5");
-    EXPECT_EQ(page->PageMenu->itemText(page->PageMenu->RowWithID(5)), "5: ?");
+    ASSERT_TRUE(waitUntil([&] { return page->PageMenu()->PageCount() == 1 && !page->PageMenu()->isHidden() && Quiet(); }));
+    EXPECT_EQ(page->PageMenu()->itemText(page->PageMenu()->RowWithID(1)), "1: Welcome");
+    page->PageMenu()->AddResourceWithID(5, std::make_shared<StationResource>(5), "p5");
+    EXPECT_EQ(page->PageMenu()->itemText(page->PageMenu()->RowWithID(5)), "5: ?");
 }
 
 TEST_F(StationsEditorTest, AListingDuringAChainOfLoadsStartsNoSecondChain)
@@ -421,11 +421,11 @@ TEST_F(StationsEditorTest, AListingDuringAChainOfLoadsStartsNoSecondChain)
     };
     for (int64_t station = 0; station < TestShow::kStationCount; ++station)
         EXPECT_EQ(reads(station), 1) << "station " << station;
-    page->NavigationList->rowData(Row(1, 0))->dirty = true;
-    page->NavigationList->rowData(Row(1, 1))->dirty = true;
+    page->NavigationList()->rowData(Row(1, 0))->dirty = true;
+    page->NavigationList()->rowData(Row(1, 1))->dirty = true;
     ASSERT_TRUE(page->CheckForDirtyRows());
-    page->StationMenu->RefreshListing(-1);
-    page->StationMenu->RefreshListing(-1);
+    page->StationMenu()->RefreshListing(-1);
+    page->StationMenu()->RefreshListing(-1);
     ASSERT_TRUE(waitUntil([&] { return Quiet() && device->BusyWebDAVSockets() == 0; }, 15000));
     EXPECT_EQ(fake.Targets().count("/sdcard/shows/Demo/stations/0/1.button"), 2) << "read when shown and once again";
     EXPECT_EQ(fake.Targets().count("/sdcard/shows/Demo/stations/0/2.button"), 2);
@@ -440,9 +440,9 @@ TEST_F(StationsEditorTest, EachButtonPressRunsItsOperationOnce)
 
     // Station 1 has 8 fixed buttons: its list buttons are hidden, its delete button asks once.
     ASSERT_TRUE(Choose(1));
-    EXPECT_FALSE(page->ResourceAddButton->isVisible());
-    EXPECT_TRUE(page->StationDeleteButton->isEnabled());
-    Press(page->StationDeleteButton);
+    EXPECT_FALSE(page->ResourceAddButton()->isVisible());
+    EXPECT_TRUE(page->StationDeleteButton()->isEnabled());
+    Press(page->StationDeleteButton());
     ASSERT_EQ(ui.CountOf("message"), 1);
     EXPECT_EQ(ui.LastMessage(), "Do you want to delete the Station \"Lobby\"?");
     EXPECT_TRUE(ProjectHas("stations/1/station.cfg")) << "cancelled";
@@ -450,8 +450,8 @@ TEST_F(StationsEditorTest, EachButtonPressRunsItsOperationOnce)
     // Station 3 numbers its buttons freely: one press adds one button, stored at once.
     ASSERT_TRUE(Choose(TestShow::kPagedStation));
     ASSERT_TRUE(waitUntil([&] { return Row(1, 0) >= 0 && Quiet(); }));
-    ASSERT_TRUE(page->ResourceAddButton->isVisible());
-    Press(page->ResourceAddButton);
+    ASSERT_TRUE(page->ResourceAddButton()->isVisible());
+    Press(page->ResourceAddButton());
     ASSERT_TRUE(waitUntil([&] { return ProjectHas("stations/3/p1/2.button"); }));
     EXPECT_FALSE(ProjectHas("stations/3/p1/3.button"));
     EXPECT_GE(Row(1, 1), 0);
@@ -459,9 +459,9 @@ TEST_F(StationsEditorTest, EachButtonPressRunsItsOperationOnce)
 
     // Deleting the shown button: one press, one file.
     Click(Row(1, 1));
-    ASSERT_TRUE(page->triggerPanel);
-    EXPECT_TRUE(page->ResourceDeleteButton->isEnabled());
-    Press(page->ResourceDeleteButton);
+    ASSERT_TRUE(page->triggerPanel());
+    EXPECT_TRUE(page->ResourceDeleteButton()->isEnabled());
+    Press(page->ResourceDeleteButton());
     ASSERT_TRUE(waitUntil([&] { return !ProjectHas("stations/3/p1/2.button"); }));
     EXPECT_TRUE(ProjectHas("stations/3/p1/1.button"));
     EXPECT_LT(Row(1, 1), 0);
@@ -469,21 +469,21 @@ TEST_F(StationsEditorTest, EachButtonPressRunsItsOperationOnce)
 
     // The add button on station 0 makes exactly one station.
     ASSERT_TRUE(Choose(0));
-    EXPECT_FALSE(page->StationDeleteButton->isEnabled()) << "the controller's own station stays";
-    const int before = page->StationMenu->ListCount();
-    Press(page->StationAddButton);
-    EXPECT_EQ(page->StationMenu->ListCount(), before + 1);
+    EXPECT_FALSE(page->StationDeleteButton()->isEnabled()) << "the controller's own station stays";
+    const int before = page->StationMenu()->ListCount();
+    Press(page->StationAddButton());
+    EXPECT_EQ(page->StationMenu()->ListCount(), before + 1);
 }
 
 TEST_F(StationsEditorTest, AStationDeletedOnTheDeviceGoesFromTheCardAndTheMenuAndTheDeviceReloadsOnce)
 {
     ASSERT_TRUE(OpenOnDevice());
     ASSERT_TRUE(Choose(1));
-    ASSERT_TRUE(page->StationDeleteButton->isEnabled());
+    ASSERT_TRUE(page->StationDeleteButton()->isEnabled());
     ScriptedUi &ui = ScriptedUi::Instance();
     ui.messageAnswers.enqueue(platform::MessageAnswer::Action);
     const qsizetype before = fake.requests.size();
-    Press(page->StationDeleteButton);
+    Press(page->StationDeleteButton());
     ASSERT_EQ(ui.CountOf("message"), 1);
     EXPECT_EQ(ui.LastMessage(), "Do you want to delete the Station \"Lobby\"?");
     EXPECT_EQ(ui.messages.last().explanation, "This operation cannot be undone.");
@@ -503,10 +503,10 @@ TEST_F(StationsEditorTest, AStationDeletedOnTheDeviceGoesFromTheCardAndTheMenuAn
     EXPECT_FALSE(server.Exists("shows/Demo/stations/1"));
     EXPECT_TRUE(server.Exists("shows/Demo/stations/2/station.cfg"));
     EXPECT_EQ(fake.Targets().count(reload), 1);
-    EXPECT_LT(page->StationMenu->RowWithID(1, {}, 0), 0);
-    EXPECT_GE(page->StationMenu->RowWithID(2, {}, 0), 0);
+    EXPECT_LT(page->StationMenu()->RowWithID(1, {}, 0), 0);
+    EXPECT_GE(page->StationMenu()->RowWithID(2, {}, 0), 0);
     EXPECT_EQ(page->CurrentStationID(), 0);
-    EXPECT_EQ(page->StationMenu->ListIndex(), page->StationMenu->RowWithID(0, {}, 0));
+    EXPECT_EQ(page->StationMenu()->ListIndex(), page->StationMenu()->RowWithID(0, {}, 0));
     EXPECT_EQ(ui.CountOf("message"), 1);
 }
 
@@ -520,32 +520,32 @@ TEST_F(StationsEditorTest, OnlyAChangedTriggerCounterOfTheActiveShowHasTheButton
     };
     const auto dirtyRows = [&] {
         QStringList rows;
-        for (int row = 0; row < page->NavigationList->ListCount(); ++row)
-            if (page->NavigationList->rowData(row)->dirty)
-                rows << page->NavigationList->rowData(row)->res->Path();
+        for (int row = 0; row < page->NavigationList()->ListCount(); ++row)
+            if (page->NavigationList()->rowData(row)->dirty)
+                rows << page->NavigationList()->rowData(row)->res->Path();
         return rows;
     };
     // The first report after the activation only records the counter.
-    page->mLastTriggerSeed = -1;
+    ASSERT_EQ(page->lastTriggerSeed(), -1) << "a report already came";
     page->SystemStatusChanged(withTriggerCounter(7), true);
-    EXPECT_EQ(page->mLastTriggerSeed, 7);
+    EXPECT_EQ(page->lastTriggerSeed(), 7);
     EXPECT_TRUE(dirtyRows().isEmpty());
     // Another show's report changes nothing, nor does the same counter again.
     page->SystemStatusChanged(withTriggerCounter(9), false);
     page->SystemStatusChanged(withTriggerCounter(7), true);
-    EXPECT_EQ(page->mLastTriggerSeed, 7);
+    EXPECT_EQ(page->lastTriggerSeed(), 7);
     EXPECT_TRUE(dirtyRows().isEmpty());
     // A new counter: buttons and contacts are read again, outputs and ports are not.
-    page->mCheckingRows = true; // hold the loads, to see what was marked
+    // The reads answer later, so what was marked is still to be read right after the report.
     page->SystemStatusChanged(withTriggerCounter(8), true);
+    EXPECT_TRUE(page->checkingRows());
     const QStringList marked = dirtyRows();
     EXPECT_EQ(marked.size(), 16);
     EXPECT_TRUE(marked.contains("stations/0/8.button"));
     EXPECT_TRUE(marked.contains("stations/0/1.contact"));
     EXPECT_FALSE(marked.contains("stations/0/1.output"));
-    page->mCheckingRows = false;
-    ASSERT_TRUE(page->CheckForDirtyRows());
     EXPECT_TRUE(waitUntil([&] { return Quiet(); }));
+    EXPECT_TRUE(dirtyRows().isEmpty());
 }
 
 // ---------------------------------------------------------------- the navigation list
@@ -557,26 +557,26 @@ TEST_F(StationsEditorTest, APagedStationsButtonsHeadingNamesItsPageFromTheStart)
     paged.hasPages(true);
     server.WriteFile("shows/Demo/stations/7/station.cfg", paged.StringValue());
     server.WriteFile("shows/Demo/stations/7/p1/0.page", PageResource(1).StringValue());
-    page->StationMenu->RefreshListing(-1);
-    ASSERT_TRUE(waitUntil([&] { return page->StationMenu->RowWithID(7, {}, 0) >= 0 && Quiet(); }));
+    page->StationMenu()->RefreshListing(-1);
+    ASSERT_TRUE(waitUntil([&] { return page->StationMenu()->RowWithID(7, {}, 0) >= 0 && Quiet(); }));
     const auto headings = [&] {
         QStringList found;
-        for (int row = 0; row < page->NavigationList->ListCount(); ++row)
-            if (page->NavigationList->Cell(row, 0).startsWith("-Buttons"))
-                found << page->NavigationList->Cell(row, 0);
+        for (int row = 0; row < page->NavigationList()->ListCount(); ++row)
+            if (page->NavigationList()->Cell(row, 0).startsWith("-Buttons"))
+                found << page->NavigationList()->Cell(row, 0);
         return found;
     };
 
     // The station's pages are not listed yet: no heading may name a folder that is not the page's.
     FakeDevice::Held pages = fake.Hold("/sdcard/shows/Demo/stations/7/", "PROPFIND");
-    Pick(page->StationMenu, page->StationMenu->RowWithID(7, {}, 0));
+    Pick(page->StationMenu(), page->StationMenu()->RowWithID(7, {}, 0));
     ASSERT_TRUE(waitUntil([&] { return page->CurrentStationID() == 7 && pages.Waiting() >= 1; }));
     EXPECT_EQ(headings(), QStringList()) << "waiting for the page";
-    EXPECT_GE(page->NavigationList->FindRowByNameStartsWith("-Contacts"), 0);
+    EXPECT_GE(page->NavigationList()->FindRowByNameStartsWith("-Contacts"), 0);
     pages.Release();
     ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 1 && Quiet(); }));
     EXPECT_EQ(headings(), QStringList{"-Buttons (Page 1)"});
-    EXPECT_GE(Row(page->mButtonsSection, 3), 0) << "its four buttons";
+    EXPECT_GE(Row(page->buttonsSection(), 3), 0) << "its four buttons";
 }
 
 TEST_F(StationsEditorTest, ObjectRowsCarryTheirNumberAndName)
@@ -585,7 +585,7 @@ TEST_F(StationsEditorTest, ObjectRowsCarryTheirNumberAndName)
                        {Button(1, "Go"), Button(2), Button(3, "Go"), Contact(1, "Go"), Output(1, "Go"), Output(2)});
     ASSERT_TRUE(Open());
     ASSERT_TRUE(Choose(5));
-    QVResourceListBox *list = page->NavigationList;
+    QVResourceListBox *list = page->NavigationList();
     EXPECT_EQ(list->Cell(0, 0), "-Station");
     EXPECT_EQ(list->Cell(1, 0), "Station Settings");
     EXPECT_EQ(list->Cell(2, 0), "Layout");
@@ -593,17 +593,17 @@ TEST_F(StationsEditorTest, ObjectRowsCarryTheirNumberAndName)
     EXPECT_EQ(list->Cell(Row(1, 2), 0), "0003/-1: Go");
     EXPECT_EQ(list->Cell(Row(1, 3), 0), "0004/-1: #EMPTY") << "a button without a file is an empty place";
     EXPECT_EQ(list->Cell(Row(3, 1), 0), "0002/-1: #EMPTY");
-    EXPECT_EQ(page->mButtonsSection, 1);
-    EXPECT_EQ(page->mContactsSection, 2);
-    EXPECT_EQ(page->mOutputsSection, 3);
-    EXPECT_EQ(page->mPortsSection, -1);
+    EXPECT_EQ(page->buttonsSection(), 1);
+    EXPECT_EQ(page->contactsSection(), 2);
+    EXPECT_EQ(page->outputsSection(), 3);
+    EXPECT_EQ(page->portsSection(), -1);
 
     // The text right of the icon: "3: Go" is the same whatever the kind; a new number in brackets.
     const auto text = [&](int row) { return RowPicture(row).copy(30, 0, 150, list->DefaultRowHeight()); };
     const QImage button3 = text(Row(1, 2));
     WriteStationFolder(project, FixedStation(6, "Porch", 3, 3, 3, 0), {Button(3, "Go"), Contact(3, "Go"), Output(3, "Go")});
-    page->StationMenu->RefreshListing(-1);
-    ASSERT_TRUE(waitUntil([&] { return page->StationMenu->RowWithID(6, {}, 0) >= 0 && Quiet(); }));
+    page->StationMenu()->RefreshListing(-1);
+    ASSERT_TRUE(waitUntil([&] { return page->StationMenu()->RowWithID(6, {}, 0) >= 0 && Quiet(); }));
     ASSERT_TRUE(Choose(6));
     ASSERT_EQ(list->Cell(Row(2, 2), 0), "0003/-1: Go");
     EXPECT_EQ(text(Row(1, 2)), button3);
@@ -640,15 +640,15 @@ TEST_F(StationsEditorTest, EmptyAndLoadingRowsShowAGreyWord)
     const int named = Row(1, 0);
     const int loading = Row(1, 1);
     const int empty = Row(2, 0);
-    ASSERT_EQ(page->NavigationList->Cell(loading, 0), "0002/-1: #EMPTY") << "no file: an empty place";
+    ASSERT_EQ(page->NavigationList()->Cell(loading, 0), "0002/-1: #EMPTY") << "no file: an empty place";
     // The same place as it shows while its read is under way.
-    const QVResourceListRowDataPtr reading = page->NavigationList->rowData(loading);
+    const QVResourceListRowDataPtr reading = page->NavigationList()->rowData(loading);
     reading->withoutFile = false;
     reading->dirty = true;
     reading->loading = true;
-    page->NavigationList->RefreshRow(loading, false);
-    ASSERT_EQ(page->NavigationList->Cell(loading, 0), "0002/-1: #LOADING");
-    ASSERT_EQ(page->NavigationList->Cell(empty, 0), "0001/-1: #EMPTY");
+    page->NavigationList()->RefreshRow(loading, false);
+    ASSERT_EQ(page->NavigationList()->Cell(loading, 0), "0002/-1: #LOADING");
+    ASSERT_EQ(page->NavigationList()->Cell(empty, 0), "0001/-1: #EMPTY");
     EXPECT_LT(inkAfterNumber(named).darkest, 0x80) << "a name is drawn in the text colour";
     for (const int row : {loading, empty}) {
         const Ink ink = inkAfterNumber(row);
@@ -717,7 +717,7 @@ TEST_F(StationsEditorTest, ARowUnderAnEmptyButtonsSectionHasTheIconOfItsKind)
     WriteStationFolder(project, station, {firstPage, Contact(1, "Door"), Output(1, "Lamp")});
     ASSERT_TRUE(Open());
     ASSERT_TRUE(Choose(7));
-    QVResourceListBox *list = page->NavigationList;
+    QVResourceListBox *list = page->NavigationList();
     ASSERT_TRUE(waitUntil([&] { return list->FindRowByName("-Outputs") >= 0 && Quiet(); }));
     ASSERT_EQ(list->Cell(list->FindRowByName("-Contacts") - 1, 0), "-Buttons (Page 1)") << "the buttons section is empty";
 
@@ -761,40 +761,40 @@ TEST_F(StationsEditorTest, ARenumberedButtonKeepsItsRowAndTheApplysAfterItAreSto
         const QByteArray one = read("stations/0/1.button");
         const QByteArray two = read("stations/0/2.button");
         ASSERT_NE(two, "<missing>");
-        const int rows = page->NavigationList->ListCount();
+        const int rows = page->NavigationList()->ListCount();
 
         Click(Row(1, 1));
-        ASSERT_TRUE(page->triggerPanel);
-        ASSERT_EQ(page->triggerPanel->record->resID, 2);
-        Retype(page->triggerPanel->NumberField, "12");
+        ASSERT_TRUE(page->triggerPanel());
+        ASSERT_EQ(page->triggerPanel()->record->resID, 2);
+        Retype(page->triggerPanel()->NumberField, "12");
         ApplyAndWait();
         EXPECT_EQ(read("stations/0/12.button"), two);
         EXPECT_EQ(read("stations/0/2.button"), "<missing>");
-        EXPECT_EQ(page->NavigationList->ListCount(), rows) << "no row is removed";
+        EXPECT_EQ(page->NavigationList()->ListCount(), rows) << "no row is removed";
         const QVResourceListRowDataPtr shown = page->CurrentRowData();
         ASSERT_TRUE(shown && shown->res);
         EXPECT_EQ(shown->resID, 12);
         QList<int64_t> buttons;
-        for (int row = 0; row < page->NavigationList->ListCount(); ++row)
-            if (const auto button = std::dynamic_pointer_cast<TriggerResource>(page->NavigationList->rowData(row)->res);
+        for (int row = 0; row < page->NavigationList()->ListCount(); ++row)
+            if (const auto button = std::dynamic_pointer_cast<TriggerResource>(page->NavigationList()->rowData(row)->res);
                 button && button->resType == 0)
-                buttons << page->NavigationList->rowData(row)->resID;
+                buttons << page->NavigationList()->rowData(row)->resID;
         std::sort(buttons.begin(), buttons.end());
         EXPECT_EQ(buttons, QList<int64_t>({1, 3, 4, 5, 6, 7, 8, 12})) << "the row lists the new number";
-        ASSERT_TRUE(page->triggerPanel);
-        EXPECT_EQ(page->triggerPanel->NumberField->text(), "12");
+        ASSERT_TRUE(page->triggerPanel());
+        EXPECT_EQ(page->triggerPanel()->NumberField->text(), "12");
         EXPECT_FALSE(page->touched());
 
         Click(Row(1, 0));
-        ASSERT_TRUE(page->triggerPanel);
-        ASSERT_EQ(page->triggerPanel->record->resID, 1);
-        Retype(page->triggerPanel->NameField, "Doors");
+        ASSERT_TRUE(page->triggerPanel());
+        ASSERT_EQ(page->triggerPanel()->record->resID, 1);
+        Retype(page->triggerPanel()->NameField, "Doors");
         ApplyAndWait();
         EXPECT_EQ(read("stations/0/1.button"), one.left(64) + "Doors" + one.mid(64));
 
         Click(Row(0, 0));
-        ASSERT_TRUE(page->stationPanel);
-        Retype(page->stationPanel->NameField, "Front");
+        ASSERT_TRUE(page->stationPanel());
+        Retype(page->stationPanel()->NameField, "Front");
         ApplyAndWait();
         EXPECT_TRUE(read("stations/0/station.cfg").startsWith("name = \"Front\";\n")) << read("stations/0/station.cfg").toStdString();
         EXPECT_FALSE(page->touched());
@@ -824,9 +824,9 @@ TEST_F(StationsEditorTest, AButtonFileHoldingNoButtonRecordIsToldAndItsRowStopsL
 
         const int two = Row(1, 1);
         ASSERT_GE(two, 0);
-        EXPECT_EQ(page->NavigationList->rowData(two)->resID, 2);
-        EXPECT_TRUE(page->NavigationList->Cell(two, 0).endsWith("#UNREADABLE")) << page->NavigationList->Cell(two, 0).toStdString();
-        EXPECT_TRUE(page->NavigationList->Cell(Row(1, 2), 0).endsWith(": ")) << "the button after it was read";
+        EXPECT_EQ(page->NavigationList()->rowData(two)->resID, 2);
+        EXPECT_TRUE(page->NavigationList()->Cell(two, 0).endsWith("#UNREADABLE")) << page->NavigationList()->Cell(two, 0).toStdString();
+        EXPECT_TRUE(page->NavigationList()->Cell(Row(1, 2), 0).endsWith(": ")) << "the button after it was read";
         ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") >= 1; }));
         QCoreApplication::processEvents();
         ASSERT_EQ(ScriptedUi::Instance().messages.size(), 1);
@@ -837,11 +837,11 @@ TEST_F(StationsEditorTest, AButtonFileHoldingNoButtonRecordIsToldAndItsRowStopsL
 
         // Named and applied, it is a button record again, and its row reads its name.
         Click(two);
-        ASSERT_TRUE(page->triggerPanel);
-        Retype(page->triggerPanel->NameField, "Fixed");
+        ASSERT_TRUE(page->triggerPanel());
+        Retype(page->triggerPanel()->NameField, "Fixed");
         ApplyAndWait();
         EXPECT_EQ(ShowFile(onDevice, "stations/0/2.button").mid(64, 6), QByteArray("Fixed\0", 6));
-        EXPECT_TRUE(page->NavigationList->Cell(Row(1, 1), 0).endsWith(": Fixed")) << page->NavigationList->Cell(Row(1, 1), 0).toStdString();
+        EXPECT_TRUE(page->NavigationList()->Cell(Row(1, 1), 0).endsWith(": Fixed")) << page->NavigationList()->Cell(Row(1, 1), 0).toStdString();
         EXPECT_EQ(ScriptedUi::Instance().messages.size(), 1) << ScriptedUi::Instance().LastMessage().toStdString();
         CloseShow();
     }
@@ -860,38 +860,38 @@ TEST_F(StationsEditorTest, AButtonRenumberedOntoATakenNumberLeavesOneRowForIt)
         const auto buttonRows = [&] {
             QStringList rows;
             for (int item = 0, row = Row(1, 0); row >= 0; row = Row(1, ++item)) {
-                const QVResourceListRowDataPtr data = page->NavigationList->rowData(row);
+                const QVResourceListRowDataPtr data = page->NavigationList()->rowData(row);
                 rows << QString::number(data->resID) + (data->res ? "" : " without a record");
             }
             return rows;
         };
         const QByteArray two = read("stations/0/2.button");
         ASSERT_NE(two, "<missing>");
-        const int rows = page->NavigationList->ListCount();
+        const int rows = page->NavigationList()->ListCount();
         ASSERT_EQ(buttonRows(), QStringList({"1", "2", "3", "4", "5", "6", "7", "8"}));
 
         Click(Row(1, 1));
-        ASSERT_TRUE(page->triggerPanel);
-        ASSERT_EQ(page->triggerPanel->record->resID, 2);
-        Retype(page->triggerPanel->NumberField, "5");
+        ASSERT_TRUE(page->triggerPanel());
+        ASSERT_EQ(page->triggerPanel()->record->resID, 2);
+        Retype(page->triggerPanel()->NumberField, "5");
         ScriptedUi::Instance().messageAnswers.enqueue(platform::MessageAnswer::Action);
         ApplyAndWait();
         ASSERT_EQ(ScriptedUi::Instance().CountOf("message"), 1);
         EXPECT_EQ(ScriptedUi::Instance().messages[0].actionText, "Overwrite");
         EXPECT_EQ(read("stations/0/5.button"), two);
         EXPECT_EQ(read("stations/0/2.button"), "<missing>");
-        EXPECT_EQ(page->NavigationList->ListCount(), rows - 1) << "the row of button 2 is gone";
+        EXPECT_EQ(page->NavigationList()->ListCount(), rows - 1) << "the row of button 2 is gone";
         EXPECT_EQ(buttonRows(), QStringList({"1", "3", "4", "5", "6", "7", "8"}));
-        ASSERT_TRUE(page->triggerPanel);
-        EXPECT_EQ(page->triggerPanel->record->resID, 5);
-        EXPECT_EQ(page->triggerPanel->NumberField->text(), "5");
+        ASSERT_TRUE(page->triggerPanel());
+        EXPECT_EQ(page->triggerPanel()->record->resID, 5);
+        EXPECT_EQ(page->triggerPanel()->NumberField->text(), "5");
         EXPECT_FALSE(page->touched());
 
-        Retype(page->triggerPanel->NameField, "Exit");
+        Retype(page->triggerPanel()->NameField, "Exit");
         ApplyAndWait();
         EXPECT_EQ(read("stations/0/5.button"), two.left(64) + "Exit" + two.mid(64));
         EXPECT_EQ(read("stations/0/2.button"), "<missing>");
-        EXPECT_EQ(page->NavigationList->ListCount(), rows - 1);
+        EXPECT_EQ(page->NavigationList()->ListCount(), rows - 1);
 
         QCoreApplication::processEvents();
         EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 1) << ScriptedUi::Instance().LastMessage().toStdString();
@@ -904,8 +904,8 @@ TEST_F(StationsEditorTest, ChoosingAnotherRowStoresTheEditsOfTheRowShownBefore)
     ASSERT_TRUE(Open());
     ASSERT_TRUE(Choose(0));
     Click(Row(1, 0));
-    ASSERT_TRUE(page->triggerPanel);
-    Retype(page->triggerPanel->NameField, "Doors");
+    ASSERT_TRUE(page->triggerPanel());
+    Retype(page->triggerPanel()->NameField, "Doors");
     ASSERT_TRUE(page->touched());
     Click(Row(2, 1));
     ASSERT_TRUE(waitUntil([&] {
@@ -913,11 +913,11 @@ TEST_F(StationsEditorTest, ChoosingAnotherRowStoresTheEditsOfTheRowShownBefore)
         stored.StringValue(ReadProjectFile("stations/0/1.button"));
         return stored.name == "Doors";
     }));
-    ASSERT_TRUE(page->triggerPanel);
-    EXPECT_EQ(page->triggerPanel->record->resID, 2);
-    EXPECT_EQ(page->triggerPanel->record->resType, 1);
+    ASSERT_TRUE(page->triggerPanel());
+    EXPECT_EQ(page->triggerPanel()->record->resID, 2);
+    EXPECT_EQ(page->triggerPanel()->record->resType, 1);
     EXPECT_FALSE(page->touched());
-    EXPECT_EQ(page->NavigationList->Cell(Row(1, 0), 0), "0001/-1: Doors");
+    EXPECT_EQ(page->NavigationList()->Cell(Row(1, 0), 0), "0001/-1: Doors");
 }
 
 TEST_F(StationsEditorTest, ARowThatCouldNotBeReadAgainIsAppliedOnlyWhenTheUserSaysSo)
@@ -935,34 +935,34 @@ TEST_F(StationsEditorTest, ARowThatCouldNotBeReadAgainIsAppliedOnlyWhenTheUserSa
     ASSERT_TRUE(QFile::remove(project.dir.filePath(file)));
     ASSERT_TRUE(QFile::link(project.dir.filePath("stations/0/1.nowhere"), project.dir.filePath(file)));
     const int row = Row(1, 0);
-    page->NavigationList->rowData(row)->dirty = true;
+    page->NavigationList()->rowData(row)->dirty = true;
     Click(row);
-    ASSERT_TRUE(page->triggerPanel);
-    ASSERT_TRUE(waitUntil([&] { return page->DeviceMayHoldNewer(page->NavigationList->rowData(row)) && Quiet(); }));
+    ASSERT_TRUE(page->triggerPanel());
+    ASSERT_TRUE(waitUntil([&] { return page->DeviceMayHoldNewer(page->NavigationList()->rowData(row)) && Quiet(); }));
     TriggerResource newer(1);
     newer.resType = 0;
     newer.name = "Newer";
     project.Write(file, newer.StringValue());
 
-    Retype(page->triggerPanel->NameField, "Doors");
+    Retype(page->triggerPanel()->NameField, "Doors");
     ScriptedUi &ui = ScriptedUi::Instance();
     const qsizetype told = ui.CountOf("message");
     ui.messageAnswers.enqueue(platform::MessageAnswer::Cancel);
-    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+    QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
     ASSERT_EQ(ui.CountOf("message"), told + 1);
     EXPECT_EQ(ui.LastMessage(), "The device may hold a newer \"1.button\" than the one shown.");
     EXPECT_EQ(ui.messages.last().actionText, "Apply");
     ASSERT_TRUE(waitUntil([&] { return Quiet(); }));
     EXPECT_EQ(nameOnDisk(), "Newer") << "not written over";
     EXPECT_TRUE(page->touched());
-    EXPECT_EQ(page->triggerPanel->NameField->Text(), "Doors") << "the edit is kept";
+    EXPECT_EQ(page->triggerPanel()->NameField->Text(), "Doors") << "the edit is kept";
 
     ui.messageAnswers.enqueue(platform::MessageAnswer::Action);
-    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+    QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return nameOnDisk() == "Doors"; }));
     EXPECT_EQ(ui.CountOf("message"), told + 2);
     // Asked once: the next Apply of the row goes without a question.
-    EXPECT_FALSE(page->DeviceMayHoldNewer(page->NavigationList->rowData(row)));
+    EXPECT_FALSE(page->DeviceMayHoldNewer(page->NavigationList()->rowData(row)));
 }
 
 // The read of a chosen row still to be read that comes after the user has typed keeps the edits; what
@@ -977,19 +977,19 @@ TEST_F(StationsEditorTest, AChosenRowReadAfterEditsKeepsThemAndRevertGoesToTheFi
     newer.resType = 0;
     newer.name = "Newer";
     project.Write(file, newer.StringValue());
-    page->NavigationList->rowData(Row(1, 0))->dirty = true;
+    page->NavigationList()->rowData(Row(1, 0))->dirty = true;
 
     Click(Row(1, 0));
-    ASSERT_TRUE(page->triggerPanel);
+    ASSERT_TRUE(page->triggerPanel());
     ASSERT_GT(project.device->PendingOfflineReplies(), 0) << "the read is still to come";
-    Retype(page->triggerPanel->NameField, "Doors");
+    Retype(page->triggerPanel()->NameField, "Doors");
     ASSERT_TRUE(waitUntil([&] { return project.device->PendingOfflineReplies() == 0 && Quiet(); }));
     ASSERT_TRUE(PostedCallsDone());
-    EXPECT_EQ(page->triggerPanel->NameField->Text(), "Doors") << "the edit is kept";
+    EXPECT_EQ(page->triggerPanel()->NameField->Text(), "Doors") << "the edit is kept";
     EXPECT_TRUE(page->touched());
 
-    QTest::mouseClick(page->RevertButton, Qt::LeftButton);
-    EXPECT_EQ(page->triggerPanel->NameField->Text(), "Newer");
+    QTest::mouseClick(page->RevertButton(), Qt::LeftButton);
+    EXPECT_EQ(page->triggerPanel()->NameField->Text(), "Newer");
     EXPECT_FALSE(page->touched());
 }
 
@@ -1001,21 +1001,21 @@ TEST_F(StationsEditorTest, AReadAskedForBeforeAStoreDoesNotUndoIt)
     ASSERT_TRUE(Choose(0));
     const QString file = "stations/0/1.button";
     const int row = Row(1, 0);
-    page->NavigationList->rowData(row)->dirty = true;
+    page->NavigationList()->rowData(row)->dirty = true;
     Click(row);
-    ASSERT_TRUE(page->triggerPanel);
+    ASSERT_TRUE(page->triggerPanel());
     ASSERT_GT(project.device->PendingOfflineReplies(), 0) << "the read is still to come";
-    Retype(page->triggerPanel->NameField, "Foyer");
-    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+    Retype(page->triggerPanel()->NameField, "Foyer");
+    QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] {
         TriggerResource stored(1);
         stored.StringValue(ReadProjectFile(file));
         return stored.name == "Foyer" && project.device->PendingOfflineReplies() == 0 && Quiet();
     }));
     ASSERT_TRUE(PostedCallsDone());
-    ASSERT_TRUE(page->triggerPanel);
-    EXPECT_EQ(page->triggerPanel->NameField->Text(), "Foyer");
-    EXPECT_EQ(std::dynamic_pointer_cast<TriggerResource>(page->NavigationList->rowData(row)->res)->name, "Foyer");
+    ASSERT_TRUE(page->triggerPanel());
+    EXPECT_EQ(page->triggerPanel()->NameField->Text(), "Foyer");
+    EXPECT_EQ(std::dynamic_pointer_cast<TriggerResource>(page->NavigationList()->rowData(row)->res)->name, "Foyer");
     EXPECT_FALSE(page->touched());
 }
 
@@ -1045,7 +1045,7 @@ TEST_F(StationsEditorTest, AChangedLayoutIsSavedBeforeTheChosenRowOpens)
     ASSERT_TRUE(Open());
     ASSERT_TRUE(Choose(1));
     Click(Row("Layout"));
-    QPointer<LayoutEditorPanel> layout = page->layoutPanel;
+    QPointer<LayoutEditorPanel> layout = page->layoutPanel();
     ASSERT_TRUE(layout);
     EXPECT_EQ(layout->station(), 1);
     EXPECT_EQ(page->CurrentRowData(), nullptr);
@@ -1054,15 +1054,15 @@ TEST_F(StationsEditorTest, AChangedLayoutIsSavedBeforeTheChosenRowOpens)
 
     Click(Row(1, 4));
     EXPECT_EQ(layout->applyCount, 1);
-    EXPECT_TRUE(page->mReselectRowAfterLayoutSave);
-    EXPECT_EQ(page->layoutPanel, layout.data()) << "the button waits for the save";
-    EXPECT_EQ(page->triggerPanel, nullptr);
+    EXPECT_TRUE(page->reselectRowAfterLayoutSave());
+    EXPECT_EQ(page->layoutPanel(), layout.data()) << "the button waits for the save";
+    EXPECT_EQ(page->triggerPanel(), nullptr);
 
     emit layout->LayoutSaved();
-    EXPECT_FALSE(page->mReselectRowAfterLayoutSave);
-    ASSERT_TRUE(page->triggerPanel);
-    EXPECT_EQ(page->triggerPanel->record->resID, 5);
-    EXPECT_EQ(page->layoutPanel, nullptr);
+    EXPECT_FALSE(page->reselectRowAfterLayoutSave());
+    ASSERT_TRUE(page->triggerPanel());
+    EXPECT_EQ(page->triggerPanel()->record->resID, 5);
+    EXPECT_EQ(page->layoutPanel(), nullptr);
     EXPECT_FALSE(page->touched());
     EXPECT_EQ(layout ? layout->applyCount : 1, 1);
 }
@@ -1095,10 +1095,10 @@ TEST_F(StationsEditorTest, CutAndCopyFollowTheSelectedRow)
         ASSERT_TRUE(Choose(c.station));
         ASSERT_TRUE(waitUntil([&] { return Row(1, 0) >= 0 && Quiet(); }));
         if (QString(c.row) == "none")
-            page->NavigationList->setSelectedRow(-1);
+            page->NavigationList()->setSelectedRow(-1);
         else
-            page->NavigationList->setSelectedRow(*c.row ? Row(c.row) : Row(c.section, c.item));
-        page->NavigationList->setFocus();
+            page->NavigationList()->setSelectedRow(*c.row ? Row(c.row) : Row(c.section, c.item));
+        page->NavigationList()->setFocus();
         menu.SetEnabled("EditPaste", true);
         platform::MenuDispatcher::EnableMenuItems(window);
         EXPECT_EQ(menu.IsEnabled("EditCut"), c.cut);
@@ -1112,14 +1112,14 @@ TEST_F(StationsEditorTest, CuttingAButtonTakesItsFileAndRowAndLeavesTheOtherRows
     ASSERT_TRUE(Open());
     ASSERT_TRUE(Choose(TestShow::kPagedStation));
     ASSERT_TRUE(waitUntil([&] { return Row(1, 0) >= 0 && Quiet(); }));
-    Press(page->ResourceAddButton);
+    Press(page->ResourceAddButton());
     ASSERT_TRUE(waitUntil([&] { return ProjectHas("stations/3/p1/2.button") && Row(1, 1) >= 0 && Quiet(); }));
-    const QStringList before = {page->NavigationList->Cell(0, 0), page->NavigationList->Cell(1, 0),
-                                page->NavigationList->Cell(2, 0), page->NavigationList->Cell(3, 0)};
+    const QStringList before = {page->NavigationList()->Cell(0, 0), page->NavigationList()->Cell(1, 0),
+                                page->NavigationList()->Cell(2, 0), page->NavigationList()->Cell(3, 0)};
 
     Click(Row(1, 0));
-    ASSERT_TRUE(page->triggerPanel);
-    page->NavigationList->setFocus();
+    ASSERT_TRUE(page->triggerPanel());
+    page->NavigationList()->setFocus();
     ASSERT_TRUE(platform::MenuDispatcher::Choose("EditCut", window));
     ASSERT_TRUE(waitUntil([&] { return !ProjectHas("stations/3/p1/1.button"); }));
     const std::unique_ptr<ResourceBundle> bundle = ResourceBundle::GetFromClipboard();
@@ -1133,9 +1133,9 @@ TEST_F(StationsEditorTest, CuttingAButtonTakesItsFileAndRowAndLeavesTheOtherRows
     // Its row has gone; the station's own rows and the other button stay.
     ASSERT_TRUE(waitUntil([&] { return Quiet(); }));
     ASSERT_TRUE(PostedCallsDone());
-    EXPECT_EQ(page->NavigationList->Cell(0, 0), before[0]);
-    EXPECT_EQ(page->NavigationList->Cell(3, 0), before[3]);
-    EXPECT_EQ(page->NavigationList->rowData(Row(1, 0))->resID, 2);
+    EXPECT_EQ(page->NavigationList()->Cell(0, 0), before[0]);
+    EXPECT_EQ(page->NavigationList()->Cell(3, 0), before[3]);
+    EXPECT_EQ(page->NavigationList()->rowData(Row(1, 0))->resID, 2);
     EXPECT_LT(Row(1, 1), 0);
     EXPECT_TRUE(ProjectHas("stations/3/p1/2.button"));
     EXPECT_EQ(ScriptedUi::Instance().beeps, 0);
@@ -1201,8 +1201,8 @@ TEST_F(StationsEditorTest, PastedObjectsAreCheckedAgainstTheStationAndStoredAtOn
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(Choose(c.station));
         if (c.station == 7) {
-            ASSERT_TRUE(waitUntil([&] { return page->PageMenu->PageCount() == 2 && Quiet(); }));
-            Pick(page->PageMenu, int(page->PageMenu->RowWithID(2)));
+            ASSERT_TRUE(waitUntil([&] { return page->PageMenu()->PageCount() == 2 && Quiet(); }));
+            Pick(page->PageMenu(), int(page->PageMenu()->RowWithID(2)));
             ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 2 && Row(1, 0) >= 0 && Quiet(); }));
         }
         ResourceBundle bundle;
@@ -1213,7 +1213,7 @@ TEST_F(StationsEditorTest, PastedObjectsAreCheckedAgainstTheStationAndStoredAtOn
         ui.Reset();
         if (c.answer)
             ui.messageAnswers.enqueue(*c.answer);
-        page->NavigationList->setFocus();
+        page->NavigationList()->setFocus();
         ASSERT_TRUE(platform::MenuDispatcher::Dispatch("EditPaste", window));
         EXPECT_EQ(ui.beeps, c.beeps);
         if (*c.message) {
@@ -1239,7 +1239,7 @@ TEST_F(StationsEditorTest, PastedObjectsAreCheckedAgainstTheStationAndStoredAtOn
             ASSERT_TRUE(shown && shown->res);
             EXPECT_EQ(shown->res->StringValue(), c.pasted->StringValue()) << "the pasted row is chosen and shown";
             EXPECT_TRUE(QString(c.stored).endsWith(u'/' + shown->res->FileName())) << "under its final number";
-            EXPECT_EQ(page->NavigationList->selectedRow(), page->NavigationList->RowWithResource(shown->res));
+            EXPECT_EQ(page->NavigationList()->selectedRow(), page->NavigationList()->RowWithResource(shown->res));
             EXPECT_FALSE(page->touched());
         } else {
             ASSERT_TRUE(PostedCallsDone());
@@ -1252,12 +1252,12 @@ TEST_F(StationsEditorTest, PastedObjectsAreCheckedAgainstTheStationAndStoredAtOn
 TEST_F(StationsEditorTest, APasteWithNoStationChosenOnlyBeeps)
 {
     ASSERT_TRUE(Open());
-    page->StationMenu->itemIndex(-1);
+    page->StationMenu()->itemIndex(-1);
     ASSERT_EQ(page->CurrentStationID(), -1);
     ResourceBundle bundle;
     bundle.AddResource(Button(2, "Two"), 2, 0);
     bundle.CopyToClipboard();
-    page->NavigationList->setFocus();
+    page->NavigationList()->setFocus();
     ASSERT_TRUE(platform::MenuDispatcher::Dispatch("EditPaste", window));
     EXPECT_EQ(ScriptedUi::Instance().beeps, 1);
     EXPECT_TRUE(ScriptedUi::Instance().messages.isEmpty());

@@ -26,17 +26,17 @@
 // Every row of the page's menus and list read, and no file work under way.
 inline bool StationsPageRead(const StationsEditorPanel *page)
 {
-    if (page->mCheckingRows || page->mFileQueue->Busy())
+    if (page->checkingRows() || page->fileQueue().Busy())
         return false;
-    for (int row = 0; row < page->StationMenu->ListCount(); ++row)
-        if (auto record = page->StationMenu->rowData(row); record && record->dirty)
+    for (int row = 0; row < page->StationMenu()->ListCount(); ++row)
+        if (auto record = page->StationMenu()->rowData(row); record && record->dirty)
             return false;
-    if (!page->PageMenu->isHidden())
-        for (int64_t row = 0; row < page->PageMenu->PageCount(); ++row)
-            if (auto record = page->PageMenu->rowData(row); record && record->dirty)
+    if (!page->PageMenu()->isHidden())
+        for (int64_t row = 0; row < page->PageMenu()->PageCount(); ++row)
+            if (auto record = page->PageMenu()->rowData(row); record && record->dirty)
                 return false;
-    for (int row = 0; row < page->NavigationList->ListCount(); ++row)
-        if (page->NavigationList->rowData(row)->dirty || page->NavigationList->rowData(row)->loading)
+    for (int row = 0; row < page->NavigationList()->ListCount(); ++row)
+        if (page->NavigationList()->rowData(row)->dirty || page->NavigationList()->rowData(row)->loading)
             return false;
     return true;
 }
@@ -99,11 +99,11 @@ protected:
     // The user's choice of a station in the menu.
     bool Choose(int64_t station)
     {
-        const int row = page->StationMenu->RowWithID(station, {}, 0);
+        const int row = page->StationMenu()->RowWithID(station, {}, 0);
         if (row < 0)
             return false;
-        if (page->StationMenu->ListIndex() != row)
-            Pick(page->StationMenu, row);
+        if (page->StationMenu()->ListIndex() != row)
+            Pick(page->StationMenu(), row);
         return waitUntil([&] { return page->CurrentStationID() == station && Quiet(); }, 15000);
     }
 
@@ -119,7 +119,7 @@ protected:
     // The row of an item of a section of the navigation list; -1 when there is none.
     int Row(int64_t section, int item) const
     {
-        QVResourceListBox *list = page->NavigationList;
+        QVResourceListBox *list = page->NavigationList();
         for (int row = 0; row < list->ListCount(); ++row) {
             int s = -1;
             int i = -1;
@@ -129,12 +129,12 @@ protected:
         }
         return -1;
     }
-    int Row(const QString &text) const { return page->NavigationList->FindRowByName(text); }
+    int Row(const QString &text) const { return page->NavigationList()->FindRowByName(text); }
 
     // A click in the middle of the row, scrolled to the top of the list.
     void Click(int row) const
     {
-        QVResourceListBox *list = page->NavigationList;
+        QVResourceListBox *list = page->NavigationList();
         list->SetScrollPosition(row);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           QPoint(100, (row - list->ScrollPosition()) * list->DefaultRowHeight() + 10));
@@ -160,10 +160,10 @@ protected:
     // Apply, as the user clicks it, until its file queue has finished and its progress window closed.
     void ApplyAndWait()
     {
-        QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
-        EXPECT_TRUE(waitUntil([&] { return !page->mFileQueue->Busy() && Quiet(); }, 15000))
+        QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+        EXPECT_TRUE(waitUntil([&] { return !page->fileQueue().Busy() && Quiet(); }, 15000))
             << "the file queue never finished";
-        EXPECT_EQ(page->mFileQueue->ProgressWindow(), nullptr);
+        EXPECT_EQ(page->fileQueue().ProgressWindow(), nullptr);
     }
 
     QByteArray ReadProjectFile(const QString &path) const

@@ -461,32 +461,32 @@ StorePage Stations()
     p.storePath = QStringLiteral("stations/1/station.cfg");
     p.reload = QStringLiteral("LOAD STATIONS");
     const auto settled = [](StationsEditorPanel *page, int64_t station) {
-        return page->CurrentStationID() == station && !page->mCheckingRows && !page->mFileQueue->Busy() &&
-               page->StationMenu->SelectedRowData() && page->StationMenu->SelectedRowData()->res &&
-               !page->StationMenu->SelectedRowData()->dirty;
+        return page->CurrentStationID() == station && !page->checkingRows() && !page->fileQueue().Busy() &&
+               page->StationMenu()->SelectedRowData() && page->StationMenu()->SelectedRowData()->res &&
+               !page->StationMenu()->SelectedRowData()->dirty;
     };
     p.edit = [settled](QWidget *panel, const std::function<bool()> &) {
         auto *page = qobject_cast<StationsEditorPanel *>(panel);
         if (!page || !waitUntil([&] { return settled(page, 0); }, 15000))
             return false;
-        UserChoices::ChooseMenuRow(page->StationMenu, 1);
+        UserChoices::ChooseMenuRow(page->StationMenu(), 1);
         if (testing::Test::HasFatalFailure())
             return false;
         if (!waitUntil([&] { return settled(page, 1); }, 15000))
             return false;
-        auto station = std::dynamic_pointer_cast<StationResource>(page->StationMenu->SelectedRowData()->res);
-        if (!station || !page->stationPanel || !page->stationPanel->NameField->isEnabled())
+        auto station = std::dynamic_pointer_cast<StationResource>(page->StationMenu()->SelectedRowData()->res);
+        if (!station || !page->stationPanel() || !page->stationPanel()->NameField->isEnabled())
             return false;
-        Retype(page->stationPanel->NameField, station->name() + QStringLiteral(" Changed"));
+        Retype(page->stationPanel()->NameField, station->name() + QStringLiteral(" Changed"));
         return page->touched();
     };
     p.apply = [](QWidget *panel) {
-        QTest::mouseClick(qobject_cast<StationsEditorPanel *>(panel)->ApplyButton, Qt::LeftButton);
+        QTest::mouseClick(qobject_cast<StationsEditorPanel *>(panel)->ApplyButton(), Qt::LeftButton);
     };
     p.pending = [](QWidget *panel) {
         auto *page = qobject_cast<StationsEditorPanel *>(panel);
-        const QVResourceListRowDataPtr record = page->StationMenu->SelectedRowData();
-        return page->touched() && page->ApplyButton->isEnabled() && record && record->res &&
+        const QVResourceListRowDataPtr record = page->StationMenu()->SelectedRowData();
+        return page->touched() && page->ApplyButton()->isEnabled() && record && record->res &&
                !record->res->IsEqualTo(record->resCopy.get());
     };
     return p;
@@ -1606,7 +1606,7 @@ TEST_F(StationFilesFaultTest, AFailureInTheMiddleLeavesTheFilesBeforeItStoredAnd
     auto *shown = qobject_cast<StationsEditorPanel *>(OpenPage());
     ASSERT_TRUE(shown);
     ASSERT_TRUE(page().edit(shown, [this] { return Quiet(); }));
-    StationPropertiesPanel *station = shown->stationPanel;
+    StationPropertiesPanel *station = shown->stationPanel();
     ASSERT_TRUE(station);
     QTest::mouseClick(station->WebAccessCheckBox, Qt::LeftButton, {}, QPoint(6, 10));
     ASSERT_TRUE(waitUntil([&] { return station->PasswordCheckBox->isVisible(); }));

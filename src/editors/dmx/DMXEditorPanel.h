@@ -24,7 +24,6 @@ public:
     ~DMXEditorPanel() override;
 
     QLabel *TitleLabel = nullptr;
-    platform::Canvas *IconCanvas = nullptr;
     SuperListBox *UniverseListBox = nullptr;
     EditorPanelScrollContainer *ScrollView = nullptr;
     SuperPushButton *RevertButton = nullptr;
@@ -61,4 +60,6 @@ private:
 
     bool mRegistered = false;
     bool mBuildingList = false;
+
+    platform::Canvas *IconCanvas = nullptr;
 };

@@ -14,8 +14,6 @@ public:
 
     QLabel *Label1 = nullptr;
     SuperTextField *NameField = nullptr;
-    QLabel *Label2 = nullptr;
-    QLabel *Label3 = nullptr;
     SuperPopupMenu *ModePopup = nullptr;
     QLabel *TitleLabel = nullptr;
 
@@ -30,4 +28,7 @@ protected:
 private:
     void NameField_TextChange();
     void ModePopup_UserChanged();
+
+    QLabel *Label2 = nullptr;
+    QLabel *Label3 = nullptr;
 };

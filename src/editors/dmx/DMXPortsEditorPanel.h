@@ -20,7 +20,6 @@ public:
     static const QString kSoloText;
     static const QString kRailText;
 
-    int64_t mModelID = 0;
     int64_t mSaveDirectionA = -1;
     int64_t mSaveDirectionB = -1;
     int64_t mSaveDirectionC = -1;
@@ -52,4 +51,6 @@ private:
     void PortMenu_UserChanged();
     void PortDirection_Change(int port);
     int64_t &SavedDirection(int port);
+
+    int64_t mModelID = 0;
 };

@@ -26,11 +26,9 @@ public:
     // A limit table's entry that leaves the other bar free.
     static constexpr int64_t kNoLimit = std::numeric_limits<int64_t>::max();
 
-    QLabel *UniverseHeading = nullptr;
     BarGraphStrip *UniverseStrip = nullptr;
     BarGraphControl *UniverseBarGraph = nullptr;
     QLabel *UniverseCaption = nullptr;
-    QLabel *PlaybackHeading = nullptr;
     BarGraphStrip *PlaybackStrip = nullptr;
     BarGraphControl *PlaybackBarGraph = nullptr;
     QLabel *PlaybackCaption = nullptr;
@@ -39,9 +37,6 @@ public:
     // a table is not limited. Every entry is kNoLimit until the device's real limits are known.
     std::vector<int64_t> PlaybackLimitForUniverses;
     std::vector<int64_t> UniverseLimitForPlaybacks;
-
-    int64_t mLoadedUniverseValue = -1;
-    int64_t mLoadedPlaybackValue = -1;
 
     void CopyToFields(const QVariant &data, bool refresh) override;
     void CopyFromFields(const QVariant &data) override { Q_UNUSED(data) }
@@ -56,4 +51,9 @@ private:
     void PlaybackBarGraph_ValueChanged();
     void BarGraph_UserChanged();
     void UpdateCaptions();
+
+    QLabel *UniverseHeading = nullptr;
+    QLabel *PlaybackHeading = nullptr;
+    int64_t mLoadedUniverseValue = -1;
+    int64_t mLoadedPlaybackValue = -1;
 };

@@ -53,9 +53,7 @@ public:
     int rxColumnWidth = 0;
     int txColumnX = 0;
     int txColumnWidth = 0;
-    int64_t mAllocatedChannels = 0;
     bool mDetailsWindowVisible = false;
-    int64_t mSelectRowAfterRebuild = -1;
 
     void CopyFromFields(const QVariant &data) override { Q_UNUSED(data) }
     void CopyToFields(const QVariant &data, bool refresh) override;
@@ -92,4 +90,7 @@ private:
     void DrawOutputText(platform::Graphics &g, const LibConfig::Config &tree, const QString &entry, int middle);
 
     QPointer<DMXUniverseDetailsWindow> mDetailsWindow;
+
+    int64_t mAllocatedChannels = 0;
+    int64_t mSelectRowAfterRebuild = -1;
 };

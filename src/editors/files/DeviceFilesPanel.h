@@ -24,7 +24,6 @@ public:
     SuperSpriteButton *NewButton = nullptr;
     SuperSpriteButton *DeleteButton = nullptr;
     QLabel *TitleLabel = nullptr;
-    platform::Canvas *IconCanvas = nullptr;
     SuperSpriteButton *SettingsButton = nullptr;
 
     QString rootFolder() const { return mRootFolder; }
@@ -42,6 +41,8 @@ protected:
 
 private:
     QString mRootFolder;
+
+    platform::Canvas *IconCanvas = nullptr;
 };
 
 // The show's sound files.

@@ -18,7 +18,6 @@ class AudioEditorPanel : public SettingsSectionPanel {
 public:
     explicit AudioEditorPanel(QWidget *parent = nullptr);
 
-    QLabel *SectionLabel = nullptr;
     platform::Slider *VolumeSlider = nullptr;
     SuperTextField *VolumeField = nullptr;
 
@@ -41,4 +40,6 @@ protected:
 
 private:
     SettingPreview *mPreview = nullptr;
+
+    QLabel *SectionLabel = nullptr;
 };

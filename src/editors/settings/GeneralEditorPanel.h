@@ -21,7 +21,6 @@ public:
     explicit GeneralEditorPanel(QWidget *parent = nullptr);
 
     QLabel *TitleLabel = nullptr;
-    platform::Canvas *IconCanvas = nullptr;
     SuperListBox *SettingListBox = nullptr;
     EditorPanelScrollContainer *ScrollView = nullptr;
     SuperPushButton *RevertButton = nullptr;
@@ -47,4 +46,6 @@ private:
     void SettingListBox_UserChanged();
     bool SettingListBox_CellBackgroundPaint(platform::Graphics &g, int row, int column);
     bool SettingListBox_CellTextPaint(platform::Graphics &g, int row, int column);
+
+    platform::Canvas *IconCanvas = nullptr;
 };

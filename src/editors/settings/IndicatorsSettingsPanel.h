@@ -21,7 +21,6 @@ public:
     explicit IndicatorsSettingsPanel(QWidget *parent = nullptr);
     ~IndicatorsSettingsPanel() override;
 
-    QLabel *SectionLabel = nullptr;
     // The member of the control set with that index, or none.
     ColorPropertyButton *Indicator(int index) const;
 
@@ -51,4 +50,6 @@ private:
     void StopTimer();
 
     QList<ColorPropertyButton *> mIndicators;
+
+    QLabel *SectionLabel = nullptr;
 };

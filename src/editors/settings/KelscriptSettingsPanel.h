@@ -14,14 +14,12 @@ class KelscriptSettingsPanel : public SettingsSectionPanel {
 public:
     explicit KelscriptSettingsPanel(QWidget *parent = nullptr);
 
-    QLabel *UDPSectionLabel = nullptr;
     SuperRadioButton *UDPDisabledRadio = nullptr;
     SuperRadioButton *UDPAnyRadio = nullptr;
     SuperRadioButton *UDPLocalRadio = nullptr;
     SuperRadioButton *UDPIPRadio = nullptr;
     SuperTextField *UDPIPField = nullptr;
 
-    QString mOriginalKelscriptUDP;
     // The value the controls stand for: "", "any", "local" or an address in its four-number form.
     QString ViewUDP() const;
     void ViewUDP(const QString &value);
@@ -34,4 +32,7 @@ public:
 
 private:
     void PickWord();
+
+    QLabel *UDPSectionLabel = nullptr;
+    QString mOriginalKelscriptUDP;
 };

@@ -27,33 +27,23 @@ public:
     explicit LCDDisplayEditorPanel(QWidget *parent = nullptr);
     ~LCDDisplayEditorPanel() override;
 
-    QLabel *PopupMenuTLLabel = nullptr;
     SuperPushButton *ApplyButton = nullptr;
     SuperPopupMenu *PopupMenuTL = nullptr;
     SuperPopupMenu *PopupMenuTR = nullptr;
-    QLabel *PopupMenuTRLabel = nullptr;
-    QLabel *PopupMenuBLLabel = nullptr;
     SuperPopupMenu *PopupMenuBL = nullptr;
     SuperPopupMenu *PopupMenuBR = nullptr;
-    QLabel *PopupMenuBRMenu = nullptr;
     QLabel *TitleLabel = nullptr;
     LCDView *LCDSample = nullptr;
     QLabel *LCDSampleLabel = nullptr;
     SuperPushButton *RevertButton = nullptr;
-    platform::Canvas *IconCanvas = nullptr;
-    QLabel *BrightnessLabel = nullptr;
     platform::Slider *BrightnessSlider = nullptr;
     SuperTextField *BrightnessField = nullptr;
 
-    bool mLive = false;
     // Item ids of corners 1 to 4 as stored (-1 for a missing key) or last applied.
     int64_t mOriginalTL = 0;
     int64_t mOriginalTR = 0;
     int64_t mOriginalBL = 0;
     int64_t mOriginalBR = 0;
-    int64_t mOriginalBrightness = 0;
-    // The stored level, 255 when none is stored.
-    int64_t mOriginalLevel = 255;
 
     // The preview's text of an item id: "?" for an id the pop-ups do not offer.
     static QString SampleText(int64_t id);
@@ -98,4 +88,15 @@ private:
     // Sends nothing: it only follows the device's status polls, for the live display's stale mark.
     LivePoller mStaleness{nullptr, this};
     SettingPreview *mPreview = nullptr;
+
+    QLabel *PopupMenuTLLabel = nullptr;
+    QLabel *PopupMenuTRLabel = nullptr;
+    QLabel *PopupMenuBLLabel = nullptr;
+    QLabel *PopupMenuBRMenu = nullptr;
+    platform::Canvas *IconCanvas = nullptr;
+    QLabel *BrightnessLabel = nullptr;
+    bool mLive = false;
+    int64_t mOriginalBrightness = 0;
+    // The stored level, 255 when none is stored.
+    int64_t mOriginalLevel = 255;
 };

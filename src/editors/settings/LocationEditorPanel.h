@@ -37,7 +37,6 @@ public:
     SuperPushButton *ApplyButton = nullptr;
     SuperPushButton *RevertButton = nullptr;
     SuperPushButton *MapButton = nullptr;
-    platform::Canvas *IconCanvas = nullptr;
     ModifierKeyDetector *KeyDetector = nullptr;
     SuperPushButton *TimeAndDateSearchButton = nullptr;
 
@@ -69,4 +68,6 @@ private:
     void ShowDMS(double value, SuperPopupMenu *degrees, SuperPopupMenu *minutes, SuperPopupMenu *seconds,
                  SuperTextField *remainder, SuperPopupMenu *direction);
     void MapButton_Action();
+
+    platform::Canvas *IconCanvas = nullptr;
 };

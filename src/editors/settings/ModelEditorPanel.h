@@ -18,15 +18,10 @@ class ModelEditorPanel : public QVConfigEditorPanel {
 public:
     explicit ModelEditorPanel(QWidget *parent = nullptr);
 
-    platform::Canvas *IconCanvas = nullptr;
     QLabel *TitleLabel = nullptr;
-    QLabel *DescriptionLabel = nullptr;
     SuperListBox *ModelList = nullptr;
     SuperPushButton *RevertButton = nullptr;
     SuperPushButton *ApplyButton = nullptr;
-
-    // As last read (-1 when missing) or written.
-    int64_t mOriginalModel = 0;
 
     void AddModelsToList();
     void DoSelectModel(int64_t model);
@@ -43,4 +38,9 @@ private:
     void CheckOnly(int row);
     void RowPicture(platform::Graphics &g, int row);
     void RowDescription(platform::Graphics &g, int row);
+
+    platform::Canvas *IconCanvas = nullptr;
+    QLabel *DescriptionLabel = nullptr;
+    // As last read (-1 when missing) or written.
+    int64_t mOriginalModel = 0;
 };

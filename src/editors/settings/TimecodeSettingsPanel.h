@@ -14,14 +14,8 @@ class TimecodeSettingsPanel : public SettingsSectionPanel {
 public:
     explicit TimecodeSettingsPanel(QWidget *parent = nullptr);
 
-    QLabel *PlaybackSectionLabel = nullptr;
     SuperCheckbox *PlaybackSkipCheckbox = nullptr;
     SuperTextField *PlaybackSkipField = nullptr;
-    QLabel *PlaybackSkipLabel = nullptr;
-
-    // As read (before clamping) or as last applied.
-    int64_t mOriginalSkipEnable = 0;
-    int64_t mOriginalSkipSeconds = 0;
 
     void SetPlaybackSkip(int64_t skip, int64_t seconds, bool send);
     void UpdateTouched();
@@ -33,4 +27,10 @@ public:
 
 private:
     void UserEdited();
+
+    QLabel *PlaybackSectionLabel = nullptr;
+    QLabel *PlaybackSkipLabel = nullptr;
+    // As read (before clamping) or as last applied.
+    int64_t mOriginalSkipEnable = 0;
+    int64_t mOriginalSkipSeconds = 0;
 };

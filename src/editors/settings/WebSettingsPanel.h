@@ -14,13 +14,11 @@ class WebSettingsPanel : public SettingsSectionPanel {
 public:
     explicit WebSettingsPanel(QWidget *parent = nullptr);
 
-    QLabel *CORSSectionLabel = nullptr;
     SuperRadioButton *CORSDisabledRadio = nullptr;
     SuperRadioButton *CORSAllRadio = nullptr;
     SuperRadioButton *CORSOriginRadio = nullptr;
     SuperTextField *CORSOriginField = nullptr;
 
-    QString mOriginalCORS;
     QString ViewCORS() const;
     void ViewCORS(const QString &value);
 
@@ -33,4 +31,7 @@ private:
     void UpdateTouched();
     void PickFixed();
     void CORSOriginField_TextChange();
+
+    QLabel *CORSSectionLabel = nullptr;
+    QString mOriginalCORS;
 };

@@ -112,7 +112,7 @@ QVPageMenu *PagePropertiesPanel::PageMenu() const
     if (pageMenu)
         return pageMenu;
     const auto *page = qobject_cast<StationsEditorPanel *>(HostPage());
-    return page ? page->PageMenu : nullptr;
+    return page ? page->PageMenu() : nullptr;
 }
 
 // ---------------------------------------------------------------- showing a page

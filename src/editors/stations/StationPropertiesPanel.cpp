@@ -316,7 +316,7 @@ void StationPropertiesPanel::TakeHostState()
         return;
     stationID = mStation->resID;
     if (const auto *page = qobject_cast<StationsEditorPanel *>(HostPage()))
-        newResource = page->mNewResource >= 0 && page->mNewResource == mStation->resID;
+        newResource = page->newResource() >= 0 && page->newResource() == mStation->resID;
 }
 
 void StationPropertiesPanel::CopyToFields(const QVariant &data, bool refresh)

@@ -153,18 +153,18 @@ void StationsEditorPanel::DoApply(const QVResourceListRowDataPtr &rowData, bool 
 {
     if (!rowData) {
         // Only the layout editor has no row: it stores its page itself.
-        if (layoutPanel)
-            layoutPanel->DoApply();
+        if (mLayoutPanel)
+            mLayoutPanel->DoApply();
         return;
     }
     // Refused: the edits stay in the row, for an Apply the user confirms later.
     if (!ConfirmApplyOverUnread(rowData))
         return;
     // The colours previewed on the device become the ones a later Revert returns to.
-    if (stationPanel)
-        stationPanel->DoApply();
-    else if (triggerPanel)
-        triggerPanel->DoApply();
+    if (mStationPanel)
+        mStationPanel->DoApply();
+    else if (mTriggerPanel)
+        mTriggerPanel->DoApply();
     const std::shared_ptr<Resource> res = rowData->res;
     if (!res)
         return;
@@ -186,11 +186,11 @@ void StationsEditorPanel::DoApply(const QVResourceListRowDataPtr &rowData, bool 
 void StationsEditorPanel::RefuseStationChange(const QVResourceListRowDataPtr &rowData, int64_t numberBefore)
 {
     const int64_t numberNow = rowData->resID;
-    if (numberNow != numberBefore && StationMenu->RenumberStation(numberNow, numberBefore)) {
+    if (numberNow != numberBefore && mStationMenu->RenumberStation(numberNow, numberBefore)) {
         // The menu goes back to the number the device still has the folder under.
         rowData->res->directory = QStringLiteral("stations/%1/").arg(numberBefore);
-        StationMenu->SortByRowTag();
-        StationMenu->itemIndex(numberBefore);
+        mStationMenu->SortByRowTag();
+        mStationMenu->itemIndex(numberBefore);
     }
     if (rowData->resCopy) {
         rowData->res = SavedCopy(rowData->resCopy);
@@ -198,7 +198,7 @@ void StationsEditorPanel::RefuseStationChange(const QVResourceListRowDataPtr &ro
     }
     rowData->res->newResID = -1;
     PageCopyToFields(QVariant::fromValue(rowData->res), false);
-    StationMenu->RefreshRowWithResource(rowData->res, false);
+    mStationMenu->RefreshRowWithResource(rowData->res, false);
     touched(!(rowData->resCopy && rowData->res->IsEqualTo(rowData->resCopy.get())));
     ClearFieldFocus();
     mFileQueue->DropWaiting();
@@ -218,7 +218,7 @@ void StationsEditorPanel::ApplyStation(const QVResourceListRowDataPtr &rowData, 
     bool renumbered = false;
     if (st->newResID >= 0 && st->newResID != st->resID) {
         const int64_t n = st->newResID;
-        if (!StationMenu->RenumberStation(st->resID, n)) {
+        if (!mStationMenu->RenumberStation(st->resID, n)) {
             platform::Ui::Current().Message(this, QStringLiteral("Station %1 already exists.").arg(n));
             st->newResID = -1;
             PageCopyToFields(QVariant::fromValue(rowData->res), true);
@@ -231,8 +231,8 @@ void StationsEditorPanel::ApplyStation(const QVResourceListRowDataPtr &rowData, 
         st->resID = n;
         st->newResID = -1;
         st->directory = QStringLiteral("stations/%1/").arg(n);
-        StationMenu->SortByRowTag();
-        StationMenu->itemIndex(n);
+        mStationMenu->SortByRowTag();
+        mStationMenu->itemIndex(n);
         renumbered = true;
     }
 
@@ -276,10 +276,10 @@ void StationsEditorPanel::ApplyStation(const QVResourceListRowDataPtr &rowData, 
         stored.buttons = mNewSettings.buttons;
         for (const auto &item : StationFolderTexts::FolderChanges(stored, mNewSettings, *st, folder, folder))
             addUnlessFailed(item);
-        for (int64_t row = 0; row < PageMenu->PageCount(); ++row) {
+        for (int64_t row = 0; row < mPageMenu->PageCount(); ++row) {
             FolderSettings page = mNewSettings;
             page.buttons = mOldSettings.buttons;
-            const QString pageFolder = folder + QStringLiteral("p%1/").arg(PageMenu->rowData(row)->resID);
+            const QString pageFolder = folder + QStringLiteral("p%1/").arg(mPageMenu->rowData(row)->resID);
             for (const auto &item : StationFolderTexts::FolderChanges(page, mNewSettings, *st, folder, pageFolder))
                 addUnlessFailed(item);
         }
@@ -290,9 +290,9 @@ void StationsEditorPanel::ApplyStation(const QVResourceListRowDataPtr &rowData, 
     // A style without a blank layout still has its layout file, with no bytes.
     if (st->driverID() == 1) {
         if (st->hasPages()) {
-            for (int64_t row = 0; row < PageMenu->PageCount(); ++row)
+            for (int64_t row = 0; row < mPageMenu->PageCount(); ++row)
                 addUnlessFailed(FileQueueItem::StoreFile(
-                    folder + QStringLiteral("html/%1.layout").arg(PageMenu->rowData(row)->resID),
+                    folder + QStringLiteral("html/%1.layout").arg(mPageMenu->rowData(row)->resID),
                     StationsApplyBytes(layout), nullptr));
         } else {
             addUnlessFailed(FileQueueItem::StoreFile(folder + QStringLiteral("html/0.layout"),
@@ -329,7 +329,7 @@ void StationsEditorPanel::ApplyNewStation(const QVResourceListRowDataPtr &rowDat
     if (st->newResID > 0 && st->newResID != st->resID) {
         // A number another station has would write into that station's folder.
         const int64_t n = st->newResID;
-        if (!StationMenu->RenumberStation(st->resID, n)) {
+        if (!mStationMenu->RenumberStation(st->resID, n)) {
             platform::Ui::Current().Message(this, QStringLiteral("Station %1 already exists.").arg(n));
             st->newResID = -1;
             PageCopyToFields(QVariant::fromValue(rowData->res), true);
@@ -337,8 +337,8 @@ void StationsEditorPanel::ApplyNewStation(const QVResourceListRowDataPtr &rowDat
         }
         st->resID = n;
         mNewResource = n;
-        StationMenu->SortByRowTag();
-        StationMenu->itemIndex(n);
+        mStationMenu->SortByRowTag();
+        mStationMenu->itemIndex(n);
     }
     st->newResID = -1;
     rowData->resID = st->resID;
@@ -390,9 +390,9 @@ void StationsEditorPanel::ApplyNewStation(const QVResourceListRowDataPtr &rowDat
             if (self.CurrentStation() != st)
                 return;
             self.DisplayPagesUI(true);
-            self.PageMenu->path = st->directory;
-            self.PageMenu->selectIDAfterRefresh = 1;
-            self.PageMenu->RefreshListing(1);
+            self.mPageMenu->path = st->directory;
+            self.mPageMenu->selectIDAfterRefresh = 1;
+            self.mPageMenu->RefreshListing(1);
         });
     }
     QueueStep([](StationsEditorPanel &self) { self.BuildNavigationListCallback(); });
@@ -414,7 +414,7 @@ bool StationsEditorPanel::ApplyPageNumber(const QVResourceListRowDataPtr &rowDat
     }
     const int64_t n = pg->newResID;
     QString refusal;
-    if (PageMenu->RowWithID(n) != -1)
+    if (mPageMenu->RowWithID(n) != -1)
         refusal = QStringLiteral("Page %1 already exists. Please choose a different page number from 1 to 999.").arg(n);
     else if (n < 1 || n > 999)
         refusal = QStringLiteral("That page number is invalid. Please use a page number from 1 to 999.");
@@ -440,9 +440,9 @@ bool StationsEditorPanel::ApplyPageNumber(const QVResourceListRowDataPtr &rowDat
     pg->directory = station + QStringLiteral("p%1/").arg(n);
     rowData->resID = n;
     rowData->category = QStringLiteral("p%1").arg(n);
-    PageMenu->SetRowTag(PageMenu->ListIndex(), n);
-    PageMenu->itemIndex(n);
-    PageMenu->RefreshRowWithResource(pg, false);
+    mPageMenu->SetRowTag(mPageMenu->ListIndex(), n);
+    mPageMenu->itemIndex(n);
+    mPageMenu->RefreshRowWithResource(pg, false);
     BuildNavigationList(CurrentStation(), true);
     return true;
 }
@@ -457,11 +457,11 @@ void StationsEditorPanel::ApplyRecord(QVResourceListRowDataPtr rowData, bool new
     const bool isPage = std::dynamic_pointer_cast<PageResource>(res) != nullptr;
     const bool renumbering = !isPage && res->newResID >= 0 && res->newResID != res->resID;
     if (renumbering &&
-        !NavigationList->VerifyResourceMove(res, kind + u' ' + QString::number(res->resID),
+        !mNavigationList->VerifyResourceMove(res, kind + u' ' + QString::number(res->resID),
                                             kind + u' ' + QString::number(res->newResID), category)) {
         res->newResID = -1;
         PageCopyToFields(QVariant::fromValue(res), false);
-        NavigationList->RefreshRowWithResource(res, false);
+        mNavigationList->RefreshRowWithResource(res, false);
         mNewResource = -1;
         touched(!(rowData->resCopy && res->IsEqualTo(rowData->resCopy.get())));
         ClearFieldFocus();
@@ -470,9 +470,9 @@ void StationsEditorPanel::ApplyRecord(QVResourceListRowDataPtr rowData, bool new
     QString selectAfter;
     if (renumbering) {
         // Both rows are found before either changes.
-        const int newRow = NavigationList->RowWithID(res->newResID, category, res->resType);
-        const int oldRow = NavigationList->RowWithID(res->resID, category, res->resType);
-        QVResourceListRowDataPtr taker = newRow >= 0 ? NavigationList->rowData(newRow) : nullptr;
+        const int newRow = mNavigationList->RowWithID(res->newResID, category, res->resType);
+        const int oldRow = mNavigationList->RowWithID(res->resID, category, res->resType);
+        QVResourceListRowDataPtr taker = newRow >= 0 ? mNavigationList->rowData(newRow) : nullptr;
         const bool takenOver = taker && taker != rowData;
         if (takenOver) {
             taker->res = rowData->res;
@@ -487,7 +487,7 @@ void StationsEditorPanel::ApplyRecord(QVResourceListRowDataPtr rowData, bool new
         // The old number's row goes only where another row took the record over; under a free
         // number the edited row is the one that stays, and shows the new number once stored.
         if (takenOver && oldRow >= 0 && oldRow != newRow)
-            NavigationList->RemoveRow(oldRow);
+            mNavigationList->RemoveRow(oldRow);
     }
     // A number the list did not show is looked for first, and a file there is kept.
     std::shared_ptr<FileQueueItem> store = FileQueueItem::StoreResource(
@@ -521,12 +521,12 @@ void StationsEditorPanel::ApplyRecord(QVResourceListRowDataPtr rowData, bool new
     if (!selectAfter.isEmpty()) {
         const int64_t number = res->newResID;
         QueueStep([number, category, res](StationsEditorPanel &page) {
-            const int row = page.NavigationList->RowWithID(number, category, res->resType);
+            const int row = page.mNavigationList->RowWithID(number, category, res->resType);
             if (row < 0)
                 return;
-            page.NavigationList->setSelectedRow(row);
-            page.PageCopyToFields(QVariant::fromValue(page.NavigationList->rowData(row)->res), false);
-            page.mLastRowData = page.NavigationList->rowData(row);
+            page.mNavigationList->setSelectedRow(row);
+            page.PageCopyToFields(QVariant::fromValue(page.mNavigationList->rowData(row)->res), false);
+            page.mLastRowData = page.mNavigationList->rowData(row);
         });
     }
     if (newStationAfter)
@@ -535,7 +535,7 @@ void StationsEditorPanel::ApplyRecord(QVResourceListRowDataPtr rowData, bool new
     ProcessFileQueue();
     mNewResource = -1;
     if (rowData->res)
-        NavigationList->RefreshRowWithResource(rowData->res, false);
+        mNavigationList->RefreshRowWithResource(rowData->res, false);
     ClearFieldFocus();
 }
 
@@ -551,47 +551,47 @@ bool StationsEditorPanel::FolderMoveRefused(const QString &movedTo) const
 void StationsEditorPanel::PutBackStationNumber(const std::shared_ptr<Resource> &station, int64_t numberBefore,
                                                int64_t typed)
 {
-    const int row = StationMenu->RowWithResource(station);
-    if (row >= 0 && StationMenu->RenumberStation(typed, numberBefore)) {
+    const int row = mStationMenu->RowWithResource(station);
+    if (row >= 0 && mStationMenu->RenumberStation(typed, numberBefore)) {
         station->directory = QStringLiteral("stations/%1/").arg(numberBefore);
         // The number typed stays typed, for the user to mend.
         station->newResID = typed;
-        StationMenu->SortByRowTag();
-        StationMenu->itemIndex(numberBefore);
+        mStationMenu->SortByRowTag();
+        mStationMenu->itemIndex(numberBefore);
     }
     if (CurrentStation() == station) {
         PageCopyToFields(QVariant::fromValue(station), true);
         touched(true);
     }
-    StationMenu->RefreshListing(-1);
+    mStationMenu->RefreshListing(-1);
 }
 
 void StationsEditorPanel::PutBackPageNumber(const std::shared_ptr<Resource> &pageRecord, int64_t numberBefore,
                                             int64_t typed)
 {
-    const int64_t row = PageMenu->RowWithResource(pageRecord);
+    const int64_t row = mPageMenu->RowWithResource(pageRecord);
     const bool shown = CurrentPage() == pageRecord;
-    if (row >= 0 && PageMenu->RowWithID(numberBefore) < 0) {
+    if (row >= 0 && mPageMenu->RowWithID(numberBefore) < 0) {
         pageRecord->resID = numberBefore;
         // The number typed stays typed, for the user to mend.
         pageRecord->newResID = typed;
         pageRecord->directory = StationPath() + QStringLiteral("p%1/").arg(numberBefore);
-        if (const QVPageMenu::RowData record = PageMenu->rowData(row)) {
+        if (const QVPageMenu::RowData record = mPageMenu->rowData(row)) {
             record->resID = numberBefore;
             record->category = QStringLiteral("p%1").arg(numberBefore);
         }
         if (shown) {
-            PageMenu->SetRowTag(PageMenu->ListIndex(), numberBefore);
-            PageMenu->itemIndex(numberBefore);
+            mPageMenu->SetRowTag(mPageMenu->ListIndex(), numberBefore);
+            mPageMenu->itemIndex(numberBefore);
         }
-        PageMenu->RefreshRowWithResource(pageRecord, false);
+        mPageMenu->RefreshRowWithResource(pageRecord, false);
     }
     if (shown) {
         ChangeNavigationToPage(numberBefore);
         PageCopyToFields(QVariant::fromValue(pageRecord), true);
         touched(true);
     }
-    PageMenu->RefreshListing(-1);
+    mPageMenu->RefreshListing(-1);
 }
 
 void StationsEditorPanel::DoApplyCallback(const QVariant &userData)
@@ -619,7 +619,7 @@ void StationsEditorPanel::DoApplyCallback(const QVariant &userData)
             }
             // A new station's folder or record the list did not show: listed, it gets its row.
             if (wasNew)
-                StationMenu->RefreshListing(-1);
+                mStationMenu->RefreshListing(-1);
         }
         if (rowData && rowData->res && rowData == CurrentRowData()) {
             touched(false);
@@ -646,7 +646,7 @@ void StationsEditorPanel::DoApplyCallback(const QVariant &userData)
         ProcessFileQueue();
     }
     // A record of the list stored under a number that was free keeps its row, which takes the number.
-    const bool renumbered = rowData && rowData->res && NavigationList->RowWithResource(rowData->res) >= 0
+    const bool renumbered = rowData && rowData->res && mNavigationList->RowWithResource(rowData->res) >= 0
         && rowData->resID != rowData->res->resID;
     if (renumbered)
         rowData->resID = rowData->res->resID;
@@ -658,11 +658,11 @@ void StationsEditorPanel::DoApplyCallback(const QVariant &userData)
         rowData->res->valid = true;
         rowData->resCopy = SavedCopy(rowData->res);
         if (std::dynamic_pointer_cast<StationResource>(rowData->res))
-            StationMenu->RefreshRowWithResource(rowData->res, false);
+            mStationMenu->RefreshRowWithResource(rowData->res, false);
         else if (std::dynamic_pointer_cast<PageResource>(rowData->res))
-            PageMenu->RefreshRowWithResource(rowData->res, false);
+            mPageMenu->RefreshRowWithResource(rowData->res, false);
         else
-            NavigationList->RefreshRowWithResource(rowData->res, false);
+            mNavigationList->RefreshRowWithResource(rowData->res, false);
         if (renumbered && rowData == CurrentRowData())
             PageCopyToFields(QVariant::fromValue(rowData->res), false);
     }
@@ -701,7 +701,7 @@ void StationsEditorPanel::ReadBackRecord(const QVResourceListRowDataPtr &rowData
             self->ReloadStations();
         }
         if (std::dynamic_pointer_cast<StationResource>(res))
-            self->StationMenu->RefreshRowWithResource(res, false);
+            self->mStationMenu->RefreshRowWithResource(res, false);
         if (shown) {
             self->touched(!(rowData->resCopy && res->IsEqualTo(rowData->resCopy.get())));
             self->Event_TouchedChanged(self->touched());
@@ -741,12 +741,12 @@ void StationsEditorPanel::RefreshPagesCallback()
     const bool paged = station && station->hasPages();
     DisplayPagesUI(paged);
     if (paged) {
-        PageMenu->path = StationPath();
-        PageMenu->RefreshListing(-1);
+        mPageMenu->path = StationPath();
+        mPageMenu->RefreshListing(-1);
     } else {
-        PageMenu->RemoveAllRows();
+        mPageMenu->RemoveAllRows();
     }
-    if (stationPanel && station)
+    if (mStationPanel && station)
         PageCopyToFields(QVariant::fromValue(std::shared_ptr<Resource>(station)), true);
     BuildNavigationList(station, true);
     EnableResourceButtons();
@@ -778,7 +778,7 @@ void StationsEditorPanel::RepairStationWebFolder(int64_t stationID, const Reques
     // is shown by now.
     if (!outcome.refusedWith(DeviceCodes::NotFound) || stationID <= 0)
         return;
-    const auto station = std::dynamic_pointer_cast<StationResource>(StationMenu->GetResourceByID(stationID));
+    const auto station = std::dynamic_pointer_cast<StationResource>(mStationMenu->GetResourceByID(stationID));
     if (!station)
         return;
     // Showing a station may probe its folder more than once before the first repair has run: make it once.

@@ -65,15 +65,15 @@ void StationsEditorPanel::DoResourceAdd()
         platform::Ui::Current().Beep();
         return;
     }
-    const int header = NavigationList->FindRowByNameStartsWith(QStringLiteral("-Buttons"));
+    const int header = mNavigationList->FindRowByNameStartsWith(QStringLiteral("-Buttons"));
     if (const QString refusal = ButtonAddRefusal(); header < 0 || !refusal.isEmpty()) {
         TellButtonNotAdded(refusal.isEmpty() ? QStringLiteral("Its buttons are still being listed.") : refusal);
         return;
     }
     int at = header + 1;
     int64_t highest = 0;
-    for (; at < NavigationList->ListCount(); ++at) {
-        const QVResourceListRowDataPtr record = NavigationList->rowData(at);
+    for (; at < mNavigationList->ListCount(); ++at) {
+        const QVResourceListRowDataPtr record = mNavigationList->rowData(at);
         if (!record || !std::dynamic_pointer_cast<TriggerResource>(record->res))
             break;
         highest = std::max(highest, record->resID);
@@ -83,8 +83,8 @@ void StationsEditorPanel::DoResourceAdd()
     auto button = StationsButtonRecord(number, PagePath());
     InsertNavigationRow(at, button, category);
     mHighestButtonID = std::max(mHighestButtonID, number);
-    if (layoutPanel)
-        layoutPanel->nextButtonID(mHighestButtonID + 1);
+    if (mLayoutPanel)
+        mLayoutPanel->nextButtonID(mHighestButtonID + 1);
     // A button another client stored under that number meanwhile is kept.
     AddQueue(FileQueueItem::StoreNewResource(button, {}, nullptr));
     QueueStep([](StationsEditorPanel &page) {
@@ -105,12 +105,12 @@ void StationsEditorPanel::DoResourceAdd()
             page.CheckForDirtyRows();
     });
     QueueStep([number, category](StationsEditorPanel &page) {
-        const int row = page.NavigationList->RowWithID(number, category, 0);
+        const int row = page.mNavigationList->RowWithID(number, category, 0);
         if (row < 0)
             return;
-        page.NavigationList->setSelectedRow(row);
+        page.mNavigationList->setSelectedRow(row);
         // Shown at once: the record being read is filled in place, and shown again when it arrives.
-        const QVResourceListRowDataPtr record = page.NavigationList->rowData(row);
+        const QVResourceListRowDataPtr record = page.mNavigationList->rowData(row);
         if (record->res)
             page.PageCopyToFields(QVariant::fromValue(record->res), false);
         page.mLastRowData = record;
@@ -127,12 +127,12 @@ void StationsEditorPanel::DoResourceDelete()
     }
     const QVResourceListRowDataPtr record = CurrentRowData();
     const auto button = record ? std::dynamic_pointer_cast<TriggerResource>(record->res) : nullptr;
-    const int row = button ? NavigationList->RowWithResource(button) : -1;
+    const int row = button ? mNavigationList->RowWithResource(button) : -1;
     if (!button || button->resType != 0 || row < 0) {
         platform::Ui::Current().Beep();
         return;
     }
-    NavigationList->RemoveRow(row);
+    mNavigationList->RemoveRow(row);
     PageClearFields();
     mLastRowData.reset();
     AddQueue(FileQueueItem::DeleteItem(button->Path(), nullptr));
@@ -184,25 +184,25 @@ void StationsEditorPanel::LinkToButtonHandler(int64_t buttonID)
 
 void StationsEditorPanel::SelectButtonWithID(int64_t buttonID)
 {
-    const int row = StationsButtonRow(*NavigationList, buttonID);
+    const int row = StationsButtonRow(*mNavigationList, buttonID);
     if (row < 0)
         return;
     if (touched()) {
-        if (layoutPanel) {
+        if (mLayoutPanel) {
             // The layout is stored first; the button opens once that is done.
-            layoutPanel->DoApply();
-            NavigationList->setSelectedRow(row);
+            mLayoutPanel->DoApply();
+            mNavigationList->setSelectedRow(row);
             mReselectRowAfterLayoutSave = true;
             return;
         }
         DoApply(mLastRowData, false);
     }
     // The apply may have rebuilt the list: the row is looked for again.
-    const int shown = StationsButtonRow(*NavigationList, buttonID);
+    const int shown = StationsButtonRow(*mNavigationList, buttonID);
     if (shown < 0)
         return;
-    NavigationList->setSelectedRow(shown);
-    const QVResourceListRowDataPtr record = NavigationList->rowData(shown);
+    mNavigationList->setSelectedRow(shown);
+    const QVResourceListRowDataPtr record = mNavigationList->rowData(shown);
     if (record->loading)
         PageClearFields();
     else

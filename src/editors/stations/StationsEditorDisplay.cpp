@@ -42,7 +42,7 @@ QVariant StationsResourceVariant(const std::shared_ptr<Resource> &res)
 
 int64_t StationsEditorPanel::CurrentStationID() const
 {
-    return StationMenu->itemIndex();
+    return mStationMenu->itemIndex();
 }
 
 std::shared_ptr<StationResource> StationsEditorPanel::CurrentStation() const
@@ -50,12 +50,12 @@ std::shared_ptr<StationResource> StationsEditorPanel::CurrentStation() const
     const int64_t number = CurrentStationID();
     if (number < 0)
         return nullptr;
-    return std::dynamic_pointer_cast<StationResource>(StationMenu->GetResourceByID(number));
+    return std::dynamic_pointer_cast<StationResource>(mStationMenu->GetResourceByID(number));
 }
 
 int64_t StationsEditorPanel::CurrentPageID() const
 {
-    return PageMenu->isHidden() ? -1 : PageMenu->itemIndex();
+    return mPageMenu->isHidden() ? -1 : mPageMenu->itemIndex();
 }
 
 std::shared_ptr<PageResource> StationsEditorPanel::CurrentPage() const
@@ -63,17 +63,17 @@ std::shared_ptr<PageResource> StationsEditorPanel::CurrentPage() const
     const int64_t number = CurrentPageID();
     if (number < 0)
         return nullptr;
-    return std::dynamic_pointer_cast<PageResource>(PageMenu->GetResourceByID(number));
+    return std::dynamic_pointer_cast<PageResource>(mPageMenu->GetResourceByID(number));
 }
 
 QVResourceListRowDataPtr StationsEditorPanel::CurrentRowData() const
 {
-    if (stationPanel)
-        return StationMenu->SelectedRowData();
-    if (pagePanel)
-        return PageMenu->SelectedRowData();
-    if (triggerPanel || outputPanel || portPanel)
-        return NavigationList->rowData(NavigationList->selectedRow());
+    if (mStationPanel)
+        return mStationMenu->SelectedRowData();
+    if (mPagePanel)
+        return mPageMenu->SelectedRowData();
+    if (mTriggerPanel || mOutputPanel || mPortPanel)
+        return mNavigationList->rowData(mNavigationList->selectedRow());
     return nullptr;
 }
 
@@ -91,7 +91,7 @@ QString StationsEditorPanel::ButtonAddRefusal() const
     if (mNewResource >= 0 && station->resID == mNewResource)
         return QStringLiteral("Save the station first.");
     if (station->hasPages() && CurrentPageID() < 0)
-        return PageMenu->PageCount() < 1 ? QStringLiteral("The station has no page yet: add one in its Station Settings.")
+        return mPageMenu->PageCount() < 1 ? QStringLiteral("The station has no page yet: add one in its Station Settings.")
                                          : QStringLiteral("Choose one of its pages first.");
     return {};
 }
@@ -114,7 +114,7 @@ bool StationsEditorPanel::IsUnsaved(const std::shared_ptr<Resource> &res) const
         return false;
     if (res->resID == mNewResource && std::dynamic_pointer_cast<StationResource>(res)) {
         // The new station's own record; one another client stored under its number is read.
-        const QVResourceListRowDataPtr record = StationMenu->rowData(StationMenu->RowWithResource(res));
+        const QVResourceListRowDataPtr record = mStationMenu->rowData(mStationMenu->RowWithResource(res));
         if (!record || record->newRecord)
             return true;
     }
@@ -127,10 +127,10 @@ bool StationsEditorPanel::IsUnsaved(const std::shared_ptr<Resource> &res) const
 
 void StationsEditorPanel::ShowStation(int64_t number)
 {
-    const auto station = std::dynamic_pointer_cast<StationResource>(StationMenu->GetResourceByID(number));
-    PageMenu->path = QStringLiteral("stations/%1/").arg(number);
+    const auto station = std::dynamic_pointer_cast<StationResource>(mStationMenu->GetResourceByID(number));
+    mPageMenu->path = QStringLiteral("stations/%1/").arg(number);
     mCheckingRows = false;
-    PageMenu->RemoveAllRows();
+    mPageMenu->RemoveAllRows();
     if (!station) {
         qCWarning(lcUi) << "station" << number << "has no row to show";
         ShowNoStation();
@@ -140,11 +140,11 @@ void StationsEditorPanel::ShowStation(int64_t number)
     DisplayPagesUI(station->hasPages());
     BuildNavigationList(station, false);
     if (station->hasPages())
-        PageMenu->RefreshListing(-1);
-    NavigationList->setSelectedRow(1);
+        mPageMenu->RefreshListing(-1);
+    mNavigationList->setSelectedRow(1);
     PageCopyToFields(StationsResourceVariant(station), false);
     mLastRowData = CurrentRowData();
-    StationDeleteButton->setEnabled(number != 0);
+    mStationDeleteButton->setEnabled(number != 0);
     EnableResourceButtons();
     CheckForDirtyRows();
     CheckStationWebFolder(number);
@@ -152,37 +152,37 @@ void StationsEditorPanel::ShowStation(int64_t number)
 
 void StationsEditorPanel::ShowNoStation()
 {
-    PageMenu->RemoveAllRows();
-    NavigationList->DeleteAllRows();
+    mPageMenu->RemoveAllRows();
+    mNavigationList->DeleteAllRows();
     DisplayPagesUI(false);
     PageClearFields();
     mLastRowData.reset();
-    StationDeleteButton->setEnabled(false);
+    mStationDeleteButton->setEnabled(false);
 }
 
 void StationsEditorPanel::ChangeNavigationToPage(int64_t number)
 {
-    if (PageMenu->RowWithID(number) < 0)
+    if (mPageMenu->RowWithID(number) < 0)
         return;
     int section = -1;
     int item = -1;
-    NavigationList->GetSectionedSelection(section, item);
+    mNavigationList->GetSectionedSelection(section, item);
     const int64_t buttonsBefore = mButtonsSection;
     const auto station = CurrentStation();
     BuildNavigationList(station, true);
-    if (pagePanel)
+    if (mPagePanel)
         PageCopyToFields(StationsResourceVariant(CurrentPage()), false);
-    if (layoutPanel && station)
-        layoutPanel->ShowPage(number, station->viewportWidth(), station->viewportHeight());
-    if (triggerPanel && section >= 0 && section == buttonsBefore && mButtonsSection >= 0) {
+    if (mLayoutPanel && station)
+        mLayoutPanel->ShowPage(number, station->viewportWidth(), station->viewportHeight());
+    if (mTriggerPanel && section >= 0 && section == buttonsBefore && mButtonsSection >= 0) {
         // The same button of the new page, when the page has one.
-        NavigationList->SetSectionedSelection(int(mButtonsSection), item);
-        const QVResourceListRowDataPtr record = NavigationList->rowData(NavigationList->selectedRow());
-        if (NavigationList->RowSection(NavigationList->selectedRow()) == mButtonsSection && record && record->res) {
+        mNavigationList->SetSectionedSelection(int(mButtonsSection), item);
+        const QVResourceListRowDataPtr record = mNavigationList->rowData(mNavigationList->selectedRow());
+        if (mNavigationList->RowSection(mNavigationList->selectedRow()) == mButtonsSection && record && record->res) {
             PageCopyToFields(StationsResourceVariant(record->res), false);
             mLastRowData = record;
         } else {
-            NavigationList->setSelectedRow(-1);
+            mNavigationList->setSelectedRow(-1);
             PageClearFields();
             mLastRowData.reset();
         }
@@ -194,15 +194,15 @@ void StationsEditorPanel::ChangeNavigationToPage(int64_t number)
 
 int StationsEditorPanel::InsertNavigationRow(int row, const std::shared_ptr<Resource> &res, const QString &category)
 {
-    NavigationList->InsertRow(row, QString());
-    const QVResourceListRowDataPtr record = NavigationList->rowData(row);
+    mNavigationList->InsertRow(row, QString());
+    const QVResourceListRowDataPtr record = mNavigationList->rowData(row);
     record->res = res;
     record->resID = res->resID;
     record->category = category;
     record->visited = true;
     record->dirty = true;
     record->loading = false;
-    NavigationList->RefreshRow(row, false);
+    mNavigationList->RefreshRow(row, false);
     return row;
 }
 
@@ -211,17 +211,17 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
     int section = -1;
     int item = -1;
     if (keepSelection)
-        NavigationList->GetSectionedSelection(section, item);
+        mNavigationList->GetSectionedSelection(section, item);
     // Records already read stay with the rows of the same files.
     QHash<QString, QVResourceListRowDataPtr> known;
-    for (int row = 0; row < NavigationList->ListCount(); ++row) {
-        const QVResourceListRowDataPtr record = NavigationList->rowData(row);
+    for (int row = 0; row < mNavigationList->ListCount(); ++row) {
+        const QVResourceListRowDataPtr record = mNavigationList->rowData(row);
         if (record && record->res)
             known.insert(record->res->ClassName() + u'|' + QString::number(record->res->resType) + u'|' +
                              record->res->Path(),
                          record);
     }
-    NavigationList->DeleteAllRows();
+    mNavigationList->DeleteAllRows();
     mButtonsSection = mContactsSection = mOutputsSection = mPortsSection = -1;
     mButtonsAwaitPage = false;
     mButtonListingFolder.clear();
@@ -236,10 +236,10 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
     const int64_t page = CurrentPageID();
     const QString buttonFolder = station->hasPages() && page >= 0 ? stationFolder + QStringLiteral("p%1/").arg(page)
                                                                    : stationFolder;
-    NavigationList->AddRow(QStringLiteral("-Station"));
-    NavigationList->AddRow(QStringLiteral("Station Settings"));
+    mNavigationList->AddRow(QStringLiteral("-Station"));
+    mNavigationList->AddRow(QStringLiteral("Station Settings"));
     if (station->hasPages())
-        NavigationList->AddRow(QStringLiteral("Page Settings"));
+        mNavigationList->AddRow(QStringLiteral("Page Settings"));
     // A station not yet saved has no files to show or read: only its settings until its Save.
     const bool unsaved = mNewResource >= 0 && station->resID == mNewResource;
     if (unsaved) {
@@ -247,15 +247,15 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
         return;
     }
     if (station->resID >= 1) {
-        NavigationList->AddRow(QStringLiteral("Layout"));
+        mNavigationList->AddRow(QStringLiteral("Layout"));
         // Where the row lies in the window, for those who drive the program from outside.
         if (lcUi().isInfoEnabled() && isVisible()) {
-            const int row = NavigationList->ListCount() - 1;
-            const QPoint at = NavigationList->viewport()->mapTo(
-                window(), QPoint(NavigationList->ColumnLeft(0) + NavigationList->ColumnWidth(0) / 2,
-                                 NavigationList->HeadingHeight() +
-                                     (row - NavigationList->ScrollPosition()) * NavigationList->DefaultRowHeight() +
-                                     NavigationList->DefaultRowHeight() / 2));
+            const int row = mNavigationList->ListCount() - 1;
+            const QPoint at = mNavigationList->viewport()->mapTo(
+                window(), QPoint(mNavigationList->ColumnLeft(0) + mNavigationList->ColumnWidth(0) / 2,
+                                 mNavigationList->HeadingHeight() +
+                                     (row - mNavigationList->ScrollPosition()) * mNavigationList->DefaultRowHeight() +
+                                     mNavigationList->DefaultRowHeight() / 2));
             qCInfo(lcUi).noquote() << QStringLiteral("station navigation row Layout at %1,%2").arg(at.x()).arg(at.y());
         }
     }
@@ -266,11 +266,11 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
             std::shared_ptr<Resource> res = make(number);
             res->directory = folder;
             const QString key = res->ClassName() + u'|' + QString::number(res->resType) + u'|' + res->Path();
-            const int row = NavigationList->ListCount();
+            const int row = mNavigationList->ListCount();
             if (const QVResourceListRowDataPtr old = known.value(key)) {
-                NavigationList->AddRow(QString());
-                NavigationList->rowData(row, old);
-                NavigationList->RefreshRow(row, false);
+                mNavigationList->AddRow(QString());
+                mNavigationList->rowData(row, old);
+                mNavigationList->RefreshRow(row, false);
             } else {
                 InsertNavigationRow(row, res, category);
             }
@@ -291,7 +291,7 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
     mButtonsAwaitPage = buttons != 0 && pageAwaited;
     if (buttons != 0 && !pageAwaited) {
         mButtonsSection = ++sectionNumber;
-        NavigationList->AddRow(station->hasPages() && page >= 1 ? QStringLiteral("-Buttons (Page %1)").arg(page)
+        mNavigationList->AddRow(station->hasPages() && page >= 1 ? QStringLiteral("-Buttons (Page %1)").arg(page)
                                                                 : QStringLiteral("-Buttons"));
         if (buttons > 0) {
             addRows(buttons, buttonFolder, trigger(0));
@@ -308,18 +308,18 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
     }
     if (station->contacts() > 0) {
         mContactsSection = ++sectionNumber;
-        NavigationList->AddRow(QStringLiteral("-Contacts"));
+        mNavigationList->AddRow(QStringLiteral("-Contacts"));
         addRows(station->contacts(), stationFolder, trigger(1));
     }
     if (station->outputs() > 0) {
         mOutputsSection = ++sectionNumber;
-        NavigationList->AddRow(QStringLiteral("-Outputs"));
+        mNavigationList->AddRow(QStringLiteral("-Outputs"));
         addRows(station->outputs(), stationFolder,
                 [](int64_t number) -> std::shared_ptr<Resource> { return std::make_shared<OutputResource>(number); });
     }
     if (station->ports() > 0) {
         mPortsSection = ++sectionNumber;
-        NavigationList->AddRow(QStringLiteral("-Ports"));
+        mNavigationList->AddRow(QStringLiteral("-Ports"));
         addRows(station->ports(), stationFolder, [](int64_t number) -> std::shared_ptr<Resource> {
             // A port not yet set up has the port's defaults, not a bit rate of 0.
             auto port = std::make_shared<PortResource>();
@@ -328,7 +328,7 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
         });
     }
     if (keepSelection && section >= 0)
-        NavigationList->SetSectionedSelection(section, item);
+        mNavigationList->SetSectionedSelection(section, item);
 }
 
 void StationsEditorPanel::ListButtons()
@@ -361,7 +361,7 @@ bool StationsEditorPanel::KeepRowWithoutFile(const QVResourceListRowDataPtr &rec
     // Read no more: the row's answer has come.
     record->dirty = false;
     record->loading = false;
-    const int row = NavigationList->RowOfRecord(record);
+    const int row = mNavigationList->RowOfRecord(record);
     // A row of a list built again since shows nothing any more.
     if (row < 0)
         return true;
@@ -372,7 +372,7 @@ bool StationsEditorPanel::KeepRowWithoutFile(const QVResourceListRowDataPtr &rec
     }
     // The folder's files are the buttons: a listing of it decides, and the row leaves at its end.
     qCInfo(lcUi) << "the file of" << record->res->Path() << "has gone; its folder is listed again";
-    NavigationList->InvalidateCell(row, -1);
+    mNavigationList->InvalidateCell(row, -1);
     mButtonsFoundGone.push_back(record);
     if (showFiles())
         ListButtons();
@@ -394,7 +394,7 @@ void StationsEditorPanel::EmptyPlace(const QVResourceListRowDataPtr &record)
     // Nothing on the card to be newer than what is shown.
     if (mUnreadRecord.lock() == record)
         mUnreadRecord.reset();
-    NavigationList->RefreshRowWithResource(blank, false);
+    mNavigationList->RefreshRowWithResource(blank, false);
     if (StationObjectPanel *panel = ShownObjectPanel(); panel && panel->record == gone)
         PageCopyToFields(StationsResourceVariant(blank), false);
     EnableResourceButtons();
@@ -406,7 +406,7 @@ void StationsEditorPanel::DropButtonsNotListed()
     found.swap(mButtonsFoundGone);
     for (const std::weak_ptr<QVResourceListRowData> &weak : found) {
         const QVResourceListRowDataPtr record = weak.lock();
-        const int row = record ? NavigationList->RowOfRecord(record) : -1;
+        const int row = record ? mNavigationList->RowOfRecord(record) : -1;
         // Listed after all: a file that is there and could not be read, not asked for again until chosen.
         if (row < 0 || std::find(mListedButtons.begin(), mListedButtons.end(), record->resID) != mListedButtons.end())
             continue;
@@ -414,7 +414,7 @@ void StationsEditorPanel::DropButtonsNotListed()
         if (record->unstored || record->storing > 0 || IsUnsaved(record->res))
             continue;
         qCInfo(lcUi) << "button" << record->resID << "is not listed: its row goes";
-        NavigationList->RemoveRow(row);
+        mNavigationList->RemoveRow(row);
         NavigationRowGone(record);
     }
 }
@@ -423,14 +423,14 @@ int StationsEditorPanel::NavigationSectionEnd(int64_t section) const
 {
     // The row after the section's last row, its header included; the list's end without the section.
     int end = -1;
-    for (int row = 0; row < NavigationList->ListCount(); ++row) {
+    for (int row = 0; row < mNavigationList->ListCount(); ++row) {
         int rowSection = -1;
         int item = -1;
-        NavigationList->GetSectionAndItemFromRow(row, rowSection, item);
+        mNavigationList->GetSectionAndItemFromRow(row, rowSection, item);
         if (rowSection == section)
             end = row + 1;
     }
-    return end < 0 ? NavigationList->ListCount() : end;
+    return end < 0 ? mNavigationList->ListCount() : end;
 }
 
 // ---------------------------------------------------------------- loading rows
@@ -438,34 +438,34 @@ int StationsEditorPanel::NavigationSectionEnd(int64_t section) const
 void StationsEditorPanel::MarkNextNavigationRowLoading()
 {
     // The row the list reads next, which need not be the first still to read.
-    const QVResourceListRowDataPtr record = NavigationList->NextRowToRead();
+    const QVResourceListRowDataPtr record = mNavigationList->NextRowToRead();
     // Edits of a row read before are read again under what they show: it is not blanked.
     if (!record || IsUnsaved(record->res) || record->loading)
         return;
     record->loading = true;
-    if (const int row = NavigationList->RowOfRecord(record); row >= 0)
-        NavigationList->InvalidateCell(row, -1);
+    if (const int row = mNavigationList->RowOfRecord(record); row >= 0)
+        mNavigationList->InvalidateCell(row, -1);
 }
 
 bool StationsEditorPanel::CheckForDirtyRows()
 {
-    if (!StationMenu)
+    if (!mStationMenu)
         return false;
     mCheckingRows = true;
     // One read at a time across the lists: the one on its way goes on with the rest when it comes.
-    if (StationMenu->ReadUnderWay() || PageMenu->ReadUnderWay() || NavigationList->ReadUnderWay())
+    if (mStationMenu->ReadUnderWay() || mPageMenu->ReadUnderWay() || mNavigationList->ReadUnderWay())
         return true;
-    if (StationMenu->RequestNextDirtyRow(&mRowReads))
+    if (mStationMenu->RequestNextDirtyRow(&mRowReads))
         return true;
-    if (!PageMenu->isHidden() && PageMenu->RequestNextDirtyRow(&mRowReads))
+    if (!mPageMenu->isHidden() && mPageMenu->RequestNextDirtyRow(&mRowReads))
         return true;
     MarkNextNavigationRowLoading();
-    if (NavigationList->RequestNextDirtyRow(&mRowReads))
+    if (mNavigationList->RequestNextDirtyRow(&mRowReads))
         return true;
     // None left to read: no row is being read after all, and the next run's failure is news.
     mReadFailureTold = false;
-    for (int row = 0; row < NavigationList->ListCount(); ++row) {
-        const QVResourceListRowDataPtr record = NavigationList->rowData(row);
+    for (int row = 0; row < mNavigationList->ListCount(); ++row) {
+        const QVResourceListRowDataPtr record = mNavigationList->rowData(row);
         if (record->loading && record->dirty)
             record->loading = false;
     }
@@ -481,8 +481,8 @@ void StationsEditorPanel::SystemStatusChanged(SystemStatus status, bool isActive
     if (mLastTriggerSeed != -1 && seed != mLastTriggerSeed) {
         // Buttons and contacts changed on the device: their rows are read again.
         bool marked = false;
-        for (int row = 0; row < NavigationList->ListCount(); ++row) {
-            const QVResourceListRowDataPtr record = NavigationList->rowData(row);
+        for (int row = 0; row < mNavigationList->ListCount(); ++row) {
+            const QVResourceListRowDataPtr record = mNavigationList->rowData(row);
             if (record->res && std::dynamic_pointer_cast<TriggerResource>(record->res)) {
                 record->dirty = true;
                 marked = true;
@@ -498,15 +498,15 @@ void StationsEditorPanel::SystemStatusChanged(SystemStatus status, bool isActive
 
 StationObjectPanel *StationsEditorPanel::ShownObjectPanel() const
 {
-    if (stationPanel)
-        return stationPanel;
-    if (pagePanel)
-        return pagePanel;
-    if (triggerPanel)
-        return triggerPanel;
-    if (outputPanel)
-        return outputPanel;
-    return portPanel;
+    if (mStationPanel)
+        return mStationPanel;
+    if (mPagePanel)
+        return mPagePanel;
+    if (mTriggerPanel)
+        return mTriggerPanel;
+    if (mOutputPanel)
+        return mOutputPanel;
+    return mPortPanel;
 }
 
 void StationsEditorPanel::ClosePanelsExcept(QWidget *keep)
@@ -520,12 +520,12 @@ void StationsEditorPanel::ClosePanelsExcept(QWidget *keep)
         panel->deleteLater();
         panel = nullptr;
     };
-    close(stationPanel);
-    close(pagePanel);
-    close(triggerPanel);
-    close(outputPanel);
-    close(portPanel);
-    close(layoutPanel);
+    close(mStationPanel);
+    close(mPagePanel);
+    close(mTriggerPanel);
+    close(mOutputPanel);
+    close(mPortPanel);
+    close(mLayoutPanel);
 }
 
 template <class Panel>
@@ -543,7 +543,7 @@ Panel *StationsEditorPanel::OpenObjectPanel(Panel *&slot,
             slot->TestScript = [this](const QString &text) { return TestScriptHandler(text); };
         if constexpr (requires { &Panel::AddPagesAction; })
             connect(slot, &Panel::AddPagesAction, this, &StationsEditorPanel::AddPagesHandler);
-        ScrollView->EmbedPanel(slot, 0, 0, true);
+        mScrollView->EmbedPanel(slot, 0, 0, true);
     }
     return slot;
 }
@@ -556,23 +556,23 @@ void StationsEditorPanel::PageCopyToFields(const QVariant &data, bool refresh)
         const auto station = CurrentStation();
         const int64_t page = std::max<int64_t>(0, CurrentPageID());
         // A panel edits one station for its life: another station's layout gets a panel of its own.
-        ClosePanelsExcept(layoutPanel && station && layoutPanel->station() == station->resID ? layoutPanel : nullptr);
-        if (!layoutPanel && station) {
-            layoutPanel = new LayoutEditorPanel(*this, station->resID, page, station->style(), station->viewportWidth(),
+        ClosePanelsExcept(mLayoutPanel && station && mLayoutPanel->station() == station->resID ? mLayoutPanel : nullptr);
+        if (!mLayoutPanel && station) {
+            mLayoutPanel = new LayoutEditorPanel(*this, station->resID, page, station->style(), station->viewportWidth(),
                                                 station->viewportHeight());
-            connect(layoutPanel, &LayoutEditorPanel::Touched, this, &StationsEditorPanel::LayoutTouchedHandler);
-            connect(layoutPanel, &LayoutEditorPanel::LayoutSaved, this, &StationsEditorPanel::LayoutSavedHandler);
-            connect(layoutPanel, &LayoutEditorPanel::AddButtonResource, this,
+            connect(mLayoutPanel, &LayoutEditorPanel::Touched, this, &StationsEditorPanel::LayoutTouchedHandler);
+            connect(mLayoutPanel, &LayoutEditorPanel::LayoutSaved, this, &StationsEditorPanel::LayoutSavedHandler);
+            connect(mLayoutPanel, &LayoutEditorPanel::AddButtonResource, this,
                     &StationsEditorPanel::AddButtonResourceHandler);
-            connect(layoutPanel, &LayoutEditorPanel::DeleteButtonResource, this,
+            connect(mLayoutPanel, &LayoutEditorPanel::DeleteButtonResource, this,
                     &StationsEditorPanel::DeleteButtonResourceHandler);
-            connect(layoutPanel, &LayoutEditorPanel::LinkToButton, this, &StationsEditorPanel::LinkToButtonHandler);
-            layoutPanel->nextButtonID(mHighestButtonID + 1);
+            connect(mLayoutPanel, &LayoutEditorPanel::LinkToButton, this, &StationsEditorPanel::LinkToButtonHandler);
+            mLayoutPanel->nextButtonID(mHighestButtonID + 1);
             // The page editor scrolls its own page: the panel fills the view, with no bar around it,
             // and follows its size.
-            ScrollView->EmbedPanel(layoutPanel, 0, 0, false);
-        } else if (layoutPanel && station) {
-            layoutPanel->ShowPage(page, station->viewportWidth(), station->viewportHeight());
+            mScrollView->EmbedPanel(mLayoutPanel, 0, 0, false);
+        } else if (mLayoutPanel && station) {
+            mLayoutPanel->ShowPage(page, station->viewportWidth(), station->viewportHeight());
         }
         mViewPath = StationPath() + QStringLiteral("html/%1.layout").arg(page);
         return;
@@ -582,15 +582,15 @@ void StationsEditorPanel::PageCopyToFields(const QVariant &data, bool refresh)
         return;
     StationObjectPanel *panel = nullptr;
     if (std::dynamic_pointer_cast<StationResource>(res))
-        panel = OpenObjectPanel(stationPanel, &StationsEditorPanel::DataChangedStationHandler);
+        panel = OpenObjectPanel(mStationPanel, &StationsEditorPanel::DataChangedStationHandler);
     else if (std::dynamic_pointer_cast<PageResource>(res))
-        panel = OpenObjectPanel(pagePanel, &StationsEditorPanel::DataChangedPageHandler);
+        panel = OpenObjectPanel(mPagePanel, &StationsEditorPanel::DataChangedPageHandler);
     else if (std::dynamic_pointer_cast<TriggerResource>(res))
-        panel = OpenObjectPanel(triggerPanel, &StationsEditorPanel::DataChangedResourceHandler);
+        panel = OpenObjectPanel(mTriggerPanel, &StationsEditorPanel::DataChangedResourceHandler);
     else if (std::dynamic_pointer_cast<OutputResource>(res))
-        panel = OpenObjectPanel(outputPanel, &StationsEditorPanel::DataChangedResourceHandler);
+        panel = OpenObjectPanel(mOutputPanel, &StationsEditorPanel::DataChangedResourceHandler);
     else if (std::dynamic_pointer_cast<PortResource>(res))
-        panel = OpenObjectPanel(portPanel, &StationsEditorPanel::DataChangedResourceHandler);
+        panel = OpenObjectPanel(mPortPanel, &StationsEditorPanel::DataChangedResourceHandler);
     if (!panel)
         return;
     mViewPath = res->Path();
@@ -601,8 +601,8 @@ void StationsEditorPanel::PageClearFields()
 {
     mViewPath.clear();
     ClosePanelsExcept(nullptr);
-    ApplyButton->setEnabled(false);
-    RevertButton->setEnabled(false);
+    mApplyButton->setEnabled(false);
+    mRevertButton->setEnabled(false);
     touched(false);
     EnableResourceButtons();
 }
@@ -626,45 +626,45 @@ bool StationsRecordMatches(const QVResourceListRowDataPtr &row, const std::share
 
 void StationsEditorPanel::DataChangedStationHandler(const std::shared_ptr<Resource> &res, bool redraw)
 {
-    const QVResourceListRowDataPtr row = StationMenu->SelectedRowData();
+    const QVResourceListRowDataPtr row = mStationMenu->SelectedRowData();
     if (!StationsRecordMatches(row, res))
         return;
     touched(!(row->resCopy && res->IsEqualTo(row->resCopy.get())));
-    if (redraw && stationPanel)
-        stationPanel->CopyToFields(StationsResourceVariant(res), true);
-    StationMenu->RefreshRowWithResource(res, false);
+    if (redraw && mStationPanel)
+        mStationPanel->CopyToFields(StationsResourceVariant(res), true);
+    mStationMenu->RefreshRowWithResource(res, false);
 }
 
 void StationsEditorPanel::DataChangedPageHandler(const std::shared_ptr<Resource> &res, bool redraw)
 {
-    const QVResourceListRowDataPtr row = PageMenu->SelectedRowData();
+    const QVResourceListRowDataPtr row = mPageMenu->SelectedRowData();
     if (!StationsRecordMatches(row, res))
         return;
     touched(!(row->resCopy && res->IsEqualTo(row->resCopy.get())));
-    if (redraw && pagePanel)
-        pagePanel->CopyToFields(StationsResourceVariant(res), true);
-    PageMenu->RefreshRowWithResource(res, false);
+    if (redraw && mPagePanel)
+        mPagePanel->CopyToFields(StationsResourceVariant(res), true);
+    mPageMenu->RefreshRowWithResource(res, false);
 }
 
 void StationsEditorPanel::DataChangedResourceHandler(const std::shared_ptr<Resource> &res, bool redraw)
 {
-    const QVResourceListRowDataPtr row = NavigationList->rowData(NavigationList->selectedRow());
+    const QVResourceListRowDataPtr row = mNavigationList->rowData(mNavigationList->selectedRow());
     if (!StationsRecordMatches(row, res))
         return;
     touched(!(row->resCopy && res->IsEqualTo(row->resCopy.get())));
     if (redraw)
         if (StationObjectPanel *panel = ShownObjectPanel())
             panel->CopyToFields(StationsResourceVariant(res), true);
-    NavigationList->RefreshRowWithResource(res, false);
+    mNavigationList->RefreshRowWithResource(res, false);
 }
 
 void StationsEditorPanel::TriggerPanelSizeChangedHandler()
 {
     // The shown panel's height, whichever panel reported it.
-    if (triggerPanel)
-        ScrollView->contentHeight(triggerPanel->height());
-    else if (pagePanel)
-        ScrollView->contentHeight(pagePanel->height());
+    if (mTriggerPanel)
+        mScrollView->contentHeight(mTriggerPanel->height());
+    else if (mPagePanel)
+        mScrollView->contentHeight(mPagePanel->height());
 }
 
 bool StationsEditorPanel::TestScriptHandler(const QString &text)

@@ -45,7 +45,7 @@ QString StationsEditorPanel::PageMenu_GetRowText(const std::shared_ptr<Resource>
 
 void StationsEditorPanel::StationMenu_DirectoryUpdated()
 {
-    qCInfo(lcUi) << "station menu lists" << StationMenu->ListCount() - int(StationMenu->rowOffset()) << "stations";
+    qCInfo(lcUi) << "station menu lists" << mStationMenu->ListCount() - int(mStationMenu->rowOffset()) << "stations";
     // A chain of loads under way takes up the new rows itself.
     if (!mCheckingRows)
         CheckForDirtyRows();
@@ -53,17 +53,17 @@ void StationsEditorPanel::StationMenu_DirectoryUpdated()
 
 void StationsEditorPanel::PageMenu_DirectoryUpdated()
 {
-    if (PageMenu->PageCount() < 1)
+    if (mPageMenu->PageCount() < 1)
         return;
     DisplayPagesUI(true);
     // A station shown afresh has no page chosen yet: its first page is.
-    if (PageMenu->itemIndex() < 0 || PageMenu->RowWithID(PageMenu->itemIndex()) < 0) {
-        const int64_t first = PageMenu->PageNumberByIndex(0);
-        PageMenu->itemIndex(first);
+    if (mPageMenu->itemIndex() < 0 || mPageMenu->RowWithID(mPageMenu->itemIndex()) < 0) {
+        const int64_t first = mPageMenu->PageNumberByIndex(0);
+        mPageMenu->itemIndex(first);
         ChangeNavigationToPage(first);
     } else if (mButtonsAwaitPage) {
         // Chosen as the listing came (a new station's first page): the buttons come with it.
-        ChangeNavigationToPage(PageMenu->itemIndex());
+        ChangeNavigationToPage(mPageMenu->itemIndex());
     }
     if (!mCheckingRows)
         CheckForDirtyRows();
@@ -71,14 +71,14 @@ void StationsEditorPanel::PageMenu_DirectoryUpdated()
 
 void StationsEditorPanel::StationMenu_UserChanged()
 {
-    const int64_t number = StationMenu->itemIndex();
+    const int64_t number = mStationMenu->itemIndex();
     if (number != -1)
         ShowStation(number);
 }
 
 void StationsEditorPanel::PageMenu_UserChanged()
 {
-    const int64_t number = PageMenu->itemIndex();
+    const int64_t number = mPageMenu->itemIndex();
     if (number != -1)
         ChangeNavigationToPage(number);
 }

@@ -39,8 +39,8 @@ QString StationsEditorPanel::NavigationList_GetCellText(const std::shared_ptr<Re
     if (!res->valid) {
         // A row read already whose file held no record of its kind waits for nothing, nor does a
         // place found to have no file: it is empty until it is given one.
-        const int row = NavigationList->RowWithResource(res);
-        const QVResourceListRowDataPtr record = row >= 0 ? NavigationList->rowData(row) : nullptr;
+        const int row = mNavigationList->RowWithResource(res);
+        const QVResourceListRowDataPtr record = row >= 0 ? mNavigationList->rowData(row) : nullptr;
         if (record && record->withoutFile && !record->resCopy)
             return key + QStringLiteral("#EMPTY");
         const bool read = record && record->resCopy && !record->dirty && !record->loading && !record->unstored &&
@@ -62,12 +62,12 @@ void StationsEditorPanel::NavigationList_CellIconPaint(platform::Graphics &g, in
 {
     int section = -1;
     int item = -1;
-    NavigationList->GetSectionAndItemFromRow(row, section, item);
+    mNavigationList->GetSectionAndItemFromRow(row, section, item);
     if (item < 0)
         return;
     // By the row's own record: under an empty section the list's numbering gives a row the
     // section above it.
-    const QVResourceListRowDataPtr record = NavigationList->rowData(row);
+    const QVResourceListRowDataPtr record = mNavigationList->rowData(row);
     const Resource *res = record ? record->res.get() : nullptr;
     QString name;
     if (const auto *trigger = dynamic_cast<const TriggerResource *>(res))
@@ -85,7 +85,7 @@ void StationsEditorPanel::NavigationList_CellIconPaint(platform::Graphics &g, in
     else if (section == mPortsSection)
         name = QStringLiteral("Nav_Trigger_Port");
     else {
-        const QString text = NavigationList->Cell(row, column);
+        const QString text = mNavigationList->Cell(row, column);
         if (text == QLatin1String("Station Settings"))
             name = QStringLiteral("Nav_Station_Settings");
         else if (text == QLatin1String("Page Settings"))
@@ -102,7 +102,7 @@ void StationsEditorPanel::NavigationList_CellIconPaint(platform::Graphics &g, in
 
 bool StationsEditorPanel::NavigationList_CellTextPaint(platform::Graphics &g, int row, int column, int x, int y)
 {
-    const QString text = NavigationList->Cell(row, column);
+    const QString text = mNavigationList->Cell(row, column);
     const qsizetype colon = text.indexOf(u':');
     if (colon < 0)
         return false;
@@ -132,9 +132,9 @@ bool StationsEditorPanel::NavigationList_CellTextPaint(platform::Graphics &g, in
 void StationsEditorPanel::NavigationList_UserChanged()
 {
     if (touched()) {
-        if (layoutPanel) {
+        if (mLayoutPanel) {
             // The layout is saved first; the chosen row opens once that is done.
-            layoutPanel->DoApply();
+            mLayoutPanel->DoApply();
             mReselectRowAfterLayoutSave = true;
             return;
         }
@@ -142,7 +142,7 @@ void StationsEditorPanel::NavigationList_UserChanged()
     }
     int section = -1;
     int item = -1;
-    NavigationList->GetSectionedSelection(section, item);
+    mNavigationList->GetSectionedSelection(section, item);
     if (section == -1 || item == -1) {
         PageClearFields();
         mLastRowData.reset();
@@ -150,7 +150,7 @@ void StationsEditorPanel::NavigationList_UserChanged()
         return;
     }
     if (section != 0) {
-        const QVResourceListRowDataPtr record = NavigationList->rowData(NavigationList->selectedRow());
+        const QVResourceListRowDataPtr record = mNavigationList->rowData(mNavigationList->selectedRow());
         if (!record || !record->res || record->loading)
             PageClearFields();
         else
@@ -163,13 +163,13 @@ void StationsEditorPanel::NavigationList_UserChanged()
             ReadShownRecordAgain(record);
         }
     } else {
-        const QString text = NavigationList->Cell(NavigationList->selectedRow(), 0);
+        const QString text = mNavigationList->Cell(mNavigationList->selectedRow(), 0);
         if (text == QLatin1String("Station Settings")) {
             PageCopyToFields(QVariant::fromValue(std::shared_ptr<Resource>(CurrentStation())), false);
-            ReadShownRecordAgain(StationMenu->SelectedRowData());
+            ReadShownRecordAgain(mStationMenu->SelectedRowData());
         } else if (text == QLatin1String("Page Settings")) {
             PageCopyToFields(QVariant::fromValue(std::shared_ptr<Resource>(CurrentPage())), false);
-            ReadShownRecordAgain(PageMenu->SelectedRowData());
+            ReadShownRecordAgain(mPageMenu->SelectedRowData());
         } else if (text == QLatin1String("Layout")) {
             PageCopyToFields(QStringLiteral("Layout"), false);
         }
@@ -182,12 +182,12 @@ bool StationsEditorPanel::NavigationList_EnableMenuItems()
 {
     int section = -1;
     int item = -1;
-    NavigationList->GetSectionedSelection(section, item);
+    mNavigationList->GetSectionedSelection(section, item);
     bool cut = false;
     bool copy = false;
     if (section > 0 && item >= 0) {
         copy = true;
-        const QVResourceListRowDataPtr record = NavigationList->rowData(NavigationList->selectedRow());
+        const QVResourceListRowDataPtr record = mNavigationList->rowData(mNavigationList->selectedRow());
         const bool button = record && std::dynamic_pointer_cast<TriggerResource>(record->res) && record->res->resType == 0;
         cut = button && IsVariableButtonStation();
     }
@@ -200,7 +200,7 @@ bool StationsEditorPanel::NavigationList_EnableMenuItems()
 bool StationsEditorPanel::NavigationList_HandleEditCut()
 {
     // A cut button's row goes with its file here: the list's own cut would list the stations folder.
-    const QVResourceListRowDataPtr record = NavigationList->rowData(NavigationList->selectedRow());
+    const QVResourceListRowDataPtr record = mNavigationList->rowData(mNavigationList->selectedRow());
     if (!record || !record->res || record->loading || !IsVariableButtonStation() ||
         !std::dynamic_pointer_cast<TriggerResource>(record->res) || record->res->resType != 0) {
         platform::Ui::Current().Beep();

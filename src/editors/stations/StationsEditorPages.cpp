@@ -38,18 +38,18 @@ void StationsPagesTellFailures(StationsEditorPanel &page, StationFileQueue &queu
 
 void StationsEditorPanel::UpdatePageDeleteEnable()
 {
-    if (PageMenu->PageCount() > 1) {
-        PageDeleteButton->setEnabled(true);
+    if (mPageMenu->PageCount() > 1) {
+        mPageDeleteButton->setEnabled(true);
         return;
     }
     // A touch-screen station keeps at least one page.
     const auto station = CurrentStation();
-    PageDeleteButton->setEnabled(station && station->driverID() != 4);
+    mPageDeleteButton->setEnabled(station && station->driverID() != 4);
 }
 
 void StationsEditorPanel::UndirtyStation()
 {
-    if (const QVResourceListRowDataPtr record = StationMenu->SelectedRowData(); record && record->res)
+    if (const QVResourceListRowDataPtr record = mStationMenu->SelectedRowData(); record && record->res)
         record->resCopy = SavedCopy(record->res);
 }
 
@@ -60,7 +60,7 @@ void StationsEditorPanel::DoNewPage()
         platform::Ui::Current().Beep();
         return;
     }
-    const int64_t number = std::max<int64_t>(1, PageMenu->HighestID() + 1);
+    const int64_t number = std::max<int64_t>(1, mPageMenu->HighestID() + 1);
     const QString folder = StringExtensions::PathDir(station->Path());
     const QString pageFolder = folder + QStringLiteral("p%1/").arg(number);
     auto pageRecord = std::make_shared<PageResource>(number);
@@ -104,22 +104,22 @@ void StationsEditorPanel::NewPageCompletionCallback(const QVariant &userData)
     if (StringExtensions::PathDir(StringExtensions::PathStripTrailingSlash(pageRecord->directory)) != StationPath())
         return;
     const int64_t number = pageRecord->resID;
-    PageMenu->AddResourceWithID(number, pageRecord, QString(), 0, QDateTime());
-    if (const QVPageMenu::RowData record = PageMenu->rowData(PageMenu->RowWithID(number))) {
+    mPageMenu->AddResourceWithID(number, pageRecord, QString(), 0, QDateTime());
+    if (const QVPageMenu::RowData record = mPageMenu->rowData(mPageMenu->RowWithID(number))) {
         record->resCopy = SavedCopy(pageRecord);
         record->category = QStringLiteral("p%1").arg(number);
         record->dirty = false;
         record->loading = false;
     }
-    PageMenu->RefreshRowWithResource(pageRecord, false);
-    PageMenu->SelectRowWithID(number);
+    mPageMenu->RefreshRowWithResource(pageRecord, false);
+    mPageMenu->SelectRowWithID(number);
     ChangeNavigationToPage(number);
     // Its settings are shown.
-    const int settings = NavigationList->FindRowByName(QStringLiteral("Page Settings"));
+    const int settings = mNavigationList->FindRowByName(QStringLiteral("Page Settings"));
     if (settings >= 0)
-        NavigationList->setSelectedRow(settings);
+        mNavigationList->setSelectedRow(settings);
     PageCopyToFields(QVariant::fromValue(std::shared_ptr<Resource>(pageRecord)), false);
-    mLastRowData = PageMenu->SelectedRowData();
+    mLastRowData = mPageMenu->SelectedRowData();
     UpdatePageDeleteEnable();
 }
 
@@ -140,8 +140,8 @@ void StationsEditorPanel::AddPagesHandler()
     station->hasPages(true);
     UndirtyStation();
     AddQueue(FileQueueItem::StoreResource(station, nullptr));
-    for (int row = 0; row < NavigationList->ListCount(); ++row) {
-        const QVResourceListRowDataPtr record = NavigationList->rowData(row);
+    for (int row = 0; row < mNavigationList->ListCount(); ++row) {
+        const QVResourceListRowDataPtr record = mNavigationList->rowData(row);
         const auto button = record ? std::dynamic_pointer_cast<TriggerResource>(record->res) : nullptr;
         if (!button || button->resType != 0)
             continue;
@@ -167,13 +167,13 @@ void StationsEditorPanel::DeleteSelectedPage()
     if (!pageRecord || !station)
         return;
     const int64_t number = pageRecord->resID;
-    const bool last = PageMenu->PageCount() < 2;
+    const bool last = mPageMenu->PageCount() < 2;
     if (!(platform::Ui::Current().AsyncModifiers() & Qt::AltModifier)) {
         platform::MessageDialog dialog;
         dialog.icon = platform::MessageDialog::Icon::Stop;
         dialog.message = QStringLiteral("Do you want to delete Page %1").arg(number) +
                          (pageRecord->name.isEmpty() ? QStringLiteral("?") : QStringLiteral(" (%1)?").arg(pageRecord->name));
-        if (PageMenu->PageCount() == 1)
+        if (mPageMenu->PageCount() == 1)
             dialog.message += QStringLiteral(" Deleting this page will convert the station to \"non-paged\" mode.");
         dialog.explanation = QStringLiteral("This operation cannot be undone.");
         dialog.actionText = QStringLiteral("Delete");
@@ -193,17 +193,17 @@ void StationsEditorPanel::DeleteSelectedPage()
         });
         QueueReload();
         ProcessFileQueue();
-        PageMenu->DeleteRow(PageMenu->RowWithID(number));
-        if (PageMenu->PageCount() > 0)
-            PageMenu->SelectRowWithID(PageMenu->rowData(0)->resID);
+        mPageMenu->DeleteRow(mPageMenu->RowWithID(number));
+        if (mPageMenu->PageCount() > 0)
+            mPageMenu->SelectRowWithID(mPageMenu->rowData(0)->resID);
         ChangeNavigationToPage(CurrentPageID());
         UpdatePageDeleteEnable();
         return;
     }
     // The last page: its buttons and layout go back to the station, which is unpaged again. Once
     // anything of that failed, the page folder stays, with whatever did not move out of it.
-    for (int row = 0; row < NavigationList->ListCount(); ++row) {
-        const QVResourceListRowDataPtr record = NavigationList->rowData(row);
+    for (int row = 0; row < mNavigationList->ListCount(); ++row) {
+        const QVResourceListRowDataPtr record = mNavigationList->rowData(row);
         const auto button = record ? std::dynamic_pointer_cast<TriggerResource>(record->res) : nullptr;
         if (!button || button->resType != 0)
             continue;

@@ -103,116 +103,116 @@ void StationsEditorPanel::CreateControls()
 
     const RecordListController::Header header = RecordListController::MakeHeader(
         this, QStringLiteral("Nav_Trigger_Stations"), QStringLiteral("Stations"));
-    IconCanvas = header.icon;
-    IconCanvas->setFocusPolicy(Qt::NoFocus);
-    TitleLabel = header.title;
-    TitleLabel->resize(564, 20);
-    LoadIndicator = header.loadIndicator;
+    mIconCanvas = header.icon;
+    mIconCanvas->setFocusPolicy(Qt::NoFocus);
+    mTitleLabel = header.title;
+    mTitleLabel->resize(564, 20);
+    mLoadIndicator = header.loadIndicator;
 
-    StationMenu = new QVStationMenu(this);
-    StationMenu->path = QStringLiteral("stations/");
-    StationMenu->selectIDAfterRefresh = -1;
-    StationMenu->specialSeparatorID = -1;
-    PlaceStationsControl(StationMenu, "StationMenu", 12, 40, 166, 20, LT);
-    StationAddButton = StationsSpriteButton(this, "StationAddButton", "Row_Add_Sprite", QRect(184, 42, 16, 16), LT);
-    StationDeleteButton =
+    mStationMenu = new QVStationMenu(this);
+    mStationMenu->path = QStringLiteral("stations/");
+    mStationMenu->selectIDAfterRefresh = -1;
+    mStationMenu->specialSeparatorID = -1;
+    PlaceStationsControl(mStationMenu, "StationMenu", 12, 40, 166, 20, LT);
+    mStationAddButton = StationsSpriteButton(this, "StationAddButton", "Row_Add_Sprite", QRect(184, 42, 16, 16), LT);
+    mStationDeleteButton =
         StationsSpriteButton(this, "StationDeleteButton", "Row_Delete_Sprite", QRect(204, 42, 16, 16), LT);
 
-    PageLabel = new QLabel(QStringLiteral("Page:"), this);
-    QFont pageFont = PageLabel->font();
+    mPageLabel = new QLabel(QStringLiteral("Page:"), this);
+    QFont pageFont = mPageLabel->font();
     pageFont.setPixelSize(14);
-    PageLabel->setFont(pageFont);
-    PlaceStationsControl(PageLabel, "PageLabel", 12, 71, 40, 20, LT);
-    PageMenu = new QVPageMenu(this);
-    PageMenu->selectIDAfterRefresh = -1;
-    PageMenu->specialSeparatorID = -1;
-    PlaceStationsControl(PageMenu, "PageMenu", 56, 72, 122, 20, LT);
-    PageAddButton = StationsSpriteButton(this, "PageAddButton", "Row_Add_Sprite", QRect(184, 74, 16, 16), LT);
-    PageDeleteButton = StationsSpriteButton(this, "PageDeleteButton", "Row_Delete_Sprite", QRect(204, 74, 16, 16), LT);
+    mPageLabel->setFont(pageFont);
+    PlaceStationsControl(mPageLabel, "PageLabel", 12, 71, 40, 20, LT);
+    mPageMenu = new QVPageMenu(this);
+    mPageMenu->selectIDAfterRefresh = -1;
+    mPageMenu->specialSeparatorID = -1;
+    PlaceStationsControl(mPageMenu, "PageMenu", 56, 72, 122, 20, LT);
+    mPageAddButton = StationsSpriteButton(this, "PageAddButton", "Row_Add_Sprite", QRect(184, 74, 16, 16), LT);
+    mPageDeleteButton = StationsSpriteButton(this, "PageDeleteButton", "Row_Delete_Sprite", QRect(204, 74, 16, 16), LT);
 
-    NavigationList = new QVResourceListBox(this);
-    NavigationList->SetColumnCount(1);
-    NavigationList->SetHasHeading(false);
-    NavigationList->SetDefaultRowHeight(20);
-    NavigationList->SelectionType = platform::ListBox::SelectionTypes::Single;
-    NavigationList->SetScrollBarVertical(true);
-    NavigationList->EnableDrag = false;
-    NavigationList->EnableDragReorder = false;
-    NavigationList->path = QStringLiteral("stations/");
-    NavigationList->hoverColumn = -1;
-    NavigationList->columnToSort = 0;
-    NavigationList->selectIDAfterRefresh = -1;
-    PlaceStationsControl(NavigationList, "NavigationList", 12, 104, 208, 261, LT | Anchors::Bottom);
-    NavigationList->hide();
+    mNavigationList = new QVResourceListBox(this);
+    mNavigationList->SetColumnCount(1);
+    mNavigationList->SetHasHeading(false);
+    mNavigationList->SetDefaultRowHeight(20);
+    mNavigationList->SelectionType = platform::ListBox::SelectionTypes::Single;
+    mNavigationList->SetScrollBarVertical(true);
+    mNavigationList->EnableDrag = false;
+    mNavigationList->EnableDragReorder = false;
+    mNavigationList->path = QStringLiteral("stations/");
+    mNavigationList->hoverColumn = -1;
+    mNavigationList->columnToSort = 0;
+    mNavigationList->selectIDAfterRefresh = -1;
+    PlaceStationsControl(mNavigationList, "NavigationList", 12, 104, 208, 261, LT | Anchors::Bottom);
+    mNavigationList->hide();
 
-    ResourceAddButton = StationsSpriteButton(this, "ResourceAddButton", "List_Add_Sprite", QRect(12, 365, 26, 21), LB);
-    ResourceDeleteButton =
+    mResourceAddButton = StationsSpriteButton(this, "ResourceAddButton", "List_Add_Sprite", QRect(12, 365, 26, 21), LB);
+    mResourceDeleteButton =
         StationsSpriteButton(this, "ResourceDeleteButton", "List_Remove_Sprite", QRect(37, 365, 26, 21), LB);
-    ResourceListCaption = new ListControlFillerBar(this);
-    PlaceStationsControl(ResourceListCaption, "ResourceListCaption", 62, 365, 158, 21, LB);
+    mResourceListCaption = new ListControlFillerBar(this);
+    PlaceStationsControl(mResourceListCaption, "ResourceListCaption", 62, 365, 158, 21, LB);
 
-    ScrollView = new ScrollContainer(this);
-    ScrollView->contentHeight(0);
-    ScrollView->scrollBarVisible(false);
-    PlaceStationsControl(ScrollView, "ScrollView", 232, 40, 376, 346, LT | Anchors::Right | Anchors::Bottom);
+    mScrollView = new ScrollContainer(this);
+    mScrollView->contentHeight(0);
+    mScrollView->scrollBarVisible(false);
+    PlaceStationsControl(mScrollView, "ScrollView", 232, 40, 376, 346, LT | Anchors::Right | Anchors::Bottom);
 
-    RevertButton = new SuperPushButton(QStringLiteral("Revert"), this);
-    PlaceStationsControl(RevertButton, "RevertButton", 436, 398, 80, 20, RB);
-    RevertButton->setEnabled(false);
-    ApplyButton = new SuperPushButton(QStringLiteral("Apply"), this);
-    PlaceStationsControl(ApplyButton, "ApplyButton", 528, 398, 80, 20, RB);
-    ApplyButton->setEnabled(false);
-    SetDefaultAndCancelButtons(ApplyButton, RevertButton);
+    mRevertButton = new SuperPushButton(QStringLiteral("Revert"), this);
+    PlaceStationsControl(mRevertButton, "RevertButton", 436, 398, 80, 20, RB);
+    mRevertButton->setEnabled(false);
+    mApplyButton = new SuperPushButton(QStringLiteral("Apply"), this);
+    PlaceStationsControl(mApplyButton, "ApplyButton", 528, 398, 80, 20, RB);
+    mApplyButton->setEnabled(false);
+    SetDefaultAndCancelButtons(mApplyButton, mRevertButton);
 
     // Rows are left without storing here: the station menu and the list each decide.
-    mRecords = new RecordListController(this, NavigationList,
+    mRecords = new RecordListController(this, mNavigationList,
                                         {.touched = [this] { return touched(); },
                                          .apply = nullptr,
                                          .device = [this] { return deviceCommands(); }});
-    mRecords->SetButtons(ApplyButton, RevertButton);
+    mRecords->SetButtons(mApplyButton, mRevertButton);
 }
 
 void StationsEditorPanel::BindControls()
 {
-    connect(ApplyButton, &SuperPushButton::Action, this, &StationsEditorPanel::ApplyButton_Action);
-    connect(RevertButton, &SuperPushButton::Action, this, &StationsEditorPanel::RevertButton_Action);
+    connect(mApplyButton, &SuperPushButton::Action, this, &StationsEditorPanel::ApplyButton_Action);
+    connect(mRevertButton, &SuperPushButton::Action, this, &StationsEditorPanel::RevertButton_Action);
 
-    StationMenu->GetRowText = [this](const std::shared_ptr<Resource> &res) { return StationMenu_GetRowText(res); };
-    StationMenu->IsResourceUnsaved = [this](const std::shared_ptr<Resource> &res) { return IsUnsaved(res); };
-    connect(StationMenu, &QVStationMenu::DirectoryUpdated, this, &StationsEditorPanel::StationMenu_DirectoryUpdated);
-    connect(StationMenu, &SuperPopupMenu::UserChanged, this, &StationsEditorPanel::StationMenu_UserChanged);
-    PageMenu->GetRowText = [this](const std::shared_ptr<Resource> &res) { return PageMenu_GetRowText(res); };
-    PageMenu->IsResourceUnsaved = [this](const std::shared_ptr<Resource> &res) { return IsUnsaved(res); };
-    connect(PageMenu, &QVPageMenu::DirectoryUpdated, this, &StationsEditorPanel::PageMenu_DirectoryUpdated);
-    connect(PageMenu, &SuperPopupMenu::UserChanged, this, &StationsEditorPanel::PageMenu_UserChanged);
+    mStationMenu->GetRowText = [this](const std::shared_ptr<Resource> &res) { return StationMenu_GetRowText(res); };
+    mStationMenu->IsResourceUnsaved = [this](const std::shared_ptr<Resource> &res) { return IsUnsaved(res); };
+    connect(mStationMenu, &QVStationMenu::DirectoryUpdated, this, &StationsEditorPanel::StationMenu_DirectoryUpdated);
+    connect(mStationMenu, &SuperPopupMenu::UserChanged, this, &StationsEditorPanel::StationMenu_UserChanged);
+    mPageMenu->GetRowText = [this](const std::shared_ptr<Resource> &res) { return PageMenu_GetRowText(res); };
+    mPageMenu->IsResourceUnsaved = [this](const std::shared_ptr<Resource> &res) { return IsUnsaved(res); };
+    connect(mPageMenu, &QVPageMenu::DirectoryUpdated, this, &StationsEditorPanel::PageMenu_DirectoryUpdated);
+    connect(mPageMenu, &SuperPopupMenu::UserChanged, this, &StationsEditorPanel::PageMenu_UserChanged);
 
-    NavigationList->GetCellText = [this](const std::shared_ptr<Resource> &res, int64_t column) {
+    mNavigationList->GetCellText = [this](const std::shared_ptr<Resource> &res, int64_t column) {
         return NavigationList_GetCellText(res, column);
     };
-    NavigationList->IsResourceUnsaved = [this](const std::shared_ptr<Resource> &res) { return IsUnsaved(res); };
+    mNavigationList->IsResourceUnsaved = [this](const std::shared_ptr<Resource> &res) { return IsUnsaved(res); };
     // Every object of the list is on the card: the edits of one are laid over what its file holds
     // when it is read again.
-    NavigationList->IsResourceNew = [](const std::shared_ptr<Resource> &) { return false; };
-    NavigationList->RowGone = [this](const QVResourceListRowDataPtr &record) { NavigationRowGone(record); };
+    mNavigationList->IsResourceNew = [](const std::shared_ptr<Resource> &) { return false; };
+    mNavigationList->RowGone = [this](const QVResourceListRowDataPtr &record) { NavigationRowGone(record); };
     // No row leaves the moment its file is found gone: the station's counts or its listing decide.
-    NavigationList->RowStaysWithoutFile = [this](const QVResourceListRowDataPtr &record) {
+    mNavigationList->RowStaysWithoutFile = [this](const QVResourceListRowDataPtr &record) {
         return KeepRowWithoutFile(record);
     };
-    NavigationList->CellIconPaint = [this](platform::Graphics &g, int row, int column, int &x, int y) {
+    mNavigationList->CellIconPaint = [this](platform::Graphics &g, int row, int column, int &x, int y) {
         NavigationList_CellIconPaint(g, row, column, x, y);
     };
-    NavigationList->CellTextPaint = [this](platform::Graphics &g, int row, int column, int x, int y, bool) {
+    mNavigationList->CellTextPaint = [this](platform::Graphics &g, int row, int column, int x, int y, bool) {
         return NavigationList_CellTextPaint(g, row, column, x, y);
     };
-    NavigationList->EnableMenuItems = [this] { return NavigationList_EnableMenuItems(); };
-    NavigationList->PasteResource = [this](const std::shared_ptr<Resource> &res) {
+    mNavigationList->EnableMenuItems = [this] { return NavigationList_EnableMenuItems(); };
+    mNavigationList->PasteResource = [this](const std::shared_ptr<Resource> &res) {
         return NavigationList_PasteResource(res);
     };
-    NavigationList->HandleEditCut = [this] { return NavigationList_HandleEditCut(); };
-    connect(NavigationList, &SuperListBox::UserChanged, this, &StationsEditorPanel::NavigationList_UserChanged);
-    connect(StationMenu, &QVStationMenu::FailuresChanged, this, &StationsEditorPanel::UpdateFailureCaption);
-    connect(PageMenu, &QVPageMenu::FailuresChanged, this, &StationsEditorPanel::UpdateFailureCaption);
-    connect(NavigationList, &QVResourceListBox::FailuresChanged, this, &StationsEditorPanel::UpdateFailureCaption);
+    mNavigationList->HandleEditCut = [this] { return NavigationList_HandleEditCut(); };
+    connect(mNavigationList, &SuperListBox::UserChanged, this, &StationsEditorPanel::NavigationList_UserChanged);
+    connect(mStationMenu, &QVStationMenu::FailuresChanged, this, &StationsEditorPanel::UpdateFailureCaption);
+    connect(mPageMenu, &QVPageMenu::FailuresChanged, this, &StationsEditorPanel::UpdateFailureCaption);
+    connect(mNavigationList, &QVResourceListBox::FailuresChanged, this, &StationsEditorPanel::UpdateFailureCaption);
     // The buttons of the station shown are listed again as its list is built.
     mButtonRetry = new ListRetry(
         [this] {
@@ -222,15 +222,15 @@ void StationsEditorPanel::BindControls()
         this);
     mButtonRetry->deviceStatus = [this] { return deviceStatus(); };
 
-    connect(StationAddButton, &SuperSpriteButton::Action, this, [this] { DoNewStation(); });
-    connect(StationDeleteButton, &SuperSpriteButton::Action, this, [this] { DeleteSelectedStation(); });
-    connect(PageAddButton, &SuperSpriteButton::Action, this, [this] { DoNewPage(); });
-    connect(PageDeleteButton, &SuperSpriteButton::Action, this, [this] { DeleteSelectedPage(); });
-    connect(ResourceAddButton, &SuperSpriteButton::Action, this, [this] { DoResourceAdd(); });
-    connect(ResourceDeleteButton, &SuperSpriteButton::Action, this, [this] { DoResourceDelete(); });
+    connect(mStationAddButton, &SuperSpriteButton::Action, this, [this] { DoNewStation(); });
+    connect(mStationDeleteButton, &SuperSpriteButton::Action, this, [this] { DeleteSelectedStation(); });
+    connect(mPageAddButton, &SuperSpriteButton::Action, this, [this] { DoNewPage(); });
+    connect(mPageDeleteButton, &SuperSpriteButton::Action, this, [this] { DeleteSelectedPage(); });
+    connect(mResourceAddButton, &SuperSpriteButton::Action, this, [this] { DoResourceAdd(); });
+    connect(mResourceDeleteButton, &SuperSpriteButton::Action, this, [this] { DoResourceDelete(); });
     // Until a station is shown there is none to delete and no page row.
     DisplayPagesUI(false);
-    StationDeleteButton->setEnabled(false);
+    mStationDeleteButton->setEnabled(false);
 
     platform::MenuDispatcher::Register(this, QStringLiteral("FileNew"), [this] { return FileNew_Action(); });
     platform::MenuDispatcher::RegisterEnabler(this, [this] { Event_EnableMenuItems(); });
@@ -250,14 +250,14 @@ void StationsEditorPanel::Event_EnableMenuItems()
 
 QString StationsEditorPanel::FailureCaption() const
 {
-    if (StationMenu->Failures().listingFailed)
+    if (mStationMenu->Failures().listingFailed)
         return QStringLiteral("Stations could not be listed");
-    if (PageMenu->Failures().listingFailed)
+    if (mPageMenu->Failures().listingFailed)
         return QStringLiteral("Pages could not be listed");
     if (!mButtonFailedFolder.isEmpty() && mButtonFailedFolder == mButtonListingFolder)
         return QStringLiteral("Buttons could not be listed");
     const int notRead =
-        StationMenu->Failures().notRead + PageMenu->Failures().notRead + NavigationList->Failures().notRead;
+        mStationMenu->Failures().notRead + mPageMenu->Failures().notRead + mNavigationList->Failures().notRead;
     if (notRead > 0)
         return QStringLiteral("%1 could not be read").arg(notRead);
     return {};
@@ -266,8 +266,8 @@ QString StationsEditorPanel::FailureCaption() const
 void StationsEditorPanel::UpdateFailureCaption()
 {
     const QString caption = FailureCaption();
-    ResourceListCaption->Text(caption);
-    ResourceListCaption->setVisible(IsVariableButtonStation() || !caption.isEmpty());
+    mResourceListCaption->Text(caption);
+    mResourceListCaption->setVisible(IsVariableButtonStation() || !caption.isEmpty());
 }
 
 bool StationsEditorPanel::FileNew_Action()
@@ -282,18 +282,18 @@ void StationsEditorPanel::Event_PanelDidBecomeActive()
 {
     // Where the station menu lies in the window, for those who drive the program from outside.
     if (lcUi().isInfoEnabled() && isVisible()) {
-        const QPoint at = StationMenu->mapTo(window(), StationMenu->rect().center());
+        const QPoint at = mStationMenu->mapTo(window(), mStationMenu->rect().center());
         qCInfo(lcUi).noquote() << QStringLiteral("station menu at %1,%2").arg(at.x()).arg(at.y());
         const std::pair<const char *, QWidget *> buttons[] = {
-            {"add", StationAddButton}, {"revert", RevertButton}, {"apply", ApplyButton}};
+            {"add", mStationAddButton}, {"revert", mRevertButton}, {"apply", mApplyButton}};
         for (const auto &[name, button] : buttons) {
             const QPoint centre = button->mapTo(window(), button->rect().center());
             qCInfo(lcUi).noquote()
                 << QStringLiteral("station %1 button at %2,%3").arg(QLatin1String(name)).arg(centre.x()).arg(centre.y());
         }
     }
-    StationMenu->xDeleteAllRows();
-    StationMenu->RefreshListing(-1);
+    mStationMenu->xDeleteAllRows();
+    mStationMenu->RefreshListing(-1);
     PageClearFields();
     mLastTriggerSeed = -1;
     if (DeviceStatus *device = deviceStatus()) {
@@ -317,7 +317,7 @@ void StationsEditorPanel::Event_PanelWillBecomeInactive()
 
 void StationsEditorPanel::Event_TouchedChanged(bool value)
 {
-    const QVResourceListRowDataPtr station = StationMenu->SelectedRowData();
+    const QVResourceListRowDataPtr station = mStationMenu->SelectedRowData();
     const bool savedCopy = station && station->resCopy;
     mRecords->ShowTouched(value, mNewResource >= 0, savedCopy);
     QVEditorPanel::Event_TouchedChanged(value);
@@ -342,21 +342,21 @@ QStringList StationsEditorPanel::StoresUnderWay() const
     QStringList stores;
     if (mFileQueue->Busy())
         stores << QStringLiteral("the stations' files");
-    if (layoutPanel && layoutPanel->SaveAwaited())
-        stores << QStringLiteral("the layout of page %1.%2").arg(layoutPanel->station()).arg(layoutPanel->page());
+    if (mLayoutPanel && mLayoutPanel->SaveAwaited())
+        stores << QStringLiteral("the layout of page %1.%2").arg(mLayoutPanel->station()).arg(mLayoutPanel->page());
     return stores;
 }
 
 void StationsEditorPanel::RevertButton_Action()
 {
     // The shown panel first undoes what it sent to the device while editing.
-    if (stationPanel) {
-        stationPanel->DoRevert();
-    } else if (triggerPanel) {
-        triggerPanel->DoRevert();
-    } else if (layoutPanel) {
+    if (mStationPanel) {
+        mStationPanel->DoRevert();
+    } else if (mTriggerPanel) {
+        mTriggerPanel->DoRevert();
+    } else if (mLayoutPanel) {
         // The layout editor reloads its page and reports itself untouched; that is all.
-        layoutPanel->DoRevert();
+        mLayoutPanel->DoRevert();
         return;
     }
 
@@ -365,47 +365,47 @@ void StationsEditorPanel::RevertButton_Action()
         const int64_t abandoned = mNewResource;
         mNewResource = -1;
         // Not the row of a station another client stored under its number meanwhile.
-        int row = StationMenu->RowWithID(abandoned, QString(), 0);
-        for (int at = 0; at < StationMenu->ListCount(); ++at) {
-            const QVResourceListRowDataPtr record = StationMenu->rowData(at);
+        int row = mStationMenu->RowWithID(abandoned, QString(), 0);
+        for (int at = 0; at < mStationMenu->ListCount(); ++at) {
+            const QVResourceListRowDataPtr record = mStationMenu->rowData(at);
             if (record && record->newRecord && record->resID == abandoned)
                 row = at;
         }
-        StationMenu->DeleteRow(row);
+        mStationMenu->DeleteRow(row);
         qCInfo(lcUi) << "new station" << abandoned << "dropped unsaved";
-        if (StationMenu->ListCount() <= int(StationMenu->rowOffset())) {
+        if (mStationMenu->ListCount() <= int(mStationMenu->rowOffset())) {
             ShowNoStation();
             qCInfo(lcUi) << "no station to show";
         } else {
-            const int64_t back = StationMenu->RowWithID(mRevertStationID, QString(), 0) >= 0 ? mRevertStationID : 0;
-            StationMenu->itemIndex(back);
+            const int64_t back = mStationMenu->RowWithID(mRevertStationID, QString(), 0) >= 0 ? mRevertStationID : 0;
+            mStationMenu->itemIndex(back);
             ShowStation(back);
         }
     } else {
         QVResourceListRowDataPtr record;
-        if (stationPanel)
-            record = StationMenu->SelectedRowData();
-        else if (pagePanel)
-            record = PageMenu->SelectedRowData();
-        else if (triggerPanel || outputPanel || portPanel)
-            record = NavigationList->rowData(NavigationList->selectedRow());
+        if (mStationPanel)
+            record = mStationMenu->SelectedRowData();
+        else if (mPagePanel)
+            record = mPageMenu->SelectedRowData();
+        else if (mTriggerPanel || mOutputPanel || mPortPanel)
+            record = mNavigationList->rowData(mNavigationList->selectedRow());
         // A row never read has no saved copy: there is nothing to go back to.
         if (record && record->res && record->resCopy) {
             const int64_t kind = record->res->resType;
             record->res = record->resCopy->Clone();
             record->res->resType = kind;
             PageCopyToFields(QVariant::fromValue(record->res), false);
-            if (stationPanel)
-                StationMenu->RefreshRowWithResource(record->res, false);
-            else if (pagePanel)
-                PageMenu->RefreshRowWithResource(record->res, false);
+            if (mStationPanel)
+                mStationMenu->RefreshRowWithResource(record->res, false);
+            else if (mPagePanel)
+                mPageMenu->RefreshRowWithResource(record->res, false);
             else
-                NavigationList->RefreshRowWithResource(record->res, false);
+                mNavigationList->RefreshRowWithResource(record->res, false);
             // The saved copy is what the card held when it was last read: the card is read again,
             // and what it holds now replaces it.
             touched(false);
             ReadShownRecordAgain(record);
-        } else if (record && record->res && !record->unstored && NavigationList->RowOfRecord(record) >= 0) {
+        } else if (record && record->res && !record->unstored && mNavigationList->RowOfRecord(record) >= 0) {
             // A place without a file goes back to empty, and the card is read for a file another
             // client may have given it since.
             EmptyPlace(record);

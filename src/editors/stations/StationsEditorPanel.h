@@ -53,50 +53,37 @@ public:
     explicit StationsEditorPanel(QWidget *parent = nullptr);
     ~StationsEditorPanel() override;
 
-    // The embedded panel, at most one at a time; none while not open.
-    StationPropertiesPanel *stationPanel = nullptr;
-    PagePropertiesPanel *pagePanel = nullptr;
-    TriggerPropertiesPanel *triggerPanel = nullptr;
-    OutputPropertiesPanel *outputPanel = nullptr;
-    PortPropertiesPanel *portPanel = nullptr;
-    LayoutEditorPanel *layoutPanel = nullptr;
-
-    // The new station that lives only in the station menu until it is stored; -1 for none.
-    int64_t mNewResource = -1;
-    // The station that was chosen when the new one was made: Revert goes back to it.
-    int64_t mRevertStationID = 0;
-    // Change counter 5 of the device's status as last seen; -1: none seen since the activation.
-    int64_t mLastTriggerSeed = 0;
-    // The first record of station 0 to arrive is chosen and shown.
-    bool mFirstRefresh = true;
-    // Set each time the page controls are shown: the first page to arrive is chosen.
-    bool mFirstPagesRefresh = false;
-    // The station's counts and web access as stored and as edited, for the apply under way.
-    StationFolderTexts::FolderSettings mOldSettings;
-    StationFolderTexts::FolderSettings mNewSettings;
-    // A chain of loads of rows still to be read is running.
-    bool mCheckingRows = false;
-    // A station of this run of reads could not be read, and the user has been told.
-    bool mReadFailureTold = false;
-    RowReads mRowReads;
-    // Section numbers of the navigation list's object sections; -1 when absent.
-    int64_t mButtonsSection = 0;
-    int64_t mContactsSection = 0;
-    int64_t mOutputsSection = 0;
-    int64_t mPortsSection = 0;
-    int64_t mHighestButtonID = 0;
-    // The list was built before the station's page was chosen: its buttons follow the choice.
-    bool mButtonsAwaitPage = false;
-    // The row whose panel was shown last: the one pending edits belong to.
-    QVResourceListRowDataPtr mLastRowData;
-    // A change of navigation row waits for the layout to be saved.
-    bool mReselectRowAfterLayoutSave = false;
-    // The path of the record the property area shows; empty when none.
-    QString mViewPath;
-    // Every change to a station's files goes through it, one operation at a time.
-    StationFileQueue *mFileQueue = nullptr;
-    // Stations whose missing web folder is queued to be made.
-    QSet<int64_t> mWebFolderRepairs;
+    // What the page's host, its panels and its tests read; the page alone changes them.
+    StationPropertiesPanel *stationPanel() const { return mStationPanel; }
+    PagePropertiesPanel *pagePanel() const { return mPagePanel; }
+    TriggerPropertiesPanel *triggerPanel() const { return mTriggerPanel; }
+    OutputPropertiesPanel *outputPanel() const { return mOutputPanel; }
+    PortPropertiesPanel *portPanel() const { return mPortPanel; }
+    LayoutEditorPanel *layoutPanel() const { return mLayoutPanel; }
+    // The number of the new station that waits to be stored; -1 while none does.
+    int64_t newResource() const { return mNewResource; }
+    int64_t lastTriggerSeed() const { return mLastTriggerSeed; }
+    bool checkingRows() const { return mCheckingRows; }
+    int64_t buttonsSection() const { return mButtonsSection; }
+    int64_t contactsSection() const { return mContactsSection; }
+    int64_t outputsSection() const { return mOutputsSection; }
+    int64_t portsSection() const { return mPortsSection; }
+    bool reselectRowAfterLayoutSave() const { return mReselectRowAfterLayoutSave; }
+    const StationFileQueue &fileQueue() const { return *mFileQueue; }
+    platform::ProgressWheel *LoadIndicator() const { return mLoadIndicator; }
+    QVStationMenu *StationMenu() const { return mStationMenu; }
+    SuperSpriteButton *StationAddButton() const { return mStationAddButton; }
+    SuperSpriteButton *StationDeleteButton() const { return mStationDeleteButton; }
+    QLabel *PageLabel() const { return mPageLabel; }
+    QVPageMenu *PageMenu() const { return mPageMenu; }
+    SuperSpriteButton *PageAddButton() const { return mPageAddButton; }
+    SuperSpriteButton *PageDeleteButton() const { return mPageDeleteButton; }
+    QVResourceListBox *NavigationList() const { return mNavigationList; }
+    SuperSpriteButton *ResourceAddButton() const { return mResourceAddButton; }
+    SuperSpriteButton *ResourceDeleteButton() const { return mResourceDeleteButton; }
+    ScrollContainer *ScrollView() const { return mScrollView; }
+    SuperPushButton *RevertButton() const { return mRevertButton; }
+    SuperPushButton *ApplyButton() const { return mApplyButton; }
 
     // The file queue: items are added, the progress window opened for the longer runs, then the run
     // started; a start while an item is under way leaves the queue to go on by itself.
@@ -116,24 +103,6 @@ public:
     void TellButtonNotAdded(const QString &why);
     QString StationPath() const;
     QString PagePath() const;
-
-    platform::Canvas *IconCanvas = nullptr;
-    QLabel *TitleLabel = nullptr;
-    platform::ProgressWheel *LoadIndicator = nullptr;
-    QVStationMenu *StationMenu = nullptr;
-    SuperSpriteButton *StationAddButton = nullptr;
-    SuperSpriteButton *StationDeleteButton = nullptr;
-    QLabel *PageLabel = nullptr;
-    QVPageMenu *PageMenu = nullptr;
-    SuperSpriteButton *PageAddButton = nullptr;
-    SuperSpriteButton *PageDeleteButton = nullptr;
-    QVResourceListBox *NavigationList = nullptr;
-    SuperSpriteButton *ResourceAddButton = nullptr;
-    SuperSpriteButton *ResourceDeleteButton = nullptr;
-    ListControlFillerBar *ResourceListCaption = nullptr;
-    ScrollContainer *ScrollView = nullptr;
-    SuperPushButton *RevertButton = nullptr;
-    SuperPushButton *ApplyButton = nullptr;
 
     // Showing (StationsEditorDisplay.cpp).
     void ShowStation(int64_t number);
@@ -301,6 +270,70 @@ private:
     void CheckStationWebFolder(int64_t number);
     QString StationsCategory() const { return QString::number(CurrentStationID()); }
     int64_t SectionOfRecord(const std::shared_ptr<Resource> &res) const;
+
+    // The embedded panel, at most one at a time; none while not open.
+    StationPropertiesPanel *mStationPanel = nullptr;
+    PagePropertiesPanel *mPagePanel = nullptr;
+    TriggerPropertiesPanel *mTriggerPanel = nullptr;
+    OutputPropertiesPanel *mOutputPanel = nullptr;
+    PortPropertiesPanel *mPortPanel = nullptr;
+    LayoutEditorPanel *mLayoutPanel = nullptr;
+
+    // The new station that lives only in the station menu until it is stored; -1 for none.
+    int64_t mNewResource = -1;
+    // The station that was chosen when the new one was made: Revert goes back to it.
+    int64_t mRevertStationID = 0;
+    // Change counter 5 of the device's status as last seen; -1: none seen since the activation.
+    int64_t mLastTriggerSeed = 0;
+    // The first record of station 0 to arrive is chosen and shown.
+    bool mFirstRefresh = true;
+    // Set each time the page controls are shown: the first page to arrive is chosen.
+    bool mFirstPagesRefresh = false;
+    // The station's counts and web access as stored and as edited, for the apply under way.
+    StationFolderTexts::FolderSettings mOldSettings;
+    StationFolderTexts::FolderSettings mNewSettings;
+    // A chain of loads of rows still to be read is running.
+    bool mCheckingRows = false;
+    // A station of this run of reads could not be read, and the user has been told.
+    bool mReadFailureTold = false;
+    RowReads mRowReads;
+    // Section numbers of the navigation list's object sections; -1 when absent.
+    int64_t mButtonsSection = 0;
+    int64_t mContactsSection = 0;
+    int64_t mOutputsSection = 0;
+    int64_t mPortsSection = 0;
+    int64_t mHighestButtonID = 0;
+    // The list was built before the station's page was chosen: its buttons follow the choice.
+    bool mButtonsAwaitPage = false;
+    // The row whose panel was shown last: the one pending edits belong to.
+    QVResourceListRowDataPtr mLastRowData;
+    // A change of navigation row waits for the layout to be saved.
+    bool mReselectRowAfterLayoutSave = false;
+    // The path of the record the property area shows; empty when none.
+    QString mViewPath;
+    // Every change to a station's files goes through it, one operation at a time.
+    StationFileQueue *mFileQueue = nullptr;
+    // Stations whose missing web folder is queued to be made.
+    QSet<int64_t> mWebFolderRepairs;
+
+    // Controls.
+    platform::Canvas *mIconCanvas = nullptr;
+    QLabel *mTitleLabel = nullptr;
+    platform::ProgressWheel *mLoadIndicator = nullptr;
+    QVStationMenu *mStationMenu = nullptr;
+    SuperSpriteButton *mStationAddButton = nullptr;
+    SuperSpriteButton *mStationDeleteButton = nullptr;
+    QLabel *mPageLabel = nullptr;
+    QVPageMenu *mPageMenu = nullptr;
+    SuperSpriteButton *mPageAddButton = nullptr;
+    SuperSpriteButton *mPageDeleteButton = nullptr;
+    QVResourceListBox *mNavigationList = nullptr;
+    SuperSpriteButton *mResourceAddButton = nullptr;
+    SuperSpriteButton *mResourceDeleteButton = nullptr;
+    ListControlFillerBar *mResourceListCaption = nullptr;
+    ScrollContainer *mScrollView = nullptr;
+    SuperPushButton *mRevertButton = nullptr;
+    SuperPushButton *mApplyButton = nullptr;
 
     bool mRegistered = false;
     // The folder whose button files the last listing of a variable-button station asked for, and

@@ -45,7 +45,7 @@ bool StationsEditorPanel::NavigationList_PasteResource(const std::shared_ptr<Res
         return true;
     }
     const QString category = QString::number(CurrentStationID());
-    const int existing = NavigationList->RowWithResourceItem(res, category);
+    const int existing = mNavigationList->RowWithResourceItem(res, category);
 
     StationsPasteKind kind;
     const QString className = res->ClassName();
@@ -88,21 +88,21 @@ bool StationsEditorPanel::NavigationList_PasteResource(const std::shared_ptr<Res
         if (answer == platform::MessageAnswer::Cancel)
             return true;
         if (answer == platform::MessageAnswer::Alternate)
-            res->resID = NavigationList->HighestID(QString()) + 1;
+            res->resID = mNavigationList->HighestID(QString()) + 1;
         else
             replaces = true;
     }
 
     res->newResID = -1;
     AddResourceItem(res, category);
-    const int row = NavigationList->RowWithResourceItem(res, category);
+    const int row = mNavigationList->RowWithResourceItem(res, category);
     if (row < 0) {
         // The list is not the chosen station's: nothing is stored where the user cannot see it.
         platform::Ui::Current().Beep();
         return true;
     }
     auto *request = new ObjectStore(showFiles(), kind.word + u' ' + res->IDString(), this);
-    const QVResourceListRowDataPtr record = NavigationList->rowData(row);
+    const QVResourceListRowDataPtr record = mNavigationList->rowData(row);
     request->row(record);
     // The saved copy keeps the record's kind: a contact's copy must compare equal to the contact.
     const std::shared_ptr<Resource> saved = SavedCopy(res);
@@ -119,8 +119,8 @@ bool StationsEditorPanel::NavigationList_PasteResource(const std::shared_ptr<Res
         record->newRecord = true;
         request->StoreNewResource(res);
     }
-    NavigationList->RefreshRowWithResource(res, false);
-    NavigationList->setSelectedRow(NavigationList->RowWithResourceItem(res, category));
+    mNavigationList->RefreshRowWithResource(res, false);
+    mNavigationList->setSelectedRow(mNavigationList->RowWithResourceItem(res, category));
     PageCopyToFields(QVariant::fromValue(res), false);
     mLastRowData = CurrentRowData();
     EnableResourceButtons();

@@ -78,7 +78,7 @@ void StationsEditorPanel::DoNewStation()
     }
     // With no station chosen (a show without stations) Cancel goes back to the empty page.
     mRevertStationID = CurrentStationID();
-    const int64_t number = std::max<int64_t>(1, StationMenu->HighestID() + 1);
+    const int64_t number = std::max<int64_t>(1, mStationMenu->HighestID() + 1);
     auto station = std::make_shared<StationResource>(number);
     // Fixed texts without a NUL character: always taken.
     LibConfig::SetCertain(station->name(QStringLiteral("Untitled Station")), QStringLiteral("name"));
@@ -89,14 +89,14 @@ void StationsEditorPanel::DoNewStation()
     station->buttons(8);
     station->webAccess(true);
     station->valid = true;
-    StationMenu->AddResourceWithID(number, station, QString::number(number), 0, QDateTime());
-    if (const QVResourceListRowDataPtr record = StationMenu->rowData(StationMenu->RowWithID(number, QString(), 0))) {
+    mStationMenu->AddResourceWithID(number, station, QString::number(number), 0, QDateTime());
+    if (const QVResourceListRowDataPtr record = mStationMenu->rowData(mStationMenu->RowWithID(number, QString(), 0))) {
         record->dirty = false;
         record->newRecord = true;
     }
     mNewResource = number;
     touched(true);
-    StationMenu->itemIndex(number);
+    mStationMenu->itemIndex(number);
     ShowStation(number);
     qCInfo(lcUi) << "new station" << number << "shown, not yet saved";
 }
@@ -152,7 +152,7 @@ void StationsEditorPanel::AddResourceItem(const std::shared_ptr<Resource> &res, 
         return;
     const bool button = std::dynamic_pointer_cast<TriggerResource>(res) && res->resType == 0;
     res->directory = button ? PagePath() : StationPath();
-    int row = NavigationList->RowWithResourceItem(res, category);
+    int row = mNavigationList->RowWithResourceItem(res, category);
     if (row < 0) {
         const int64_t section = SectionOfRecord(res);
         if (section < 0) {
@@ -161,18 +161,18 @@ void StationsEditorPanel::AddResourceItem(const std::shared_ptr<Resource> &res, 
         }
         // Before the first row of its section whose number is not lower, or at the section's end.
         int at = NavigationSectionEnd(section);
-        for (int r = 0; r < NavigationList->ListCount(); ++r) {
+        for (int r = 0; r < mNavigationList->ListCount(); ++r) {
             int s = -1;
             int item = -1;
-            NavigationList->GetSectionAndItemFromRow(r, s, item);
-            if (s == section && item >= 0 && NavigationList->rowData(r)->resID >= res->resID) {
+            mNavigationList->GetSectionAndItemFromRow(r, s, item);
+            if (s == section && item >= 0 && mNavigationList->rowData(r)->resID >= res->resID) {
                 at = r;
                 break;
             }
         }
         row = InsertNavigationRow(at, res, category);
     }
-    const QVResourceListRowDataPtr record = NavigationList->rowData(row);
+    const QVResourceListRowDataPtr record = mNavigationList->rowData(row);
     record->res = res;
     record->resID = res->resID;
     record->category = category;
@@ -188,42 +188,42 @@ void StationsEditorPanel::AddResourceItem(const std::shared_ptr<Resource> &res, 
 
 void StationsEditorPanel::DisplayPagesUI(bool show)
 {
-    for (QWidget *control : {static_cast<QWidget *>(PageLabel), static_cast<QWidget *>(PageMenu),
-                             static_cast<QWidget *>(PageAddButton), static_cast<QWidget *>(PageDeleteButton)})
+    for (QWidget *control : {static_cast<QWidget *>(mPageLabel), static_cast<QWidget *>(mPageMenu),
+                             static_cast<QWidget *>(mPageAddButton), static_cast<QWidget *>(mPageDeleteButton)})
         control->setVisible(show);
     if (show) {
         mFirstPagesRefresh = true;
         UpdatePageDeleteEnable();
     }
-    const int top = show ? PageMenu->y() + 32 : PageMenu->y();
-    const int bottom = IsVariableButtonStation() ? ResourceAddButton->y() + 1
-                                                  : ResourceAddButton->y() + ResourceAddButton->height();
-    NavigationList->setGeometry(NavigationList->x(), top, NavigationList->width(), bottom - top);
+    const int top = show ? mPageMenu->y() + 32 : mPageMenu->y();
+    const int bottom = IsVariableButtonStation() ? mResourceAddButton->y() + 1
+                                                  : mResourceAddButton->y() + mResourceAddButton->height();
+    mNavigationList->setGeometry(mNavigationList->x(), top, mNavigationList->width(), bottom - top);
 }
 
 void StationsEditorPanel::EnableResourceButtons()
 {
     const bool variable = IsVariableButtonStation();
-    ResourceAddButton->setVisible(variable);
-    ResourceDeleteButton->setVisible(variable);
+    mResourceAddButton->setVisible(variable);
+    mResourceDeleteButton->setVisible(variable);
     UpdateFailureCaption();
-    const int bottom = variable ? ResourceAddButton->y() + 1 : ResourceAddButton->y() + ResourceAddButton->height();
-    NavigationList->setGeometry(NavigationList->x(), NavigationList->y(), NavigationList->width(),
-                                bottom - NavigationList->y());
+    const int bottom = variable ? mResourceAddButton->y() + 1 : mResourceAddButton->y() + mResourceAddButton->height();
+    mNavigationList->setGeometry(mNavigationList->x(), mNavigationList->y(), mNavigationList->width(),
+                                bottom - mNavigationList->y());
     const QVResourceListRowDataPtr shown = CurrentRowData();
-    ResourceDeleteButton->setEnabled(shown && std::dynamic_pointer_cast<TriggerResource>(shown->res) &&
+    mResourceDeleteButton->setEnabled(shown && std::dynamic_pointer_cast<TriggerResource>(shown->res) &&
                                      shown->res->resType == 0);
 }
 
 void StationsEditorPanel::StationFolderDeleted(const QString &path)
 {
     // The station's folder has gone: so does its row, and station 0 is shown.
-    for (int row = StationMenu->ListCount() - 1; row >= 0; --row) {
-        const QVResourceListRowDataPtr record = StationMenu->rowData(row);
+    for (int row = mStationMenu->ListCount() - 1; row >= 0; --row) {
+        const QVResourceListRowDataPtr record = mStationMenu->rowData(row);
         if (record && record->res && StationsSamePath(path, record->res->directory))
-            StationMenu->DeleteRow(row);
+            mStationMenu->DeleteRow(row);
     }
-    StationMenu->itemIndex(0);
+    mStationMenu->itemIndex(0);
     ShowStation(0);
     ReloadStations();
 }
@@ -235,8 +235,8 @@ void StationsEditorPanel::ButtonListingEnded()
         UpdateFailureCaption();
     }
     TakeListedButtons();
-    if (layoutPanel)
-        layoutPanel->nextButtonID(mHighestButtonID + 1);
+    if (mLayoutPanel)
+        mLayoutPanel->nextButtonID(mHighestButtonID + 1);
     if (!mCheckingRows)
         CheckForDirtyRows();
 }
@@ -257,7 +257,7 @@ void StationsEditorPanel::TakeListedButtons()
 {
     std::vector<int64_t> numbers;
     numbers.swap(mListedButtons);
-    const int header = NavigationList->FindRowByNameStartsWith(QStringLiteral("-Buttons"));
+    const int header = mNavigationList->FindRowByNameStartsWith(QStringLiteral("-Buttons"));
     if (numbers.empty() || header < 0 || mButtonListingFolder.isEmpty())
         return;
     // The listed numbers in order, merged into the button rows in one walk: a folder of many files
@@ -266,9 +266,9 @@ void StationsEditorPanel::TakeListedButtons()
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
     const QString category = StationsCategory();
     const auto buttonAt = [this](int row) -> QVResourceListRowDataPtr {
-        if (row >= NavigationList->ListCount())
+        if (row >= mNavigationList->ListCount())
             return nullptr;
-        QVResourceListRowDataPtr record = NavigationList->rowData(row);
+        QVResourceListRowDataPtr record = mNavigationList->rowData(row);
         const auto listed = record ? std::dynamic_pointer_cast<TriggerResource>(record->res) : nullptr;
         return listed && listed->resType == 0 ? record : nullptr;
     };
@@ -306,8 +306,8 @@ void StationsEditorPanel::RowNotRead(const RequestOutcome &outcome, const QStrin
         return true;
     };
     bool found = false;
-    for (int row = 0; row < StationMenu->ListCount() && !found; ++row) {
-        const QVResourceListRowDataPtr record = StationMenu->rowData(row);
+    for (int row = 0; row < mStationMenu->ListCount() && !found; ++row) {
+        const QVResourceListRowDataPtr record = mStationMenu->rowData(row);
         if (unreadable(record)) {
             found = true;
             // Told once for a run of reads, and once until it is read: read again and failing again,
@@ -320,13 +320,13 @@ void StationsEditorPanel::RowNotRead(const RequestOutcome &outcome, const QStrin
                                      QString());
         }
     }
-    for (int row = 0; row < PageMenu->PageCount() && !found; ++row)
-        found = unreadable(PageMenu->rowData(row));
-    for (int row = 0; row < NavigationList->ListCount() && !found; ++row) {
-        const QVResourceListRowDataPtr record = NavigationList->rowData(row);
+    for (int row = 0; row < mPageMenu->PageCount() && !found; ++row)
+        found = unreadable(mPageMenu->rowData(row));
+    for (int row = 0; row < mNavigationList->ListCount() && !found; ++row) {
+        const QVResourceListRowDataPtr record = mNavigationList->rowData(row);
         if (unreadable(record)) {
             found = true;
-            NavigationList->InvalidateCell(row, -1);
+            mNavigationList->InvalidateCell(row, -1);
             // Shown as read before: the device may hold a newer one than that.
             if (record->resCopy)
                 mUnreadRecord = record;
@@ -340,14 +340,14 @@ void StationsEditorPanel::RowArrived(const std::shared_ptr<Resource> &res)
     if (!res)
         return;
     QVResourceListRowDataPtr record;
-    if (const int row = StationMenu->RowWithResource(res); row >= 0) {
-        record = StationMenu->rowData(row);
-    } else if (const int64_t pageRow = PageMenu->RowWithResource(res); pageRow >= 0) {
-        record = PageMenu->rowData(pageRow);
-    } else if (const int navigationRow = NavigationList->RowWithResource(res); navigationRow >= 0) {
-        record = NavigationList->rowData(navigationRow);
+    if (const int row = mStationMenu->RowWithResource(res); row >= 0) {
+        record = mStationMenu->rowData(row);
+    } else if (const int64_t pageRow = mPageMenu->RowWithResource(res); pageRow >= 0) {
+        record = mPageMenu->rowData(pageRow);
+    } else if (const int navigationRow = mNavigationList->RowWithResource(res); navigationRow >= 0) {
+        record = mNavigationList->rowData(navigationRow);
     }
-    if (record && !res->valid && NavigationList->RowWithResource(res) >= 0)
+    if (record && !res->valid && mNavigationList->RowWithResource(res) >= 0)
         TellUnreadableRecord(res);
     if (record) {
         record->resCopy = SavedCopy(res);
@@ -356,17 +356,17 @@ void StationsEditorPanel::RowArrived(const std::shared_ptr<Resource> &res)
         // The device's copy is known again.
         if (mUnreadRecord.lock() == record)
             mUnreadRecord.reset();
-        StationMenu->RefreshRowWithResource(res, false);
-        PageMenu->RefreshRowWithResource(res, false);
-        NavigationList->RefreshRowWithResource(res, false);
+        mStationMenu->RefreshRowWithResource(res, false);
+        mPageMenu->RefreshRowWithResource(res, false);
+        mNavigationList->RefreshRowWithResource(res, false);
         // A navigation row is drawn from its own record: only its row is drawn again. Another record
         // (a station's, a page's) draws the whole list again.
-        NavigationList->InvalidateCell(NavigationList->RowWithResource(res), -1);
+        mNavigationList->InvalidateCell(mNavigationList->RowWithResource(res), -1);
     }
     const auto station = std::dynamic_pointer_cast<StationResource>(res);
     if (record && station && station->resID == 0 && mFirstRefresh) {
         mFirstRefresh = false;
-        StationMenu->itemIndex(0);
+        mStationMenu->itemIndex(0);
         ShowStation(0);
         return;
     }
@@ -374,8 +374,8 @@ void StationsEditorPanel::RowArrived(const std::shared_ptr<Resource> &res)
         // The station's counts are known now: its list is built for them.
         DisplayPagesUI(station->hasPages());
         BuildNavigationList(station, true);
-        if (station->hasPages() && PageMenu->PageCount() == 0)
-            PageMenu->RefreshListing(-1);
+        if (station->hasPages() && mPageMenu->PageCount() == 0)
+            mPageMenu->RefreshListing(-1);
         EnableResourceButtons();
     }
     if (StationObjectPanel *panel = ShownObjectPanel(); record && panel && panel->record == res)
@@ -404,31 +404,31 @@ void StationsEditorPanel::ReadShownRecordAgain(const QVResourceListRowDataPtr &r
 {
     if (!record || !record->res || record->unstored || !showFiles())
         return;
-    if (NavigationList->RowWithResource(record->res) >= 0) {
+    if (mNavigationList->RowWithResource(record->res) >= 0) {
         // One read at a time: while a station or a page is read, the run reads this row next.
-        if (StationMenu->ReadUnderWay() || PageMenu->ReadUnderWay())
-            NavigationList->PutFirst(record);
+        if (mStationMenu->ReadUnderWay() || mPageMenu->ReadUnderWay())
+            mNavigationList->PutFirst(record);
         else
-            NavigationList->ReadFirst(record, &mRowReads);
+            mNavigationList->ReadFirst(record, &mRowReads);
         return;
     }
     // A station or a page goes in the page's one run of reads, which asks for them before the
     // navigation rows: at once when none is on its way, else next.
-    if (mCheckingRows || NavigationList->ReadUnderWay()) {
+    if (mCheckingRows || mNavigationList->ReadUnderWay()) {
         record->dirty = true;
         return;
     }
-    if (StationMenu->RowWithResource(record->res) >= 0)
-        StationMenu->ReadFirst(record, &mRowReads);
-    else if (PageMenu->RowWithResource(record->res) >= 0)
-        PageMenu->ReadFirst(record, &mRowReads);
+    if (mStationMenu->RowWithResource(record->res) >= 0)
+        mStationMenu->ReadFirst(record, &mRowReads);
+    else if (mPageMenu->RowWithResource(record->res) >= 0)
+        mPageMenu->ReadFirst(record, &mRowReads);
 }
 
 void StationsEditorPanel::RowEditsKept(const QVResourceListRowDataPtr &record)
 {
-    StationMenu->RefreshRowWithResource(record->res, false);
-    PageMenu->RefreshRowWithResource(record->res, false);
-    NavigationList->RefreshRowWithResource(record->res, false);
+    mStationMenu->RefreshRowWithResource(record->res, false);
+    mPageMenu->RefreshRowWithResource(record->res, false);
+    mNavigationList->RefreshRowWithResource(record->res, false);
     // The device's copy is known again.
     if (mUnreadRecord.lock() == record)
         mUnreadRecord.reset();
@@ -448,7 +448,7 @@ void StationsEditorPanel::NavigationRowGone(const QVResourceListRowDataPtr &reco
         mUnreadRecord.reset();
     // The row has left the list with its file; what the panel showed of it goes too.
     if (StationObjectPanel *panel = ShownObjectPanel(); panel && panel->record == record->res &&
-                                                        NavigationList->selectedRow() < 0) {
+                                                        mNavigationList->selectedRow() < 0) {
         PageClearFields();
         mLastRowData.reset();
     }

@@ -252,8 +252,8 @@ void TriggerPropertiesPanel::PopulateUIWithData()
     resize(width(), LayoutControlsAndReturnHeight());
     RememberHeldText();
     // The page's scroll view is as tall as the panel.
-    if (auto *page = qobject_cast<StationsEditorPanel *>(HostPage()); page && page->ScrollView)
-        page->ScrollView->contentHeight(height());
+    if (auto *page = qobject_cast<StationsEditorPanel *>(HostPage()); page && page->ScrollView())
+        page->ScrollView()->contentHeight(height());
     emit SizeChanged();
 }
 

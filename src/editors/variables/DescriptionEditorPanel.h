@@ -17,8 +17,6 @@ public:
     explicit DescriptionEditorPanel(QWidget *parent = nullptr);
 
     QLabel *TitleLabel = nullptr;
-    platform::Canvas *IconCanvas = nullptr;
-    QLabel *Label11 = nullptr;
     SuperTextArea *DescriptionField = nullptr;
     SuperPushButton *RevertButton = nullptr;
     SuperPushButton *ApplyButton = nullptr;
@@ -34,4 +32,7 @@ protected:
 private:
     void DescriptionField_TextChange();
     void AllowEditing();
+
+    platform::Canvas *IconCanvas = nullptr;
+    QLabel *Label11 = nullptr;
 };

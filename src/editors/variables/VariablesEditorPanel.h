@@ -58,7 +58,6 @@ public:
     SuperPushButton *ApplyButton = nullptr;
     QLabel *TitleLabel = nullptr;
     SuperPushButton *RevertButton = nullptr;
-    platform::Canvas *IconCanvas = nullptr;
     SuperListBox *List = nullptr;
     ListControlFillerBar *ListCaption = nullptr;
     SuperSpriteButton *SettingsButton = nullptr;
@@ -68,8 +67,6 @@ public:
     // The cell whose in-place editor is open (-1 when none), and the cell last clicked or opened.
     int mEditingColumn = -1;
     int mEditingRow = -1;
-    int mLastColumn = 0;
-    int mLastRow = 0;
     // The live poll; runs while the page is active.
     LivePoller &Poller() { return mPoller; }
 
@@ -154,4 +151,8 @@ private:
     DeviceLink mObserved;
     // Marks the cell an editor moves to, to find its row again after the sort that leaving a name makes.
     qint64 mEditTargetSerial = 0;
+
+    platform::Canvas *IconCanvas = nullptr;
+    int mLastColumn = 0;
+    int mLastRow = 0;
 };
