@@ -202,7 +202,7 @@ protected:
         page = qobject_cast<StationsEditorPanel *>(EditorWindowTesting::CurrentPage(window));
         ASSERT_TRUE(page);
         ASSERT_TRUE(waitUntil([&] { return page->CurrentStationID() == 0 && StationsPageRead(page); }, 15000));
-        UserChoices::ChooseMenuRow(page->StationMenu, 1);
+        UserChoices::ChooseMenuRow(page->StationMenu(), 1);
         ASSERT_TRUE(waitUntil([&] { return page->CurrentStationID() == 1 && StationsPageRead(page); }, 15000));
     }
     void TearDown() override { CloseShow(); }
@@ -213,11 +213,11 @@ protected:
     QList<QByteArray> ApplyClosingOn(const QByteArray &held)
     {
         FakeDevice::Held put = fake.Hold(held, "PUT");
-        SuperTextField *name = page->stationPanel->NameField;
+        SuperTextField *name = page->stationPanel()->NameField;
         name->setFocus();
         name->selectAll();
         QTest::keyClicks(name, "Mine");
-        QTest::mouseClick(page->ApplyButton, Qt::LeftButton, {}, QPoint(6, 6));
+        QTest::mouseClick(page->ApplyButton(), Qt::LeftButton, {}, QPoint(6, 6));
         EXPECT_TRUE(waitUntil([&] { return put.Waiting() == 1; }, 15000));
         CloseUnderMessage(window);
         const qsizetype mark = fake.requests.size();
