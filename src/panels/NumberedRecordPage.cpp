@@ -510,8 +510,6 @@ void NumberedRecordPage::LoadNextRecord()
 // The list has filed the record in its row, which it draws again next.
 void NumberedRecordPage::RecordRead(const QVResourceListRowDataPtr &record)
 {
-    if (record->res && !record->res->valid)
-        ObjectList->TellNotOfItsKind(record, this);
     if (ObjectList->IsSelectedRecord(record)) {
         // The row keeps its object: shown already, it is shown again with what the read brought.
         PageCopyToFields(QVariant::fromValue(record->res), ShownRecord() == record->res);

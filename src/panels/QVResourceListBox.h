@@ -115,9 +115,6 @@ public:
     // changed, the device answers again or the row is chosen, so the rows after it still read; the
     // user is told once for each run of reads, in context's name.
     void MarkUnreadable(const QVResourceListRowDataPtr &record, QObject *context, const RequestOutcome &outcome);
-    // A row whose file was read but holds no record of its kind (shown by its number alone): it is
-    // left as it is, and the user is told as for a file that could not be read.
-    void TellNotOfItsKind(const QVResourceListRowDataPtr &record, QObject *context);
     // Gives the record of a row the number target as it is stored under it: a row listed under target
     // takes the record over (the old row is emptied, for RemoveNilRows), else the row is renumbered
     // and named in renumbered. Returns the row that holds the record.

@@ -258,16 +258,3 @@ void QVResourceListBox::MarkUnreadable(const QVResourceListRowDataPtr &record, Q
     if (const int row = RowOfRecord(record); row >= 0)
         InvalidateCell(row, -1);
 }
-
-void QVResourceListBox::TellNotOfItsKind(const QVResourceListRowDataPtr &record, QObject *context)
-{
-    const QString path = record->res ? record->res->Path() : QString();
-    const QString failure = QStringLiteral("\"%1\" could not be read.").arg(path);
-    const QString why = QStringLiteral("The file holds no record of its kind; it is left as it is.");
-    const bool told = record->readFailureTold || mUnreadableTold;
-    record->readFailureTold = mUnreadableTold = true;
-    if (told)
-        qCWarning(lcUi).noquote() << failure << why;
-    else
-        DeferredNotice::Tell(context, failure, why);
-}

@@ -618,32 +618,6 @@ TEST_P(RecordRowFailuresTest, ARowWhoseReadFailedIsReadAgainWhenChosen)
     EXPECT_EQ(ReadFailuresTold(), 1) << "told once, as it failed";
 }
 
-// A file of the folder that holds no record of its kind (another client's, or a damaged one) is read,
-// shown by its number alone, told once in words, and left as it is.
-TEST_P(RecordRowFailuresTest, AFileHoldingNoRecordOfItsKindIsToldOnceAndLeftAsItIs)
-{
-    const QString path = GetParam().record(11)->Path();
-    const QByteArray junk("XX not a record\n");
-    {
-        QFile file(server.SdCard() + "/shows/Demo/" + path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(junk);
-    }
-    const qsizetype before = fake.requests.size();
-    ASSERT_NO_FATAL_FAILURE(Show());
-    ASSERT_TRUE(waitUntil([&] { return Quiet() && ReadFailuresTold() >= 1; }, kLongWaitMs));
-    EXPECT_EQ(ReadFailuresTold(), 1);
-    ASSERT_FALSE(ScriptedUi::Instance().messages.isEmpty());
-    const platform::MessageDialog &told = ScriptedUi::Instance().messages.last();
-    EXPECT_EQ(told.message, QStringLiteral("\"%1\" could not be read.").arg(path));
-    EXPECT_EQ(told.explanation, "The file holds no record of its kind; it is left as it is.");
-    QFile kept(server.SdCard() + "/shows/Demo/" + path);
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), junk);
-    EXPECT_EQ(Asked("PUT", "/sdcard/shows/Demo/", before), 0);
-    EXPECT_EQ(Asked("DELETE", "/sdcard/shows/Demo/", before), 0);
-}
-
 INSTANTIATE_TEST_SUITE_P(Lists, RowFailuresTest, testing::ValuesIn(kReadingLists),
                          [](const testing::TestParamInfo<ReadingList> &info) { return info.param.name; });
 INSTANTIATE_TEST_SUITE_P(Lists, RecordRowFailuresTest,

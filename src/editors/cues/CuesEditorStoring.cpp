@@ -245,8 +245,6 @@ void CuesEditorPanel::RowArrived(const std::shared_ptr<Resource> &object)
     record->resCopy = object->Clone();
     record->dirty = false;
     record->loading = false;
-    if (!object->valid)
-        list->TellNotOfItsKind(record, this);
     if (row == list->selectedRow())
         CopyToFields(object, false);
     list->ShowReadRow(list->rowData(row) == record ? row : list->RowWithResource(object));
