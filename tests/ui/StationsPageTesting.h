@@ -86,14 +86,15 @@ protected:
     }
 
     // Nothing left to read in either menu or the list, no chain of loads, no file work under way and
-    // no answer still to come.
+    // no answer still to come, the command that follows an Apply's stores among them: a pass that ends
+    // with it in flight would hear of it only once its device has gone.
     bool Quiet() const
     {
         if (!StationsPageRead(page))
             return false;
         if (OfflineProject::PendingRepliesOfAll() > 0)
             return false;
-        return !device || device->BusyWebDAVSockets() == 0;
+        return !device || (device->BusyWebDAVSockets() == 0 && device->BusyHTTPSockets() == 0);
     }
 
     // The user's choice of a station in the menu.
