@@ -18,8 +18,10 @@
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
 #include "device/DeviceErrorText.h"
+#include "device/DeviceFolderFiles.h"
 #include "panels/DeviceCommand.h"
 #include "device/RequestReply.h"
+#include "device/ShowWrite.h"
 #include "platform/Ui.h"
 #include "support/DeferredNotice.h"
 
@@ -295,7 +297,10 @@ void NavigatorWindow::DoRenameShow(const std::shared_ptr<Brevant> &device, const
     info->from = oldName;
     info->to = newName;
     RequestReply *reply = RenameReply(info);
-    device->RequestMoveFile(kShows, oldName + "/", newName + "/", OnExisting::Refuse, reply, QVariant());
+    // A show another client made under the new name, which the list does not show yet, would be
+    // replaced by a device that ignores the move's guard: the name is looked for first.
+    auto *shows = new DeviceFolderFiles(reply, device, kShows);
+    ShowWrite::Move(oldName + "/", newName + "/").OnTaken(ShowWrite::Taken::Refuse).Send(shows, reply);
 }
 
 RequestReply *NavigatorWindow::RenameReply(const NavigatorRenameInfoPtr &info)
@@ -397,9 +402,17 @@ void NavigatorWindow::ShowMoveFailed(const NavigatorRenameInfoPtr &info, const R
     if (mClosed || !info)
         return;
     const QString name = info->offline ? StringExtensions::PathLeaf(info->from) : info->from;
-    DeferredNotice::TellFailure(this, "The show " + Quoted(name) + " could not be renamed.", outcome);
+    const QString message = "The show " + Quoted(name) + " could not be renamed.";
+    const bool taken =
+        outcome.notSentFor(DeviceCodes::NumberTaken) || outcome.refusedWith(DeviceCodes::PreconditionFailed);
+    if (taken && !info->offline)
+        DeferredNotice::Tell(this, message,
+                             "A show named " + Quoted(info->to) + " is on the card already, one the list did not show: "
+                                 "it was kept, and nothing was renamed.");
+    else
+        DeferredNotice::TellFailure(this, message, outcome);
     // A refusal means the card is not as the list has it (another client made the show that kept
     // its name, or took away the one renamed): the list shows the card again.
-    if (outcome.kind() == RequestOutcome::Kind::Refused && !info->offline && info->brevant)
+    if ((taken || outcome.kind() == RequestOutcome::Kind::Refused) && !info->offline && info->brevant)
         mDeviceList->UpdateShowListForBrevant(info->brevant);
 }

@@ -2349,7 +2349,8 @@ TEST_F(TransferTest, RenamingTheActiveShowAsksMovesItsFolderAndFollowsItEverywhe
 }
 
 // Device > Rename Show… of "Second" to a name another show has: nothing on the card changes, and the
-// user is told, whether the list knows the other show or only the card does.
+// user is told, whether the list knows the other show or only the card does, on a card that would
+// replace a folder whatever the move asked.
 TEST_F(TransferTest, ARenameOntoAnotherShowIsRefusedAndTold)
 {
     device->RunningShowChanged("shows/Demo/");
@@ -2358,6 +2359,7 @@ TEST_F(TransferTest, ARenameOntoAnotherShowIsRefusedAndTold)
     NavigatorWindow *navigator = Navigator();
     QVDeviceListBox *list = navigator->DeviceList();
     FakeDevice fake;
+    fake.ignoresKeepGuards = true;
     ASSERT_NO_FATAL_FAILURE(ListTheDevicesShows(fake, navigator));
     // Known to the card only: made after the listing.
     server.WriteFile("shows/Third/show.cfg", "name = \"Third\";\n");
@@ -2397,21 +2399,45 @@ TEST_F(TransferTest, ARenameOntoAnotherShowIsRefusedAndTold)
     EXPECT_TRUE(moves().isEmpty());
     cardUnchanged();
 
-    // A show the list does not know yet: the device is asked not to replace it, and refuses.
+    // A show the list does not know yet: the name is looked for on the card, found, and kept.
     ui.Reset();
+    const qsizetype before = fake.requests.size();
     QTest::keyClick(sheet->NameField(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(sheet->NameField(), "Third");
     QTest::keyClick(sheet->NameField(), Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") > 0; }));
     EXPECT_EQ(ui.LastMessage(), "The show \"Second\" could not be renamed.");
-    EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(DeviceCodes::PreconditionFailed));
-    ASSERT_EQ(moves().size(), 1);
-    EXPECT_EQ(moves()[0].target, "/sdcard/shows/Second/");
-    EXPECT_EQ(moves()[0].headers.value("overwrite"), "F");
+    EXPECT_EQ(ui.messages.last().explanation,
+              "A show named \"Third\" is on the card already, one the list did not show: it was kept, and nothing "
+              "was renamed.");
     ASSERT_TRUE(DeviceSettled(*device));
+    EXPECT_TRUE(moves().isEmpty());
+    int looked = 0;
+    for (qsizetype i = before; i < fake.requests.size(); ++i)
+        looked += fake.requests[i].method == "GET" && fake.requests[i].target == "/sdcard/shows/Third/";
+    EXPECT_EQ(looked, 1);
     EXPECT_EQ(ui.CountOf("message"), 1) << "told once";
     cardUnchanged();
-    EXPECT_GE(list->FindShowForDevice(device.get(), "Third"), 0) << "the show that kept its name is listed";
+    ASSERT_TRUE(waitUntil([&] { return list->FindShowForDevice(device.get(), "Third") >= 0; }))
+        << "the show that kept its name is listed";
+
+    // A name nothing holds: the show moves there.
+    ui.Reset();
+    if (!sheet) {
+        list->setSelectedRow(list->FindShowForDevice(device.get(), "Second"));
+        ASSERT_NO_FATAL_FAILURE(Choose(navigator, "Device", "Rename Show…"));
+        sheet = WindowUp<RenameShowWindow>(navigator);
+        ASSERT_TRUE(sheet);
+    }
+    QTest::keyClick(sheet->NameField(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(sheet->NameField(), "Fourth");
+    QTest::keyClick(sheet->NameField(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return server.Exists("shows/Fourth/show.cfg"); }));
+    ASSERT_TRUE(DeviceSettled(*device));
+    EXPECT_EQ(server.ReadFile("shows/Fourth/show.cfg"), "name = \"Second\";\n");
+    EXPECT_FALSE(server.Exists("shows/Second"));
+    EXPECT_EQ(server.ReadFile("shows/Third/show.cfg"), "name = \"Third\";\n");
+    EXPECT_EQ(ui.CountOf("message"), 0) << ui.LastMessage().toStdString();
 }
 
 // Device > Rename Show… of a show another client took off the card: the user is told that it was
