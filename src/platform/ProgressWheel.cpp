@@ -5,7 +5,6 @@
 namespace platform {
 
 namespace {
-constexpr int kSpokes = 12;
 constexpr int kStepMs = 80;
 } // namespace
 
@@ -22,7 +21,23 @@ ProgressWheel::ProgressWheel(QWidget *parent) : QWidget(parent)
 
 void ProgressWheel::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
+    QPixmap &picture = mSteps[size_t(mStep)];
+    const qreal ratio = devicePixelRatioF();
+    if (picture.isNull() || picture.deviceIndependentSize() != QSizeF(size()) || picture.devicePixelRatio() != ratio) {
+        for (QPixmap &step : mSteps)
+            step = QPixmap();
+        picture = DrawStep(mStep);
+    }
+    QPainter(this).drawPixmap(0, 0, picture);
+}
+
+QPixmap ProgressWheel::DrawStep(int step) const
+{
+    const qreal ratio = devicePixelRatioF();
+    QPixmap picture((QSizeF(size()) * ratio).toSize());
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal side = std::min(width(), height());
     painter.translate(width() / 2.0, height() / 2.0);
@@ -31,7 +46,7 @@ void ProgressWheel::paintEvent(QPaintEvent *)
     pen.setCapStyle(Qt::RoundCap);
     for (int i = 0; i < kSpokes; ++i) {
         // The spoke at the current step is darkest; the ones behind it fade.
-        const int age = (mStep - i + kSpokes) % kSpokes;
+        const int age = (step - i + kSpokes) % kSpokes;
         pen.setColor(QColor(60, 60, 60, 255 - age * 18));
         painter.setPen(pen);
         painter.save();
@@ -39,6 +54,7 @@ void ProgressWheel::paintEvent(QPaintEvent *)
         painter.drawLine(QPointF(0, -side * 0.22), QPointF(0, -side * 0.42));
         painter.restore();
     }
+    return picture;
 }
 
 void ProgressWheel::showEvent(QShowEvent *event)
