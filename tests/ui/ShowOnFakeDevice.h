@@ -8,6 +8,7 @@
 #include "FakeDevice.h"
 #include "TestShow.h"
 #include "UiTesting.h"
+#include "WaitUntil.h"
 #include "WebDAVServer.h"
 
 // The shared show on a fake device whose card is a WebDAV server, as the pages' tests open it. While
@@ -43,6 +44,7 @@ protected:
     // fixture's TearDown.
     void CloseShow()
     {
+        SettleDevice();
         PutBackApp();
         ScriptedUi::Instance().CloseWindows([this] {
             EditorWindowTesting::CloseEditorWindows();
@@ -63,6 +65,15 @@ protected:
             server.WriteFile("shows/Demo/" + file, bytes);
         else
             project.Write(file, bytes);
+    }
+
+    // Every answer the device still owes has come (the reload that follows an Apply's stores among
+    // them), or its time-out has ended it: a test that ended with one in flight would hear of it only
+    // once its device had gone, as a failure nobody caused.
+    void SettleDevice()
+    {
+        if (device)
+            (void)waitUntil([&] { return device->BusyHTTPSockets() == 0 && device->BusyWebDAVSockets() == 0; }, 15000);
     }
 
     // What the app was told before StartCard, put back.

@@ -362,7 +362,7 @@ TEST_F(StationsEditorTest, AShowWithoutStationsGetsItsFirstStation)
         ASSERT_TRUE(page->stationPanel());
         Retype(page->stationPanel()->NameField, "Lobby");
         QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([&] { return stored("stations/1/station.cfg") && !page->fileQueue().Busy(); }, 15000));
+        ASSERT_TRUE(waitUntil([&] { return stored("stations/1/station.cfg") && Quiet(); }, 15000));
         EXPECT_EQ(page->newResource(), -1);
         EXPECT_FALSE(page->touched());
         EXPECT_EQ(ScriptedUi::Instance().beeps, 0);

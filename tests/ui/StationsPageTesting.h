@@ -51,6 +51,7 @@ protected:
     }
     void TearDown() override
     {
+        SettleDevice();
         PutBackApp();
         ScriptedUi::Instance().CloseWindows([] {
             EditorWindowTesting::CloseEditorWindows();
