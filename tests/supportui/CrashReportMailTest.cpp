@@ -343,7 +343,7 @@ TEST(CrashReportMail, LookUpsInOrderSlowPaddedAndSilent)
         const QByteArray message = scene.smtp.Messages()[0].bytes;
         EXPECT_TRUE(message.contains("\r\nIP Address:  " + c.address.toUtf8() + "\r\n\r\nDescription: \r\n"))
             << message.left(700).toStdString();
-        EXPECT_EQ(scene.web.requestLines.size(), c.requests);
+        EXPECT_EQ(scene.web.requestLines.size(), c.requests) << scene.web.requestLines.join(" | ").toStdString();
         if (c.waits) {
             EXPECT_GT(scene.TicksWhile(ErrorReporterWindow::SubmitState::Testing), 0);
         }
