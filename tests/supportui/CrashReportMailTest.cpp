@@ -24,6 +24,18 @@ namespace {
 const QString kMailbox = QStringLiteral("crash@test.invalid");
 const QString kPassword = QStringLiteral("quay-of-lanterns");
 
+// The requests the web server saw as the program made them: Qt's HTTP layer may send a GET again at
+// once on a fresh connection when the first closes under it on a loaded machine (seen: robots.txt,
+// /first, /first, with one reply refused), which is no second look-up.
+QList<QByteArray> Made(const QList<QByteArray> &lines)
+{
+    QList<QByteArray> made;
+    for (const QByteArray &line : lines)
+        if (made.isEmpty() || made.last() != line)
+            made.append(line);
+    return made;
+}
+
 // The web server, the three address services and the mail server, all on loopback, set as the
 // preferences a user would set; and a 50 ms timer that must keep ticking while a report goes out:
 // it counts its ticks in each state of the newest window.
@@ -90,7 +102,7 @@ public:
         };
         const int ticks = TicksWhile(mWindow->State());
         if (!waitUntil([&] {
-                return web.requestLines.size() == requests && waiting() && TicksWhile(mWindow->State()) > ticks;
+                return Made(web.requestLines).size() == requests && waiting() && TicksWhile(mWindow->State()) > ticks;
             }, 20000))
             return false;
         waiting()->start(0);
@@ -277,7 +289,7 @@ TEST(CrashReportMail, WithoutTheWebServerNothingIsSent)
         EXPECT_EQ(window->State(), ErrorReporterWindow::SubmitState::Idle);
         EXPECT_EQ(Smtp::Running(), 0);
         EXPECT_TRUE(scene.smtp.Messages().isEmpty());
-        EXPECT_EQ(scene.web.requestLines.size(), 1); // no look-up either
+        EXPECT_EQ(Made(scene.web.requestLines), QList<QByteArray>{"GET /robots.txt HTTP/1.1"}); // no look-up either
     }
 }
 
@@ -343,7 +355,11 @@ TEST(CrashReportMail, LookUpsInOrderSlowPaddedAndSilent)
         const QByteArray message = scene.smtp.Messages()[0].bytes;
         EXPECT_TRUE(message.contains("\r\nIP Address:  " + c.address.toUtf8() + "\r\n\r\nDescription: \r\n"))
             << message.left(700).toStdString();
-        EXPECT_EQ(scene.web.requestLines.size(), c.requests) << scene.web.requestLines.join(" | ").toStdString();
+        // The robots test, then the services in their order, each once.
+        const QList<QByteArray> order = {"GET /robots.txt HTTP/1.1", "GET /first HTTP/1.1", "GET /second HTTP/1.1",
+                                         "GET /text HTTP/1.1"};
+        EXPECT_EQ(Made(scene.web.requestLines), order.mid(0, c.requests))
+            << scene.web.requestLines.join(" | ").toStdString();
         if (c.waits) {
             EXPECT_GT(scene.TicksWhile(ErrorReporterWindow::SubmitState::Testing), 0);
         }
