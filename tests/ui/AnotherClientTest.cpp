@@ -199,12 +199,7 @@ protected:
     {
         if (held)
             held->Release();
-        PutBackApp();
-        ScriptedUi::Instance().CloseWindows([this] {
-            EditorWindowTesting::CloseEditorWindows();
-            UiTesting::CloseAllWindows();
-            device.reset();
-        });
+        CloseShow();
     }
 
     // The device's status from now on, with the page's counter (and every other) at value.
@@ -357,7 +352,9 @@ protected:
                                                                          (stations->checkingRows() ||
                                                                           stations->fileQueue().Busy()))
             return false;
-        return OnController() ? device->BusyWebDAVSockets() == 0 : OfflineProject::PendingRepliesOfAll() == 0;
+        // The command that has the device take up an Apply is on its way too until it is answered.
+        return OnController() ? device->BusyWebDAVSockets() == 0 && device->BusyHTTPSockets() == 0
+                              : OfflineProject::PendingRepliesOfAll() == 0;
     }
     [[nodiscard]] bool WaitSettled() { return waitUntil([&] { return Settled(); }, 15000); }
 

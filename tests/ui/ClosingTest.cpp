@@ -48,14 +48,9 @@ protected:
     void SetUp() override { ScriptedUi::Instance().Reset(); }
     void TearDown() override
     {
-        PutBackApp();
         // A quit that went on has closed the windows; the next test starts a program that is not quitting.
         TheApp().SetQuitting(false);
-        ScriptedUi::Instance().CloseWindows([this] {
-            EditorWindowTesting::CloseEditorWindows();
-            UiTesting::CloseAllWindows();
-            device.reset();
-        });
+        CloseShow();
     }
 
     // The Demo show of the fake device opened, its Macros page chosen and macro 2 ("Stage") clicked

@@ -242,12 +242,7 @@ protected:
     }
     void TearDown() override
     {
-        PutBackApp();
-        ScriptedUi::Instance().CloseWindows([this] {
-            EditorWindowTesting::CloseEditorWindows();
-            UiTesting::CloseAllWindows();
-            device.reset();
-        });
+        CloseShow();
         UiTesting::TheApp().discovery = savedDiscovery;
         FileExtensions::SetResourcesFolder(savedResources);
         ScriptedUi::Instance().Reset();

@@ -106,12 +106,7 @@ public:
     }
     void TearDown() override
     {
-        ScriptedUi::Instance().CloseWindows([this] {
-            EditorWindowTesting::CloseEditorWindows();
-            UiTesting::CloseAllWindows();
-            device.reset();
-        });
-        PutBackApp();
+        CloseShow();
         QApplication::clipboard()->clear();
     }
 

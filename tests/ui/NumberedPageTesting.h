@@ -67,12 +67,7 @@ protected:
     void SetUp() override { ScriptedUi::Instance().Reset(); }
     void TearDown() override
     {
-        PutBackApp();
-        ScriptedUi::Instance().CloseWindows([this] {
-            EditorWindowTesting::CloseEditorWindows();
-            UiTesting::CloseAllWindows();
-            device.reset();
-        });
+        CloseShow();
     }
 
     // The show's path on the card of the record of that number.

@@ -115,12 +115,7 @@ protected:
         LivePollPeriods::Defaults() = savedPeriods;
         if (held)
             held->Release();
-        PutBackApp();
-        ScriptedUi::Instance().CloseWindows([this] {
-            CloseEditorWindows();
-            UiTesting::CloseAllWindows();
-            device.reset();
-        });
+        CloseShow();
     }
 
     // The reads of the page's records from now on wait for the test.

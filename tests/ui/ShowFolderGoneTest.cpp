@@ -80,13 +80,7 @@ protected:
     void SetUp() override { ScriptedUi::Instance().Reset(); }
     void TearDown() override
     {
-        PutBackApp();
-        ScriptedUi::Instance().CloseWindows([this] {
-            EditorWindowTesting::CloseEditorWindows();
-            UiTesting::CloseAllWindows();
-            shows.reset();
-            device.reset();
-        });
+        CloseShow([this] { shows.reset(); });
         ScriptedUi::Instance().Reset();
     }
 

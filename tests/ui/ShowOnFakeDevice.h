@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -40,15 +41,18 @@ protected:
         device = EditorWindowTesting::DemoDevice(fake.Address());
     }
 
-    // Every window closed under the messages still up, the device let go, and the app put back: a
-    // fixture's TearDown.
-    void CloseShow()
+    // Every window closed under the messages still up, the device let go once it has answered what
+    // it was sent, and the app put back: a fixture's TearDown. alsoClose lets go of what else the
+    // fixture made over the device, before it goes.
+    void CloseShow(const std::function<void()> &alsoClose = {})
     {
         SettleDevice();
         PutBackApp();
-        ScriptedUi::Instance().CloseWindows([this] {
+        ScriptedUi::Instance().CloseWindows([this, &alsoClose] {
             EditorWindowTesting::CloseEditorWindows();
             UiTesting::CloseAllWindows();
+            if (alsoClose)
+                alsoClose();
             device.reset();
         });
     }

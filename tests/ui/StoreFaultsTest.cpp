@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTemporaryDir>
 #include <QPointer>
 #include <QTest>
@@ -13,6 +15,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <gtest/gtest.h>
 
 #include "AdminTesting.h"
@@ -899,12 +902,7 @@ protected:
     void Begin() { ScriptedUi::Instance().Reset(); }
     void End()
     {
-        PutBackApp();
-        ScriptedUi::Instance().CloseWindows([this] {
-            EditorWindowTesting::CloseEditorWindows();
-            UiTesting::CloseAllWindows();
-            device.reset();
-        });
+        CloseShow();
     }
 
     virtual const StorePage &page() const = 0;
@@ -1949,6 +1947,15 @@ TEST_P(AdminStoreFaultsTest, AFailedSettingsRequestIsToldOnceAndTheWindowKeepsWh
     Window().type(shown);
     ASSERT_TRUE(Window().typed(shown));
 
+    // The requests the program gives its network layer, each counted once it has ended: that layer
+    // may send one again on a broken connection, and a copy can reach the device after the failure
+    // is told, so what the wire carries cannot say how often the program asked.
+    const auto asked = std::make_shared<int>(0);
+    for (QNetworkAccessManager *network : device->findChildren<QNetworkAccessManager *>())
+        QObject::connect(network, &QNetworkAccessManager::finished, network,
+                         [asked, carries = Window().carries](QNetworkReply *reply) {
+                             *asked += carries(reply->url().toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority));
+                         });
     fake.Script("/set.cgi", FaultReply(fault));
     // Short, so that the unanswered request ends; nothing else is under way to be cut short by it.
     const int timeout = device->HTTPTimeoutMs();
@@ -1960,7 +1967,6 @@ TEST_P(AdminStoreFaultsTest, AFailedSettingsRequestIsToldOnceAndTheWindowKeepsWh
     EXPECT_FALSE(Window().ok(shown)->isEnabled()) << "one request at a time";
     ASSERT_TRUE(waitUntil([&] { return !ui.messages.isEmpty() && !Window().sending(shown); }, 15000));
     device->SetHTTPTimeout(timeout);
-    const qsizetype told = fake.requests.size();
     ASSERT_TRUE(DeviceMarkerAnswered(*device, fake));
 
     ASSERT_EQ(ui.messages.size(), 1) << ui.LastMessage().toStdString();
@@ -1969,13 +1975,15 @@ TEST_P(AdminStoreFaultsTest, AFailedSettingsRequestIsToldOnceAndTheWindowKeepsWh
     EXPECT_TRUE(shown->isVisible()) << "nothing was taken, so nothing closes";
     EXPECT_TRUE(Window().ok(shown)->isEnabled());
     EXPECT_TRUE(Window().typed(shown));
-    // The settings went; the network layer may send them again on a broken connection, but nothing
-    // else, and after the failure nothing but the marker.
-    ASSERT_GT(told, before);
-    for (qsizetype i = before; i < told; ++i)
-        EXPECT_TRUE(Window().carries(fake.requests[i].target)) << fake.requests[i].target.constData();
-    for (qsizetype i = told; i < fake.requests.size(); ++i)
-        EXPECT_TRUE(fake.requests[i].target.startsWith("/set.cgi?dst=keep-alive")) << fake.requests[i].target.constData();
+    // The settings went, asked for once and not again after the failure; the wire carried them (as
+    // often as the network layer sent them) and the marker, nothing else.
+    EXPECT_EQ(*asked, 1);
+    ASSERT_GT(fake.requests.size(), before);
+    EXPECT_TRUE(Window().carries(fake.requests[before].target)) << fake.requests[before].target.constData();
+    for (qsizetype i = before; i < fake.requests.size(); ++i)
+        EXPECT_TRUE(Window().carries(fake.requests[i].target) ||
+                    fake.requests[i].target.startsWith("/set.cgi?dst=keep-alive"))
+            << fake.requests[i].target.constData();
 
     // Sent again and taken: the window closes, and the failure stays told once.
     fake.Script("/set.cgi", QByteArray("OK"));
@@ -1984,6 +1992,7 @@ TEST_P(AdminStoreFaultsTest, AFailedSettingsRequestIsToldOnceAndTheWindowKeepsWh
     ASSERT_TRUE(waitUntil([&] { return !shown->isVisible(); }, 15000));
     EXPECT_EQ(shown->result(), int(QDialog::Accepted));
     EXPECT_EQ(ui.messages.size(), 1) << ui.LastMessage().toStdString();
+    EXPECT_EQ(*asked, 2) << "asked for once more";
     ASSERT_GT(fake.requests.size(), again);
     EXPECT_TRUE(Window().carries(fake.requests[again].target)) << fake.requests[again].target.constData();
 }
