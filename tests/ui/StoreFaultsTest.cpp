@@ -972,6 +972,16 @@ protected:
         return sent.join(u'\n');
     }
 
+    // Every store so far with what it carried, for a failure's message.
+    QString StoresSent() const
+    {
+        QStringList sent;
+        for (const FakeDevice::Request &request : fake.requests)
+            if (request.method == "PUT")
+                sent << QString::fromUtf8(request.target + " " + request.body.toPercentEncoding(" "));
+        return sent.join(u'\n');
+    }
+
     QByteArray StorePrefix() const { return "/sdcard/shows/Demo/" + page().storePath.toUtf8(); }
     // A target with a doubled slash taken as one: a settings page's file ("/show.cfg") may reach the
     // card as "shows/Demo//show.cfg".
@@ -2584,7 +2594,8 @@ TEST_P(ClosingWithAnEditTest, CtrlWStoresTheUnappliedEditAndClosesOnceTheDeviceH
 
     const QString card = StoredFile();
     ASSERT_FALSE(card.isEmpty()) << "the edit reached the card: " << Sent().toStdString();
-    EXPECT_EQ(server.ReadFile(card), page().stored()) << card.toStdString();
+    EXPECT_EQ(server.ReadFile(card), page().stored()) << card.toStdString() << ", the stores sent:\n"
+                                                      << StoresSent().toStdString();
     if (!page().oldFile.isEmpty()) {
         EXPECT_FALSE(server.Exists("shows/Demo/" + page().oldFile)) << "the old file went before the window";
     }
