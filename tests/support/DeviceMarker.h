@@ -37,3 +37,11 @@ inline bool WebDAVMarkerAnswered(Brevant &device, const FakeDevice &fake, const 
     device.RequestLoadFile(QString(), file, nullptr, QVariant());
     return waitUntil([&] { return received() > before && device.BusyWebDAVSockets() == 0; }, 15000);
 }
+
+// Every answer the device still owes has come (the command that has it take up an Apply among them),
+// or its time-out has ended it: a test that let the device go with one in flight would hear of it
+// only then, as a failure nobody caused. A fixture's TearDown, before the device goes.
+inline void LetDeviceAnswer(const Brevant &device)
+{
+    (void)waitUntil([&] { return device.BusyHTTPSockets() == 0 && device.BusyWebDAVSockets() == 0; }, 15000);
+}

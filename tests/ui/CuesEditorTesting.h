@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <gtest/gtest.h>
 
+#include "DeviceMarker.h"
 #include "EditorWindowTesting.h"
 #include "FakeDevice.h"
 #include "ScriptedUi.h"
@@ -38,6 +39,8 @@ protected:
     }
     void TearDown() override
     {
+        if (device)
+            LetDeviceAnswer(*device);
         ScriptedUi::Instance().CloseWindows([this] {
             EditorWindowTesting::CloseEditorWindows();
             device.reset();

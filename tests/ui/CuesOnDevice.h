@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "CueStackReplies.h"
+#include "DeviceMarker.h"
 #include "EditorWindowTesting.h"
 #include "FakeDevice.h"
 #include "TestShow.h"
@@ -50,6 +51,8 @@ protected:
     }
     void TearDown() override
     {
+        if (device)
+            LetDeviceAnswer(*device);
         ScriptedUi::Instance().CloseWindows([this] {
             EditorWindowTesting::CloseEditorWindows();
             device.reset();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+#include "DeviceMarker.h"
 #include "EditorWindowTesting.h"
 #include "FakeDevice.h"
 #include "TestShow.h"
@@ -59,6 +60,8 @@ protected:
     }
     void TearDown() override
     {
+        if (device)
+            LetDeviceAnswer(*device);
         CloseEditorWindows();
         UiTesting::CloseAllWindows();
         device.reset();

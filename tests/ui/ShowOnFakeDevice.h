@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "DeviceMarker.h"
 #include "EditorWindowTesting.h"
 #include "FakeDevice.h"
 #include "TestShow.h"
@@ -71,13 +72,10 @@ protected:
             project.Write(file, bytes);
     }
 
-    // Every answer the device still owes has come (the reload that follows an Apply's stores among
-    // them), or its time-out has ended it: a test that ended with one in flight would hear of it only
-    // once its device had gone, as a failure nobody caused.
     void SettleDevice()
     {
         if (device)
-            (void)waitUntil([&] { return device->BusyHTTPSockets() == 0 && device->BusyWebDAVSockets() == 0; }, 15000);
+            LetDeviceAnswer(*device);
     }
 
     // What the app was told before StartCard, put back.
