@@ -13,6 +13,7 @@
 #include "controls/SuperPushButton.h"
 #include "controls/SuperSpriteButton.h"
 #include "core/DebugExtensions.h"
+#include "core/Logging.h"
 #include "core/StringExtensions.h"
 #include "device/DeviceStatus.h"
 #include "device/RequestOutcome.h"
@@ -302,6 +303,9 @@ void NumberedRecordPage::StoreUnasked(int row)
     const QVResourceListRowDataPtr record = ObjectList->rowData(row);
     if (record && record->res && ShownRecord() == record->res)
         PageCopyFromFields(QVariant::fromValue(record->res));
+    else if (record && record->res && ShownRecord() && touched())
+        // The pane's edits are of another object than the row's: they cannot go into its store.
+        qCWarning(lcUi) << "the edits shown of" << mViewPath << "are not of the row stored," << record->res->Path();
     if (ObjectStore::RefusedAsIs(record))
         return;
     Storer->Apply(row);

@@ -172,6 +172,9 @@ void CuesEditorPanel::StoreUnasked(int row)
     const QVResourceListRowDataPtr data = list->rowData(row);
     if (data && data->res && data->res == std::static_pointer_cast<Resource>(mCue))
         CopyFromFields(data->res);
+    else if (data && data->res && mCue && touched())
+        // The pane's edits are of another cue than the row's: they cannot go into its store.
+        qCWarning(lcUi) << "the edits shown of cue" << mCue->Path() << "are not of the row stored," << data->res->Path();
     if (ObjectStore::RefusedAsIs(data))
         return;
     DoApply(row);
