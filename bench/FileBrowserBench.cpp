@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include "BenchRuns.h"
 #include "ListingOnlyRequests.h"
 #include "OfflineReplies.h"
 #include "device/Brevant.h"
@@ -45,6 +46,6 @@ void FileBrowserFill2000(benchmark::State &state)
     }
     state.counters["rows"] = list.ListCount();
 }
-BENCHMARK(FileBrowserFill2000)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(FileBrowserFill2000)->Unit(benchmark::kMillisecond)->Iterations(BenchIterations(10));
 
 } // namespace

@@ -15,6 +15,7 @@ import re
 import shlex
 import subprocess
 import sys
+import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 COMMANDS = ("SendKelscript", "TestKelscript", "RequestSetStationColor")
@@ -104,6 +105,19 @@ def function_name(path, line, column):
     raise RuntimeError("%s:%d: no function name found where the definition begins" % (path, line))
 
 
+def precompiled(flags, folder):
+    """The framework headers the widget layers precompile, read once for every source: without them
+    most of each source's parse goes on Qt, the same for all. Its templates are instantiated there too.
+    Only framework headers: a call written in a header of the program is still parsed in each source."""
+    pch = os.path.join(folder, "scan.pch")
+    run = subprocess.run(
+        ["clang++", "-x", "c++-header", os.path.join(ROOT, "src/platform/Precompiled.h"),
+         "-fpch-instantiate-templates", "-o", pch] + flags, capture_output=True, text=True, cwd=ROOT)
+    if run.returncode != 0:
+        raise RuntimeError("clang++ could not precompile the framework headers:\n%s" % run.stderr[-2000:])
+    return ["-include-pch", pch]
+
+
 def scan(source, flags):
     # One source at a time, each parsed whole, as the compiler reads it.
     run = subprocess.run(
@@ -146,9 +160,11 @@ def main():
     flags = compile_flags(sys.argv[1])
     jobs = int(os.environ.get("BREVANT_JOBS", "3"))
     sites = set()
-    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
-        for found in pool.map(lambda s: scan(s, flags), candidate_sources()):
-            sites |= found
+    with tempfile.TemporaryDirectory(prefix="command-senders-") as folder:
+        flags += precompiled(flags, folder)
+        with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+            for found in pool.map(lambda s: scan(s, flags), candidate_sources()):
+                sites |= found
     for name, where in sorted(sites):
         print("%s\t%s" % (name, where))
 
