@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchRuns.h"
 #include "WebDAVServer.h"
 #include "WaitUntil.h"
 #include "device/Brevant.h"
@@ -167,14 +168,6 @@ constexpr int kLargeRuns = kOptimisedBuild ? 5 : 1;
 // read, takes the device object past twice curl's time.
 constexpr double kLargeCeiling = 2.0;
 
-QByteArray LargeFileBytes()
-{
-    QByteArray data(kLargeSize, Qt::Uninitialized);
-    for (qsizetype i = 0; i < kLargeSize; ++i)
-        data[i] = char((i * 31 + i / 65521) & 0xff);
-    return data;
-}
-
 double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -268,7 +261,7 @@ void BM_LargeFileLoad(benchmark::State &state)
         state.SkipWithError(("WebDAV server: " + server.ErrorText()).toStdString().c_str());
         return;
     }
-    const QByteArray data = LargeFileBytes();
+    const QByteArray data = PatternBytes(kLargeSize);
     server.WriteFile(kShow + QStringLiteral("big.bin"), data);
     const QByteArray url = "http://" + server.Address().toLatin1() + "/sdcard/" + kShow.toLatin1() + "big.bin";
     CompareLargeTransfer(
@@ -295,7 +288,7 @@ void BM_LargeFileStore(benchmark::State &state)
         return;
     }
     server.MakeFolder(kShow);
-    const QByteArray data = LargeFileBytes();
+    const QByteArray data = PatternBytes(kLargeSize);
     QTemporaryDir dir;
     const QString upload = dir.filePath(QStringLiteral("big.bin"));
     {

@@ -186,10 +186,7 @@ void BM_DownloadStall100MB(benchmark::State &state)
     RunStallBench(
         state, "download of 100 MB",
         [](const QString &sdCard) {
-            QByteArray data(kLargeFile, Qt::Uninitialized);
-            for (qint64 i = 0; i < kLargeFile; ++i)
-                data[i] = char((i * 31 + i / 65521) & 0xff);
-            return WriteBenchFile(sdCard + "/shows/Gala/media/big.bin", data);
+            return WriteBenchFile(sdCard + "/shows/Gala/media/big.bin", PatternBytes(kLargeFile));
         },
         QStringLiteral("Gala/media/big.bin"), kLargeFile);
 }

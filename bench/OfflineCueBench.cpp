@@ -34,10 +34,7 @@ void BM_OfflineStreamCue32MBLoadAndStore(benchmark::State &state)
     source->directory = QStringLiteral("cues/");
     source->type = CueResource::kStream;
     source->name = QStringLiteral("Walk in");
-    QByteArray stream(kFile - CueResource::kStreamOffset, Qt::Uninitialized);
-    for (qsizetype i = 0; i < stream.size(); ++i)
-        stream[i] = char((i * 7 + i / 251) & 0xff);
-    source->streamData = stream;
+    source->streamData = PatternBytes(kFile - CueResource::kStreamOffset, 7, 251);
     {
         QFile file(show + source->Path());
         const QByteArray record = source->StringValue();
