@@ -8,6 +8,7 @@
 #include <memory>
 #include <unistd.h>
 
+#include "FileBytes.h"
 #include "core/BrevantDeviceExtensions.h"
 #include "core/FileExtensions.h"
 #include "core/FirmwareExtensions.h"
@@ -30,12 +31,6 @@ void WriteFile(const QString &path, const QByteArray &content = "x")
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
     file.write(content);
-}
-
-QByteArray ReadFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 // Every path under root, relative, sorted; folders end in "/".
@@ -197,7 +192,7 @@ TEST(Projects, TemplateIsCopiedWithoutDotFiles)
     ASSERT_TRUE(FileExtensions::CopyFolderTo(source, project, false));
     EXPECT_EQ(Tree(project), QStringList({".hidden/", ".hidden/kept.txt", "cues/", "cues/1.cue", "show.cfg",
                                           "stations/", "stations/empty/"}));
-    EXPECT_EQ(ReadFile(project + "/cues/1.cue"), "C1");
+    EXPECT_EQ(FileBytes(project + "/cues/1.cue"), "C1");
     EXPECT_TRUE(FileExtensions::IsValidBrevantProject(project));
 
     const QString all = root.path() + "/All";
@@ -215,11 +210,11 @@ TEST(Projects, CopyOfAFileOrIntoAnExistingFile)
     EXPECT_FALSE(QFileInfo::exists(root.path() + "/nothing"));
 
     EXPECT_TRUE(FileExtensions::CopyFileOrFolder(root.path() + "/a.cfg", root.path() + "/dest", false));
-    EXPECT_EQ(ReadFile(root.path() + "/dest/a.cfg"), "A");
+    EXPECT_EQ(FileBytes(root.path() + "/dest/a.cfg"), "A");
     // The copy never replaces a file already there.
     WriteFile(root.path() + "/a.cfg", "B");
     EXPECT_FALSE(FileExtensions::CopyFileOrFolder(root.path() + "/a.cfg", root.path() + "/dest", false));
-    EXPECT_EQ(ReadFile(root.path() + "/dest/a.cfg"), "A");
+    EXPECT_EQ(FileBytes(root.path() + "/dest/a.cfg"), "A");
     EXPECT_FALSE(FileExtensions::CopyFileOrFolder(root.path() + "/missing", root.path() + "/dest", false));
     // A destination that is a file, not a folder, fails.
     EXPECT_FALSE(FileExtensions::CopyFolderTo(root.path() + "/dest", root.path() + "/a.cfg", false));
@@ -259,7 +254,7 @@ TEST(Projects, DeleteNeverFollowsLinks)
     ASSERT_TRUE(QFile::link(root.path() + "/outside/precious.txt", root.path() + "/Demo/file-link"));
     EXPECT_EQ(FileExtensions::DeleteEntireFolder(root.path() + "/Demo", false), 0);
     EXPECT_FALSE(QFileInfo::exists(root.path() + "/Demo"));
-    EXPECT_EQ(ReadFile(root.path() + "/outside/precious.txt"), "keep");
+    EXPECT_EQ(FileBytes(root.path() + "/outside/precious.txt"), "keep");
 }
 
 // A folder without write permission holds a file the deletion cannot remove. Root, whether real or
@@ -349,6 +344,6 @@ TEST(Projects, OpenOrCreateKeepsContent)
         file->seek(0);
         file->write("X");
     }
-    EXPECT_EQ(ReadFile(path), "XUE1");
+    EXPECT_EQ(FileBytes(path), "XUE1");
     EXPECT_EQ(FileExtensions::OpenOrCreate(root.path() + "/missing/dir/f"), nullptr);
 }

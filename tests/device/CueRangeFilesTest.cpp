@@ -5,6 +5,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "FileBytes.h"
 #include "RecordingListener.h"
 #include "WaitUntil.h"
 #include "WebDAVServer.h"
@@ -18,12 +19,6 @@
 
 namespace cue_range_files {
 namespace {
-
-QByteArray Read(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 void Write(const QString &path, const QByteArray &data)
 {
@@ -257,7 +252,7 @@ TEST_F(CueRangeFiles, AStoreWritesTheRecordAtItsOffsetInPlaceAndLeavesTheRestOfT
 
         QByteArray expected = old;
         std::memcpy(expected.data() + c.range.StartPos, c.record.constData(), size_t(c.record.size()));
-        const QByteArray stored = Read(show + "cues/3.cue");
+        const QByteArray stored = FileBytes(show + "cues/3.cue");
         EXPECT_EQ(stored.size(), old.size());
         EXPECT_TRUE(stored == expected);
         qint64 written = 0;
@@ -279,7 +274,7 @@ TEST_F(CueRangeFiles, ARecordPastTheEndOfALongFileLengthensIt)
     Store(object, 1);
     ASSERT_EQ(listener.calls.size(), 1);
     EXPECT_EQ(listener.calls[0].kind, "ack");
-    EXPECT_TRUE(Read(show + "cues/4.cue") == old.left(old.size() - 10) + object->record);
+    EXPECT_TRUE(FileBytes(show + "cues/4.cue") == old.left(old.size() - 10) + object->record);
 }
 
 TEST_F(CueRangeFiles, AWriteThatFailsHalfwayLeavesTheOldFileWhole)
@@ -306,7 +301,7 @@ TEST_F(CueRangeFiles, AWriteThatFailsHalfwayLeavesTheOldFileWhole)
         EXPECT_EQ(listener.calls[0].kind, "error");
         EXPECT_EQ(listener.calls[0].code, DeviceCodes::Forbidden);
         EXPECT_FALSE(io.writes.isEmpty()) << "the failure came after part of the record reached the file";
-        const QByteArray after = Read(show + "cues/5.cue");
+        const QByteArray after = FileBytes(show + "cues/5.cue");
         EXPECT_EQ(after.size(), old.size());
         EXPECT_TRUE(after == old);
     }
@@ -329,8 +324,8 @@ TEST_F(CueRangeFiles, ARenumberedCueWhoseStoreFailsPutsBothFilesBack)
     EXPECT_EQ(object->resID, 6);
     EXPECT_EQ(object->newResID, 7);
     EXPECT_TRUE(object->newResIDReplaces) << "the agreement holds for the store tried again";
-    EXPECT_TRUE(Read(show + "cues/6.cue") == old);
-    EXPECT_EQ(Read(show + "cues/7.cue"), taken);
+    EXPECT_TRUE(FileBytes(show + "cues/6.cue") == old);
+    EXPECT_EQ(FileBytes(show + "cues/7.cue"), taken);
     EXPECT_EQ(QDir(show + "cues").entryList(QDir::Files | QDir::Hidden).size(), 2) << "nothing is left beside them";
 
     // Once writes work again the cue moves, keeps its recording and replaces the other file.
@@ -340,7 +335,7 @@ TEST_F(CueRangeFiles, ARenumberedCueWhoseStoreFailsPutsBothFilesBack)
     EXPECT_EQ(listener.calls[0].kind, "ack");
     EXPECT_EQ(listener.calls[0].path, "cues/7.cue") << "acknowledged at its new path, as on a controller";
     EXPECT_FALSE(QFile::exists(show + "cues/6.cue"));
-    EXPECT_TRUE(Read(show + "cues/7.cue") == object->record + old.mid(24576));
+    EXPECT_TRUE(FileBytes(show + "cues/7.cue") == object->record + old.mid(24576));
     EXPECT_EQ(QDir(show + "cues").entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "FileBytes.h"
 #include "IdentitySetup.h"
 #include "PostedCalls.h"
 #include "RawServer.h"
@@ -19,12 +20,6 @@
 #include "model/Resource.h"
 
 namespace {
-
-QByteArray Read(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 void Write(const QString &path, const QByteArray &data)
 {
@@ -127,7 +122,7 @@ TEST_F(OfflineProjectFiles, LoadsAndStoresAfterTheCall)
     ASSERT_EQ(listener.calls.size(), 1);
     EXPECT_EQ(listener.calls[0].kind, "ack");
     EXPECT_EQ(listener.calls[0].code, 4);
-    EXPECT_EQ(Read(show + "show.cfg"), "short") << "the whole file is replaced";
+    EXPECT_EQ(FileBytes(show + "show.cfg"), "short") << "the whole file is replaced";
 
     listener.calls.clear();
     project.RequestLoadFile(show, "show.cfg", &listener, 4);
@@ -158,7 +153,7 @@ TEST_F(OfflineProjectFiles, CreatesCopiesAndMovesAnsweringInTheOrderAsked)
     EXPECT_EQ(listener.calls[1].path, "a.mac,b.mac");
     EXPECT_EQ(listener.calls[2].code, 3);
     EXPECT_EQ(listener.calls[2].path, "b.mac,c.mac");
-    EXPECT_EQ(Read(show + "c.mac"), "A");
+    EXPECT_EQ(FileBytes(show + "c.mac"), "A");
     EXPECT_FALSE(QFile::exists(show + "b.mac"));
 }
 
@@ -210,7 +205,7 @@ TEST_F(OfflineProjectFiles, ACopyNeverFollowsLinks)
     ASSERT_EQ(listener.calls.size(), 1);
     EXPECT_EQ(listener.calls[0].kind, "ack");
     EXPECT_EQ(listener.calls[0].code, 5);
-    EXPECT_EQ(Read(show + "dst/own.txt"), "own");
+    EXPECT_EQ(FileBytes(show + "dst/own.txt"), "own");
     EXPECT_FALSE(QFile::exists(show + "dst/stale.txt")) << "the destination is replaced, as a controller replaces it";
     for (const char *link : {"dst/outside", "dst/loop"}) {
         const QFileInfo copied(show + link);
@@ -312,7 +307,7 @@ TEST_F(OfflineProjectFiles, StoresShowObjectsWholeRenumberedOrByRange)
     ASSERT_TRUE(Answered(1));
     ASSERT_EQ(listener.calls.size(), 1);
     EXPECT_EQ(listener.calls[0].path, "macros/3.mac");
-    EXPECT_EQ(Read(show + "macros/3.mac"), "new");
+    EXPECT_EQ(FileBytes(show + "macros/3.mac"), "new");
 
     macro->newResID = 4;
     listener.calls.clear();
@@ -324,13 +319,13 @@ TEST_F(OfflineProjectFiles, StoresShowObjectsWholeRenumberedOrByRange)
     EXPECT_EQ(macro->resID, 4);
     EXPECT_EQ(macro->newResID, -1);
     EXPECT_FALSE(QFile::exists(show + "macros/3.mac"));
-    EXPECT_EQ(Read(show + "macros/4.mac"), "new");
+    EXPECT_EQ(FileBytes(show + "macros/4.mac"), "new");
 
     // Renumbering to its own number keeps its only file.
     macro->newResID = 4;
     listener.calls.clear();
     project.RequestStoreResource(show, macro, &listener, 3);
-    EXPECT_EQ(Read(show + "macros/4.mac"), "new");
+    EXPECT_EQ(FileBytes(show + "macros/4.mac"), "new");
     ASSERT_TRUE(Answered(1));
     ASSERT_EQ(listener.calls.size(), 1);
     EXPECT_EQ(listener.calls[0].path, "macros/4.mac");
@@ -340,11 +335,11 @@ TEST_F(OfflineProjectFiles, StoresShowObjectsWholeRenumberedOrByRange)
     auto cue = std::make_shared<TestObject>(8, ::Range(0, 10));
     cue->record = "ABCDEFGHIJ";
     project.RequestStoreResource(show, cue, &listener, 4);
-    EXPECT_EQ(Read(show + "macros/8.mac"), "ABCDEFGHIJtail");
+    EXPECT_EQ(FileBytes(show + "macros/8.mac"), "ABCDEFGHIJtail");
     cue->newResID = 9;
     cue->record = "abcdefghij";
     project.RequestStoreResource(show, cue, &listener, 5);
-    EXPECT_EQ(Read(show + "macros/9.mac"), "abcdefghijtail");
+    EXPECT_EQ(FileBytes(show + "macros/9.mac"), "abcdefghijtail");
     EXPECT_FALSE(QFile::exists(show + "macros/8.mac"));
 }
 

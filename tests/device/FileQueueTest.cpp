@@ -14,6 +14,7 @@
 #include "device/RequestReply.h"
 #include "device/ShowFileRequests.h"
 #include "device/TransportCodes.h"
+#include "FileBytes.h"
 #include "model/Resource.h"
 #include "WaitUntil.h"
 
@@ -126,12 +127,6 @@ public:
     QByteArray record;
 };
 
-QByteArray Read(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
 TEST(FileQueue, ItemsDescribeThemselves)
 {
     auto macro = std::make_shared<Macro>(12);
@@ -170,8 +165,8 @@ TEST(FileQueue, AnOfflineQueueRunsToItsEndOneReplyAfterAnother)
     runner.Next();
     EXPECT_TRUE(runner.calls.isEmpty()) << "nothing is answered inside the first step";
     ASSERT_TRUE(waitUntil([&] { return runner.items.isEmpty() && runner.calls.size() == 6; }));
-    EXPECT_EQ(Read(show + "stations/1/moved.cfg"), "changed after queuing");
-    EXPECT_EQ(Read(show + "macros/1.mac"), "record as it runs");
+    EXPECT_EQ(FileBytes(show + "stations/1/moved.cfg"), "changed after queuing");
+    EXPECT_EQ(FileBytes(show + "macros/1.mac"), "record as it runs");
     EXPECT_EQ(called, QVariant(42));
     ASSERT_EQ(runner.calls.size(), 6);
     for (int i : {0, 1, 2, 3, 5})
@@ -200,7 +195,7 @@ TEST(FileQueue, CopyingALocalFileStoresItsBytesAndAMissingOneIsReported)
     FileQueueItem::CopyLocalFile(empty.fileName(), "web/empty.png", listener.Change(DeviceCodes::Ack::Stored))
         ->Execute(&window);
     ASSERT_TRUE(waitUntil([&] { return listener.calls.size() == 1; }));
-    EXPECT_EQ(Read(show + "web/empty.png"), "");
+    EXPECT_EQ(FileBytes(show + "web/empty.png"), "");
     FileQueueItem::CopyLocalFile(dir.path() + "/none.png", "web/none.png", listener.Change(DeviceCodes::Ack::Stored))
         ->Execute(&window);
     EXPECT_EQ(listener.calls.size(), 1) << "a failure was told inside the call";
@@ -274,7 +269,7 @@ TEST(FileQueue, ALargeLocalFileIsCopiedByteForByteAndACutShortSourceLeavesTheOld
     ASSERT_TRUE(waitUntil([&] { return listener.calls.size() == 1; }));
     EXPECT_EQ(listener.calls[0].kind, "ack");
     EXPECT_EQ(listener.calls[0].code, DeviceCodes::Ack::Stored);
-    EXPECT_TRUE(Read(show + "web/big.jpg") == bytes) << "the copied bytes differ";
+    EXPECT_TRUE(FileBytes(show + "web/big.jpg") == bytes) << "the copied bytes differ";
 
     listener.calls.clear();
     auto cut = std::make_unique<QBuffer>();
@@ -285,7 +280,7 @@ TEST(FileQueue, ALargeLocalFileIsCopiedByteForByteAndACutShortSourceLeavesTheOld
     ASSERT_TRUE(waitUntil([&] { return listener.calls.size() == 1; }));
     EXPECT_EQ(listener.calls[0].kind, "error");
     EXPECT_EQ(listener.calls[0].code, TransportCodes::LocalFileUnreadable);
-    EXPECT_TRUE(Read(show + "web/big.jpg") == bytes) << "the file that was there was spoilt";
+    EXPECT_TRUE(FileBytes(show + "web/big.jpg") == bytes) << "the file that was there was spoilt";
     EXPECT_EQ(QDir(show + "web").entryList(QDir::Files | QDir::Hidden), QStringList({"big.jpg"}));
 }
 

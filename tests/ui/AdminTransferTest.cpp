@@ -16,6 +16,7 @@
 
 #include "AdminTesting.h"
 #include "FakeDevice.h"
+#include "FileBytes.h"
 #include "IdentitySetup.h"
 #include "LogCapture.h"
 #include "PostedCalls.h"
@@ -53,12 +54,6 @@ void TransferWrite(const QString &path, const QByteArray &data)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(data);
-}
-
-QByteArray TransferRead(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 // The names in folder, hidden ones included, in order: what a download left there.
@@ -155,9 +150,9 @@ TEST_F(TransferWindowTest, TheGalaWalkFolderByFolder)
                                                    "PROPFIND shows/Gala/cues/sub/", "GET shows/Gala/cues/sub/x.bin"}));
     EXPECT_EQ(bar, QList<int>({1, 0, 2, 4}));
     EXPECT_EQ(finished, QDir(local.path()).filePath("Gala"));
-    EXPECT_EQ(TransferRead(local.filePath("Gala/show.cfg")), "name = \"Gala\";\n");
-    EXPECT_EQ(TransferRead(local.filePath("Gala/cues/sub/x.bin")), QByteArray("\0\1\2", 3));
-    EXPECT_EQ(TransferRead(local.filePath("Gala/stations/s.txt")), "S");
+    EXPECT_EQ(FileBytes(local.filePath("Gala/show.cfg")), "name = \"Gala\";\n");
+    EXPECT_EQ(FileBytes(local.filePath("Gala/cues/sub/x.bin")), QByteArray("\0\1\2", 3));
+    EXPECT_EQ(FileBytes(local.filePath("Gala/stations/s.txt")), "S");
     EXPECT_FALSE(QFileInfo::exists(local.filePath("Gala/._show.cfg")));
     EXPECT_EQ(TransferEntries(local.path()), QStringList({"Gala"})) << "nothing beside the show";
 }
@@ -194,7 +189,7 @@ TEST_F(TransferWindowTest, AShowWithSpacesAndAccentedNamesComesWholeFromARealSer
     const QDir folder(local.filePath("Gala Nuit"));
     for (QDirIterator it(folder.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
         const QString path = it.next();
-        arrived.insert(QFile::encodeName(folder.relativeFilePath(path)), TransferRead(path));
+        arrived.insert(QFile::encodeName(folder.relativeFilePath(path)), FileBytes(path));
     }
     EXPECT_EQ(arrived.keys(), files.keys());
     EXPECT_EQ(arrived.values(), files.values());
@@ -239,7 +234,7 @@ TEST_F(TransferWindowTest, ALostConnectionTriesAgainALittleLaterAndAFewTimesOnly
     });
     QPointer<DownloadShowWindow> w = Download(local.path());
     ASSERT_TRUE(waitUntil([&] { return w.isNull(); }, 10000));
-    EXPECT_EQ(TransferRead(local.filePath("Gala/show.cfg")), "name = \"Gala\";\n");
+    EXPECT_EQ(FileBytes(local.filePath("Gala/show.cfg")), "name = \"Gala\";\n");
     EXPECT_EQ(SdCardRequests().count("GET shows/Gala/show.cfg"), 3);
 
     // A connection that never holds: five more tries, then the error.
@@ -302,7 +297,7 @@ TEST_F(TransferWindowTest, HostileListingsAndAReadOnlyDestination)
     ASSERT_TRUE(waitUntil([&] { return w.isNull(); }, 10000));
     EXPECT_EQ(SdCardRequests(), QList<QByteArray>({"PROPFIND shows/Gala/", "GET shows/Gala/ok.txt"}));
     EXPECT_FALSE(QFileInfo::exists(local.filePath("escape.txt")));
-    EXPECT_EQ(TransferRead(local.filePath("in/Gala/ok.txt")), "ok");
+    EXPECT_EQ(FileBytes(local.filePath("in/Gala/ok.txt")), "ok");
 
     // A destination that cannot be made: the download stops with the reason before it asks for anything.
     ScriptGala();
@@ -357,10 +352,10 @@ TEST_F(TransferWindowTest, AFolderOfTheShowsNameItWasNotToReplaceStaysAndTheShow
                                                   + QDir::toNativeSeparators(local.path()) + "'; it stays as it was.");
     EXPECT_EQ(finished, QDir(local.path()).filePath("Gala 3"));
     EXPECT_EQ(TransferEntries(local.filePath("Gala")), QStringList({"show.cfg"}));
-    EXPECT_EQ(TransferRead(local.filePath("Gala/show.cfg")), "mine");
-    EXPECT_EQ(TransferRead(local.filePath("Gala 2")), "a file in the way");
-    EXPECT_EQ(TransferRead(local.filePath("Gala 3/show.cfg")), "name = \"Gala\";\n");
-    EXPECT_EQ(TransferRead(local.filePath("Gala 3/cues/sub/x.bin")), QByteArray("\0\1\2", 3));
+    EXPECT_EQ(FileBytes(local.filePath("Gala/show.cfg")), "mine");
+    EXPECT_EQ(FileBytes(local.filePath("Gala 2")), "a file in the way");
+    EXPECT_EQ(FileBytes(local.filePath("Gala 3/show.cfg")), "name = \"Gala\";\n");
+    EXPECT_EQ(FileBytes(local.filePath("Gala 3/cues/sub/x.bin")), QByteArray("\0\1\2", 3));
     EXPECT_EQ(TransferEntries(local.path()), QStringList({"Gala", "Gala 2", "Gala 3"}));
 }
 
@@ -387,7 +382,7 @@ struct PieceSeen {
 // The bytes at path, or "<none>".
 QByteArray InPlace(const QString &path)
 {
-    return QFileInfo::exists(path) ? TransferRead(path) : QByteArray("<none>");
+    return QFileInfo::exists(path) ? FileBytes(path) : QByteArray("<none>");
 }
 
 TEST_F(TransferWindowTest, LargeFilesAreWrittenBesideTheirPlaceAndMovedInOnlyWhenWhole)
@@ -417,8 +412,8 @@ TEST_F(TransferWindowTest, LargeFilesAreWrittenBesideTheirPlaceAndMovedInOnlyWhe
                                       {"big.bin.part", piece, piece, "<none>", "the old copy"},
                                       {"big.bin.part", 2 * piece, 2 * piece, "<none>", "the old copy"},
                                       {"big.bin.part", all, all, "<none>", "the old copy"}}));
-    EXPECT_TRUE(TransferRead(local.filePath("Gala/new.bin")) == big);
-    EXPECT_TRUE(TransferRead(local.filePath("Gala/big.bin")) == big);
+    EXPECT_TRUE(FileBytes(local.filePath("Gala/new.bin")) == big);
+    EXPECT_TRUE(FileBytes(local.filePath("Gala/big.bin")) == big);
     EXPECT_EQ(TransferEntries(local.filePath("Gala")), QStringList({"big.bin", "new.bin"}));
 }
 
@@ -443,7 +438,7 @@ TEST_F(TransferWindowTest, TheWindowAnswersWhileAFileIsWritten)
     EXPECT_TRUE(waitUntil([&] { return ran; }));
     answered.release();
     ASSERT_TRUE(waitUntil([&] { return w.isNull(); }, 15000));
-    EXPECT_TRUE(TransferRead(local.filePath("Gala/big.bin")) == LargeDownload());
+    EXPECT_TRUE(FileBytes(local.filePath("Gala/big.bin")) == LargeDownload());
 }
 
 TEST_F(TransferWindowTest, CancelWhileALargeFileIsWrittenLeavesNoHalfFile)
@@ -490,7 +485,7 @@ TEST_F(TransferWindowTest, CancelWhileALargeFileIsWrittenLeavesNoHalfFile)
     EXPECT_TRUE(cancelled);
     EXPECT_EQ(TransferEntries(local.path()), QStringList({"Gala"}));
     EXPECT_EQ(TransferEntries(local.filePath("Gala")), QStringList({"b.bin"}));
-    EXPECT_EQ(TransferRead(local.filePath("Gala/b.bin")), "the old copy");
+    EXPECT_EQ(FileBytes(local.filePath("Gala/b.bin")), "the old copy");
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
 }
 

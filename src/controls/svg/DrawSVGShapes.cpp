@@ -19,8 +19,6 @@ constexpr double kPixelsPerUnit = 8;
 // Outlines longer than this, in pixels, are drawn without antialiasing.
 constexpr double kLongOutline = 65536;
 
-const QString kNone = QStringLiteral("none");
-
 // The viewport that percentages of a nested svg refer to.
 thread_local QSizeF tViewport(100, 100);
 
