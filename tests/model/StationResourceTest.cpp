@@ -3,7 +3,7 @@
 #include "model/StationResource.h"
 
 namespace {
-StationResource Read(const char *text)
+StationResource StationFrom(const char *text)
 {
     StationResource station;
     station.StringValue(QByteArray(text));
@@ -51,7 +51,7 @@ TEST(StationResourceTest, FileNameAndPath)
 
 TEST(StationResourceTest, BuiltInStationHasFixedCounts)
 {
-    StationResource builtIn = Read("driverID = 0;\nbuttons = 3;\n");
+    StationResource builtIn = StationFrom("driverID = 0;\nbuttons = 3;\n");
     EXPECT_EQ(builtIn.buttons(), 8);
     builtIn.buttons(5);
     EXPECT_EQ(builtIn.config()->GetIntValue(QStringLiteral("buttons"), 0), 5);
@@ -60,8 +60,8 @@ TEST(StationResourceTest, BuiltInStationHasFixedCounts)
     EXPECT_EQ(builtIn.outputs(), 8);
     EXPECT_EQ(builtIn.ports(), 2);
 
-    EXPECT_EQ(Read("ports = 2;\n").ports(), 2);
-    EXPECT_EQ(Read("driverID = 1;\n").ports(), 0);
+    EXPECT_EQ(StationFrom("ports = 2;\n").ports(), 2);
+    EXPECT_EQ(StationFrom("driverID = 1;\n").ports(), 0);
 }
 
 TEST(StationResourceTest, BooleansAreStoredAsIntegers)
@@ -71,8 +71,8 @@ TEST(StationResourceTest, BooleansAreStoredAsIntegers)
     EXPECT_TRUE(station.StringValue().contains("hasPages = 1;"));
     station.webAccess(false);
     EXPECT_TRUE(station.StringValue().contains("webAccess = 0;"));
-    EXPECT_TRUE(Read("hasPages = 5;\n").hasPages());
-    EXPECT_FALSE(Read("hasPages = true;\n").hasPages());
+    EXPECT_TRUE(StationFrom("hasPages = 5;\n").hasPages());
+    EXPECT_FALSE(StationFrom("hasPages = true;\n").hasPages());
 }
 
 TEST(StationResourceTest, KeysAsTheDeviceReadsThem)
@@ -107,13 +107,13 @@ TEST(StationResourceTest, IndicatorColours)
     EXPECT_EQ(station.colors(8), 0xFF000000u);
     EXPECT_EQ(station.StringValue().count("Color"), 1);
 
-    StationResource damaged = Read("user1Color = \"ZZ00GG\";\n");
+    StationResource damaged = StationFrom("user1Color = \"ZZ00GG\";\n");
     EXPECT_EQ(damaged.colors(0) & 0xFFFFFF, 0u) << "a damaged colour reads as black, it does not stop the program";
 }
 
 TEST(StationResourceTest, AssigningTextReplacesTheTree)
 {
-    StationResource station = Read("viewportWidth = 800;\nname = \"A\";\n");
+    StationResource station = StationFrom("viewportWidth = 800;\nname = \"A\";\n");
     EXPECT_EQ(station.viewportWidth(), 800);
     LibConfig::ConfigPtr before = station.config();
     station.StringValue(QByteArray("name = \"B\";\n"));
@@ -125,10 +125,10 @@ TEST(StationResourceTest, AssigningTextReplacesTheTree)
 
 TEST(StationResourceTest, TextThatStopsAtAnErrorIsNotValid)
 {
-    StationResource station = Read("name = \"A\";\nbuttons = ;\nports = 3;\n");
+    StationResource station = StationFrom("name = \"A\";\nbuttons = ;\nports = 3;\n");
     EXPECT_FALSE(station.valid);
     EXPECT_EQ(station.name(), QStringLiteral("A"));
-    EXPECT_TRUE(Read("name = \"A\";\nports = 3;\n").valid);
+    EXPECT_TRUE(StationFrom("name = \"A\";\nports = 3;\n").valid);
 }
 
 TEST(StationResourceTest, CloneHasItsOwnTree)
