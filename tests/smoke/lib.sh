@@ -67,11 +67,15 @@ start_display() {
     # probe left it, not to one regenerating.
     Xvfb -displayfd 3 -screen 0 "$1" "${screen[@]}" -nolisten tcp -noreset 3>"$numbered" >/dev/null 2>&1 &
     xvfb=$!
-    wait_for 100 grep -q '[0-9]' "$numbered" || fail "the virtual display did not start"
+    # On a loaded machine the server can take many seconds to name its display: wait for it to do so
+    # or to exit, as long as any step waits.
+    wait_for "$step_tenths" display_numbered_or_gone
+    grep -q '[0-9]' "$numbered" || fail "the virtual display did not start"
     display=":$(tr -dc 0-9 <"$numbered")"
     # The program aborts on a display it cannot reach: start it only once the display answers.
-    wait_for 100 display_answers || fail "the virtual display $display does not answer"
+    wait_for "$step_tenths" display_answers || fail "the virtual display $display does not answer"
 }
+display_numbered_or_gone() { grep -q '[0-9]' "$numbered" || ! kill -0 "$xvfb" 2>/dev/null; }
 display_answers() { timeout 30 xwininfo -display "$display" -root >/dev/null 2>&1; }
 
 # A display that stops answering fails the step that waits on it, with the output, rather than the
