@@ -175,6 +175,7 @@ void NumberedRecordPage::ConnectControls()
     };
     connect(ObjectList, &SuperListBox::UserChanged, this, &NumberedRecordPage::ObjectList_UserChanged);
     connect(ObjectList, &QVResourceListBox::RowsPasted, this, &NumberedRecordPage::UpdateListCaption);
+    connect(ObjectList, &QVResourceListBox::PasteNotStored, this, &NumberedRecordPage::PasteNotStored);
     connect(ObjectList, &QVResourceListBox::FailuresChanged, this, &NumberedRecordPage::UpdateListCaption);
     connect(ObjectList, &QVResourceListBox::DirectoryUpdated, this, &NumberedRecordPage::ObjectList_DirectoryUpdated);
     connect(ObjectList, &QVResourceListBox::Loading, this, &NumberedRecordPage::ObjectList_Loading);
@@ -530,6 +531,14 @@ void NumberedRecordPage::RecordEditsKept(const QVResourceListRowDataPtr &record)
     PageCopyToFields(QVariant::fromValue(record->res), true);
     touched(!(record->resCopy && record->res->IsEqualTo(record->resCopy.get())));
     Event_TouchedChanged(touched());
+}
+
+// The copy shown was taken while its store was under way, so untouched: refused, it is an edit to
+// apply, as choosing its row again would show it.
+void NumberedRecordPage::PasteNotStored(const QVResourceListRowDataPtr &record)
+{
+    if (ObjectList->IsSelectedRecord(record) && ShownRecord() == record->res && !touched())
+        touched(true);
 }
 
 // The row has left the list with its file; what the pane showed of it goes too.

@@ -191,6 +191,7 @@ private:
     void RecordNotRead(const QVResourceListRowDataPtr &record, const RequestOutcome &outcome);
     // A read that found the record shown edited: what the card holds now is under the edits.
     void RecordEditsKept(const QVResourceListRowDataPtr &record);
+    void PasteNotStored(const QVResourceListRowDataPtr &record);
     // A row whose file has gone has left the list.
     void RecordGone(const QVResourceListRowDataPtr &record);
 

@@ -171,6 +171,8 @@ signals:
     void DeleteSelectedItems();
     // Rows came by Paste, outside a listing; the pasted row is selected and reported as UserChanged.
     void RowsPasted();
+    // A pasted row's store failed: the row stays, unstored, an edit the user has still to apply.
+    void PasteNotStored(const QVResourceListRowDataPtr &record);
     // The listing found no folder at path, which it was not to make: its owner has gone.
     void FolderGone();
     // What the list could not get from the device changed: a listing or a row's read failed, or

@@ -140,7 +140,9 @@ void QVResourceListBox::PasteOneResource(const std::shared_ptr<Resource> &res)
     auto *store = new ObjectStore(fileRequests(), resourceName + u' ' + res->IDString(), this);
     store->row(rowData(row));
     // A file the list did not show kept the paste out: listed, it shows.
-    store->failed = [this](const RequestOutcome &outcome) {
+    store->failed = [this, pasted = std::weak_ptr(rowData(row))](const RequestOutcome &outcome) {
+        if (const QVResourceListRowDataPtr record = pasted.lock())
+            emit PasteNotStored(record);
         if (ObjectStore::FoundFileThere(outcome))
             RefreshListing(-1);
     };

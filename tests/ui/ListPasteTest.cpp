@@ -1,5 +1,7 @@
 // Paste as New on every page that lists show records: the new row is selected, its pane shows it, and
-// the caption under the list counts it, at once and without a click on the row.
+// the caption under the list counts it, at once and without a click on the row. A number another
+// client took meanwhile, which the list did not show, keeps that client's file, and the copy stays
+// an edit to apply.
 #include <QApplication>
 #include <QClipboard>
 #include <QTest>
@@ -7,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "EditorWindowTesting.h"
+#include "FileBytes.h"
 #include "controls/ListControlFillerBar.h"
+#include "controls/SuperPushButton.h"
 #include "editors/cues/CuesEditorPanel.h"
 #include "model/CueResource.h"
 #include "model/DMXTrigResource.h"
@@ -25,18 +29,19 @@ namespace {
 
 using namespace EditorWindowTesting;
 
-template <class Record> std::shared_ptr<Resource> Made(int64_t number)
+template <class Record> std::shared_ptr<Resource> Made(int64_t number, const QString &name)
 {
     auto record = std::make_shared<Record>();
     record->resID = number;
+    record->name = name;
     record->valid = true;
     return record;
 }
 
-std::shared_ptr<Resource> MadeCue(int64_t number)
+std::shared_ptr<Resource> MadeCue(int64_t number, const QString &name)
 {
     auto cue = std::make_shared<CueResource>(number);
-    cue->name = QStringLiteral("Cue %1").arg(number);
+    cue->name = name.isEmpty() ? QStringLiteral("Cue %1").arg(number) : name;
     cue->valid = true;
     return cue;
 }
@@ -45,11 +50,13 @@ struct ListPage {
     const char *item;
     const char *section;
     QString folder;
-    std::function<std::shared_ptr<Resource>(int64_t)> make;
+    std::function<std::shared_ptr<Resource>(int64_t, const QString &)> make;
     // The two numbers on the card, and the number Paste as New gives the copy of the first.
     int64_t first, second, pasted;
     // The caption under the list for three rows.
     QString threeRows;
+    // How the user is told of the copy.
+    QString pastedName;
 };
 
 // What a page shows, whatever its kind.
@@ -57,14 +64,16 @@ struct PageView {
     QVResourceListBox *list = nullptr;
     ListControlFillerBar *caption = nullptr;
     std::function<QString()> shownPath;
+    SuperPushButton *apply = nullptr;
 };
 
 PageView ViewOf(QVEditorPanel *page)
 {
     if (auto *cues = qobject_cast<CuesEditorPanel *>(page))
-        return {cues->ObjectList(), cues->ListCaption(), [cues] { return cues->viewPath(); }};
+        return {cues->ObjectList(), cues->ListCaption(), [cues] { return cues->viewPath(); }, cues->ApplyButton()};
     if (auto *numbered = qobject_cast<NumberedRecordPage *>(page))
-        return {numbered->ObjectList, numbered->ListCaption, [numbered] { return numbered->mViewPath; }};
+        return {numbered->ObjectList, numbered->ListCaption, [numbered] { return numbered->mViewPath; },
+                numbered->ApplyButton};
     return {};
 }
 
@@ -79,31 +88,37 @@ protected:
     }
 };
 
-TEST_P(ListPasteTest, PasteAsNewSelectsShowsAndCountsTheNewRow)
-{
-    const ListPage &p = GetParam();
-    Project project;
+// The page of p opened on a project holding its first and second record, every row read, and the
+// first chosen by the user; what is to be pasted is a copy of that one.
+struct Opened {
+    EditorWindow *window = nullptr;
+    PageView page;
     std::shared_ptr<Resource> source;
-    for (const int64_t number : {p.first, p.second}) {
-        std::shared_ptr<Resource> record = p.make(number);
-        record->directory = p.folder;
-        project.Write(record->Path(), record->StringValue());
-        if (!source)
-            source = record;
-    }
-    EditorWindow *window = OpenWindow(project.device, project.ShowPath());
-    ASSERT_TRUE(window);
-    window->SelectItemByName(p.item, p.section);
-    const PageView page = ViewOf(CurrentPage(window));
-    ASSERT_TRUE(page.list) << "no list page for " << p.item;
-    QVResourceListBox *list = page.list;
-    const auto allRead = [&] {
-        for (int row = 0; row < list->ListCount(); ++row)
-            if (list->rowData(row)->loading || list->rowData(row)->dirty)
+    bool AllRead() const
+    {
+        for (int row = 0; row < page.list->ListCount(); ++row)
+            if (page.list->rowData(row)->loading || page.list->rowData(row)->dirty)
                 return false;
         return true;
-    };
-    ASSERT_TRUE(waitUntil([&] { return list->ListCount() == 2 && allRead(); }));
+    }
+};
+
+void OpenOnFirst(const ListPage &p, Project &project, Opened &opened)
+{
+    for (const int64_t number : {p.first, p.second}) {
+        std::shared_ptr<Resource> record = p.make(number, {});
+        record->directory = p.folder;
+        project.Write(record->Path(), record->StringValue());
+        if (!opened.source)
+            opened.source = record;
+    }
+    opened.window = OpenWindow(project.device, project.ShowPath());
+    ASSERT_TRUE(opened.window);
+    opened.window->SelectItemByName(p.item, p.section);
+    opened.page = ViewOf(CurrentPage(opened.window));
+    ASSERT_TRUE(opened.page.list) << "no list page for " << p.item;
+    QVResourceListBox *list = opened.page.list;
+    ASSERT_TRUE(waitUntil([&] { return list->ListCount() == 2 && opened.AllRead(); }));
 
     // The user chooses the first row, so that its pane shows it.
     const int row = list->RowWithID(p.first, {}, 0);
@@ -111,44 +126,104 @@ TEST_P(ListPasteTest, PasteAsNewSelectsShowsAndCountsTheNewRow)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       QPoint(list->ColumnLeft(list->ColumnCount() - 1) + 4,
                              list->HeadingHeight() + row * list->DefaultRowHeight() + list->DefaultRowHeight() / 2));
-    ASSERT_TRUE(waitUntil([&] { return page.shownPath() == source->Path(); })) << page.shownPath().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return opened.page.shownPath() == opened.source->Path(); }))
+        << opened.page.shownPath().toStdString();
+}
 
+// Edit > Paste of a copy of source, answered Paste as New.
+void PasteAsNew(const Opened &opened)
+{
     ResourceBundle bundle;
-    bundle.AddResource(source->Clone(), source->resID, source->resType);
+    bundle.AddResource(opened.source->Clone(), opened.source->resID, opened.source->resType);
     bundle.CopyToClipboard();
     ScriptedUi &ui = ScriptedUi::Instance();
     ui.messageAnswers.enqueue(platform::MessageAnswer::Alternate);
-    window->activateWindow();
-    list->setFocus();
-    ASSERT_TRUE(waitUntil([&] { return list->hasFocus(); }));
-    ASSERT_TRUE(platform::MenuDispatcher::Choose("EditPaste", window));
+    opened.window->activateWindow();
+    opened.page.list->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return opened.page.list->hasFocus(); }));
+    ASSERT_TRUE(platform::MenuDispatcher::Choose("EditPaste", opened.window));
     ASSERT_EQ(ui.CountOf("message"), 1) << "the question of Replace or Paste as New";
+}
+
+TEST_P(ListPasteTest, PasteAsNewSelectsShowsAndCountsTheNewRow)
+{
+    const ListPage &p = GetParam();
+    Project project;
+    Opened opened;
+    ASSERT_NO_FATAL_FAILURE(OpenOnFirst(p, project, opened));
+    QVResourceListBox *list = opened.page.list;
+    ASSERT_NO_FATAL_FAILURE(PasteAsNew(opened));
 
     ASSERT_EQ(list->ListCount(), 3);
     const int pastedRow = list->RowWithID(p.pasted, {}, 0);
     ASSERT_GE(pastedRow, 0);
     EXPECT_EQ(list->selectedRow(), pastedRow);
-    const QString pastedPath = p.folder + p.make(p.pasted)->FileName();
-    EXPECT_EQ(page.shownPath(), pastedPath) << "the pane shows the new row";
-    EXPECT_EQ(page.caption->Text(), p.threeRows);
+    const QString pastedPath = p.folder + p.make(p.pasted, {})->FileName();
+    EXPECT_EQ(opened.page.shownPath(), pastedPath) << "the pane shows the new row";
+    EXPECT_EQ(opened.page.caption->Text(), p.threeRows);
 
     // Stored in the project folder, and still counted once every answer is in.
-    ASSERT_TRUE(waitUntil([&] { return QFile::exists(project.dir.filePath(pastedPath)) && allRead(); }));
-    EXPECT_EQ(page.caption->Text(), p.threeRows);
-    EXPECT_EQ(page.shownPath(), pastedPath);
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(project.dir.filePath(pastedPath)) && opened.AllRead(); }));
+    EXPECT_EQ(opened.page.caption->Text(), p.threeRows);
+    EXPECT_EQ(opened.page.shownPath(), pastedPath);
+}
+
+TEST_P(ListPasteTest, ANumberTakenMeanwhileKeepsTheOtherFileAndTheCopyStaysToApply)
+{
+    const ListPage &p = GetParam();
+    Project project;
+    Opened opened;
+    ASSERT_NO_FATAL_FAILURE(OpenOnFirst(p, project, opened));
+    QVResourceListBox *list = opened.page.list;
+
+    // Another client stores the number Paste as New will give, after the list was read.
+    const QString pastedPath = p.folder + p.make(p.pasted, {})->FileName();
+    const QByteArray theirs = p.make(p.pasted, QStringLiteral("Another client's"))->StringValue();
+    project.Write(pastedPath, theirs);
+    ScriptedUi &ui = ScriptedUi::Instance();
+    ASSERT_NO_FATAL_FAILURE(PasteAsNew(opened));
+
+    ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 2; })) << "the store's refusal is told";
+    EXPECT_EQ(ui.LastMessage(), p.pastedName + QStringLiteral(" could not be stored."));
+    EXPECT_EQ(ui.messages.last().explanation,
+              "A file of that name is there already, one the list did not show: it was kept, and nothing was "
+              "stored.");
+    // Listed again, the other client's record shows beside the copy, which is still the row chosen.
+    const auto theirsListed = [&] {
+        for (int row = 0; row < list->ListCount(); ++row) {
+            const QVResourceListRowDataPtr record = list->rowData(row);
+            if (row != list->selectedRow() && record->resID == p.pasted && record->res && !record->loading &&
+                !record->dirty)
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(waitUntil(theirsListed));
+    EXPECT_EQ(FileBytes(project.dir.filePath(pastedPath)), theirs);
+    EXPECT_EQ(list->ListCount(), 4);
+
+    // Its pane offers to apply the copy at once, without a click on the row.
+    const QVResourceListRowDataPtr pasted = list->rowData(list->selectedRow());
+    ASSERT_TRUE(pasted && pasted->res);
+    EXPECT_TRUE(pasted->unstored);
+    EXPECT_EQ(pasted->resID, p.pasted);
+    EXPECT_EQ(opened.page.shownPath(), pastedPath);
+    ASSERT_TRUE(opened.page.apply);
+    EXPECT_TRUE(opened.page.apply->isEnabled()) << "the copy is an edit still to apply";
+    EXPECT_EQ(ui.CountOf("message"), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, ListPasteTest,
-    testing::Values(ListPage{"Macros", "RESOURCES", "macros/", Made<MacroResource>, 1, 2, 3, "3 macros"},
-                    ListPage{"Groups", "RESOURCES", "groups/", Made<GroupResource>, 2, 5, 6, "3 groups"},
-                    ListPage{"Timers", "TRIGGERS", "timers/", Made<TimerResource>, 1, 2, 3, "3 timers"},
-                    ListPage{"Global Rules", "TRIGGERS", "rules/", Made<RuleResource>, 1, 2, 3, "3 rules"},
+    testing::Values(ListPage{"Macros", "RESOURCES", "macros/", Made<MacroResource>, 1, 2, 3, "3 macros", "Macro 3"},
+                    ListPage{"Groups", "RESOURCES", "groups/", Made<GroupResource>, 2, 5, 6, "3 groups", "Group 6"},
+                    ListPage{"Timers", "TRIGGERS", "timers/", Made<TimerResource>, 1, 2, 3, "3 timers", "Timer 3"},
+                    ListPage{"Global Rules", "TRIGGERS", "rules/", Made<RuleResource>, 1, 2, 3, "3 rules", "Rule 3"},
                     ListPage{"Timecode", "TRIGGERS", "timecode/", Made<TimecodeResource>, 1, 2, 3,
-                             "3 Timecode Events"},
-                    ListPage{"DMX", "TRIGGERS", "dmxtriggers/", Made<DMXTrigResource>, 1, 2, 3, "3 DMX triggers"},
+                             "3 Timecode Events", "Timecode Event 00:00:00:03"},
+                    ListPage{"DMX", "TRIGGERS", "dmxtriggers/", Made<DMXTrigResource>, 1, 2, 3, "3 DMX triggers", "DMX Trigger 3"},
                     // Cues are numbered in hundredths: a new one takes the next whole number.
-                    ListPage{"Main", "Cues", "cues/Main/", MadeCue, 100, 250, 300, "3 cues"}),
+                    ListPage{"Main", "Cues", "cues/Main/", MadeCue, 100, 250, 300, "3 cues", "Cue 3"}),
     [](const testing::TestParamInfo<ListPage> &info) {
         QString name = QString::fromLatin1(info.param.item);
         name.remove(u' ');

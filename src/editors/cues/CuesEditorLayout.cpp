@@ -93,6 +93,7 @@ void CuesEditorPanel::CreateControls()
     connect(mObjectList, &QVResourceListBox::DirectoryUpdated, this, &CuesEditorPanel::ObjectList_DirectoryUpdated);
     connect(mObjectList, &QVResourceListBox::FolderGone, this, &CuesEditorPanel::ObjectList_FolderGone);
     connect(mObjectList, &QVResourceListBox::RowsPasted, this, &CuesEditorPanel::UpdateListCaption);
+    connect(mObjectList, &QVResourceListBox::PasteNotStored, this, &CuesEditorPanel::ObjectList_PasteNotStored);
     connect(mObjectList, &QVResourceListBox::FailuresChanged, this, &CuesEditorPanel::UpdateListCaption);
     // Also a row selected by the page itself, as New does.
     connect(mObjectList, &platform::ListBox::Change, this, &CuesEditorPanel::EnableDeleteButton);

@@ -206,6 +206,7 @@ private:
 
     // List rows (CuesEditorRows.cpp).
     void ObjectList_UserChanged();
+    void ObjectList_PasteNotStored(const QVResourceListRowDataPtr &record);
     void ObjectList_DirectoryUpdated();
     // The zone's folder is gone (another client removed it): the zone leaves the navigation, and
     // this page with it.

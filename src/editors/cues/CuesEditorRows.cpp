@@ -294,6 +294,18 @@ void CuesEditorPanel::ObjectList_UserChanged()
         mObjectList->ReadFirst(rowRecord, &mRowReads);
 }
 
+// The cue shown was taken while its store was under way, so untouched: refused, it is an edit to
+// apply, as choosing its row again would show it.
+void CuesEditorPanel::ObjectList_PasteNotStored(const QVResourceListRowDataPtr &record)
+{
+    if (!mObjectList->IsSelectedRecord(record) || !record->res || record->res != std::static_pointer_cast<Resource>(mCue) ||
+        touched())
+        return;
+    touched(true);
+    if (!mTouchedOverride)
+        UpdateTouched(true);
+}
+
 void CuesEditorPanel::ObjectList_HoverAction(int row)
 {
     if (mCueIdiom) {
