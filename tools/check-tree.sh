@@ -50,8 +50,8 @@ done < <(matches '\.\./shared\b|/work/(shared|main|wt)\b')
 # Folders of the system named outright in the tests and benchmarks: what they read or write lives in
 # the tree or in the test's own folders, so a machine's installed files never decide a result. A
 # literal joined onto a folder ("base + "/tmp"") names a place inside that folder and is not one.
-# What must stay: the system's own programs and their modules, the kernel's files and the display
-# server's sockets.
+# What must stay: the system's own programs and their modules, the kernel's files, and the locks by
+# which the whole-program tests of every tree on the machine share out the display numbers.
 allowed=(
     'tests/support/SystemPython.h|"/usr/bin/python3"'
     'tests/support/WebDAVServer.cpp|"/usr/lib/apache2/modules"'
@@ -60,8 +60,7 @@ allowed=(
     'tests/device/DeviceFilesTest.cpp|"/proc/self/"'
     'tests/live/SACNMonitorTrafficTest.cpp|"/proc/net/udp"'
     'tests/live/SACNMonitorTrafficTest.cpp|"/proc/net/udp6"'
-    'tests/smoke/open-show-and-quit.sh|"/tmp/.X11-unix/X$n"'
-    'tests/smoke/open-show-and-quit.sh|"/tmp/.X$n-lock"'
+    'tests/smoke/lib.sh|"/tmp/.brevant-display-$n.lock"'
     'bench/CueStoreLoadBench.cpp|"/dev/null\"'
 )
 system_folders='usr|etc|tmp|var|opt|home|root|proc|sys|dev|run|srv|mnt|media|boot|snap'

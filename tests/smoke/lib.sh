@@ -56,24 +56,41 @@ wait_log() { wait_for "$step_tenths" log_grew "$1" "$2" || fail "$3"; }
 # ---- windows and keys
 
 # start_display SIZE [FOLDER]: starts a virtual display of that size (as 1280x800x24) and sets display
-# and xvfb. The display server takes the first free number itself: two runs at once never pick the
-# same. With a folder, the server keeps its screen there as the file Xvfb_screen0 (XWD format): the
+# and xvfb. With a folder, the server keeps its screen there as the file Xvfb_screen0 (XWD format): the
 # very pixels the display shows.
 start_display() {
     local numbered="$home/display-number" screen=()
     [ -n "${2:-}" ] && screen=(-fbdir "$2")
+    claim_display_number || fail "no display number was free"
     : >"$numbered"
     # No reset when the probe below, its last client, leaves: the program connects to the display as the
     # probe left it, not to one regenerating.
-    Xvfb -displayfd 3 -screen 0 "$1" "${screen[@]}" -nolisten tcp -noreset 3>"$numbered" >/dev/null 2>&1 &
+    Xvfb ":$display_number" -displayfd 3 -screen 0 "$1" "${screen[@]}" -nolisten tcp -noreset 3>"$numbered" \
+        >"$home/xvfb.log" 2>&1 &
     xvfb=$!
     # On a loaded machine the server can take many seconds to name its display: wait for it to do so
     # or to exit, as long as any step waits.
     wait_for "$step_tenths" display_numbered_or_gone
-    grep -q '[0-9]' "$numbered" || fail "the virtual display did not start"
+    grep -q '[0-9]' "$numbered" || fail "the virtual display did not start: $(cat "$home/xvfb.log")"
     display=":$(tr -dc 0-9 <"$numbered")"
     # The program aborts on a display it cannot reach: start it only once the display answers.
     wait_for "$step_tenths" display_answers || fail "the virtual display $display does not answer"
+}
+# A display number no other run of these scripts holds: each server compiles its keyboard map into a
+# file named after its number that every namespace shares (/var/lib/xkb/server-N.xkm), so two servers
+# of one number started together can both fail, whatever socket folder each has. A number is held by a
+# lock on its file in /tmp for as long as this shell lives, and goes with it however it ends.
+claim_display_number() {
+    local n
+    for ((n = 100; n < 1100; n++)); do
+        exec {display_lock}>>"/tmp/.brevant-display-$n.lock" || continue
+        if flock -n "$display_lock"; then
+            display_number=$n
+            return 0
+        fi
+        exec {display_lock}>&-
+    done
+    return 1
 }
 display_numbered_or_gone() { grep -q '[0-9]' "$numbered" || ! kill -0 "$xvfb" 2>/dev/null; }
 display_answers() { timeout 30 xwininfo -display "$display" -root >/dev/null 2>&1; }

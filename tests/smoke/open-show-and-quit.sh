@@ -10,8 +10,7 @@
 set -u
 # A network namespace of its own: the fake answers discovery on the program's default group and port,
 # which the in-process tests running beside this one use too. A folder of display sockets of its own
-# as well: the display server takes the first number free in this namespace, which is the same
-# number in a run beside this one, whose socket file it would otherwise replace.
+# as well: its display's socket never replaces that of a display outside, whatever number it has.
 if [ -z "${BREVANT_SMOKE_OWN_NET:-}" ]; then
     setup='ip link set lo up && ip link set lo multicast on && ip route add 224.0.0.0/4 dev lo && \
 mount -t tmpfs -o mode=1777 tmpfs /tmp/.X11-unix && exec bash "$0" "$@"'
