@@ -221,7 +221,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ListPage{"Global Rules", "TRIGGERS", "rules/", Made<RuleResource>, 1, 2, 3, "3 rules", "Rule 3"},
                     ListPage{"Timecode", "TRIGGERS", "timecode/", Made<TimecodeResource>, 1, 2, 3,
                              "3 Timecode Events", "Timecode Event 00:00:00:03"},
-                    ListPage{"DMX", "TRIGGERS", "dmxtriggers/", Made<DMXTrigResource>, 1, 2, 3, "3 DMX triggers", "DMX Trigger 3"},
+                    ListPage{"DMX", "TRIGGERS", "dmxtriggers/", Made<DMXTrigResource>, 1, 2, 3, "3 DMX triggers",
+                             "DMX Trigger 3"},
                     // Cues are numbered in hundredths: a new one takes the next whole number.
                     ListPage{"Main", "Cues", "cues/Main/", MadeCue, 100, 250, 300, "3 cues", "Cue 3"}),
     [](const testing::TestParamInfo<ListPage> &info) {

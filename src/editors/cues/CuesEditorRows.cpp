@@ -298,8 +298,8 @@ void CuesEditorPanel::ObjectList_UserChanged()
 // apply, as choosing its row again would show it.
 void CuesEditorPanel::ObjectList_PasteNotStored(const QVResourceListRowDataPtr &record)
 {
-    if (!mObjectList->IsSelectedRecord(record) || !record->res || record->res != std::static_pointer_cast<Resource>(mCue) ||
-        touched())
+    const bool shown = record->res && record->res == std::static_pointer_cast<Resource>(mCue);
+    if (!shown || !mObjectList->IsSelectedRecord(record) || touched())
         return;
     touched(true);
     if (!mTouchedOverride)
