@@ -90,6 +90,9 @@ void NumberedRecordStorer::Apply(int row)
     if (mHooks.shown() == res)
         mHooks.readFields(res);
     const bool pending = mPending.Is(res);
+    // A row the device never took, as a refused paste, has no file of its own to move or delete: the
+    // file under its number is another's.
+    const bool neverStored = pending || mList->NeverStored(row);
     const int64_t oldID = res->resID;
     const QString oldPath = res->Path();
     // A number that another row holds is asked about, for a new record too: it would replace that file.
@@ -113,11 +116,11 @@ void NumberedRecordStorer::Apply(int row)
     }
     if (pending)
         mPending.Drop();
-    Store(record, res, pending ? QString() : oldPath, oldID, target);
+    Store(record, res, neverStored ? QString() : oldPath, oldID, target, pending);
 }
 
 void NumberedRecordStorer::Store(const QVResourceListRowDataPtr &record, const std::shared_ptr<Resource> &res,
-                                 const QString &oldPath, int64_t oldID, int64_t target)
+                                 const QString &oldPath, int64_t oldID, int64_t target, bool pending)
 {
     const bool wasPending = oldPath.isEmpty();
     // The row whose number changed with the record, when no other row took the record over.
@@ -153,7 +156,7 @@ void NumberedRecordStorer::Store(const QVResourceListRowDataPtr &record, const s
         else
             self->ListAgain();
     };
-    store->failed = [self, res, oldID, target, stored, renumberedRow, wasPending, previousCopy](
+    store->failed = [self, res, oldID, target, stored, renumberedRow, pending, previousCopy](
                         const RequestOutcome &outcome) {
         // Not stored: the number typed is pending again, and the edits count as unsaved.
         if (target >= 0) {
@@ -164,7 +167,7 @@ void NumberedRecordStorer::Store(const QVResourceListRowDataPtr &record, const s
         }
         QVResourceListBox *list = self->mList;
         // Pending again, unless the page has listed its rows afresh since and no longer shows it.
-        if (wasPending && list->RowOfRecord(stored) >= 0)
+        if (pending && list->RowOfRecord(stored) >= 0)
             self->mPending.Hold(oldID, res);
         stored->resCopy = previousCopy;
         // The device holds a file the list did not show: listed, it gets its row, and "+" passes its

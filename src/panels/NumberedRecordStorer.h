@@ -88,8 +88,9 @@ private:
     void Changed() const;
     // A store of the page's records begins.
     ObjectStore *MakeStore(const QString &what);
+    // oldPath: the file the record came from, empty for one never stored; pending: the page's new record.
     void Store(const QVResourceListRowDataPtr &record, const std::shared_ptr<Resource> &res, const QString &oldPath,
-               int64_t oldID, int64_t target);
+               int64_t oldID, int64_t target, bool pending);
     // The device's copy of the record's file, once the stores under way have ended.
     void Copy(const QVResourceListRowDataPtr &record, int64_t sourceID, int64_t targetID, bool listed);
     // What the device holds, read once it answered again after a store of the row that it left

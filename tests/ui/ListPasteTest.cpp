@@ -12,6 +12,11 @@
 #include "FileBytes.h"
 #include "controls/ListControlFillerBar.h"
 #include "controls/SuperPushButton.h"
+#include "controls/SuperTextField.h"
+#include "controls/TimecodeTextField.h"
+#include "editors/cues/CuePropertiesPanel.h"
+#include "editors/timecode/TimecodeEditorPanel.h"
+#include "editors/timecode/TimecodePropertiesPanel.h"
 #include "editors/cues/CuesEditorPanel.h"
 #include "model/CueResource.h"
 #include "model/DMXTrigResource.h"
@@ -57,6 +62,9 @@ struct ListPage {
     QString threeRows;
     // How the user is told of the copy.
     QString pastedName;
+    // A number no file has, as typed into the pane, and the record's number then.
+    QString freeTyped;
+    int64_t free;
 };
 
 // What a page shows, whatever its kind.
@@ -65,15 +73,38 @@ struct PageView {
     ListControlFillerBar *caption = nullptr;
     std::function<QString()> shownPath;
     SuperPushButton *apply = nullptr;
+    // Types the record's number into the pane, as the user does.
+    std::function<void(const QString &typed)> typeNumber;
 };
+
+void Retype(SuperTextField *field, const QString &text)
+{
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, text);
+}
 
 PageView ViewOf(QVEditorPanel *page)
 {
     if (auto *cues = qobject_cast<CuesEditorPanel *>(page))
-        return {cues->ObjectList(), cues->ListCaption(), [cues] { return cues->viewPath(); }, cues->ApplyButton()};
+        return {cues->ObjectList(), cues->ListCaption(), [cues] { return cues->viewPath(); }, cues->ApplyButton(),
+                [cues](const QString &typed) { Retype(cues->propertiesPanel()->NumberField, typed); }};
+    // A timecode event's number is its time, typed as eight digits from the field's first place.
+    if (auto *timecode = qobject_cast<TimecodeEditorPanel *>(page))
+        return {timecode->ObjectList, timecode->ListCaption, [timecode] { return timecode->mViewPath; },
+                timecode->ApplyButton, [timecode](const QString &typed) {
+                    TimecodeTextField *field = timecode->propertiesPanel->TimeField;
+                    field->setFocus();
+                    field->SetSelStart(0);
+                    field->SetSelLength(0);
+                    QTest::keyClicks(field, typed);
+                }};
     if (auto *numbered = qobject_cast<NumberedRecordPage *>(page))
         return {numbered->ObjectList, numbered->ListCaption, [numbered] { return numbered->mViewPath; },
-                numbered->ApplyButton};
+                numbered->ApplyButton, [numbered](const QString &typed) {
+                    Retype(numbered->findChild<SuperTextField *>(QStringLiteral("NumberField")), typed);
+                }};
     return {};
 }
 
@@ -211,20 +242,31 @@ TEST_P(ListPasteTest, ANumberTakenMeanwhileKeepsTheOtherFileAndTheCopyStaysToApp
     ASSERT_TRUE(opened.page.apply);
     EXPECT_TRUE(opened.page.apply->isEnabled()) << "the copy is an edit still to apply";
     EXPECT_EQ(ui.CountOf("message"), 2);
+
+    // Given a number no file has, it is stored there as a new record, and no file of another goes:
+    // the one under the number it was pasted as is the other client's, not its own.
+    opened.page.typeNumber(p.freeTyped);
+    QTest::mouseClick(opened.page.apply, Qt::LeftButton);
+    const QString freePath = p.folder + p.make(p.free, {})->FileName();
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(project.dir.filePath(freePath)) && opened.AllRead(); }))
+        << ui.LastMessage().toStdString();
+    EXPECT_EQ(FileBytes(project.dir.filePath(pastedPath)), theirs);
+    EXPECT_TRUE(QFile::exists(project.dir.filePath(opened.source->Path())));
+    EXPECT_EQ(ui.CountOf("message"), 2) << ui.LastMessage().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, ListPasteTest,
-    testing::Values(ListPage{"Macros", "RESOURCES", "macros/", Made<MacroResource>, 1, 2, 3, "3 macros", "Macro 3"},
-                    ListPage{"Groups", "RESOURCES", "groups/", Made<GroupResource>, 2, 5, 6, "3 groups", "Group 6"},
-                    ListPage{"Timers", "TRIGGERS", "timers/", Made<TimerResource>, 1, 2, 3, "3 timers", "Timer 3"},
-                    ListPage{"Global Rules", "TRIGGERS", "rules/", Made<RuleResource>, 1, 2, 3, "3 rules", "Rule 3"},
+    testing::Values(ListPage{"Macros", "RESOURCES", "macros/", Made<MacroResource>, 1, 2, 3, "3 macros", "Macro 3", "4", 4},
+                    ListPage{"Groups", "RESOURCES", "groups/", Made<GroupResource>, 2, 5, 6, "3 groups", "Group 6", "7", 7},
+                    ListPage{"Timers", "TRIGGERS", "timers/", Made<TimerResource>, 1, 2, 3, "3 timers", "Timer 3", "4", 4},
+                    ListPage{"Global Rules", "TRIGGERS", "rules/", Made<RuleResource>, 1, 2, 3, "3 rules", "Rule 3", "4", 4},
                     ListPage{"Timecode", "TRIGGERS", "timecode/", Made<TimecodeResource>, 1, 2, 3,
-                             "3 Timecode Events", "Timecode Event 00:00:00:03"},
+                             "3 Timecode Events", "Timecode Event 00:00:00:03", "00000004", 4},
                     ListPage{"DMX", "TRIGGERS", "dmxtriggers/", Made<DMXTrigResource>, 1, 2, 3, "3 DMX triggers",
-                             "DMX Trigger 3"},
+                             "DMX Trigger 3", "4", 4},
                     // Cues are numbered in hundredths: a new one takes the next whole number.
-                    ListPage{"Main", "Cues", "cues/Main/", MadeCue, 100, 250, 300, "3 cues", "Cue 3"}),
+                    ListPage{"Main", "Cues", "cues/Main/", MadeCue, 100, 250, 300, "3 cues", "Cue 3", "4", 400}),
     [](const testing::TestParamInfo<ListPage> &info) {
         QString name = QString::fromLatin1(info.param.item);
         name.remove(u' ');
