@@ -107,10 +107,16 @@ bool StationsEditorPanel::NavigationList_PasteResource(const std::shared_ptr<Res
     // The saved copy keeps the record's kind: a contact's copy must compare equal to the contact.
     const std::shared_ptr<Resource> saved = SavedCopy(res);
     request->stored = [record, saved] { record->resCopy = saved; };
-    // A file the list did not show keeps the paste out; listed again, it shows.
-    request->failed = [self = QPointer<StationsEditorPanel>(this)](const RequestOutcome &outcome) {
-        if (self && ObjectStore::FoundFileThere(outcome))
-            self->BuildNavigationListCallback();
+    // A file the list did not show keeps the paste out; listed again, it shows, and the copy, which
+    // the list then holds no more, leaves the pane rather than stand there for a row there is not.
+    request->failed = [self = QPointer<StationsEditorPanel>(this), record](const RequestOutcome &outcome) {
+        if (!self || !ObjectStore::FoundFileThere(outcome))
+            return;
+        self->BuildNavigationListCallback();
+        if (self->mLastRowData == record && self->mNavigationList->RowOfRecord(record) < 0) {
+            self->PageClearFields();
+            self->mLastRowData.reset();
+        }
     };
     // Only a number the list shows, and the user agreed to, has its file replaced.
     if (replaces) {
