@@ -404,9 +404,14 @@ private:
     void TellStatusObservers(const std::function<void(SystemStatusObserver &, bool isActive)> &tell);
     void RemoveStatusObserverPair(qsizetype index);
     void CloseMonitorWindows();
+    // What was wrong with a command context reply, logged only when it differs from the last: the
+    // context is polled every second, and a device that sends the same unusable reply each time
+    // would fill the log with it.
+    void WarnOfCommandContext(const QString &what);
 
     DeviceIdentity mIdentity;
     CmdContext mContext;
+    QString mContextWarning;
     int mHTTPTimeoutMs = 2000;
     int mWebDAVTimeoutMs = 30000;
     int mUploadInactivityMs = kDefaultUploadInactivityMs;

@@ -283,11 +283,18 @@ void Brevant::ECCStructureV2::EndianSwap()
         *f = std::bit_cast<float>(qbswap(std::bit_cast<uint32_t>(*f)));
 }
 
+void Brevant::WarnOfCommandContext(const QString &what)
+{
+    if (what != mContextWarning)
+        qCWarning(lcDevice).noquote() << what;
+    mContextWarning = what;
+}
+
 void Brevant::ReceiveCommandContext(const QByteArray &reply)
 {
     // Fewer than two bytes carry neither a signature nor a version 2 record.
     if (reply.size() < 2) {
-        qCWarning(lcDevice) << "command context of" << reply.size() << "bytes ignored";
+        WarnOfCommandContext(QStringLiteral("command context of %1 bytes ignored").arg(reply.size()));
         mContext = CmdContext();
         return;
     }
@@ -295,7 +302,7 @@ void Brevant::ReceiveCommandContext(const QByteArray &reply)
         ECCStructureV3 head;
         head.setStringValue(reply);
         if (head.version != 3) {
-            qCWarning(lcDevice) << "command context of unknown version" << head.version << "ignored";
+            WarnOfCommandContext(QStringLiteral("command context of unknown version %1 ignored").arg(head.version));
             mContext = CmdContext();
             return;
         }
@@ -317,21 +324,24 @@ void Brevant::ReceiveCommandContext(const QByteArray &reply)
             QByteArray decoded(buffer->size(), '\0');
             if (offset + 2 > reply.size() || offset + 2 + count > reply.size()
                 || !RunLengthEncoding::RLEDecode(decoded, reply.mid(offset + 2, count))) {
-                qCWarning(lcDevice) << "command context block at byte" << offset << "is damaged; decoding stopped";
+                WarnOfCommandContext(
+                    QStringLiteral("command context block at byte %1 is damaged; decoding stopped").arg(offset));
                 return;
             }
             *buffer = decoded;
             offset += 2 + count;
         }
+        mContextWarning.clear();
         return;
     }
     ECCStructureV2 record;
     record.setStringValue(reply);
     if (record.version != 2) {
-        qCWarning(lcDevice) << "command context of unknown version" << record.version << "ignored";
+        WarnOfCommandContext(QStringLiteral("command context of unknown version %1 ignored").arg(record.version));
         mContext = CmdContext();
         return;
     }
+    mContextWarning.clear();
     mContext.playback = record.playback;
     mContext.targetType = record.targetType;
     mContext.selectChannels = record.selectChannels;

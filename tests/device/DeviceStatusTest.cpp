@@ -293,6 +293,36 @@ TEST(CommandContext, DamagedBlocksKeepWhatDecodedAndTheRestAsItWas)
     EXPECT_EQ(device.CommandContext().selectBuf.left(3), QByteArray("\x07\x07\x00", 3));
 }
 
+// The context is polled every second: an unusable reply is logged once, again only once it differs or
+// after a usable one, and each still clears the context.
+TEST(CommandContext, TheSameUnusableReplyIsLoggedOnceUntilAnotherComes)
+{
+    Brevant device;
+    LogCapture log;
+    const auto warnings = [&] {
+        QStringList texts;
+        for (const LogCapture::Line &line : log.In(QStringLiteral("brevant.device")))
+            texts.append(line.text);
+        return texts;
+    };
+    QByteArray v2(40, '\0');
+    v2[0] = 2;
+    v2[1] = 6;
+    for (int poll = 0; poll < 3; ++poll)
+        device.ReceiveCommandContext(QByteArray());
+    EXPECT_EQ(warnings(), QStringList{"command context of 0 bytes ignored"});
+    device.ReceiveCommandContext(V3({}, 4));
+    device.ReceiveCommandContext(V3({}, 4));
+    EXPECT_EQ(device.CommandContext(), Brevant::CmdContext());
+    device.ReceiveCommandContext(v2);
+    EXPECT_EQ(device.CommandContext().playback, 6);
+    device.ReceiveCommandContext(QByteArray());
+    device.ReceiveCommandContext(QByteArray());
+    EXPECT_EQ(device.CommandContext(), Brevant::CmdContext());
+    EXPECT_EQ(warnings(), (QStringList{"command context of 0 bytes ignored", "command context of unknown version 4 ignored",
+                                       "command context of 0 bytes ignored"}));
+}
+
 TEST(CommandContext, Version2RepliesAndWrongVersions)
 {
     Brevant device;
