@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <algorithm>
 
 #include "base/Logging.h"
@@ -73,7 +74,32 @@ QString Ui::ChooseSaveFileOfType(QWidget *over, const QString &title, const QStr
 
 bool Ui::MoveToTrash(const QString &path, QString *placeInTrash)
 {
-    return QFile::moveToTrash(path, placeInTrash);
+    // The home trash lies in the user's data folder, which a fresh account may not have yet: without
+    // it the framework moves the file into the current folder, under "files", and calls that the trash.
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (!data.isEmpty())
+        QDir().mkpath(data);
+    QString place;
+    if (!QFile::moveToTrash(path, &place))
+        return false;
+    if (QDir::isRelativePath(place)) {
+        // No trash after all: the file goes back where it was, and its note in "info" with it.
+        const QString moved = QDir::current().absoluteFilePath(place);
+        const QFileInfo entry(moved);
+        QFile::remove(QDir(entry.absolutePath() + QStringLiteral("/../info")).absoluteFilePath(entry.fileName() +
+                                                                                             QStringLiteral(".trashinfo")));
+        const bool back = QDir().rename(moved, path);
+        for (const char *folder : {"files", "info"})
+            QDir().rmdir(QDir(entry.absolutePath() + QStringLiteral("/..")).absoluteFilePath(QLatin1String(folder)));
+        qCWarning(lcPlatform).noquote() << "no trash for" << path
+                                        << (back ? QStringLiteral("- left where it was") : "- it is now at " + moved);
+        if (!back && placeInTrash)
+            *placeInTrash = moved;
+        return !back;
+    }
+    if (placeInTrash)
+        *placeInTrash = place;
+    return true;
 }
 
 void Ui::Message(QWidget *over, const QString &message, const QString &explanation)
