@@ -122,7 +122,7 @@ void NumberedRecordStorer::Apply(int row)
 void NumberedRecordStorer::Store(const QVResourceListRowDataPtr &record, const std::shared_ptr<Resource> &res,
                                  const QString &oldPath, int64_t oldID, int64_t target, bool pending)
 {
-    const bool wasPending = oldPath.isEmpty();
+    const bool neverStored = oldPath.isEmpty();
     // The row whose number changed with the record, when no other row took the record over.
     QVResourceListRowDataPtr renumberedRow;
     const QVResourceListRowDataPtr stored = target >= 0 ? mList->RenumberRecord(record, target, &renumberedRow) : record;
@@ -144,7 +144,7 @@ void NumberedRecordStorer::Store(const QVResourceListRowDataPtr &record, const s
     QPointer<NumberedRecordStorer> self(this);
     ObjectStore *store = MakeStore(Title(res->resID));
     store->row(stored);
-    const bool renumbered = target >= 0 && !wasPending;
+    const bool renumbered = target >= 0 && !neverStored;
     store->stored = [self, store, renumbered, oldPath, stored, res] {
         // A row taken over under another number keeps that number.
         if (stored->res == res)
@@ -191,16 +191,16 @@ void NumberedRecordStorer::Store(const QVResourceListRowDataPtr &record, const s
         res->newResID = target;
         FollowWithOldFileDeleted(store, stored, res, oldPath, Title(target));
     }
-    store->readBack = [self, stored, res, wasPending, renumbered](const ObjectStore::ReadBack &held) {
+    store->readBack = [self, stored, res, neverStored, renumbered](const ObjectStore::ReadBack &held) {
         if (renumbered && held.landed)
             self->FinishRenumbering(stored, res);
         else
-            self->TakeReadBack(stored, res, wasPending, held);
+            self->TakeReadBack(stored, res, neverStored, held);
     };
     if (mHooks.storeBegun)
         mHooks.storeBegun(store);
     // A new record never replaces a file the list does not show: only one the user agreed to.
-    if (wasPending && !res->newResIDReplaces) {
+    if (neverStored && !res->newResIDReplaces) {
         store->StoreNewResource(res);
         return;
     }

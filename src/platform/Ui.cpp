@@ -79,18 +79,22 @@ bool Ui::MoveToTrash(const QString &path, QString *placeInTrash)
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (!data.isEmpty())
         QDir().mkpath(data);
+    QDir here = QDir::current();
+    const bool hadFiles = here.exists(QStringLiteral("files"));
+    const bool hadInfo = here.exists(QStringLiteral("info"));
     QString place;
     if (!QFile::moveToTrash(path, &place))
         return false;
     if (QDir::isRelativePath(place)) {
-        // No trash after all: the file goes back where it was, and its note in "info" with it.
-        const QString moved = QDir::current().absoluteFilePath(place);
-        const QFileInfo entry(moved);
-        QFile::remove(QDir(entry.absolutePath() + QStringLiteral("/../info")).absoluteFilePath(entry.fileName() +
-                                                                                             QStringLiteral(".trashinfo")));
+        // No trash after all: the file goes back where it was, its note goes, and so do the folders
+        // made for them.
+        const QString moved = here.absoluteFilePath(place);
+        here.remove(QStringLiteral("info/") + QFileInfo(moved).fileName() + QStringLiteral(".trashinfo"));
         const bool back = QDir().rename(moved, path);
-        for (const char *folder : {"files", "info"})
-            QDir().rmdir(QDir(entry.absolutePath() + QStringLiteral("/..")).absoluteFilePath(QLatin1String(folder)));
+        if (!hadFiles)
+            here.rmdir(QStringLiteral("files"));
+        if (!hadInfo)
+            here.rmdir(QStringLiteral("info"));
         qCWarning(lcPlatform).noquote() << "no trash for" << path
                                         << (back ? QStringLiteral("- left where it was") : "- it is now at " + moved);
         if (!back && placeInTrash)
