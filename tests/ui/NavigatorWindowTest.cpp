@@ -2514,15 +2514,16 @@ TEST_F(TransferTest, AShowNameBeyondLatin1IsRefusedNamingTheCharacter)
     ASSERT_TRUE(create && create->isVisible());
     EXPECT_EQ(create->NameField()->text(), "Gala ");
     ASSERT_TRUE(DeviceSettled(*device));
-    EXPECT_TRUE(fake.Targets().isEmpty()) << "nothing goes while the name is typed";
+    // The device's own polls of its status and command context go on meanwhile: only commands count.
+    EXPECT_TRUE(fake.Targets("/exe.cgi").isEmpty()) << "nothing goes while the name is typed";
 
     // The same sheet with a name of Latin-1 letters: the command carries each as one escape.
     create->NameField()->selectAll();
     UserChoices::Type(create->NameField(), QString::fromUtf8("Caf\u00e9 \u00ff"));
     QTest::keyClick(create->NameField(), Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return !fake.Targets().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !fake.Targets("/exe.cgi").isEmpty(); }));
     ASSERT_TRUE(DeviceSettled(*device));
-    EXPECT_EQ(fake.Targets().first(), "/exe.cgi?usr=-1&cmd=NEW+SHOW+%22Caf%E9+%FF%22");
+    EXPECT_EQ(fake.Targets("/exe.cgi").first(), "/exe.cgi?usr=-1&cmd=NEW+SHOW+%22Caf%E9+%FF%22");
     for (const QByteArray &target : fake.Targets())
         EXPECT_FALSE(target.contains("Gala")) << target.constData();
     EXPECT_TRUE(server.Exists("shows/Second/show.cfg"));
