@@ -159,7 +159,7 @@ protected:
             files->RequestMoveFile(offlineRefusal ? "t/missing.macro" : "t/m.macro", "t/m2.macro", OnExisting::Refuse,
                                    reply);
             return;
-        case Kind::Store: files->RequestStoreFile(offlineRefusal ? "t/missing/s.macro" : "t/s.macro", "stored", reply); return;
+        case Kind::Store: files->RequestStoreFile(offlineRefusal ? "t/missing/s.macro" : "t/s.macro", "stored", OnExisting::Replace, reply); return;
         case Kind::Copy:
             window->RequestCopyFile(offlineRefusal ? "t/missing.macro" : "t/c.macro", "t/c2.macro", OnExisting::Refuse,
                                     reply);
