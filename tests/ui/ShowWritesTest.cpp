@@ -1213,6 +1213,17 @@ protected:
         uploads.clear();
     }
 
+    // The If-None-Match of each store of path the card was sent since mark, in order.
+    QList<QByteArray> PutGuards(qsizetype mark, const QString &path) const
+    {
+        QList<QByteArray> guards;
+        const QByteArray target = "/sdcard/shows/Demo/" + path.toUtf8();
+        for (qsizetype i = mark; i < fake.requests.size(); ++i)
+            if (fake.requests[i].method == "PUT" && fake.requests[i].target == target)
+                guards << fake.requests[i].headers.value("if-none-match");
+        return guards;
+    }
+
     void Run(Case c);
 
     QTemporaryDir local;
@@ -1285,6 +1296,14 @@ void FileWritesTest::Run(Case c)
     if (c == Case::ListedOverwrite && !Offline()) {
         // Agreed to: replaced without a look first.
         EXPECT_FALSE(Requests(mark).contains("GET " + path)) << Requests(mark).join(", ").toStdString();
+    }
+    if (!Offline()) {
+        // A name looked for first is stored with the guard that keeps a file come since the look
+        // (If-None-Match, which this card ignores); one agreed to goes without it.
+        const QList<QByteArray> guards = PutGuards(mark, path);
+        ASSERT_FALSE(guards.isEmpty()) << Requests(mark).join(", ").toStdString();
+        for (const QByteArray &guard : guards)
+            EXPECT_EQ(guard, c == Case::ListedOverwrite ? QByteArray() : QByteArray("*"));
     }
     CloseUploads();
 }
