@@ -57,7 +57,8 @@ protected:
 
     // The Demo show of the fake device opened, its Macros page chosen and macro 2 ("Stage") clicked
     // and renamed "Stage Changed" without Apply.
-    EditorWindow *ControllerWithMacroTwoRenamed()
+    // The Demo show of the fake device opened as the Navigator opens it, one of its pages chosen.
+    EditorWindow *ControllerShowing(const char *item, const char *section)
     {
         StartCard();
         StartDevice();
@@ -66,8 +67,16 @@ protected:
         if (!waitUntil([&] { return (window = WindowOf(device.get())) != nullptr; }, 15000))
             return nullptr;
         window->activateWindow();
-        if (!waitUntil([&] { return EditorWindowTesting::Item(window, "Macros", "RESOURCES") != nullptr; }, 15000) ||
-            !EditorWindowTesting::ClickItem(window, "Macros", "RESOURCES"))
+        if (!waitUntil([&] { return EditorWindowTesting::Item(window, item, section) != nullptr; }, 15000) ||
+            !EditorWindowTesting::ClickItem(window, item, section))
+            return nullptr;
+        return window;
+    }
+
+    EditorWindow *ControllerWithMacroTwoRenamed()
+    {
+        EditorWindow *window = ControllerShowing("Macros", "RESOURCES");
+        if (!window)
             return nullptr;
         auto *macros = qobject_cast<MacrosEditorPanel *>(EditorWindowTesting::CurrentPage(window));
         if (!macros)
@@ -96,15 +105,8 @@ protected:
     // not yet saved: its number in *number.
     EditorWindow *ControllerWithANewTimer(int64_t *number)
     {
-        StartCard();
-        StartDevice();
-        TheApp().InvokeEditorWindow(device, "shows/Demo/");
-        EditorWindow *window = nullptr;
-        if (!waitUntil([&] { return (window = WindowOf(device.get())) != nullptr; }, 15000))
-            return nullptr;
-        window->activateWindow();
-        if (!waitUntil([&] { return EditorWindowTesting::Item(window, "Timers", "TRIGGERS") != nullptr; }, 15000) ||
-            !EditorWindowTesting::ClickItem(window, "Timers", "TRIGGERS"))
+        EditorWindow *window = ControllerShowing("Timers", "TRIGGERS");
+        if (!window)
             return nullptr;
         auto *timers = qobject_cast<NumberedRecordPage *>(EditorWindowTesting::CurrentPage(window));
         if (!timers || !waitUntil([&] { return timers->ObjectList->ListCount() > 0 && Quiet(); }, 15000))
