@@ -25,6 +25,7 @@
 #include "app/EditorWindow.h"
 #include "app/NavigatorWindow.h"
 #include "controls/SuperPushButton.h"
+#include "controls/SuperSpriteButton.h"
 #include "controls/SuperTextField.h"
 #include "editors/macros/MacroPropertiesPanel.h"
 #include "editors/macros/MacrosEditorPanel.h"
