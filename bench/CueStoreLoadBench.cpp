@@ -60,7 +60,8 @@ double DeviceObjectRun(WebDAVServer &server)
     QElapsedTimer timer;
     timer.start();
     const bool stored = RunAll(device, counter, kStoredCues, [&](int i) {
-        return device.RequestStoreResource(kShow, MakeCue(i + 1), &counter, i);
+        const auto cue = MakeCue(i + 1);
+        return device.RequestStoreResource(kShow, cue, cue->Path(), OnExisting::Replace, &counter, i);
     });
     const bool loaded = stored && RunAll(device, counter, 2 * kStoredCues, [&](int i) {
         auto cue = std::make_shared<CueResource>(i + 1);
@@ -305,7 +306,7 @@ void BM_LargeFileStore(benchmark::State &state)
             return LargeRequestRun(
                 server,
                 [&](Brevant &device, LargeFileListener &listener) {
-                    return device.RequestStoreFile(kShow, QStringLiteral("device.bin"), data, &listener, {});
+                    return device.RequestStoreFile(kShow, QStringLiteral("device.bin"), data, OnExisting::Replace, &listener, {});
                 },
                 [&](const LargeFileListener &listener) {
                     return listener.acks == 1 && server.ReadFile(kShow + QStringLiteral("device.bin")) == data;

@@ -60,7 +60,7 @@ void BM_OfflineStreamCue32MBLoadAndStore(benchmark::State &state)
         counter.loads = 0;
         cue->name = QStringLiteral("Walk out");
         timer.start();
-        offline.StoreResource(show, cue, &counter, {});
+        offline.StoreResource(show, cue, cue->Path(), OnExisting::Replace, &counter, {});
         storeMs = double(timer.nsecsElapsed()) / 1e6;
         if (!waitUntil([&] { return counter.acks + counter.errors > 0; }) || counter.acks != 1 || QFileInfo(show + cue->Path()).size() != kFile) {
             state.SkipWithError("the cue was not stored in place");

@@ -158,7 +158,7 @@ private:
         if (target.endsWith(u'/')) {
             mDevice.RequestCreateDirectory(QString(), target, this, QVariant());
         } else if (QFile file(local); file.open(QIODevice::ReadOnly)) {
-            mDevice.RequestStoreFile(QString(), target, file.readAll(), this, QVariant());
+            mDevice.RequestStoreFile(QString(), target, file.readAll(), OnExisting::Replace, this, QVariant());
         } else {
             mFailed = mDone = true;
         }

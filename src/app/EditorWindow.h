@@ -165,10 +165,15 @@ public:
     void RequestLoadResource(const std::shared_ptr<Resource> &resource, RequestReply *reply) override;
     void RequestMoveFile(const QString &fromPath, const QString &toPath, OnExisting onExisting,
                          RequestReply *reply) override;
-    void RequestStoreFile(const QString &path, const QByteArray &data, RequestReply *reply) override;
+    void RequestStoreFile(const QString &path, const QByteArray &data, OnExisting onExisting,
+                          RequestReply *reply) override;
     void RequestStoreLocalFile(const QString &path, std::unique_ptr<QIODevice> source, qint64 size,
                                RequestReply *reply) override;
-    void RequestStoreResource(const std::shared_ptr<Resource> &resource, RequestReply *reply) override;
+    void RequestStoreResource(const std::shared_ptr<Resource> &resource, const QString &path, OnExisting onExisting,
+                              RequestReply *reply) override;
+    bool MovesWithRange() const override;
+    void RequestMoveResource(const QString &fromPath, const std::shared_ptr<Resource> &resource, const QString &path,
+                             OnExisting onExisting, RequestReply *reply) override;
 
     // The observers of the show's configuration and of its warnings.
     ShowConfigObservers &Observers() { return mObservers; }

@@ -53,9 +53,12 @@ void EditorWindow::RequestMoveFile(const QString &fromPath, const QString &toPat
     });
 }
 
-void EditorWindow::RequestStoreFile(const QString &path, const QByteArray &data, RequestReply *reply)
+void EditorWindow::RequestStoreFile(const QString &path, const QByteArray &data, OnExisting onExisting,
+                                    RequestReply *reply)
 {
-    SendFileRequest(reply, path, [this, path, data, reply] { mBrevant->RequestStoreFile(mShowPath, path, data, reply); });
+    SendFileRequest(reply, path, [this, path, data, onExisting, reply] {
+        mBrevant->RequestStoreFile(mShowPath, path, data, onExisting, reply, {});
+    });
 }
 
 void EditorWindow::RequestStoreLocalFile(const QString &path, std::unique_ptr<QIODevice> source, qint64 size,
@@ -71,10 +74,26 @@ void EditorWindow::RequestStoreLocalFile(const QString &path, std::unique_ptr<QI
         false);
 }
 
-void EditorWindow::RequestStoreResource(const std::shared_ptr<Resource> &resource, RequestReply *reply)
+void EditorWindow::RequestStoreResource(const std::shared_ptr<Resource> &resource, const QString &path,
+                                        OnExisting onExisting, RequestReply *reply)
 {
-    SendFileRequest(reply, resource->Path(),
-                    [this, resource, reply] { mBrevant->RequestStoreResource(mShowPath, resource, reply, {}); });
+    // Sent again after a password prompt as it went: the same path and guard.
+    SendFileRequest(reply, path, [this, resource, path, onExisting, reply] {
+        mBrevant->RequestStoreResource(mShowPath, resource, path, onExisting, reply, {});
+    });
+}
+
+bool EditorWindow::MovesWithRange() const
+{
+    return mBrevant && mBrevant->MovesWithRange();
+}
+
+void EditorWindow::RequestMoveResource(const QString &fromPath, const std::shared_ptr<Resource> &resource,
+                                       const QString &path, OnExisting onExisting, RequestReply *reply)
+{
+    SendFileRequest(reply, fromPath + u',' + path, [this, fromPath, resource, path, onExisting, reply] {
+        mBrevant->RequestMoveResource(mShowPath, fromPath, resource, path, onExisting, reply, {});
+    });
 }
 
 void EditorWindow::SendFileRequest(RequestReply *reply, const QString &path, EditorWindowRequests::Sender send,

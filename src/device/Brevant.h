@@ -313,9 +313,15 @@ public:
     // a serial number changes nothing and answers false.
     bool UpdateFromPingResponse(const QStringList &fields, qint64 interfaceNumber);
 
-    // Show objects (never null), stored and loaded at their own paths.
-    void RequestStoreResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
-                              QVWebDAVListener *listener, const QVariant &userData);
+    // Show objects (never null): stored at path (ShowFiles::StoreResource), loaded at their own paths.
+    void RequestStoreResource(const QString &showPath, const std::shared_ptr<Resource> &resource, const QString &path,
+                              OnExisting onExisting, QVWebDAVListener *listener, const QVariant &userData);
+    // A ranged object's file moved and its range stored as one request, where the show's files can
+    // (ShowFiles::MovesWithRange).
+    bool MovesWithRange() const;
+    void RequestMoveResource(const QString &showPath, const QString &fromPath, const std::shared_ptr<Resource> &resource,
+                             const QString &path, OnExisting onExisting, QVWebDAVListener *listener,
+                             const QVariant &userData);
     void RequestLoadResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
                              QVWebDAVListener *listener, const QVariant &userData);
 
@@ -355,7 +361,8 @@ public:
     void RequestLoadFile(const QString &showPath, const QString &path, QVWebDAVListener *listener,
                          const QVariant &userData);
     void RequestStoreFile(const QString &showPath, const QString &path, const QByteArray &data,
-                          QVWebDAVListener *listener, const QVariant &userData);
+                          OnExisting onExisting, QVWebDAVListener *listener, const QVariant &userData);
+    // Over whatever is there.
     void RequestStoreFile(const QString &showPath, const QString &path, const QByteArray &data,
                           RequestReply *reply) override;
     // The same with the first size bytes of an open file of this computer, read as they go.
@@ -370,8 +377,6 @@ public:
     // The replies to the device's own polls.
     void HTTP_Complete(const RequestOutcome &outcome, qint64 requestType, const QVariant &userData) override;
 
-    // Renumbered stores of this device waiting for their first step.
-    qsizetype PendingStoreCount() const;
     // Offline replies waiting for the event loop.
     qsizetype PendingOfflineReplies() const;
 

@@ -67,17 +67,17 @@ void Brevant::RequestLoadFile(const QString &showPath, const QString &path, QVWe
 }
 
 void Brevant::RequestStoreFile(const QString &showPath, const QString &path, const QByteArray &data,
-                               QVWebDAVListener *listener, const QVariant &userData)
+                               OnExisting onExisting, QVWebDAVListener *listener, const QVariant &userData)
 {
     if (RequestReply::RefuseForClosedAsker(listener, path))
         return;
-    Files().StoreFile(showPath, path, data, listener, userData);
+    Files().StoreFile(showPath, path, data, onExisting, listener, userData);
 }
 
 void Brevant::RequestStoreFile(const QString &showPath, const QString &path, const QByteArray &data,
                                RequestReply *reply)
 {
-    RequestStoreFile(showPath, path, data, reply, QVariant());
+    RequestStoreFile(showPath, path, data, OnExisting::Replace, reply, QVariant());
 }
 
 void Brevant::RequestStoreLocalFile(const QString &showPath, const QString &path, std::unique_ptr<QIODevice> source,
@@ -109,7 +109,3 @@ qsizetype Brevant::PendingOfflineReplies() const
     return mOffline->PendingReplies();
 }
 
-qsizetype Brevant::PendingStoreCount() const
-{
-    return mWebDAVFiles->PendingStoreCount();
-}

@@ -1,19 +1,33 @@
 // Show objects stored and loaded at their own paths, by the device's show files.
 #include "device/Brevant.h"
 
+#include "device/OfflineProject.h"
 #include "device/RequestReply.h"
+#include "device/WebDAVShowFiles.h"
 #include "device/ShowFiles.h"
 #include "model/Resource.h"
 
 void Brevant::RequestStoreResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
-                                   QVWebDAVListener *listener, const QVariant &userData)
+                                   const QString &path, OnExisting onExisting, QVWebDAVListener *listener,
+                                   const QVariant &userData)
 {
-    if (RequestReply::RefuseForClosedAsker(listener, resource->Path()))
+    if (RequestReply::RefuseForClosedAsker(listener, path))
         return;
-    // A pending number equal to the current one is no renumbering: the object's only file must stay.
-    if (resource->newResID == resource->resID)
-        resource->newResID = -1;
-    Files().StoreResource(showPath, resource, listener, userData);
+    Files().StoreResource(showPath, resource, path, onExisting, listener, userData);
+}
+
+bool Brevant::MovesWithRange() const
+{
+    return IsOffline() ? mOffline->MovesWithRange() : mWebDAVFiles->MovesWithRange();
+}
+
+void Brevant::RequestMoveResource(const QString &showPath, const QString &fromPath,
+                                  const std::shared_ptr<Resource> &resource, const QString &path, OnExisting onExisting,
+                                  QVWebDAVListener *listener, const QVariant &userData)
+{
+    if (RequestReply::RefuseForClosedAsker(listener, fromPath))
+        return;
+    Files().MoveResource(showPath, fromPath, resource, path, onExisting, listener, userData);
 }
 
 void Brevant::RequestLoadResource(const QString &showPath, const std::shared_ptr<Resource> &resource,

@@ -4,7 +4,6 @@
 
 #include "device/Brevant.h"
 #include "device/RequestReply.h"
-#include "model/Resource.h"
 
 DeviceFolderFiles::DeviceFolderFiles(QObject *parent, std::shared_ptr<Brevant> device, const QString &folder)
     : QObject(parent), mDevice(std::move(device)), mFolder(folder)
@@ -42,9 +41,10 @@ void DeviceFolderFiles::RequestMoveFile(const QString &fromPath, const QString &
     mDevice->RequestMoveFile(mFolder, fromPath, toPath, onExisting, reply, {});
 }
 
-void DeviceFolderFiles::RequestStoreFile(const QString &path, const QByteArray &data, RequestReply *reply)
+void DeviceFolderFiles::RequestStoreFile(const QString &path, const QByteArray &data, OnExisting onExisting,
+                                         RequestReply *reply)
 {
-    mDevice->RequestStoreFile(mFolder, path, data, reply, {});
+    mDevice->RequestStoreFile(mFolder, path, data, onExisting, reply, {});
 }
 
 void DeviceFolderFiles::RequestStoreLocalFile(const QString &path, std::unique_ptr<QIODevice> source, qint64 size,
@@ -53,7 +53,19 @@ void DeviceFolderFiles::RequestStoreLocalFile(const QString &path, std::unique_p
     mDevice->RequestStoreLocalFile(mFolder, path, std::move(source), size, reply, {});
 }
 
-void DeviceFolderFiles::RequestStoreResource(const std::shared_ptr<Resource> &resource, RequestReply *reply)
+void DeviceFolderFiles::RequestStoreResource(const std::shared_ptr<Resource> &resource, const QString &path,
+                                             OnExisting onExisting, RequestReply *reply)
 {
-    mDevice->RequestStoreResource(mFolder, resource, reply, {});
+    mDevice->RequestStoreResource(mFolder, resource, path, onExisting, reply, {});
+}
+
+bool DeviceFolderFiles::MovesWithRange() const
+{
+    return mDevice->MovesWithRange();
+}
+
+void DeviceFolderFiles::RequestMoveResource(const QString &fromPath, const std::shared_ptr<Resource> &resource,
+                                            const QString &path, OnExisting onExisting, RequestReply *reply)
+{
+    mDevice->RequestMoveResource(mFolder, fromPath, resource, path, onExisting, reply, {});
 }

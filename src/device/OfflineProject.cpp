@@ -20,7 +20,6 @@
 #include "core/Logging.h"
 #include "core/StringExtensions.h"
 #include "device/DeviceCodes.h"
-#include "device/DeviceHelpers.h"
 #include "device/TransportCodes.h"
 #include "model/Resource.h"
 
@@ -171,23 +170,6 @@ private:
     int mFd;
 };
 
-// The folder of its kind for a new show object at path (DeviceHelpers::KindFolder), made inside the
-// show's folder and nowhere else; 0 once it is there, or what a controller answers: 409 where no
-// store makes a folder (a deeper one, or a show folder that is gone), 403 when it could not be made.
-qint64 MakeKindFolder(const QString &showPath, const QString &path)
-{
-    const QString folder = DeviceHelpers::KindFolder(path);
-    const QString show = Full(showPath, QString());
-    if (folder.isEmpty() || !QFileInfo(show).isDir())
-        return DeviceCodes::Conflict;
-    const QString made = Full(showPath, folder);
-    if (QDir(show).mkdir(folder.chopped(1)) || QFileInfo(made).isDir()) {
-        qCInfo(lcOffline) << "made the folder" << made;
-        return 0;
-    }
-    return Exists(QFileInfo(made)) ? DeviceCodes::Conflict : DeviceCodes::Forbidden;
-}
-
 bool RenameOver(const QString &from, const QString &to)
 {
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
@@ -199,7 +181,7 @@ OfflineProject::OfflineProject(QObject *parent) : QObject(parent)
 {
     mIO.read = SystemRead;
     mIO.write = SystemWrite;
-    mRemoveOldFile = RemoveEntry;
+    mRemove = RemoveEntry;
     mDelivery.setSingleShot(true);
     mDelivery.setInterval(0);
     connect(&mDelivery, &QTimer::timeout, this, &OfflineProject::DeliverReplies);
@@ -342,7 +324,7 @@ void OfflineProject::DeletePath(const QString &showPath, const QString &path, QV
     qint64 failure = 0;
     if (!Exists(QFileInfo(full)))
         qCDebug(lcOffline) << "deleted" << full << "already gone";
-    else if (!RemoveEntry(full))
+    else if (!mRemove(full))
         failure = DeviceCodes::Forbidden;
     if (failure)
         qCWarning(lcOffline) << "could not delete" << full << "code" << failure;
@@ -375,12 +357,14 @@ void OfflineProject::LoadFile(const QString &showPath, const QString &path, QVWe
 }
 
 void OfflineProject::StoreFile(const QString &showPath, const QString &path, const QByteArray &data,
-                               QVWebDAVListener *listener, const QVariant &userData)
+                               OnExisting onExisting, QVWebDAVListener *listener, const QVariant &userData)
 {
     const QFileInfo info(StringExtensions::PathCombine(showPath, path));
     qint64 failure = 0;
     if (!info.absoluteDir().exists()) {
         failure = DeviceCodes::Conflict; // as a WebDAV server answers a store into a missing folder
+    } else if (onExisting == OnExisting::Refuse && Exists(info)) {
+        failure = DeviceCodes::PreconditionFailed;
     } else {
         // The whole file is replaced at once: a failed write leaves the old one whole.
         QSaveFile file(info.filePath());
@@ -491,71 +475,51 @@ void OfflineProject::MoveFile(const QString &showPath, const QString &fromPath, 
 }
 
 void OfflineProject::StoreResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
-                                   QVWebDAVListener *listener, const QVariant &userData)
+                                   const QString &path, OnExisting onExisting, QVWebDAVListener *listener,
+                                   const QVariant &userData)
 {
-    const QString oldPath = resource->Path();
-    const int64_t oldID = resource->resID;
-    const bool renumbered = resource->newResID != -1;
-    const bool replaces = resource->newResIDReplaces;
-    const bool keepsExisting = resource->storeKeepsExisting;
-    if (renumbered) {
-        resource->resID = resource->newResID;
-        resource->newResID = -1;
-        resource->newResIDReplaces = false;
-    }
-    const QString newPath = resource->Path();
-    const QString oldFile = StringExtensions::PathCombine(showPath, oldPath);
-    const QString newFile = StringExtensions::PathCombine(showPath, newPath);
+    const QString file = StringExtensions::PathCombine(showPath, path);
     const std::optional<::Range> range = resource->Range();
     const QByteArray record = resource->StringValue();
-
-    // A new object whose kind's folder the show lacks (a new show has none) makes it; any other
-    // missing folder refuses the store, as a controller refuses it.
     qint64 failure = 0;
-    if (!QFileInfo(newFile).absoluteDir().exists())
-        failure = renumbered ? DeviceCodes::Conflict : MakeKindFolder(showPath, newPath);
-    // A file under the new number is kept, as a controller keeps it, unless the user agreed to replace it.
-    const bool moves = range && renumbered && oldFile != newFile && QFileInfo::exists(oldFile);
-    if (failure) {
-        // the folder is missing: told below
-    } else if (((renumbered && oldFile != newFile && !replaces) || (!renumbered && keepsExisting)) &&
-               Exists(QFileInfo(newFile))) {
+    if (!QFileInfo(file).absoluteDir().exists()) {
+        failure = DeviceCodes::Conflict; // as a controller refuses a store into a missing folder
+    } else if (onExisting == OnExisting::Refuse && Exists(QFileInfo(file))) {
         failure = DeviceCodes::PreconditionFailed;
-    } else if (moves) {
-        // A renumbered cue keeps the old file's bytes after its range, as it does on a controller.
-        if (!MoveThenStoreRanged(oldFile, newFile, range->StartPos, record))
-            failure = DeviceCodes::Forbidden;
     } else if (range) {
         // Only the range is written: bytes after it (recorded stream data of a cue) stay.
-        if (!StoreRanged(newFile, range->StartPos, record))
+        if (!StoreRanged(file, range->StartPos, record))
             failure = DeviceCodes::Forbidden;
     } else {
-        QSaveFile file(newFile);
-        if (!file.open(QIODevice::WriteOnly) || file.write(record) != record.size() || !file.commit())
+        QSaveFile target(file);
+        if (!target.open(QIODevice::WriteOnly) || target.write(record) != record.size() || !target.commit())
             failure = DeviceCodes::Forbidden;
     }
-    if (failure) {
-        qCWarning(lcOffline) << "could not store the show object" << newFile << "code" << failure;
-        if (renumbered) {
-            resource->newResID = resource->resID;
-            resource->resID = oldID;
-            resource->newResIDReplaces = replaces;
-        }
-        // A refused renumbering is told at the path the object still has, as a controller tells it.
-        Answer(listener, failure, oldPath, 0, userData);
-        return;
-    }
-    // The old file goes only once the new one is whole; one that stays is part of the same answer.
-    if (renumbered && oldFile != newFile && !mRemoveOldFile(oldFile)) {
-        qCWarning(lcOffline) << "stored" << newFile << "but could not remove the old file" << oldFile;
-        Queue(listener, newPath, [newPath, oldPath, userData](QVWebDAVListener &target) {
-            target.FILE_ReceiveStoredOldFileKept(newPath, oldPath, RequestOutcome::Refusal(DeviceCodes::Forbidden),
-                                                userData);
-        });
-        return;
-    }
-    Answer(listener, 0, newPath, DeviceCodes::Ack::Stored, userData);
-    return;
+    if (failure)
+        qCWarning(lcOffline) << "could not store the show object" << file << "code" << failure;
+    Answer(listener, failure, path, DeviceCodes::Ack::Stored, userData);
+}
+
+void OfflineProject::MoveResource(const QString &showPath, const QString &fromPath,
+                                  const std::shared_ptr<Resource> &resource, const QString &path, OnExisting onExisting,
+                                  QVWebDAVListener *listener, const QVariant &userData)
+{
+    const QString oldFile = StringExtensions::PathCombine(showPath, fromPath);
+    const QString newFile = StringExtensions::PathCombine(showPath, path);
+    const std::optional<::Range> range = resource->Range();
+    qint64 failure = 0;
+    if (!range || !Exists(QFileInfo(oldFile)))
+        failure = DeviceCodes::NotFound; // as a controller answers a move of what is not there
+    else if (!QFileInfo(newFile).absoluteDir().exists())
+        failure = DeviceCodes::Conflict;
+    else if (onExisting == OnExisting::Refuse && Exists(QFileInfo(newFile)) && !SameEntry(oldFile, newFile))
+        failure = DeviceCodes::PreconditionFailed;
+    else if (!MoveThenStoreRanged(oldFile, newFile, range->StartPos, resource->StringValue()))
+        failure = DeviceCodes::Forbidden;
+    if (failure)
+        qCWarning(lcOffline) << "could not move" << oldFile << "to" << newFile << "with its range, code" << failure;
+    // A refused move is told at the path the object still has, as a controller tells it.
+    Answer(listener, failure, failure ? fromPath : path, DeviceCodes::Ack::Stored, userData);
 }
 
 void OfflineProject::LoadResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
@@ -598,9 +562,9 @@ void OfflineProject::LoadResource(const QString &showPath, const std::shared_ptr
 
 // ---- Ranges of show object files
 
-void OfflineProject::SetOldFileRemoval(std::function<bool(const QString &file)> remove)
+void OfflineProject::SetRemoval(std::function<bool(const QString &file)> remove)
 {
-    mRemoveOldFile = remove ? std::move(remove) : RemoveEntry;
+    mRemove = remove ? std::move(remove) : RemoveEntry;
 }
 
 void OfflineProject::SetRangeIO(RangeIO io)

@@ -36,8 +36,8 @@ public:
                     const QVariant &userData) override;
     void LoadFile(const QString &showPath, const QString &path, QVWebDAVListener *listener,
                   const QVariant &userData) override;
-    void StoreFile(const QString &showPath, const QString &path, const QByteArray &data, QVWebDAVListener *listener,
-                   const QVariant &userData) override;
+    void StoreFile(const QString &showPath, const QString &path, const QByteArray &data, OnExisting onExisting,
+                   QVWebDAVListener *listener, const QVariant &userData) override;
     // Copied a piece at a time, never held whole.
     void StoreLocalFile(const QString &showPath, const QString &path, std::unique_ptr<QIODevice> source, qint64 size,
                         QVWebDAVListener *listener, const QVariant &userData) override;
@@ -47,8 +47,13 @@ public:
                   OnExisting onExisting, QVWebDAVListener *listener, const QVariant &userData) override;
     // A ranged object (a cue) writes its range in place in a file that holds more (a stream cue's
     // recording), and reads its range only.
-    void StoreResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
-                       QVWebDAVListener *listener, const QVariant &userData) override;
+    void StoreResource(const QString &showPath, const std::shared_ptr<Resource> &resource, const QString &path,
+                       OnExisting onExisting, QVWebDAVListener *listener, const QVariant &userData) override;
+    // A renumbered cue's file moves whole and takes its range; a failure of either puts both files back.
+    bool MovesWithRange() const override { return true; }
+    void MoveResource(const QString &showPath, const QString &fromPath, const std::shared_ptr<Resource> &resource,
+                      const QString &path, OnExisting onExisting, QVWebDAVListener *listener,
+                      const QVariant &userData) override;
     void LoadResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
                       QVWebDAVListener *listener, const QVariant &userData) override;
 
@@ -63,9 +68,9 @@ public:
         std::function<qint64(int fd, const char *from, qint64 count, qint64 offset)> write;
     };
     void SetRangeIO(RangeIO io);
-    // The removal of a renumbered object's old file, true when it is gone; replaceable, so that an
-    // old file that stays can be staged.
-    void SetOldFileRemoval(std::function<bool(const QString &file)> remove);
+    // The removal of what a delete names, true when it is gone; replaceable, so that a file that stays
+    // can be staged.
+    void SetRemoval(std::function<bool(const QString &file)> remove);
     // A ranged object's file at most this long is replaced whole at once; a longer one has its range
     // written in place, so storing a cue costs its record, not its recording.
     static constexpr qint64 kWholeRewriteLimit = 256 * 1024;
@@ -102,5 +107,5 @@ private:
     static inline qsizetype sPendingReplies = 0;
     QTimer mDelivery;
     RangeIO mIO;
-    std::function<bool(const QString &file)> mRemoveOldFile;
+    std::function<bool(const QString &file)> mRemove;
 };

@@ -4,6 +4,7 @@
 #include <QIODevice>
 #include <QTimer>
 
+#include "device/DeviceCodes.h"
 #include "device/ListenerPointer.h"
 #include "device/QVWebDAVListener.h"
 #include "device/RequestOutcome.h"
@@ -20,7 +21,13 @@ void StoreLocalFileWhole(ShowFileRequests &requests, const QString &path, std::u
                              QVariant());
         return;
     }
-    requests.RequestStoreFile(path, bytes, reply);
+    requests.RequestStoreFile(path, bytes, OnExisting::Replace, reply);
+}
+
+void ShowFileRequests::RequestMoveResource(const QString &fromPath, const std::shared_ptr<Resource> &,
+                                           const QString &path, OnExisting, RequestReply *reply)
+{
+    FailFileRequestLater(reply, RequestOutcome::NotSent(DeviceCodes::NotStarted), fromPath + u',' + path, QVariant());
 }
 
 void FailFileRequestLater(QVWebDAVListener *listener, const RequestOutcome &outcome, const QString &path,

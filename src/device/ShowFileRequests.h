@@ -33,13 +33,22 @@ public:
     virtual void RequestDeletePath(const QString &path, RequestReply *reply) = 0;
     virtual void RequestMoveFile(const QString &fromPath, const QString &toPath, OnExisting onExisting,
                                  RequestReply *reply) = 0;
-    virtual void RequestStoreFile(const QString &path, const QByteArray &data, RequestReply *reply) = 0;
+    // onExisting Refuse: a file there is kept, and the store fails (412).
+    virtual void RequestStoreFile(const QString &path, const QByteArray &data, OnExisting onExisting,
+                                  RequestReply *reply) = 0;
     // Stores the first size bytes of an open file of this computer. A device sends them as the
     // connection takes them.
     virtual void RequestStoreLocalFile(const QString &path, std::unique_ptr<QIODevice> source, qint64 size,
                                        RequestReply *reply) = 0;
-    virtual void RequestStoreResource(const std::shared_ptr<Resource> &resource,
-                                      RequestReply *reply) = 0;
+    // The object's record at path, its own or where a renumber takes it (ShowFiles::StoreResource).
+    virtual void RequestStoreResource(const std::shared_ptr<Resource> &resource, const QString &path,
+                                      OnExisting onExisting, RequestReply *reply) = 0;
+    // A ranged object's file moved from fromPath to path and its range stored there, as one request
+    // whose failure leaves both files as they were, where the show's files can (ShowFiles::MovesWithRange);
+    // elsewhere the request is not sent.
+    virtual bool MovesWithRange() const { return false; }
+    virtual void RequestMoveResource(const QString &fromPath, const std::shared_ptr<Resource> &resource,
+                                     const QString &path, OnExisting onExisting, RequestReply *reply);
 };
 
 // Copies a file of the show; the acknowledgement, or the failure, comes back to the reply.

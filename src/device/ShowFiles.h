@@ -33,9 +33,10 @@ public:
     // The whole file, as a QByteArray.
     virtual void LoadFile(const QString &showPath, const QString &path, QVWebDAVListener *listener,
                           const QVariant &userData) = 0;
-    // Replaces the whole file with data.
+    // Replaces the whole file with data; onExisting Refuse: a file there is kept, and the store fails
+    // with DeviceCodes::PreconditionFailed.
     virtual void StoreFile(const QString &showPath, const QString &path, const QByteArray &data,
-                           QVWebDAVListener *listener, const QVariant &userData) = 0;
+                           OnExisting onExisting, QVWebDAVListener *listener, const QVariant &userData) = 0;
     // The same with the first size bytes of an open file of this computer, read as they go; a source
     // that ends early or fails is TransportCodes::LocalFileUnreadable.
     virtual void StoreLocalFile(const QString &showPath, const QString &path, std::unique_ptr<QIODevice> source,
@@ -46,15 +47,20 @@ public:
                           OnExisting onExisting, QVWebDAVListener *listener, const QVariant &userData) = 0;
     virtual void MoveFile(const QString &showPath, const QString &fromPath, const QString &toPath,
                           OnExisting onExisting, QVWebDAVListener *listener, const QVariant &userData) = 0;
-    // A show object at its own path. A renumbered one's file takes its new name and the old one goes
-    // only once the new one is stored, all in one reply: acknowledged at the new path, or
-    // FILE_ReceiveStoredOldFileKept when the old file could not be removed. A ranged one (a cue)
-    // writes and reads its range only; a read gives what the file holds of the range, nothing where
-    // it starts at or after the file's end. A new object whose folder lies directly in the show
-    // ("macros/") makes that folder when it is missing, as a show made afresh lacks them all; a store
-    // into any other missing folder is refused (409).
-    virtual void StoreResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
-                               QVWebDAVListener *listener, const QVariant &userData) = 0;
+    // A show object's record at path (its own, or where a renumber takes it): what the object holds
+    // when the request goes, the whole file, or for a ranged object (a cue) its range only; a read
+    // gives what the file holds of the range, nothing where it starts at or after the file's end.
+    // onExisting as for StoreFile. A store into a missing folder is refused (409): no store makes one.
+    virtual void StoreResource(const QString &showPath, const std::shared_ptr<Resource> &resource, const QString &path,
+                               OnExisting onExisting, QVWebDAVListener *listener, const QVariant &userData) = 0;
+    // A ranged object's file moved from fromPath to path, the bytes after its range kept, and its range
+    // stored there, as one request whose failure leaves both files as they were (a project folder's
+    // files can). Files that cannot (a controller's) say so through MovesWithRange, and take the move
+    // and the range's store one after the other; a request made to them all the same is not sent.
+    virtual bool MovesWithRange() const { return false; }
+    virtual void MoveResource(const QString &showPath, const QString &fromPath, const std::shared_ptr<Resource> &resource,
+                              const QString &path, OnExisting onExisting, QVWebDAVListener *listener,
+                              const QVariant &userData);
     virtual void LoadResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
                               QVWebDAVListener *listener, const QVariant &userData) = 0;
 };

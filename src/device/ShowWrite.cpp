@@ -1,5 +1,6 @@
 #include "device/ShowWrite.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QVariant>
 #include <optional>
@@ -7,9 +8,9 @@
 
 #include "core/Logging.h"
 #include "device/DeviceCodes.h"
+#include "device/DeviceHelpers.h"
 #include "device/FileOnDevice.h"
 #include "device/FileRequestsLink.h"
-#include "device/OnExisting.h"
 #include "device/RequestOutcome.h"
 #include "device/RequestReply.h"
 #include "device/ShowFileRequests.h"
@@ -17,17 +18,155 @@
 
 namespace {
 
-// The path a renumbered object goes to.
-QString NewPathOf(const Resource &res)
+bool IsRenumbered(const Resource &res)
 {
-    if (res.newResID == -1)
-        return res.Path();
-    std::shared_ptr<Resource> moved = res.Clone();
-    moved->resType = res.resType;
-    moved->resID = res.newResID;
-    moved->newResID = -1;
-    return moved->Path();
+    return res.newResID != -1 && res.newResID != res.resID;
 }
+
+// The path a renumbered object goes to. A kind names its files by the number: asked under the new
+// one, and given its own back at once, as nobody sees it meanwhile.
+QString NewPathOf(Resource &res)
+{
+    if (!IsRenumbered(res))
+        return res.Path();
+    const int64_t own = std::exchange(res.resID, res.newResID);
+    const QString path = res.Path();
+    res.resID = own;
+    return path;
+}
+
+// A renumbered object's store, one step at a time: each goes once the one before has been answered,
+// through the files the write is given as it goes. It runs to its end once it has begun, whether or
+// not its caller still waits, so that an old file goes once the new one is there.
+class Renumbering : public std::enable_shared_from_this<Renumbering> {
+public:
+    Renumbering(ShowWrite::Files files, RequestReply *caller, std::shared_ptr<Resource> object, OnExisting guard,
+                std::function<void(ShowWrite::Renumbered)> ended)
+        : mFiles(std::move(files)), mCaller(caller), mObject(std::move(object)), mGuard(guard),
+          mEnded(std::move(ended)), mOldPath(mObject->Path()), mNewPath(NewPathOf(*mObject)), mNewID(mObject->newResID)
+    {
+    }
+
+    void Start()
+    {
+        if (!mObject->Range()) {
+            // The old file goes only once the new one is stored, so a failed store loses nothing.
+            Step(QStringLiteral("the store of ") + mNewPath, DeviceCodes::Ack::Stored,
+                 [self = shared_from_this()](ShowFileRequests &files, RequestReply *reply) {
+                     files.RequestStoreResource(self->mObject, self->mNewPath, self->mGuard, reply);
+                 },
+                 [self = shared_from_this()] { self->DeleteOldFile(); },
+                 [self = shared_from_this()](const RequestOutcome &outcome) {
+                     self->End(ShowWrite::Renumbered::Unchanged, outcome);
+                 });
+            return;
+        }
+        // A cue's file may hold more than its range: it moves whole, then its range is written.
+        // Where the files can do both as one, a failure puts both files back.
+        const auto oldFileGone = [self = shared_from_this()](const RequestOutcome &outcome) {
+            if (FileOnDevice::Absent(outcome))
+                self->StoreRange(false);
+            else
+                self->End(ShowWrite::Renumbered::Unchanged, outcome);
+        };
+        if (ShowFileRequests *files = mFiles(); files && files->MovesWithRange()) {
+            Step(QStringLiteral("the move of %1 to %2 with its range").arg(mOldPath, mNewPath), DeviceCodes::Ack::Stored,
+                 [self = shared_from_this()](ShowFileRequests &files, RequestReply *reply) {
+                     files.RequestMoveResource(self->mOldPath, self->mObject, self->mNewPath, self->mGuard, reply);
+                 },
+                 [self = shared_from_this()] { self->End(ShowWrite::Renumbered::Stored); }, oldFileGone);
+            return;
+        }
+        Step(QStringLiteral("the move of %1 to %2").arg(mOldPath, mNewPath), DeviceCodes::Ack::Moved,
+             [self = shared_from_this()](ShowFileRequests &files, RequestReply *reply) {
+                 files.RequestMoveFile(self->mOldPath, self->mNewPath, self->mGuard, reply);
+             },
+             [self = shared_from_this()] { self->StoreRange(true); }, oldFileGone);
+    }
+
+private:
+    using Send = std::function<void(ShowFileRequests &files, RequestReply *reply)>;
+
+    // One request with a reply of its own.
+    void Step(const QString &what, qint64 ack, const Send &send, std::function<void()> done,
+              std::function<void(const RequestOutcome &)> failed) const
+    {
+        // Owned by the application: the steps go on when nobody waits for the end any more.
+        RequestReply *reply = RequestReply::ForChange(QCoreApplication::instance(), what, ack);
+        reply->acknowledged = [done = std::move(done)](const QString &) { done(); };
+        reply->failed = [failed = std::move(failed)](const RequestOutcome &outcome, const QString &) {
+            failed(outcome);
+        };
+        if (ShowFileRequests *files = mFiles())
+            send(*files, reply);
+        else
+            reply->NotSent(mNewPath);
+    }
+
+    void DeleteOldFile()
+    {
+        Step(QStringLiteral("the deletion of ") + mOldPath, DeviceCodes::Ack::Deleted,
+             [self = shared_from_this()](ShowFileRequests &files, RequestReply *reply) {
+                 files.RequestDeletePath(self->mOldPath, reply);
+             },
+             [self = shared_from_this()] { self->End(ShowWrite::Renumbered::Stored); },
+             [self = shared_from_this()](const RequestOutcome &outcome) {
+                 qCWarning(lcDevice).noquote() << "stored" << self->mNewPath << "but its old file" << self->mOldPath
+                                               << "could not be deleted:" << DescribeOutcome(outcome);
+                 self->End(ShowWrite::Renumbered::StoredOldFileKept, outcome);
+             });
+    }
+
+    // moved: the file is under the new number already. Without it (the old file had gone) the range is
+    // stored as a new object's, with the renumber's own guard.
+    void StoreRange(bool moved)
+    {
+        if (!moved)
+            qCInfo(lcDevice).noquote() << mOldPath << "is not there: its range is stored as" << mNewPath;
+        Step(QStringLiteral("the store of the range of ") + mNewPath, DeviceCodes::Ack::Stored,
+             [self = shared_from_this(), moved](ShowFileRequests &files, RequestReply *reply) {
+                 files.RequestStoreResource(self->mObject, self->mNewPath, moved ? OnExisting::Replace : self->mGuard,
+                                            reply);
+             },
+             [self = shared_from_this()] { self->End(ShowWrite::Renumbered::Stored); },
+             [self = shared_from_this(), moved](const RequestOutcome &outcome) {
+                 self->End(moved ? ShowWrite::Renumbered::MovedRangeNotStored : ShowWrite::Renumbered::Unchanged,
+                           outcome);
+             });
+    }
+
+    // The object takes the number its file now has, once; then the caller hears.
+    void End(ShowWrite::Renumbered where, const std::optional<RequestOutcome> &failure = std::nullopt)
+    {
+        if (where != ShowWrite::Renumbered::Unchanged) {
+            mObject->resID = mNewID;
+            if (mObject->newResID == mNewID)
+                mObject->newResID = -1;
+        }
+        if (mEnded)
+            mEnded(where);
+        if (!mCaller)
+            return;
+        switch (where) {
+        case ShowWrite::Renumbered::Stored: mCaller->FILE_ReceiveACK(mNewPath, DeviceCodes::Ack::Stored, QVariant()); return;
+        case ShowWrite::Renumbered::StoredOldFileKept:
+            mCaller->FILE_ReceiveStoredOldFileKept(mNewPath, mOldPath, *failure, QVariant());
+            return;
+        case ShowWrite::Renumbered::MovedRangeNotStored: mCaller->FILE_Failed(*failure, mNewPath, QVariant()); return;
+        // A refused renumbering is told at the path the object still has.
+        case ShowWrite::Renumbered::Unchanged: mCaller->FILE_Failed(*failure, mOldPath, QVariant()); return;
+        }
+    }
+
+    ShowWrite::Files mFiles;
+    QPointer<RequestReply> mCaller;
+    std::shared_ptr<Resource> mObject;
+    OnExisting mGuard;
+    std::function<void(ShowWrite::Renumbered)> mEnded;
+    QString mOldPath;
+    QString mNewPath;
+    int64_t mNewID;
+};
 
 } // namespace
 
@@ -97,11 +236,27 @@ ShowWrite &ShowWrite::WhenSent(std::function<void()> sent)
     return *this;
 }
 
+ShowWrite &ShowWrite::WhenRenumbered(std::function<void(Renumbered)> ended)
+{
+    mRenumbered = std::move(ended);
+    return *this;
+}
+
+QString ShowWrite::KindFolderOf(const QString &path)
+{
+    return DeviceHelpers::KindFolder(path);
+}
+
 QString ShowWrite::Target() const
 {
     if (mKind == Kind::StoreResource && mResource)
         return NewPathOf(*mResource);
     return mPath;
+}
+
+bool ShowWrite::Renumbers() const
+{
+    return mKind == Kind::StoreResource && mResource && IsRenumbered(*mResource);
 }
 
 qint64 ShowWrite::Acknowledgement() const
@@ -133,32 +288,35 @@ RequestReply *ShowWrite::MakeReply(QObject *owner) const
 
 void ShowWrite::Send(ShowFileRequests *files, RequestReply *reply) const
 {
+    FileRequestsLink link;
+    link.Set(files);
+    Send([link] { return link.Get(); }, reply);
+}
+
+void ShowWrite::Send(const Files &files, RequestReply *reply) const
+{
     if (!reply)
         return;
-    if (!files) {
+    ShowFileRequests *now = files ? files() : nullptr;
+    if (!now) {
         reply->NotSent(Target());
         return;
     }
     if (mTaken == Taken::Replace) {
-        Write(files, reply, true);
+        Go(files, reply, OnExisting::Replace);
         return;
     }
     // The look's answer is dropped once nobody waits for the write: it is the caller's reply's.
-    FileRequestsLink link;
-    link.Set(files);
     const QPointer<RequestReply> target(reply);
     const QString path = Target();
-    FileOnDevice::Read(reply, files, path, [write = *this, link, target, path](const RequestOutcome &outcome,
-                                                                               const QByteArray &held) {
+    FileOnDevice::Read(reply, now, path, [write = *this, files, target, path](const RequestOutcome &outcome,
+                                                                              const QByteArray &held) {
         if (!target)
             return;
-        ShowFileRequests *requests = link.Get();
         const bool folder = path.endsWith(u'/');
         if (FileOnDevice::Absent(outcome)) {
-            if (requests)
-                write.Write(requests, target, false);
-            else
-                target->NotSent(path);
+            // Something may come there meanwhile: the write keeps what it finds.
+            write.Go(files, target, OnExisting::Refuse);
             return;
         }
         // A folder that is there may not be readable as a file; it is there all the same.
@@ -169,10 +327,7 @@ void ShowWrite::Send(ShowFileRequests *files, RequestReply *reply) const
         }
         if (!folder && !write.mOwn.isEmpty() && FileOnDevice::Holds(held, write.mOwn, write.mOwnRangeStart)) {
             // The row's own earlier write, which the device took without answering.
-            if (requests)
-                write.Write(requests, target, true);
-            else
-                target->NotSent(path);
+            write.Go(files, target, OnExisting::Replace);
             return;
         }
         if (write.mTaken == Taken::Keep) {
@@ -185,42 +340,56 @@ void ShowWrite::Send(ShowFileRequests *files, RequestReply *reply) const
     });
 }
 
-void ShowWrite::Write(ShowFileRequests *files, RequestReply *reply, bool replaces) const
+QString ShowWrite::FolderToMake() const
 {
+    if (!mFolder.isEmpty())
+        return mFolder;
+    // A new show lacks every kind's folder: its first record makes its own.
+    if (mKind == Kind::StoreResource && mResource)
+        return KindFolderOf(mResource->Path());
+    return {};
+}
+
+void ShowWrite::Go(const Files &files, RequestReply *reply, OnExisting guard) const
+{
+    ShowFileRequests *now = files();
+    if (!now) {
+        reply->NotSent(Target());
+        return;
+    }
     if (mSent)
         mSent();
-    if (mFolder.isEmpty()) {
-        Request(files, reply, replaces);
+    if (Renumbers()) {
+        std::make_shared<Renumbering>(files, reply, mResource, guard, mRenumbered)->Start();
+        return;
+    }
+    const QString folder = FolderToMake();
+    if (folder.isEmpty()) {
+        Request(now, reply, guard);
         return;
     }
     // The first try goes with a reply of its own: refused for want of the folder, it is made and the
     // caller's reply goes with the second.
-    FileRequestsLink link;
-    link.Set(files);
     const QPointer<RequestReply> target(reply);
     RequestReply *first = MakeReply(reply);
     first->acknowledged = [target, ack = Acknowledgement()](const QString &path) {
         if (target)
             target->FILE_ReceiveACK(path, ack, QVariant());
     };
-    first->storedOldFileKept = [target](const QString &path, const QString &oldPath, const RequestOutcome &removal) {
-        if (target)
-            target->FILE_ReceiveStoredOldFileKept(path, oldPath, removal, QVariant());
-    };
-    first->failed = [write = *this, link, target, replaces](const RequestOutcome &outcome, const QString &path) {
+    first->failed = [write = *this, files, target, guard, folder](const RequestOutcome &outcome, const QString &path) {
         if (!target)
             return;
-        ShowFileRequests *requests = link.Get();
+        ShowFileRequests *requests = files();
         if (!outcome.refusedWith(DeviceCodes::Conflict) || !requests) {
             target->FILE_Failed(outcome, path, QVariant());
             return;
         }
-        qCInfo(lcDevice).noquote() << "making the folder" << write.mFolder << "for" << path;
-        auto *make = RequestReply::ForChange(target, QStringLiteral("the making of ") + write.mFolder,
+        qCInfo(lcDevice).noquote() << "making the folder" << folder << "for" << path;
+        auto *make = RequestReply::ForChange(target, QStringLiteral("the making of ") + folder,
                                              DeviceCodes::Ack::FolderCreated);
-        make->acknowledged = [write, link, target, replaces, path](const QString &) {
-            if (ShowFileRequests *again = link.Get(); again && target)
-                write.Request(again, target, replaces);
+        make->acknowledged = [write, files, target, guard, path](const QString &) {
+            if (ShowFileRequests *again = files(); again && target)
+                write.Request(again, target, guard);
             else if (target)
                 target->NotSent(path);
         };
@@ -234,39 +403,26 @@ void ShowWrite::Write(ShowFileRequests *files, RequestReply *reply, bool replace
             else
                 target->FILE_Failed(made, storePath, QVariant());
         };
-        requests->RequestCreateDirectory(write.mFolder, make);
+        requests->RequestCreateDirectory(folder, make);
     };
-    Request(files, first, replaces);
+    Request(now, first, guard);
 }
 
-void ShowWrite::Request(ShowFileRequests *files, RequestReply *reply, bool replaces) const
+void ShowWrite::Request(ShowFileRequests *files, RequestReply *reply, OnExisting guard) const
 {
-    const OnExisting onExisting = replaces ? OnExisting::Replace : OnExisting::Refuse;
     switch (mKind) {
-    case Kind::StoreResource: {
-        if (!mResource) {
+    case Kind::StoreResource:
+        if (!mResource)
             reply->NotSent(mPath);
-            return;
-        }
-        if (mResource->newResID != -1) {
-            mResource->newResIDReplaces = replaces;
-        } else {
-            // The guard is this write's: the object's next write sets its own.
-            mResource->storeKeepsExisting = !replaces;
-            if (!replaces)
-                reply->WhenEnded([res = mResource] { res->storeKeepsExisting = false; });
-        }
-        files->RequestStoreResource(mResource, reply);
+        else
+            files->RequestStoreResource(mResource, mResource->Path(), guard, reply);
         return;
-    }
-    case Kind::StoreFile:
-        files->RequestStoreFile(mPath, mData, reply);
-        return;
-    case Kind::Move: files->RequestMoveFile(mFrom, mPath, onExisting, reply); return;
+    case Kind::StoreFile: files->RequestStoreFile(mPath, mData, guard, reply); return;
+    case Kind::Move: files->RequestMoveFile(mFrom, mPath, guard, reply); return;
     case Kind::Copy:
         // A copier that is an object is noticed going.
         if (mCopier && (mCopierObject || !mCopierTracked))
-            mCopier->RequestCopyFile(mFrom, mPath, onExisting, reply);
+            mCopier->RequestCopyFile(mFrom, mPath, guard, reply);
         else
             reply->NotSent(mFrom + u',' + mPath);
         return;

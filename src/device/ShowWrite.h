@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 
+#include "device/OnExisting.h"
+
 class RequestReply;
 class Resource;
 class ShowFileCopy;
@@ -24,23 +26,39 @@ public:
         // Parts regenerate, one the user chose to replace.
         Replace,
         // A number or name the user did not agree to replace: the target is read first, and the write
-        // goes only once the device has said that nothing is there (404), still carrying the guard of
-        // a write that keeps what is there (a device may ignore it). What is there is kept and the
-        // write ends as not sent with DeviceCodes::NumberTaken, unless it holds exactly the row's own
-        // unanswered write (Own), which it replaces.
+        // goes only once the device has said that nothing is there (404), carrying then the guard of a
+        // write that keeps what is there (If-None-Match: *, Overwrite: F), which a device may ignore.
+        // What is there is kept and the write ends as not sent with DeviceCodes::NumberTaken, unless it
+        // holds exactly the row's own unanswered write (Own), which it replaces.
         Refuse,
         // Looked for the same way; what is there is kept, and the write counts as done with it.
         Keep,
     };
 
-    // A show object at its own path; a renumbered one (newResID) moves to its new number in the same
-    // write, and the look reads its new path.
+    // Where a renumbered object's file is once its store has ended; the object has taken that number.
+    enum class Renumbered {
+        // Nothing moved: the object keeps its number, the new one still pending.
+        Unchanged,
+        // Under the new number, the old file gone.
+        Stored,
+        // Under the new number, the old file still there: the folder lists it under both.
+        StoredOldFileKept,
+        // A ranged object's file moved to the new number, but its range was not stored there.
+        MovedRangeNotStored,
+    };
+
+    // A show object at its own path. A renumbered one (a pending newResID other than its own) moves to
+    // its new number: a whole record is stored there, then its old file deleted; a ranged one's file
+    // (a cue's, which holds more than its range) is moved, then its range stored. Each step goes once
+    // the one before has been answered, and the look reads the new path. A record straight in its
+    // kind's folder ("macros/3.mac") makes that folder where the show lacks it; a renumber never does.
     static ShowWrite StoreResource(std::shared_ptr<Resource> res);
     static ShowWrite StoreFile(const QString &path, QByteArray data);
     static ShowWrite Move(const QString &from, const QString &to);
     // Sent through copier, which the look does not need.
     static ShowWrite Copy(const QString &from, const QString &to, ShowFileCopy *copier);
     static ShowWrite Delete(const QString &path);
+    // No look: a folder there refuses it (405).
     static ShowWrite MakeFolder(const QString &path);
 
     ShowWrite &OnTaken(Taken taken);
@@ -53,6 +71,13 @@ public:
     ShowWrite &MakingFolder(const QString &folder);
     // Runs as the write itself goes, after its look; a write that never goes does not run it.
     ShowWrite &WhenSent(std::function<void()> sent);
+    // Runs once a renumbered object's store has ended, with where its file is, after the object has
+    // taken that number and before the reply hears how the store ended.
+    ShowWrite &WhenRenumbered(std::function<void(Renumbered where)> ended);
+
+    // The folder of its kind that a record stored straight into it makes ("macros/" for
+    // "macros/3.mac"); none for a path at the top of the show or deeper than a kind's folder.
+    static QString KindFolderOf(const QString &path);
 
     enum class Kind { StoreResource, StoreFile, Move, Copy, Delete, MakeFolder };
     Kind kind() const { return mKind; }
@@ -65,6 +90,8 @@ public:
     // The bytes a file's store writes.
     const QByteArray &Data() const { return mData; }
     Taken taken() const { return mTaken; }
+    // The object is stored under a new number.
+    bool Renumbers() const;
     // The DeviceCodes::Ack the write ends with.
     qint64 Acknowledgement() const;
     // A reply made for the write, owned by owner, named in the log by what it writes.
@@ -73,13 +100,19 @@ public:
     // Sends the write, after its look, through files; reply hears how it ended. Without files, or
     // once they have gone, it is not sent (DeviceCodes::DeviceGone).
     void Send(ShowFileRequests *files, RequestReply *reply) const;
+    // The same, each request through the files that files gives as it goes: a write whose owner
+    // hands it on (a closing window's store) goes on through the new owner's.
+    using Files = std::function<ShowFileRequests *()>;
+    void Send(const Files &files, RequestReply *reply) const;
 
 private:
     ShowWrite(Kind kind, QString path) : mKind(kind), mPath(std::move(path)) {}
-    // The write itself, past its look; replaces: nothing is to be kept at the target.
-    void Write(ShowFileRequests *files, RequestReply *reply, bool replaces) const;
+    // The write itself, past its look, carrying guard.
+    void Go(const Files &files, RequestReply *reply, OnExisting guard) const;
+    // The folder a store refused for want of it makes; none for any other write.
+    QString FolderToMake() const;
     // The request of the write through reply.
-    void Request(ShowFileRequests *files, RequestReply *reply, bool replaces) const;
+    void Request(ShowFileRequests *files, RequestReply *reply, OnExisting guard) const;
 
     Kind mKind;
     // The target; for a move or a copy, its destination; for an object, its path when the write was made.
@@ -95,4 +128,5 @@ private:
     qint64 mOwnRangeStart = -1;
     QString mFolder;
     std::function<void()> mSent;
+    std::function<void(Renumbered)> mRenumbered;
 };

@@ -43,13 +43,8 @@ public:
     static std::shared_ptr<Resource> FromClassName(const QString &name);
 
     int64_t resID = -1;
+    // The number the user gave it that its file does not have yet; -1 for none.
     int64_t newResID = -1;
-    // The user agreed that the object under newResID is replaced; cleared once the store has gone.
-    bool newResIDReplaces = false;
-    // A store of an object new to the device: a file already under its number (one another client
-    // added since the list was read) is kept and the store refused. It holds for every time the store
-    // is sent (again after a password prompt), and is cleared once the store has ended.
-    bool storeKeepsExisting = false;
     int64_t resType = 0;
     QString directory;
     bool valid = false;

@@ -237,7 +237,6 @@ bool CueZonePanel::StoreZone()
             emit self->ZoneUpdated(self, zone, true);
     };
     mStoreUnderWay = store;
-    zone->storeKeepsExisting = false;
     store->StoreResource(mZone);
     return !mStoreFailedAtOnce;
 }

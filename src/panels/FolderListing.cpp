@@ -8,6 +8,7 @@
 #include "device/RequestOutcome.h"
 #include "device/RequestReply.h"
 #include "device/ShowFileRequests.h"
+#include "device/ShowWrite.h"
 #include "device/TransportCodes.h"
 #include "model/Resource.h"
 #include "panels/ListRetry.h"
@@ -110,10 +111,7 @@ void FolderListing::MakeFolder(Pending pending)
         ReplyFor(ticket, RequestReply::ForChange(this, QStringLiteral("the new folder %1").arg(pending.folder),
                                                  DeviceCodes::Ack::FolderCreated));
     reply->acknowledged = [this, ticket](const QString &) { FolderMade(ticket); };
-    if (ShowFileRequests *requests = Requests())
-        requests->RequestCreateDirectory(pending.folder, reply);
-    else
-        reply->NotSent(pending.folder);
+    ShowWrite::MakeFolder(pending.folder).Send(Requests(), reply);
 }
 
 RequestReply *FolderListing::ReplyFor(qint64 ticket, RequestReply *reply)

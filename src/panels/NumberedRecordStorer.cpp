@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
+#include <optional>
 #include <utility>
 
 #include "base/ClosedObjects.h"
@@ -96,14 +97,15 @@ void NumberedRecordStorer::Apply(int row)
     const int64_t oldID = res->resID;
     const QString oldPath = res->Path();
     // A number that another row holds is asked about, for a new record too: it would replace that file.
-    const bool go =
-        res->newResID < 0 || mList->VerifyResourceMove(res, Title(res->resID), Title(res->newResID), {});
+    std::optional<ObjectStore::Taken> taken =
+        mList->RenumberGuard(res, Title(res->resID), Title(res->newResID), {});
     int64_t target = -1;
-    if (go && res->newResID >= 0 && res->newResID != res->resID) {
+    if (taken && res->newResID >= 0 && res->newResID != res->resID) {
         target = res->newResID;
     } else if (res->newResID >= 0) {
         // Declined: the number goes back, and the other edits are stored under it.
         res->newResID = -1;
+        taken = ObjectStore::Taken::Replace;
         if (mList->IsSelectedRecord(record))
             mHooks.show(res, true);
         // Only the number had changed: the device already holds the rest, and nothing is stored.
@@ -114,18 +116,31 @@ void NumberedRecordStorer::Apply(int row)
             return;
         }
     }
+    // A record never stored goes under its own number, which another row may list by now: asked
+    // about, and kept pending when the user declines.
+    if (neverStored && target < 0) {
+        taken = mList->NewRecordGuard(record, Title(res->resID), {});
+        if (!taken)
+            return;
+    }
     if (pending)
         mPending.Drop();
-    Store(record, res, neverStored ? QString() : oldPath, oldID, target, pending);
+    Store(record, res, neverStored ? QString() : oldPath, oldID, target, pending, *taken);
 }
 
 void NumberedRecordStorer::Store(const QVResourceListRowDataPtr &record, const std::shared_ptr<Resource> &res,
-                                 const QString &oldPath, int64_t oldID, int64_t target, bool pending)
+                                 const QString &oldPath, int64_t oldID, int64_t target, bool pending,
+                                 ObjectStore::Taken taken)
 {
     const bool neverStored = oldPath.isEmpty();
     // The row whose number changed with the record, when no other row took the record over.
     QVResourceListRowDataPtr renumberedRow;
-    const QVResourceListRowDataPtr stored = target >= 0 ? mList->RenumberRecord(record, target, &renumberedRow) : record;
+    // A record that replaces a listed one takes over that row.
+    const bool overListed = neverStored && target < 0 && taken == ObjectStore::Taken::Replace;
+    const QVResourceListRowDataPtr stored = target >= 0 || overListed
+                                                ? mList->RenumberRecord(record, target >= 0 ? target : res->resID,
+                                                                        &renumberedRow)
+                                                : record;
     const bool onDisplay = mHooks.shown() == res;
     // The pane shows the record under its new number from now on.
     if (onDisplay)
@@ -156,10 +171,12 @@ void NumberedRecordStorer::Store(const QVResourceListRowDataPtr &record, const s
         else
             self->ListAgain();
     };
-    store->failed = [self, res, oldID, target, stored, renumberedRow, pending, previousCopy](
+    store->failed = [self, store, res, oldID, target, stored, renumberedRow, pending, previousCopy](
                         const RequestOutcome &outcome) {
+        // A cue's file moved without its range: it is under the new number, the edits unsaved there.
+        const bool moved = store->Where() == ShowWrite::Renumbered::MovedRangeNotStored;
         // Not stored: the number typed is pending again, and the edits count as unsaved.
-        if (target >= 0) {
+        if (target >= 0 && !moved) {
             res->resID = oldID;
             res->newResID = target;
             if (renumberedRow)
@@ -170,6 +187,12 @@ void NumberedRecordStorer::Store(const QVResourceListRowDataPtr &record, const s
         if (pending && list->RowOfRecord(stored) >= 0)
             self->mPending.Hold(oldID, res);
         stored->resCopy = previousCopy;
+        if (moved && previousCopy) {
+            // Revert goes back to what the file held, under the number it has now.
+            stored->resCopy = previousCopy->Clone();
+            stored->resCopy->resType = previousCopy->resType;
+            stored->resCopy->resID = target;
+        }
         // The device holds a file the list did not show: listed, it gets its row, and "+" passes its
         // number by. The row shown stays chosen.
         if (ObjectStore::FoundFileThere(outcome)) {
@@ -200,14 +223,11 @@ void NumberedRecordStorer::Store(const QVResourceListRowDataPtr &record, const s
     if (mHooks.storeBegun)
         mHooks.storeBegun(store);
     // A new record never replaces a file the list does not show: only one the user agreed to.
-    if (neverStored && !res->newResIDReplaces) {
+    if (neverStored && taken == ObjectStore::Taken::Refuse) {
         store->StoreNewResource(res);
         return;
     }
-    // A renumbered record's new number is looked for first unless the user agreed to replace it: a file
-    // the list did not show there is kept.
-    store->StoreResource(res, renumbered && !res->newResIDReplaces ? ObjectStore::Taken::Refuse
-                                                                   : ObjectStore::Taken::Replace);
+    store->StoreResource(res, taken);
 }
 
 void NumberedRecordStorer::TakeReadBack(const QVResourceListRowDataPtr &record, const std::shared_ptr<Resource> &res,

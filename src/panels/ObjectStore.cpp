@@ -167,7 +167,7 @@ void ObjectStore::Take(const std::shared_ptr<Resource> &res)
         mRangeStart = range->StartPos;
         mRangeLength = range->Length;
     }
-    mRenumbered = res->newResID != -1;
+    mRenumbered = res->newResID != -1 && res->newResID != res->resID;
     mNumber = mRenumbered ? res->newResID : res->resID;
     if (mRenumbered) {
         // What a read finds of it is under the new number.
@@ -216,7 +216,8 @@ void ObjectStore::Send(Taken taken)
     // A file found there is the row's own when it holds just what the row's last store sent unanswered.
     if (const QVResourceListRowDataPtr record = mRecord.lock(); record && !record->sentUnanswered.isEmpty())
         write.Own(record->sentUnanswered, mRangeStart);
-    write.WhenSent([self = QPointer<ObjectStore>(this)] {
+    const QPointer<ObjectStore> self(this);
+    write.WhenSent([self] {
         if (!self)
             return;
         self->mWent = true;
@@ -224,7 +225,13 @@ void ObjectStore::Send(Taken taken)
         if (self->mResource)
             self->mSent = self->mResource->StringValue();
     });
-    write.Send(mRequests.Get(), reply);
+    write.WhenRenumbered([self](ShowWrite::Renumbered where) {
+        if (self)
+            self->mWhere = where;
+    });
+    // Each request goes through the store's requests as they are then: once handed over (a window
+    // closed while the look was under way), through the keeper's.
+    write.Send([self]() -> ShowFileRequests * { return self ? self->mRequests.Get() : nullptr; }, reply);
 }
 
 void ObjectStore::OldFileKept(const QString &oldPath, const RequestOutcome &removal)
@@ -332,10 +339,6 @@ bool ObjectStore::RefusedAsIs(const QVResourceListRowDataPtr &record)
 
 void ObjectStore::End()
 {
-    // The guard was this store's: a later store of the same object sets its own.
-    const QVResourceListRowDataPtr record = mRecord.lock();
-    if (mResource && (!record || record->storesBegun == mSerial))
-        mResource->storeKeepsExisting = false;
     emit Ended();
 }
 

@@ -82,7 +82,7 @@ public:
                    const QString &folder = {});
     // The store of an object new to the device, under a number its page did not list: the device is
     // asked for that one file first, and the store goes only once it has said that there is none
-    // (404), guarded then against a file that comes meanwhile (res->storeKeepsExisting). A file there
+    // (404), guarded then against a file that comes meanwhile (If-None-Match). A file there
     // is kept and the store fails as DeviceCodes::NumberTaken, unless it holds exactly what the row's
     // own earlier store sent, one that went unanswered: that file is the row's, and is stored over.
     void StoreNewResource(const std::shared_ptr<Resource> &res);
@@ -101,6 +101,9 @@ public:
     void ReadBackWith(DeviceStatus *device);
     // A renumbered object was stored but its old file could not be deleted (read in stored).
     bool OldFileKept() const { return mOldFileKept; }
+    // Where a renumbered object's file is once its store has ended (read in stored and failed): the
+    // object has taken that number. Unchanged for any other store.
+    ShowWrite::Renumbered Where() const { return mWhere; }
     // A renumbered object's store that went unanswered and was read back landed: followUp runs then,
     // and the old file, which the device's own renumbered store would have removed, is still there
     // (read in followUp).
@@ -181,6 +184,7 @@ private:
     bool mDone = false;
     bool mOldFileKept = false;
     bool mOldFileLeft = false;
+    ShowWrite::Renumbered mWhere = ShowWrite::Renumbered::Unchanged;
     // Requests kept for (KeepFor) and not yet ended.
     int mFollowing = 0;
     bool mReleased = false;

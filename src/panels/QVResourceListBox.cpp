@@ -159,18 +159,21 @@ int QVResourceListBox::RowWithCategory(const QString &category)
 
 int QVResourceListBox::RowWithID(int64_t id, const QString &category, int64_t resType)
 {
-    if (id < 0)
-        return -1;
-    const bool wantFolder = showHierarchical && category.isEmpty();
-    for (int row = 0; row < ListCount(); ++row) {
-        const QVResourceListRowData &record = RecordAt(row);
-        if (record.folder != wantFolder || record.resID != id || !record.res || record.res->resType != resType)
-            continue;
-        if (!wantFolder && !platform::SameText(record.category, category))
-            continue;
-        return row;
-    }
+    for (int row = 0; row < ListCount(); ++row)
+        if (RowWithIDAt(row, id, category, resType))
+            return row;
     return -1;
+}
+
+bool QVResourceListBox::RowWithIDAt(int row, int64_t id, const QString &category, int64_t resType) const
+{
+    if (id < 0)
+        return false;
+    const bool wantFolder = showHierarchical && category.isEmpty();
+    const QVResourceListRowData &record = RecordAt(row);
+    if (record.folder != wantFolder || record.resID != id || !record.res || record.res->resType != resType)
+        return false;
+    return wantFolder || platform::SameText(record.category, category);
 }
 
 const QVResourceListRowData &QVResourceListBox::RecordAt(int row) const

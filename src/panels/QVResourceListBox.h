@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "controls/SuperListBox.h"
 #include "device/ListenerPointer.h"
 #include "device/ShowFileRequests.h"
+#include "device/ShowWrite.h"
 #include "panels/FaceLink.h"
 #include "panels/QVController.h"
 #include "panels/QVResourceListRowData.h"
@@ -153,12 +155,23 @@ public:
     // when the page is shown again; FailuresChanged says when it changes.
     ListFailures Failures() const;
 
-    // The overwrite questions of a duplicate and a renumbering; true to go ahead. A renumbering keeps
-    // in res->newResIDReplaces whether the user agreed to replace another record's file.
+    // The overwrite questions of a duplicate and a renumbering; true to go ahead.
     bool VerifyResourceCopy(int64_t targetID, const QString &sourceName, const QString &targetName,
                             const QString &category);
     bool VerifyResourceMove(const std::shared_ptr<Resource> &res, const QString &oldName, const QString &newName,
                             const QString &category);
+    // The guard of a renumber, decided here for every page: where a row lists the pending number the
+    // user is asked (VerifyResourceMove), and the file there is replaced once they agree (none: they
+    // did not); a number no row lists is looked for on the card first, and a file there is kept.
+    // Without a pending number the record's own file is replaced.
+    std::optional<ShowWrite::Taken> RenumberGuard(const std::shared_ptr<Resource> &res, const QString &oldName,
+                                                  const QString &newName, const QString &category);
+    // The same for a record never stored, under its own number: where another row lists it the user
+    // is asked whether to save name over it (none: they did not); elsewhere the card is looked at first.
+    std::optional<ShowWrite::Taken> NewRecordGuard(const QVResourceListRowDataPtr &record, const QString &name,
+                                                   const QString &category);
+    // A row of another record than except's under number; -1 for none.
+    int OtherRowWithID(int64_t number, const QVResourceListRowDataPtr &except, const QString &category);
 
     // What a listing of the list's hands over: one entry of the folder, then its end. category names
     // the folder row a category's listing was for; empty for the whole folder.
@@ -188,6 +201,8 @@ protected:
     bool Event_KeyDown(const QString &key) override;
 
 private:
+    // The row holds a record of that number, kind and category, as RowWithID finds one.
+    bool RowWithIDAt(int row, int64_t id, const QString &category, int64_t resType) const;
     // The record of a row as a lookup reads it, without a copy: a row without one reads as an empty
     // record, as rowData would make it.
     const QVResourceListRowData &RecordAt(int row) const;

@@ -147,7 +147,6 @@ void QVResourceListBox::PasteOneResource(const std::shared_ptr<Resource> &res)
             RefreshListing(-1);
     };
     if (replaces) {
-        res->storeKeepsExisting = false;
         store->StoreResource(res);
     } else {
         if (const QVResourceListRowDataPtr record = rowData(row); record && record->res == res)
@@ -191,28 +190,59 @@ bool QVResourceListBox::VerifyResourceCopy(int64_t targetID, const QString &sour
 bool QVResourceListBox::VerifyResourceMove(const std::shared_ptr<Resource> &res, const QString &oldName,
                                            const QString &newName, const QString &category)
 {
-    if (!res)
+    if (!res || res->resID == res->newResID || RowWithID(res->newResID, category, 0) < 0)
         return true;
+    return AskCaution(window(),
+                      QStringLiteral("Are you sure you want to change the number of ") + oldName + QStringLiteral(" to ") +
+                          newName + QStringLiteral(" which will overwrite the existing ") + newName + u'?',
+                      QStringLiteral("This operation cannot be undone."),
+                      QStringLiteral("Overwrite")) == platform::MessageAnswer::Action;
+}
+
+std::optional<ShowWrite::Taken> QVResourceListBox::RenumberGuard(const std::shared_ptr<Resource> &res,
+                                                                 const QString &oldName, const QString &newName,
+                                                                 const QString &category)
+{
+    if (!res || res->newResID < 0 || res->newResID == res->resID)
+        return ShowWrite::Taken::Replace;
     // Only a number the user was asked about may be replaced on the device.
-    res->newResIDReplaces = false;
-    if (res->resID == res->newResID || RowWithID(res->newResID, category, 0) < 0)
-        return true;
-    res->newResIDReplaces =
+    const bool listed = RowWithID(res->newResID, category, 0) >= 0;
+    if (!VerifyResourceMove(res, oldName, newName, category))
+        return std::nullopt;
+    return listed ? ShowWrite::Taken::Replace : ShowWrite::Taken::Refuse;
+}
+
+std::optional<ShowWrite::Taken> QVResourceListBox::NewRecordGuard(const QVResourceListRowDataPtr &record,
+                                                                  const QString &name, const QString &category)
+{
+    if (!record || !record->res || OtherRowWithID(record->res->resID, record, category) < 0)
+        return ShowWrite::Taken::Refuse;
+    const bool agreed =
         AskCaution(window(),
-                   QStringLiteral("Are you sure you want to change the number of ") + oldName + QStringLiteral(" to ") +
-                       newName + QStringLiteral(" which will overwrite the existing ") + newName + u'?',
+                   QStringLiteral("Are you sure you want to save ") + name +
+                       QStringLiteral(" which will overwrite the existing ") + name + u'?',
                    QStringLiteral("This operation cannot be undone."),
                    QStringLiteral("Overwrite")) == platform::MessageAnswer::Action;
-    return res->newResIDReplaces;
+    if (!agreed)
+        return std::nullopt;
+    return ShowWrite::Taken::Replace;
+}
+
+int QVResourceListBox::OtherRowWithID(int64_t number, const QVResourceListRowDataPtr &except,
+                                      const QString &category)
+{
+    for (int row = 0; row < ListCount(); ++row)
+        if (rowData(row) != except && RowWithIDAt(row, number, category, 0))
+            return row;
+    return -1;
 }
 
 QVResourceListRowDataPtr QVResourceListBox::RenumberRecord(const QVResourceListRowDataPtr &record, int64_t target,
                                                            QVResourceListRowDataPtr *renumbered)
 {
-    const int targetRow = RowWithID(target, {}, 0);
+    // Another row under the number: a record new to the list may share its number with one listed.
+    const int targetRow = OtherRowWithID(target, record, {});
     QVResourceListRowDataPtr targetRecord = targetRow >= 0 ? rowData(targetRow) : nullptr;
-    if (targetRecord == record)
-        targetRecord.reset();
     record->res->resID = target;
     record->res->newResID = -1;
     if (!targetRecord) {

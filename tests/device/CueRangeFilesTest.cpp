@@ -6,12 +6,14 @@
 #include <unistd.h>
 
 #include "FileBytes.h"
+#include "FilesRequests.h"
 #include "RecordingListener.h"
 #include "WaitUntil.h"
 #include "WebDAVServer.h"
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
 #include "device/OfflineProject.h"
+#include "device/ShowWrite.h"
 #include "model/CueResource.h"
 
 // A cue's file is loaded and stored by its range: an offline project must read and write the same
@@ -154,7 +156,16 @@ protected:
     void Store(const std::shared_ptr<Resource> &object, int userData)
     {
         listener.calls.clear();
-        project.StoreResource(show, object, &listener, userData);
+        project.StoreResource(show, object, object->Path(), OnExisting::Replace, &listener, userData);
+        ASSERT_TRUE(listener.calls.isEmpty()) << "answered inside the call";
+        ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty() && project.PendingReplies() == 0; }));
+    }
+    // The same through the object's write, the way a page stores it: a renumbered one moves.
+    void StoreThrough(const ShowWrite &write, int userData)
+    {
+        listener.calls.clear();
+        FilesRequests requests(project, show);
+        write.Send(&requests, ReplyTo(write, &listener, userData));
         ASSERT_TRUE(listener.calls.isEmpty()) << "answered inside the call";
         ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty() && project.PendingReplies() == 0; }));
     }
@@ -316,21 +327,21 @@ TEST_F(CueRangeFiles, ARenumberedCueWhoseStoreFailsPutsBothFilesBack)
     auto object = std::make_shared<RangedObject>(6, ::Range(0, 24576));
     object->record = Pattern(24576, 2);
     object->newResID = 7;
-    object->newResIDReplaces = true; // the user agreed to replace cue 7
+    // The user agreed to replace cue 7.
+    const ShowWrite agreed = ShowWrite::StoreResource(object).OnTaken(ShowWrite::Taken::Replace);
     io.failAfter = 1000;
-    Store(object, 4);
+    StoreThrough(agreed, 4);
     ASSERT_EQ(listener.calls.size(), 1);
     EXPECT_EQ(listener.calls[0].kind, "error");
     EXPECT_EQ(object->resID, 6);
     EXPECT_EQ(object->newResID, 7);
-    EXPECT_TRUE(object->newResIDReplaces) << "the agreement holds for the store tried again";
     EXPECT_TRUE(FileBytes(show + "cues/6.cue") == old);
     EXPECT_EQ(FileBytes(show + "cues/7.cue"), taken);
     EXPECT_EQ(QDir(show + "cues").entryList(QDir::Files | QDir::Hidden).size(), 2) << "nothing is left beside them";
 
     // Once writes work again the cue moves, keeps its recording and replaces the other file.
     io.failAfter = -1;
-    Store(object, 5);
+    StoreThrough(agreed, 5);
     ASSERT_EQ(listener.calls.size(), 1);
     EXPECT_EQ(listener.calls[0].kind, "ack");
     EXPECT_EQ(listener.calls[0].path, "cues/7.cue") << "acknowledged at its new path, as on a controller";

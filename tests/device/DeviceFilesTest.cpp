@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "FileBytes.h"
+#include "FilesRequests.h"
 #include "IdentitySetup.h"
 #include "PostedCalls.h"
 #include "RawServer.h"
@@ -16,6 +17,7 @@
 #include "WebDAVServer.h"
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
+#include "device/ShowWrite.h"
 #include "device/WebDAVShowFiles.h"
 #include "model/Resource.h"
 
@@ -116,7 +118,7 @@ TEST_F(OfflineProjectFiles, LoadsAndStoresAfterTheCall)
 
     Write(show + "show.cfg", "a much longer old configuration");
     listener.calls.clear();
-    project.RequestStoreFile(show, "show.cfg", "short", &listener, 3);
+    project.RequestStoreFile(show, "show.cfg", "short", OnExisting::Replace, &listener, 3);
     EXPECT_TRUE(listener.calls.isEmpty());
     ASSERT_TRUE(Answered(1));
     ASSERT_EQ(listener.calls.size(), 1);
@@ -131,7 +133,7 @@ TEST_F(OfflineProjectFiles, LoadsAndStoresAfterTheCall)
     EXPECT_EQ(listener.calls[0].data.toByteArray(), "short");
 
     listener.calls.clear();
-    project.RequestStoreFile(show, "missing/x.cfg", "x", &listener, 5);
+    project.RequestStoreFile(show, "missing/x.cfg", "x", OnExisting::Replace, &listener, 5);
     ASSERT_TRUE(Answered(1));
     ASSERT_EQ(listener.calls.size(), 1);
     EXPECT_EQ(listener.calls[0].kind, "error") << "a store into a missing folder is reported";
@@ -270,7 +272,7 @@ TEST_F(OfflineProjectFiles, DeletesAreAcknowledgedLaterInTheOrderOfTheRequests)
     EXPECT_TRUE(listener.calls.isEmpty()) << "a delete is acknowledged after the call";
     EXPECT_FALSE(QFile::exists(show + "1.mac"));
     project.RequestDeletePath(show, "folder/", &listener, 2);
-    project.RequestStoreFile(show, "s.cfg", "s", &listener, 3);
+    project.RequestStoreFile(show, "s.cfg", "s", OnExisting::Replace, &listener, 3);
     project.RequestDeletePath(show, "never/there", &listener, 4);
     EXPECT_TRUE(listener.calls.isEmpty());
     ASSERT_TRUE(Answered(4));
@@ -300,20 +302,22 @@ TEST_F(OfflineProjectFiles, ADeleteThatFailsIsReportedNotAcknowledged)
 
 TEST_F(OfflineProjectFiles, StoresShowObjectsWholeRenumberedOrByRange)
 {
+    DeviceRequests requests(&project, show);
+    const auto store = [&](const std::shared_ptr<TestObject> &object, int userData) {
+        listener.calls.clear();
+        const ShowWrite write = ShowWrite::StoreResource(object);
+        write.Send(&requests, ReplyTo(write, &listener, userData));
+        return Answered(1) && listener.calls.size() == 1;
+    };
     Write(show + "macros/3.mac", "an old and longer record");
     auto macro = std::make_shared<TestObject>(3);
     macro->record = "new";
-    project.RequestStoreResource(show, macro, &listener, 1);
-    ASSERT_TRUE(Answered(1));
-    ASSERT_EQ(listener.calls.size(), 1);
+    ASSERT_TRUE(store(macro, 1));
     EXPECT_EQ(listener.calls[0].path, "macros/3.mac");
     EXPECT_EQ(FileBytes(show + "macros/3.mac"), "new");
 
     macro->newResID = 4;
-    listener.calls.clear();
-    project.RequestStoreResource(show, macro, &listener, 2);
-    ASSERT_TRUE(Answered(1));
-    ASSERT_EQ(listener.calls.size(), 1);
+    ASSERT_TRUE(store(macro, 2));
     EXPECT_EQ(listener.calls[0].code, 4);
     EXPECT_EQ(listener.calls[0].path, "macros/4.mac");
     EXPECT_EQ(macro->resID, 4);
@@ -323,24 +327,23 @@ TEST_F(OfflineProjectFiles, StoresShowObjectsWholeRenumberedOrByRange)
 
     // Renumbering to its own number keeps its only file.
     macro->newResID = 4;
-    listener.calls.clear();
-    project.RequestStoreResource(show, macro, &listener, 3);
+    ASSERT_TRUE(store(macro, 3));
     EXPECT_EQ(FileBytes(show + "macros/4.mac"), "new");
-    ASSERT_TRUE(Answered(1));
-    ASSERT_EQ(listener.calls.size(), 1);
     EXPECT_EQ(listener.calls[0].path, "macros/4.mac");
 
     // A ranged object writes its range only: the bytes after it stay, also when it is renumbered.
     Write(show + "macros/8.mac", "0123456789tail");
     auto cue = std::make_shared<TestObject>(8, ::Range(0, 10));
     cue->record = "ABCDEFGHIJ";
-    project.RequestStoreResource(show, cue, &listener, 4);
+    ASSERT_TRUE(store(cue, 4));
     EXPECT_EQ(FileBytes(show + "macros/8.mac"), "ABCDEFGHIJtail");
     cue->newResID = 9;
     cue->record = "abcdefghij";
-    project.RequestStoreResource(show, cue, &listener, 5);
+    ASSERT_TRUE(store(cue, 5));
     EXPECT_EQ(FileBytes(show + "macros/9.mac"), "abcdefghijtail");
     EXPECT_FALSE(QFile::exists(show + "macros/8.mac"));
+    EXPECT_EQ(requests.sent.last(), "move with range macros/8.mac macros/9.mac")
+        << "a project folder moves a cue and stores its range as one request";
 }
 
 TEST_F(OfflineProjectFiles, LoadsAShowObjectAfterTheCallReturns)
@@ -369,14 +372,21 @@ protected:
     }
     bool Settled(qsizetype calls)
     {
-        return waitUntil([&] {
-            return listener.calls.size() >= calls && device.BusyWebDAVSockets() == 0 && device.PendingStoreCount() == 0;
-        });
+        return waitUntil([&] { return listener.calls.size() >= calls && device.BusyWebDAVSockets() == 0; });
+    }
+    // The object's write, the way a page stores it, to its one outcome.
+    bool Store(const std::shared_ptr<TestObject> &object, int userData)
+    {
+        listener.calls.clear();
+        const ShowWrite write = ShowWrite::StoreResource(object);
+        write.Send(&requests, ReplyTo(write, &listener, userData));
+        return Settled(1) && listener.calls.size() == 1;
     }
     WebDAVServer server;
     Brevant device;
     RecordingListener listener;
     const QString show = "shows/Demo/";
+    DeviceRequests requests{&device, show};
 };
 
 TEST_F(ShowObjectsOnAController, ARenumberedObjectIsStoredBeforeItsOldFileGoes)
@@ -385,12 +395,11 @@ TEST_F(ShowObjectsOnAController, ARenumberedObjectIsStoredBeforeItsOldFileGoes)
     auto macro = std::make_shared<TestObject>(3);
     macro->record = "new";
     macro->newResID = 5;
-    device.RequestStoreResource(show, macro, &listener, 1);
-    ASSERT_TRUE(Settled(1));
-    ASSERT_EQ(listener.calls.size(), 1) << "the old file's delete is part of the one answer";
+    ASSERT_TRUE(Store(macro, 1)) << "the old file's delete is part of the one answer";
     EXPECT_EQ(listener.calls[0].code, 4);
     EXPECT_EQ(listener.calls[0].path, "macros/5.mac");
     EXPECT_EQ(listener.calls[0].userData, QVariant(1));
+    EXPECT_EQ(requests.sent, QStringList({"store macros/5.mac", "delete macros/3.mac"}));
     EXPECT_FALSE(server.Exists("shows/Demo/macros/3.mac"));
     EXPECT_EQ(server.ReadFile("shows/Demo/macros/5.mac"), "new");
 }
@@ -401,11 +410,10 @@ TEST_F(ShowObjectsOnAController, ARenumberedRangedObjectMovesThenWritesItsRange)
     auto cue = std::make_shared<TestObject>(3, ::Range(0, 10));
     cue->record = "ABCDEFGHIJ";
     cue->newResID = 6;
-    device.RequestStoreResource(show, cue, &listener, 1);
-    ASSERT_TRUE(Settled(1));
-    ASSERT_EQ(listener.calls.size(), 1);
+    ASSERT_TRUE(Store(cue, 1));
     EXPECT_EQ(listener.calls[0].code, 4);
     EXPECT_EQ(listener.calls[0].path, "macros/6.mac");
+    EXPECT_EQ(requests.sent, QStringList({"move macros/3.mac macros/6.mac", "store macros/6.mac"}));
     EXPECT_EQ(server.ReadFile("shows/Demo/macros/6.mac"), "ABCDEFGHIJtail");
     EXPECT_FALSE(server.Exists("shows/Demo/macros/3.mac"));
 
@@ -417,19 +425,34 @@ TEST_F(ShowObjectsOnAController, ARenumberedRangedObjectMovesThenWritesItsRange)
     EXPECT_EQ(loaded->record, "ABCDEFGHIJ") << "a controller sends the range only";
 }
 
-TEST_F(ShowObjectsOnAController, AFailedMoveIsReportedAndTheObjectKeepsItsNumber)
+// A renumbered cue whose old file has gone (another client deleted it) is stored under its new number
+// as a new one would be, as a project folder stores it; where that store is refused too, the object
+// keeps its number.
+TEST_F(ShowObjectsOnAController, ARenumberedCueWhoseOldFileHasGoneIsStoredUnderItsNewNumber)
 {
     auto cue = std::make_shared<TestObject>(3, ::Range(0, 10));
     cue->record = "ABCDEFGHIJ";
     cue->newResID = 6;
-    device.RequestStoreResource(show, cue, &listener, 1);
-    ASSERT_TRUE(Settled(1));
-    ASSERT_EQ(listener.calls.size(), 1);
+    ASSERT_TRUE(Store(cue, 1));
+    EXPECT_EQ(listener.calls[0].kind, "ack");
+    EXPECT_EQ(listener.calls[0].path, "macros/6.mac");
+    EXPECT_EQ(requests.sent, QStringList({"move macros/3.mac macros/6.mac", "store macros/6.mac"}));
+    EXPECT_EQ(server.ReadFile("shows/Demo/macros/6.mac"), "ABCDEFGHIJ");
+    EXPECT_EQ(cue->resID, 6);
+    EXPECT_EQ(cue->newResID, -1);
+
+    auto gone = std::make_shared<TestObject>(3, ::Range(0, 10));
+    gone->directory = "gone/";
+    gone->record = "ABCDEFGHIJ";
+    gone->newResID = 6;
+    ASSERT_TRUE(Store(gone, 2));
     EXPECT_EQ(listener.calls[0].kind, "error");
-    EXPECT_EQ(listener.calls[0].code, 404);
-    EXPECT_EQ(listener.calls[0].userData, QVariant(1));
-    EXPECT_EQ(cue->resID, 3);
-    EXPECT_EQ(cue->newResID, 6) << "the new number is still pending";
+    EXPECT_EQ(listener.calls[0].code, 409);
+    EXPECT_EQ(listener.calls[0].path, "gone/3.mac") << "told at the path the object still has";
+    EXPECT_EQ(listener.calls[0].userData, QVariant(2));
+    EXPECT_EQ(gone->resID, 3);
+    EXPECT_EQ(gone->newResID, 6) << "the new number is still pending";
+    EXPECT_FALSE(server.Exists("shows/Demo/gone"));
 }
 
 TEST_F(ShowObjectsOnAController, RenumberingToItsOwnNumberKeepsTheFile)
@@ -438,21 +461,15 @@ TEST_F(ShowObjectsOnAController, RenumberingToItsOwnNumberKeepsTheFile)
     auto macro = std::make_shared<TestObject>(3);
     macro->record = "new";
     macro->newResID = 3;
-    device.RequestStoreResource(show, macro, &listener, 1);
-    ASSERT_TRUE(Settled(1));
-    ASSERT_EQ(listener.calls.size(), 1);
+    ASSERT_TRUE(Store(macro, 1));
     EXPECT_EQ(listener.calls[0].path, "macros/3.mac");
+    EXPECT_EQ(requests.sent, QStringList({"store macros/3.mac"}));
     EXPECT_EQ(server.ReadFile("shows/Demo/macros/3.mac"), "new");
 }
 
 // A device on a server that takes every request and never answers: each store stays under way.
 class StoresUnderWay : public testing::Test {
 protected:
-    std::shared_ptr<Brevant> Device()
-    {
-        auto device = Brevant::MakeShared(DeviceIdentity::AddedByAddress(silent.Address()));
-        return device;
-    }
     std::shared_ptr<TestObject> Renumbered(std::optional<::Range> range = std::nullopt)
     {
         auto object = std::make_shared<TestObject>(3, range);
@@ -471,26 +488,18 @@ protected:
     void SetUp() override { silent.answer = false; }
 };
 
-TEST_F(StoresUnderWay, AreKeptByTheDeviceThatMadeThem)
-{
-    auto first = Device();
-    auto second = Device();
-    first->RequestStoreResource(show, Renumbered(), &listener, 1);
-    EXPECT_EQ(first->PendingStoreCount(), 1);
-    EXPECT_EQ(second->PendingStoreCount(), 0);
-    EXPECT_TRUE(listener.calls.isEmpty());
-}
-
 TEST_F(StoresUnderWay, ADeviceDestroyedMidStoreCallsNothingAfterwardAndTheObjectKeepsItsNumber)
 {
     for (const bool ranged : {false, true}) {
         SCOPED_TRACE(ranged ? "moved first" : "stored first");
-        auto device = Device();
+        auto device = Brevant::MakeShared(DeviceIdentity::AddedByAddress(silent.Address()));
+        DeviceRequests requests(device.get(), show);
         auto object = ranged ? Renumbered(::Range(0, 10)) : Renumbered();
         const qsizetype before = silent.requests.size();
-        device->RequestStoreResource(show, object, &listener, 1);
+        const ShowWrite write = ShowWrite::StoreResource(object);
+        write.Send(&requests, ReplyTo(write, &listener, 1));
         ASSERT_TRUE(Arrived(int(before) + 1));
-        EXPECT_EQ(object->resID, 5);
+        EXPECT_EQ(object->resID, 3) << "the object takes a number only once its file has it";
         QPointer<Brevant> watched(device.get());
         device.reset();
         EXPECT_FALSE(watched.isNull()) << "the last owner's release never deletes it inside the caller";

@@ -64,7 +64,7 @@ TEST_F(FakeDeviceSdCard, ListsReadsWritesAndMovesShowFilesAtTheDeviceAddress)
     EXPECT_EQ(listener.calls[0].data.toByteArray(), "name = \"Demo\";\n");
 
     listener.calls.clear();
-    device.RequestStoreFile(show, "notes.txt", "stored", &listener, 3);
+    device.RequestStoreFile(show, "notes.txt", "stored", OnExisting::Replace, &listener, 3);
     ASSERT_TRUE(Settled(1));
     EXPECT_EQ(listener.calls[0].kind, "ack");
     EXPECT_EQ(server.ReadFile("shows/Demo/notes.txt"), "stored");
@@ -118,7 +118,7 @@ TEST_F(FakeDeviceSdCard, AServerThatIsGoneLeavesTheRequestFailedNotHanging)
 TEST_F(FakeDeviceSdCard, AFileNamedFromTheShowsRootIsJoinedWithOneSlash)
 {
     // Settings pages name their file "/show.cfg"; every request for it names one path.
-    device.RequestStoreFile(show, "/show.cfg", "name = \"Stored\";\n", &listener, 1);
+    device.RequestStoreFile(show, "/show.cfg", "name = \"Stored\";\n", OnExisting::Replace, &listener, 1);
     ASSERT_TRUE(Settled(1));
     device.RequestLoadFile(show, "/show.cfg", &listener, 2);
     ASSERT_TRUE(Settled(2));
@@ -139,7 +139,7 @@ TEST_F(FakeDeviceSdCard, AHeldCardReadIsAnsweredOnlyOnReleaseWhileOthersPass)
 
     device.RequestLoadFile(show, "notes.txt", &listener, 2);
     device.SendKelscript("LOAD SHOW", &listener, 3);
-    device.RequestStoreFile(show, "show.cfg", "name = \"Stored\";\n", &listener, 4);
+    device.RequestStoreFile(show, "show.cfg", "name = \"Stored\";\n", OnExisting::Replace, &listener, 4);
     ASSERT_TRUE(waitUntil([&] { return listener.calls.size() == 3; }));
     // The store's ack can reach the client before the fake device has counted its request done.
     ASSERT_TRUE(waitUntil([&] {

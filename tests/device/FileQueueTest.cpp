@@ -44,9 +44,9 @@ public:
     {
         mDevice.RequestMoveFile(mShow, f, t, e, l, {});
     }
-    void RequestStoreFile(const QString &p, const QByteArray &d, RequestReply *l) override
+    void RequestStoreFile(const QString &p, const QByteArray &d, OnExisting e, RequestReply *l) override
     {
-        mDevice.RequestStoreFile(mShow, p, d, l, {});
+        mDevice.RequestStoreFile(mShow, p, d, e, l, {});
     }
     void RequestStoreLocalFile(const QString &p, std::unique_ptr<QIODevice> s, qint64 n, RequestReply *l) override
     {
@@ -57,9 +57,16 @@ public:
     {
         mDevice.RequestLoadFile(mShow, p, l, {});
     }
-    void RequestStoreResource(const std::shared_ptr<Resource> &r, RequestReply *l) override
+    void RequestStoreResource(const std::shared_ptr<Resource> &r, const QString &p, OnExisting e,
+                              RequestReply *l) override
     {
-        mDevice.RequestStoreResource(mShow, r, l, {});
+        mDevice.RequestStoreResource(mShow, r, p, e, l, {});
+    }
+    bool MovesWithRange() const override { return mDevice.MovesWithRange(); }
+    void RequestMoveResource(const QString &f, const std::shared_ptr<Resource> &r, const QString &p, OnExisting e,
+                             RequestReply *l) override
+    {
+        mDevice.RequestMoveResource(mShow, f, r, p, e, l, {});
     }
 
 private:

@@ -150,7 +150,7 @@ protected:
                                     reply, {});
             return;
         case EndingsKind::Store:
-            device->RequestStoreFile(show, offlineRefusal ? "missing/s.macro" : "s.macro", "stored", reply, {});
+            device->RequestStoreFile(show, offlineRefusal ? "missing/s.macro" : "s.macro", "stored", OnExisting::Replace, reply, {});
             return;
         case EndingsKind::Copy:
             device->RequestCopyFile(show, offlineRefusal ? "missing.macro" : "c.macro", "c2.macro", OnExisting::Refuse,

@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <gtest/gtest.h>
 
+#include "FilesRequests.h"
 #include "RecordingListener.h"
 #include "TestObject.h"
 #include "WaitUntil.h"
@@ -16,6 +17,7 @@
 #include "device/TransportCodes.h"
 #include "device/OfflineProject.h"
 #include "device/ShowFiles.h"
+#include "device/ShowWrite.h"
 #include "device/WebDAVShowFiles.h"
 #include "model/Resource.h"
 
@@ -44,7 +46,7 @@ public:
     ShowFiles &Files() { return *files; }
     QString ShowPath() const { return QStringLiteral("shows/Demo/"); }
     QString Local(const QString &path) const { return server.SdCard() + QStringLiteral("/shows/Demo/") + path; }
-    bool Idle() const { return files->Busy() == 0 && files->Waiting() == 0 && files->PendingStoreCount() == 0; }
+    bool Idle() const { return files->Busy() == 0 && files->Waiting() == 0; }
 
     WebDAVServer server;
     std::unique_ptr<Brevant> device;
@@ -119,6 +121,20 @@ protected:
         QCoreApplication::processEvents();
         EXPECT_EQ(FinalAnswers(), 1) << "exactly one final answer";
     }
+    // Runs one write through ShowWrite to its end, as a page's goes, its outcome heard as the
+    // listener's calls; the requests it made are those of Requests().
+    void RunWrite(const ShowWrite &write, int userData, bool oldFileKept = true)
+    {
+        Run([&](ShowFiles &, QVWebDAVListener *) {
+            write.Send(&Requests(), ReplyTo(write, &listener, userData, oldFileKept));
+        });
+    }
+    FilesRequests &Requests()
+    {
+        if (!requests)
+            requests = std::make_unique<FilesRequests>(backend.Files(), backend.ShowPath());
+        return *requests;
+    }
     // Answers that end a request: all but a listing's entries.
     qsizetype FinalAnswers() const
     {
@@ -148,6 +164,7 @@ protected:
 
     Backend backend;
     RecordingListener listener;
+    std::unique_ptr<FilesRequests> requests;
 };
 
 struct BackendNames {
@@ -218,7 +235,7 @@ TYPED_TEST(ShowFilesContract, StoresWriteExactlyTheBytesGiven)
     const QByteArray first = Pattern(5000, 1);
     this->Folder("cues");
     this->Run([&](ShowFiles &files, QVWebDAVListener *l) {
-        files.StoreFile(this->backend.ShowPath(), "cues/1.cue", first, l, 5);
+        files.StoreFile(this->backend.ShowPath(), "cues/1.cue", first, OnExisting::Replace, l, 5);
     });
     RecordingListener::Call outcome = this->Outcome();
     EXPECT_EQ(outcome.kind, "ack");
@@ -229,7 +246,7 @@ TYPED_TEST(ShowFilesContract, StoresWriteExactlyTheBytesGiven)
 
     // A shorter file replaces the longer one whole: nothing of the old one is left behind it.
     this->Run([&](ShowFiles &files, QVWebDAVListener *l) {
-        files.StoreFile(this->backend.ShowPath(), "cues/1.cue", QByteArray("\0ab", 3), l, 6);
+        files.StoreFile(this->backend.ShowPath(), "cues/1.cue", QByteArray("\0ab", 3), OnExisting::Replace, l, 6);
     });
     outcome = this->Outcome();
     EXPECT_EQ(outcome.kind, "ack");
@@ -257,7 +274,7 @@ TYPED_TEST(ShowFilesContract, AShowObjectIsStoredAtItsPathAndARangedOneOnlyOverI
     auto whole = std::make_shared<TestObject>(7);
     whole->record = Pattern(300, 4);
     this->Run([&](ShowFiles &files, QVWebDAVListener *l) {
-        files.StoreResource(this->backend.ShowPath(), whole, l, 8);
+        files.StoreResource(this->backend.ShowPath(), whole, whole->Path(), OnExisting::Replace, l, 8);
     });
     RecordingListener::Call outcome = this->Outcome();
     EXPECT_EQ(outcome.kind, "ack");
@@ -270,7 +287,7 @@ TYPED_TEST(ShowFilesContract, AShowObjectIsStoredAtItsPathAndARangedOneOnlyOverI
     auto ranged = std::make_shared<TestObject>(8, ::Range(50, 20));
     ranged->record = QByteArray(20, 'R');
     this->Run([&](ShowFiles &files, QVWebDAVListener *l) {
-        files.StoreResource(this->backend.ShowPath(), ranged, l, 9);
+        files.StoreResource(this->backend.ShowPath(), ranged, ranged->Path(), OnExisting::Replace, l, 9);
     });
     outcome = this->Outcome();
     EXPECT_EQ(outcome.kind, "ack");
@@ -278,8 +295,8 @@ TYPED_TEST(ShowFilesContract, AShowObjectIsStoredAtItsPathAndARangedOneOnlyOverI
     EXPECT_EQ(outcome.path, "macros/8.mac");
     EXPECT_EQ(this->OnDisk("macros/8.mac"), file.left(50) + QByteArray(20, 'R') + file.mid(70));
 
-    // Renumbered: one acknowledgement, at the new path, which holds the record, once the old file is
-    // gone.
+    // Renumbered through its write: one acknowledgement, at the new path, which holds the record, once
+    // the old file is gone.
     for (const bool rangedToo : {false, true}) {
         SCOPED_TRACE(rangedToo ? "ranged" : "whole");
         auto renumbered = std::make_shared<TestObject>(rangedToo ? 8 : 7, rangedToo ? std::optional(::Range(50, 20))
@@ -287,9 +304,7 @@ TYPED_TEST(ShowFilesContract, AShowObjectIsStoredAtItsPathAndARangedOneOnlyOverI
         renumbered->record = rangedToo ? QByteArray(20, 'N') : QByteArray("renumbered");
         renumbered->newResID = rangedToo ? 18 : 17;
         const QString oldPath = renumbered->Path();
-        this->Run([&](ShowFiles &files, QVWebDAVListener *l) {
-            files.StoreResource(this->backend.ShowPath(), renumbered, l, 10);
-        });
+        this->RunWrite(ShowWrite::StoreResource(renumbered), 10);
         outcome = this->Outcome();
         EXPECT_EQ(outcome.kind, "ack");
         EXPECT_EQ(outcome.code, DeviceCodes::Ack::Stored);
@@ -393,7 +408,7 @@ TYPED_TEST(ShowFilesContract, FailuresEndInOneErrorWithTheDevicesCode)
          DeviceCodes::Conflict, "macros/1.mac,nothing/1.mac"},
         {"a store into a missing folder",
          [](ShowFiles &f, const QString &s, QVWebDAVListener *l) {
-             f.StoreFile(s, "nothing/x.cfg", "x", l, 1);
+             f.StoreFile(s, "nothing/x.cfg", "x", OnExisting::Replace, l, 1);
          },
          DeviceCodes::Conflict, "nothing/x.cfg"},
         {"a show object stored into a missing folder below the show's own",
@@ -401,16 +416,15 @@ TYPED_TEST(ShowFilesContract, FailuresEndInOneErrorWithTheDevicesCode)
              auto object = std::make_shared<TestObject>(7);
              object->directory = QStringLiteral("nothing/deeper/");
              object->record = "seven";
-             f.StoreResource(s, object, l, 1);
+             f.StoreResource(s, object, object->Path(), OnExisting::Replace, l, 1);
          },
          DeviceCodes::Conflict, "nothing/deeper/7.mac"},
-        {"a renumbered show object stored into a missing folder",
+        {"a show object stored into a missing folder of its kind",
          [](ShowFiles &f, const QString &s, QVWebDAVListener *l) {
              auto object = std::make_shared<TestObject>(7);
              object->directory = QStringLiteral("nothing/");
-             object->newResID = 8;
-             object->record = "eight";
-             f.StoreResource(s, object, l, 1);
+             object->record = "seven";
+             f.StoreResource(s, object, object->Path(), OnExisting::Refuse, l, 1);
          },
          DeviceCodes::Conflict, "nothing/7.mac"},
         {"a copy of a missing file",
@@ -452,12 +466,26 @@ TYPED_TEST(ShowFilesContract, FailuresEndInOneErrorWithTheDevicesCode)
     EXPECT_FALSE(this->Exists("macros/3.mac"));
     EXPECT_FALSE(this->Exists("macros/4.mac"));
     EXPECT_EQ(this->OnDisk("macros/1.mac"), "one");
+
+    // A renumber never makes a folder: its write is refused at the path the object still has.
+    auto renumbered = std::make_shared<TestObject>(7);
+    renumbered->directory = QStringLiteral("nothing/");
+    renumbered->newResID = 8;
+    renumbered->record = "eight";
+    this->RunWrite(ShowWrite::StoreResource(renumbered), 1);
+    const RecordingListener::Call outcome = this->Outcome();
+    EXPECT_EQ(outcome.kind, "error");
+    EXPECT_EQ(outcome.code, DeviceCodes::Conflict);
+    EXPECT_EQ(outcome.path, "nothing/7.mac");
+    EXPECT_EQ(renumbered->resID, 7);
+    EXPECT_EQ(renumbered->newResID, 8);
     EXPECT_FALSE(this->Exists("nothing")) << "a failed request made a folder";
 }
 
 // A show made afresh holds none of the folders of its objects: the first object of a kind stored
-// makes its folder, on a controller by making it once the card refused the store for want of it. Only
-// that folder, directly in the show: never a deeper one, nor the show's own folder once it is gone.
+// through its write makes its folder, once the card or the project folder refused the store for want
+// of it. Only that folder, directly in the show: never a deeper one, nor the show's own folder once it
+// is gone.
 TYPED_TEST(ShowFilesContract, ANewShowObjectMakesTheFolderOfItsKind)
 {
     struct Case {
@@ -478,10 +506,9 @@ TYPED_TEST(ShowFilesContract, ANewShowObjectMakesTheFolderOfItsKind)
         auto object = std::make_shared<TestObject>(7, c.range);
         object->directory = c.folder;
         object->record = "seven";
-        object->storeKeepsExisting = c.keepsExisting;
-        this->Run([&](ShowFiles &files, QVWebDAVListener *l) {
-            files.StoreResource(this->backend.ShowPath(), object, l, 3);
-        });
+        this->RunWrite(ShowWrite::StoreResource(object).OnTaken(c.keepsExisting ? ShowWrite::Taken::Refuse
+                                                                                 : ShowWrite::Taken::Replace),
+                       3);
         const RecordingListener::Call outcome = this->Outcome();
         EXPECT_EQ(outcome.kind, "ack");
         EXPECT_EQ(outcome.code, DeviceCodes::Ack::Stored);
@@ -494,8 +521,9 @@ TYPED_TEST(ShowFilesContract, ANewShowObjectMakesTheFolderOfItsKind)
     this->Put("macros/4.mac", "theirs");
     auto kept = std::make_shared<TestObject>(4);
     kept->record = "mine";
-    kept->storeKeepsExisting = true;
-    this->Run([&](ShowFiles &files, QVWebDAVListener *l) { files.StoreResource(this->backend.ShowPath(), kept, l, 4); });
+    this->Run([&](ShowFiles &files, QVWebDAVListener *l) {
+        files.StoreResource(this->backend.ShowPath(), kept, kept->Path(), OnExisting::Refuse, l, 4);
+    });
     EXPECT_EQ(this->Outcome().code, DeviceCodes::PreconditionFailed);
     EXPECT_EQ(this->OnDisk("macros/4.mac"), "theirs");
 
@@ -504,10 +532,11 @@ TYPED_TEST(ShowFilesContract, ANewShowObjectMakesTheFolderOfItsKind)
     auto orphan = std::make_shared<TestObject>(9);
     orphan->directory = QStringLiteral("rules/");
     orphan->record = "nine";
-    this->Run([&](ShowFiles &files, QVWebDAVListener *l) { files.StoreResource(this->backend.ShowPath(), orphan, l, 5); });
+    this->RunWrite(ShowWrite::StoreResource(orphan), 5);
     const RecordingListener::Call outcome = this->Outcome();
     EXPECT_EQ(outcome.kind, "error");
-    EXPECT_EQ(outcome.code, DeviceCodes::Conflict);
+    // A project folder knows that the show's own has gone.
+    EXPECT_TRUE(outcome.code == DeviceCodes::Conflict || outcome.code == DeviceCodes::ShowFolderGone) << outcome.code;
     EXPECT_EQ(outcome.path, "rules/9.mac");
     EXPECT_EQ(outcome.userData, QVariant(5));
     EXPECT_FALSE(this->Exists(QString())) << "the show's folder came back";
@@ -597,8 +626,8 @@ TYPED_TEST(ShowFilesContract, FoldersAreMadeAndFilesCopiedMovedAndDeleted)
     EXPECT_EQ(outcome.userData, QVariant(7));
 }
 
-// A move or copy onto something that is there, and a renumbering onto a number the user was not asked
-// about, are refused; both sides keep every byte.
+// A move, copy or guarded store onto something that is there, and a renumbering onto a number the user
+// was not asked about, are refused; both sides keep every byte.
 TYPED_TEST(ShowFilesContract, WhatIsNotToBeReplacedIsKeptAndTheRefusalIsTold)
 {
     const QByteArray one = Pattern(300, 1);
@@ -608,7 +637,6 @@ TYPED_TEST(ShowFilesContract, WhatIsNotToBeReplacedIsKeptAndTheRefusalIsTold)
         std::function<void(ShowFiles &, const QString &, QVWebDAVListener *)> request;
         QString path;
     };
-    std::shared_ptr<TestObject> renumbered;
     const QList<Case> cases = {
         {"a copy onto a file",
          [](ShowFiles &f, const QString &s, QVWebDAVListener *l) {
@@ -630,54 +658,76 @@ TYPED_TEST(ShowFilesContract, WhatIsNotToBeReplacedIsKeptAndTheRefusalIsTold)
              f.CopyFile(s, "stations/1/", "stations/2/", OnExisting::Refuse, l, 1);
          },
          "stations/1/,stations/2/"},
-        {"a cue renumbered onto a number in use",
-         [&renumbered](ShowFiles &f, const QString &s, QVWebDAVListener *l) {
-             renumbered = std::make_shared<TestObject>(1, ::Range(0, 4));
-             renumbered->record = "NEW!";
-             renumbered->newResID = 2;
-             f.StoreResource(s, renumbered, l, 1);
-         },
-         "macros/1.mac"},
-        {"a whole record renumbered onto a number in use",
+        {"a guarded store of a file onto a file",
          [](ShowFiles &f, const QString &s, QVWebDAVListener *l) {
-             auto whole = std::make_shared<TestObject>(1);
-             whole->record = "NEW!";
-             whole->newResID = 2;
-             f.StoreResource(s, whole, l, 1);
+             f.StoreFile(s, "macros/2.mac", "NEW!", OnExisting::Refuse, l, 1);
          },
-         "macros/1.mac"},
+         "macros/2.mac"},
+        {"a guarded store of an object's range onto a file",
+         [](ShowFiles &f, const QString &s, QVWebDAVListener *l) {
+             auto cue = std::make_shared<TestObject>(2, ::Range(0, 4));
+             cue->record = "NEW!";
+             f.StoreResource(s, cue, cue->Path(), OnExisting::Refuse, l, 1);
+         },
+         "macros/2.mac"},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
+    const auto arrange = [&] {
         this->Put("macros/1.mac", one);
         this->Put("macros/2.mac", two);
         this->Put("stations/1/station.cfg", one);
         this->Put("stations/2/station.cfg", two);
+    };
+    const auto kept = [&] {
+        EXPECT_EQ(this->OnDisk("macros/1.mac"), one);
+        EXPECT_EQ(this->OnDisk("macros/2.mac"), two);
+        EXPECT_EQ(this->OnDisk("stations/1/station.cfg"), one);
+        EXPECT_EQ(this->OnDisk("stations/2/station.cfg"), two);
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        arrange();
         this->Run([&](ShowFiles &files, QVWebDAVListener *l) { c.request(files, this->backend.ShowPath(), l); });
         const RecordingListener::Call outcome = this->Outcome();
         EXPECT_EQ(outcome.kind, "error");
         EXPECT_EQ(outcome.code, DeviceCodes::PreconditionFailed);
         EXPECT_EQ(outcome.path, c.path);
-        EXPECT_EQ(this->OnDisk("macros/1.mac"), one);
-        EXPECT_EQ(this->OnDisk("macros/2.mac"), two);
-        EXPECT_EQ(this->OnDisk("stations/1/station.cfg"), one);
-        EXPECT_EQ(this->OnDisk("stations/2/station.cfg"), two);
+        kept();
     }
-    // The refused renumbering is still to be done, under the number the file still has.
-    EXPECT_EQ(renumbered->resID, 1);
-    EXPECT_EQ(renumbered->newResID, 2);
+
+    // A renumbering the look found free, onto a file that came just after it: the guard its first step
+    // carries keeps the file, and the refusal is told at the path the object still has.
+    this->Requests().unseen = QStringList{"macros/2.mac"};
+    std::shared_ptr<TestObject> renumbered;
+    for (const bool ranged : {true, false}) {
+        SCOPED_TRACE(ranged ? "a cue renumbered onto a number in use" : "a whole record renumbered onto a number in use");
+        arrange();
+        renumbered = std::make_shared<TestObject>(1, ranged ? std::optional(::Range(0, 4)) : std::nullopt);
+        renumbered->record = "NEW!";
+        renumbered->newResID = 2;
+        this->RunWrite(ShowWrite::StoreResource(renumbered).OnTaken(ShowWrite::Taken::Refuse), 1);
+        const RecordingListener::Call outcome = this->Outcome();
+        EXPECT_EQ(outcome.kind, "error");
+        EXPECT_EQ(outcome.code, DeviceCodes::PreconditionFailed);
+        EXPECT_EQ(outcome.path, "macros/1.mac");
+        kept();
+        // The refused renumbering is still to be done, under the number the file still has.
+        EXPECT_EQ(renumbered->resID, 1);
+        EXPECT_EQ(renumbered->newResID, 2);
+    }
 
     // Once the user agreed, the same renumbering replaces the file.
-    renumbered->newResIDReplaces = true;
-    this->Run([&](ShowFiles &files, QVWebDAVListener *l) {
-        files.StoreResource(this->backend.ShowPath(), renumbered, l, 2);
-    });
+    arrange();
+    auto cue = std::make_shared<TestObject>(1, ::Range(0, 4));
+    cue->record = "NEW!";
+    cue->newResID = 2;
+    this->RunWrite(ShowWrite::StoreResource(cue).OnTaken(ShowWrite::Taken::Replace), 2);
     const RecordingListener::Call outcome = this->Outcome();
     EXPECT_EQ(outcome.kind, "ack");
     EXPECT_EQ(outcome.path, "macros/2.mac");
     EXPECT_EQ(this->OnDisk("macros/2.mac"), "NEW!" + one.mid(4));
     EXPECT_FALSE(this->Exists("macros/1.mac"));
-    EXPECT_FALSE(renumbered->newResIDReplaces) << "the agreement was for that store only";
+    EXPECT_EQ(cue->resID, 2);
+    EXPECT_EQ(cue->newResID, -1);
 }
 
 // A store of an object new to the show keeps a file that is there under its number, each time the
@@ -688,11 +738,10 @@ TYPED_TEST(ShowFilesContract, ANewObjectsStoreKeepsAFileThereEachTimeItIsSent)
     this->Put("macros/2.mac", theirs);
     auto fresh = std::make_shared<TestObject>(2);
     fresh->record = "MINE";
-    fresh->storeKeepsExisting = true;
     for (int send = 1; send <= 2; ++send) {
         SCOPED_TRACE(send);
         this->Run([&](ShowFiles &files, QVWebDAVListener *l) {
-            files.StoreResource(this->backend.ShowPath(), fresh, l, send);
+            files.StoreResource(this->backend.ShowPath(), fresh, fresh->Path(), OnExisting::Refuse, l, send);
         });
         const RecordingListener::Call outcome = this->Outcome();
         EXPECT_EQ(outcome.kind, "error");
@@ -716,15 +765,17 @@ TYPED_TEST(ShowFilesContract, RequestsAskedTogetherEachEndOnceAfterTheirCalls)
         [&](QVWebDAVListener *l, int n) { files.ListDirectory(show, "macros/", l, n); },
         [&](QVWebDAVListener *l, int n) { files.LoadFile(show, "macros/1.mac", l, n); },
         [&](QVWebDAVListener *l, int n) { files.LoadResource(show, object, l, n); },
-        [&](QVWebDAVListener *l, int n) { files.StoreFile(show, "macros/2.mac", "two", l, n); },
-        [&](QVWebDAVListener *l, int n) { files.StoreResource(show, stored, l, n); },
+        [&](QVWebDAVListener *l, int n) { files.StoreFile(show, "macros/2.mac", "two", OnExisting::Replace, l, n); },
+        [&](QVWebDAVListener *l, int n) {
+            files.StoreResource(show, stored, stored->Path(), OnExisting::Replace, l, n);
+        },
         [&](QVWebDAVListener *l, int n) { files.CreateDirectory(show, "stations/3/", l, n); },
         [&](QVWebDAVListener *l, int n) { files.CopyFile(show, "macros/1.mac", "macros/5.mac", OnExisting::Refuse, l, n); },
         [&](QVWebDAVListener *l, int n) { files.DeletePath(show, "macros/none.mac", l, n); },
         // More than a controller has connections: these wait for one.
         [&](QVWebDAVListener *l, int n) { files.LoadFile(show, "macros/1.mac", l, n); },
         [&](QVWebDAVListener *l, int n) { files.ListDirectory(show, "stations/", l, n); },
-        [&](QVWebDAVListener *l, int n) { files.StoreFile(show, "macros/6.mac", "six", l, n); },
+        [&](QVWebDAVListener *l, int n) { files.StoreFile(show, "macros/6.mac", "six", OnExisting::Replace, l, n); },
         [&](QVWebDAVListener *l, int n) { files.LoadFile(show, "macros/none.mac", l, n); },
     };
     this->listener.calls.clear();
@@ -773,11 +824,13 @@ protected:
     void Check(ShowFiles &files, const QString &show, const std::function<QByteArray(const QString &)> &onDisk,
                qint64 why)
     {
+        FilesRequests requests(files, show);
         auto object = std::make_shared<TestObject>(3);
         object->record = "moved on";
         object->newResID = 4;
         RecordingListener listener;
-        files.StoreResource(show, object, &listener, 21);
+        const ShowWrite write = ShowWrite::StoreResource(object);
+        write.Send(&requests, ReplyTo(write, &listener, 21));
         ASSERT_TRUE(listener.calls.isEmpty());
         ASSERT_TRUE(waitUntil([&] { return !listener.calls.isEmpty() && idle(); }));
         QCoreApplication::sendPostedEvents();
@@ -793,24 +846,16 @@ protected:
         EXPECT_EQ(onDisk("macros/4.mac"), "moved on");
         EXPECT_EQ(onDisk("macros/3.mac"), "three");
 
-        // A listener that takes no interest in the old file hears a plain acknowledgement.
-        struct Plain : public QObject, public QVWebDAVListener {
-            QStringList heard;
-            void FILE_ReceiveACK(const QString &path, qint64 type, const QVariant &) override
-            {
-                heard << QStringLiteral("ack %1 %2").arg(type).arg(path);
-            }
-            void FILE_ReceiveDirectoryItem(const QString &, const QDateTime &, qint64, bool, const QVariant &) override {}
-            void FILE_ReceiveError(qint64 code, const QString &, const QVariant &) override
-            {
-                heard << QStringLiteral("error %1").arg(code);
-            }
-            void FILE_ReceiveObjectData(const QVariant &, const QVariant &) override {}
-        } plain;
+        // A reply that takes no interest in the old file hears a plain acknowledgement.
+        RecordingListener plain;
         object->newResID = 6;
-        files.StoreResource(show, object, &plain, {});
-        ASSERT_TRUE(waitUntil([&] { return !plain.heard.isEmpty() && idle(); }));
-        EXPECT_EQ(plain.heard, QStringList({QStringLiteral("ack %1 macros/6.mac").arg(DeviceCodes::Ack::Stored)}));
+        const ShowWrite again = ShowWrite::StoreResource(object);
+        again.Send(&requests, ReplyTo(again, &plain, {}, false));
+        ASSERT_TRUE(waitUntil([&] { return !plain.calls.isEmpty() && idle(); }));
+        ASSERT_EQ(plain.calls.size(), 1);
+        EXPECT_EQ(plain.calls[0].kind, "ack");
+        EXPECT_EQ(plain.calls[0].code, DeviceCodes::Ack::Stored);
+        EXPECT_EQ(plain.calls[0].path, "macros/6.mac");
     }
     std::function<bool()> idle;
 };
@@ -826,7 +871,7 @@ TEST_F(OldFileKeptTest, InAnOfflineProject)
     old.close();
     OfflineProject project;
     QStringList asked;
-    project.SetOldFileRemoval([&](const QString &file) {
+    project.SetRemoval([&](const QString &file) {
         asked << QFileInfo(file).fileName();
         return false;
     });
@@ -849,7 +894,7 @@ TEST_F(OldFileKeptTest, OnAController)
     fake.ScriptDelete("/sdcard/shows/Demo/macros/", FakeDevice::Reply(QByteArray("locked"), 423));
     Brevant device(DeviceIdentity::AddedByAddress(fake.Address()));
     WebDAVShowFiles files(device);
-    idle = [&] { return files.Busy() == 0 && files.Waiting() == 0 && files.PendingStoreCount() == 0; };
+    idle = [&] { return files.Busy() == 0 && files.Waiting() == 0; };
     Check(files, QStringLiteral("shows/Demo/"), [&](const QString &path) {
         const QString local = QStringLiteral("shows/Demo/") + path;
         return server.Exists(local) ? server.ReadFile(local) : QByteArray("<missing>");

@@ -59,7 +59,7 @@ TEST_F(WebDAVAgainstApache, StoresLoadsAndListsFilesWithTheirSizesAndDates)
 
     listener.calls.clear();
     const QByteArray record("C1\x00\x01record bytes", 16);
-    device->RequestStoreFile(show, QStringLiteral("cues/1.cue"), record, &listener, QStringLiteral("u"));
+    device->RequestStoreFile(show, QStringLiteral("cues/1.cue"), record, OnExisting::Replace, &listener, QStringLiteral("u"));
     Finish();
     ASSERT_EQ(listener.calls.size(), 1);
     EXPECT_EQ(listener.calls[0].kind, "ack");
@@ -101,7 +101,7 @@ TEST_F(WebDAVAgainstApache, StoresLoadsAndListsFilesWithTheirSizesAndDates)
 TEST_F(WebDAVAgainstApache, PathsWithPlusAndSpaceKeepTheirCharacters)
 {
     const QString name = QStringLiteral("a+b c.cue");
-    device->RequestStoreFile(show, name, "x", &listener, {});
+    device->RequestStoreFile(show, name, "x", OnExisting::Replace, &listener, {});
     Finish();
     ASSERT_EQ(listener.calls.size(), 1);
     EXPECT_EQ(listener.calls[0].kind, "ack");
@@ -160,7 +160,7 @@ TEST_F(WebDAVAgainstApache, ANameOfLatin1LettersIsOneByteACharacterOnTheCard)
 {
     const QString stored = QString::fromUtf8("Caf\u00e9 \u00f6\u00ff.cue");
     const QString moved = QString::fromUtf8("Cr\u00e8me \u00c0.cue");
-    device->RequestStoreFile(show, stored, "latin", &listener, {});
+    device->RequestStoreFile(show, stored, "latin", OnExisting::Replace, &listener, {});
     Finish();
     ASSERT_EQ(listener.calls.size(), 1);
     EXPECT_EQ(listener.calls[0].kind, "ack");
@@ -672,7 +672,7 @@ TEST_P(WebDAVStores, EndInOneOutcomeAndFreeTheSlot)
             ASSERT_TRUE(source->open(QIODevice::ReadOnly));
             device->RequestStoreLocalFile("", "f.cfg", std::move(source), data.size(), &listener, 9);
         } else {
-            device->RequestStoreFile("", "f.cfg", data, &listener, 9);
+            device->RequestStoreFile("", "f.cfg", data, OnExisting::Replace, &listener, 9);
         }
         if (c.code == TimedOut) {
             // The whole request is in and left unanswered: only now is the silence cut short.

@@ -38,7 +38,7 @@ public:
     {
         Refuse(l, from + u',' + to);
     }
-    void RequestStoreFile(const QString &p, const QByteArray &, RequestReply *l) override
+    void RequestStoreFile(const QString &p, const QByteArray &, OnExisting, RequestReply *l) override
     {
         Refuse(l, p);
     }
@@ -48,9 +48,10 @@ public:
     {
         StoreLocalFileWhole(*this, p, std::move(s), n, l);
     }
-    void RequestStoreResource(const std::shared_ptr<Resource> &r, RequestReply *l) override
+    void RequestStoreResource(const std::shared_ptr<Resource> &, const QString &p, OnExisting,
+                              RequestReply *l) override
     {
-        Refuse(l, r ? r->Path() : QString());
+        Refuse(l, p);
     }
 
 protected:

@@ -23,10 +23,13 @@
 #include "WaitUntil.h"
 #include "app/ClosingSheet.h"
 #include "app/EditorWindow.h"
+#include "app/NavigatorWindow.h"
 #include "controls/SuperPushButton.h"
+#include "controls/SuperSpriteButton.h"
 #include "controls/SuperTextField.h"
 #include "editors/macros/MacroPropertiesPanel.h"
 #include "editors/macros/MacrosEditorPanel.h"
+#include "panels/NumberedRecordPage.h"
 #include "panels/QVResourceListBox.h"
 #include "platform/Application.h"
 #include "platform/ProgressWheel.h"
@@ -55,7 +58,8 @@ protected:
 
     // The Demo show of the fake device opened, its Macros page chosen and macro 2 ("Stage") clicked
     // and renamed "Stage Changed" without Apply.
-    EditorWindow *ControllerWithMacroTwoRenamed()
+    // The Demo show of the fake device opened as the Navigator opens it, one of its pages chosen.
+    EditorWindow *ControllerShowing(const char *item, const char *section)
     {
         StartCard();
         StartDevice();
@@ -64,8 +68,16 @@ protected:
         if (!waitUntil([&] { return (window = WindowOf(device.get())) != nullptr; }, 15000))
             return nullptr;
         window->activateWindow();
-        if (!waitUntil([&] { return EditorWindowTesting::Item(window, "Macros", "RESOURCES") != nullptr; }, 15000) ||
-            !EditorWindowTesting::ClickItem(window, "Macros", "RESOURCES"))
+        if (!waitUntil([&] { return EditorWindowTesting::Item(window, item, section) != nullptr; }, 15000) ||
+            !EditorWindowTesting::ClickItem(window, item, section))
+            return nullptr;
+        return window;
+    }
+
+    EditorWindow *ControllerWithMacroTwoRenamed()
+    {
+        EditorWindow *window = ControllerShowing("Macros", "RESOURCES");
+        if (!window)
             return nullptr;
         auto *macros = qobject_cast<MacrosEditorPanel *>(EditorWindowTesting::CurrentPage(window));
         if (!macros)
@@ -88,6 +100,49 @@ protected:
         QTest::keyClick(name, Qt::Key_Backspace);
         QTest::keyClicks(name, "Stage Changed");
         return macros->touched() ? window : nullptr;
+    }
+
+    // The Demo show of the fake device opened, its Timers page chosen and a new timer made with "+",
+    // not yet saved: its number in *number.
+    EditorWindow *ControllerWithANewTimer(int64_t *number)
+    {
+        EditorWindow *window = ControllerShowing("Timers", "TRIGGERS");
+        if (!window)
+            return nullptr;
+        auto *timers = qobject_cast<NumberedRecordPage *>(EditorWindowTesting::CurrentPage(window));
+        if (!timers || !waitUntil([&] { return timers->ObjectList->ListCount() > 0 && Quiet(); }, 15000))
+            return nullptr;
+        QTest::mouseClick(timers->NewButton, Qt::LeftButton, {}, QPoint(8, 8));
+        if (!waitUntil([&] { return timers->Pending.Number() > 0 && timers->touched(); }))
+            return nullptr;
+        *number = timers->Pending.Number();
+        return window;
+    }
+
+    // A new timer's store on Ctrl+W whose look at its number the device holds, and the window closed
+    // at once under it (Close Anyway): held is that look.
+    FakeDevice::Held ClosedWhileTheLookIsHeld(QPointer<EditorWindow> &window, int64_t *number)
+    {
+        window = ControllerWithANewTimer(number);
+        EXPECT_TRUE(window);
+        const QByteArray file = QStringLiteral("/sdcard/shows/Demo/timers/%1.timer").arg(*number).toUtf8();
+        FakeDevice::Held look = fake.Hold(file, "GET");
+        if (!window)
+            return look;
+        PressCtrl(window, Qt::Key_W);
+        EXPECT_TRUE(waitUntil([&] { return look.Waiting() == 1 && Sheet(window) && Sheet(window)->isVisible(); },
+                              15000));
+        if (Sheet(window))
+            QTest::mouseClick(Sheet(window)->CloseButton(), Qt::LeftButton);
+        EXPECT_TRUE(waitUntil([&] { return EditorWindows().isEmpty() && window.isNull(); }));
+        return look;
+    }
+    int Requests(const QByteArray &method, const QByteArray &target) const
+    {
+        int count = 0;
+        for (const FakeDevice::Request &request : fake.requests)
+            count += request.method == method && request.target == target;
+        return count;
     }
 
     // An offline show opened, its Notes page chosen and "New notes" typed over what it held.
@@ -226,6 +281,46 @@ TEST_F(ClosingTest, AStoreNeverAnsweredIsAskedAboutAsOneThatMayHaveReachedTheDev
     ASSERT_TRUE(waitUntil([&] { return EditorWindows().isEmpty() && window.isNull(); }));
     EXPECT_EQ(Card("macros/2.macro"), before);
     EXPECT_EQ(ui.messages.size(), 2) << ui.LastMessage().toStdString();
+}
+
+// The store of a new timer looks at its number first; the window closed while the device held that
+// look. The store goes on under the Navigator: once the look is answered, the timer is stored through
+// the Navigator's own requests, and the device is told to take it up.
+TEST_F(ClosingTest, AStoreWhoseLookWasUnderWayWhenTheWindowClosedGoesOnUnderTheNavigator)
+{
+    ScriptedUi &ui = ScriptedUi::Instance();
+    QPointer<EditorWindow> window;
+    int64_t number = -1;
+    FakeDevice::Held look = ClosedWhileTheLookIsHeld(window, &number);
+    ASSERT_FALSE(HasFailure());
+    const QString path = QStringLiteral("timers/%1.timer").arg(number);
+    ASSERT_FALSE(server.Exists("shows/Demo/" + path));
+
+    look.Release();
+    const QByteArray reload = "/exe.cgi?usr=-1&cmd=LOAD+TIMERS";
+    ASSERT_TRUE(waitUntil([&] { return server.Exists("shows/Demo/" + path) && fake.Targets().contains(reload); },
+                          15000))
+        << ui.LastMessage().toStdString();
+    EXPECT_EQ(Requests("PUT", "/sdcard/shows/Demo/" + path.toUtf8()), 1);
+    EXPECT_TRUE(ui.messages.isEmpty()) << ui.LastMessage().toStdString();
+}
+
+// The same store refused once its look is answered: told once, over the Navigator.
+TEST_F(ClosingTest, AStoreWhoseLookWasUnderWayWhenTheWindowClosedIsToldOverTheNavigatorWhenRefused)
+{
+    ScriptedUi &ui = ScriptedUi::Instance();
+    QPointer<EditorWindow> window;
+    int64_t number = -1;
+    FakeDevice::Held look = ClosedWhileTheLookIsHeld(window, &number);
+    ASSERT_FALSE(HasFailure());
+    const QByteArray file = QStringLiteral("/sdcard/shows/Demo/timers/%1.timer").arg(number).toUtf8();
+    fake.ScriptPut(file, FakeDevice::Reply("refused", 500));
+
+    look.Release();
+    ASSERT_TRUE(waitUntil([&] { return ui.messages.size() == 1; }, 15000));
+    EXPECT_EQ(ui.messages.first().message, QStringLiteral("Timer %1 could not be stored.").arg(number));
+    EXPECT_EQ(ui.messageWindows.first(), NavigatorWindow::Instance());
+    EXPECT_EQ(Requests("PUT", file), 1) << "the store went, and was refused";
 }
 
 TEST_F(ClosingTest, CtrlWOnAProjectStoresItsNotesInTheFolder)

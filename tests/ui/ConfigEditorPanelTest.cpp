@@ -29,12 +29,13 @@ public:
     bool refuseStores = false;
     bool refuseLoads = false;
     QList<QByteArray> updates;
-    void RequestStoreFile(const QString &path, const QByteArray &data, RequestReply *listener) override
+    void RequestStoreFile(const QString &path, const QByteArray &data, OnExisting onExisting,
+                          RequestReply *listener) override
     {
         if (refuseStores)
             RefuseFileRequest(listener, path);
         else
-            EditorWindow::RequestStoreFile(path, data, listener);
+            EditorWindow::RequestStoreFile(path, data, onExisting, listener);
     }
     void RequestLoadFile(const QString &path, RequestReply *listener) override
     {

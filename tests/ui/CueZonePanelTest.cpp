@@ -29,11 +29,12 @@ public:
     {
         loads.append({resource, listener});
     }
-    void RequestStoreResource(const std::shared_ptr<Resource> &resource, RequestReply *listener) override
+    void RequestStoreResource(const std::shared_ptr<Resource> &resource, const QString &path, OnExisting,
+                              RequestReply *listener) override
     {
-        stores.append({resource->Path(), resource->StringValue(), listener});
+        stores.append({path, resource->StringValue(), listener});
         if (!takeStores)
-            RefuseFileRequest(listener, resource->Path());
+            RefuseFileRequest(listener, path);
     }
     void MarkZoneDirty(const QString &zoneName) override { dirtyZones.append(zoneName); }
 

@@ -35,10 +35,11 @@ public:
         ++listings;
         EditorWindow::GetDirectoryListingFromPath(path, listener);
     }
-    void RequestStoreFile(const QString &path, const QByteArray &data, RequestReply *listener) override
+    void RequestStoreFile(const QString &path, const QByteArray &data, OnExisting onExisting,
+                          RequestReply *listener) override
     {
         stores << path;
-        EditorWindow::RequestStoreFile(path, data, listener);
+        EditorWindow::RequestStoreFile(path, data, onExisting, listener);
     }
 };
 

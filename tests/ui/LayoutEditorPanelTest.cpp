@@ -110,7 +110,8 @@ private:
 // A window whose stores the test answers itself.
 class LayoutStoreHost : public PageHostStub {
 public:
-    void RequestStoreFile(const QString &path, const QByteArray &data, RequestReply *listener) override
+    void RequestStoreFile(const QString &path, const QByteArray &data, OnExisting,
+                          RequestReply *listener) override
     {
         if (refuse) {
             RefuseFileRequest(listener, path);

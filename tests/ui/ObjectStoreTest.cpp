@@ -158,7 +158,7 @@ TEST_F(ObjectStoreTest, AnAppliedStoreClearsTheMarkAndRunsItsFollowUp)
 class OddlyAnsweringRequests : public QObject, public RefusingFileRequests<ShowFileRequests> {
 public:
     std::function<void(QVWebDAVListener &)> answer;
-    void RequestStoreResource(const std::shared_ptr<Resource> &, RequestReply *l) override
+    void RequestStoreResource(const std::shared_ptr<Resource> &, const QString &, OnExisting, RequestReply *l) override
     {
         QPointer<QObject> listener(dynamic_cast<QObject *>(l));
         QMetaObject::invokeMethod(this, [this, listener, l] {

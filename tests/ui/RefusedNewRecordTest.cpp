@@ -25,10 +25,13 @@
 #include "controls/SuperListBox.h"
 #include "controls/SuperPushButton.h"
 #include "controls/SuperSpriteButton.h"
+#include "controls/SuperTextField.h"
 #include "device/DeviceCodes.h"
 #include "device/DeviceErrorText.h"
+#include "editors/cues/CuePropertiesPanel.h"
 #include "editors/cues/CuesEditorPanel.h"
 #include "editors/stations/StationsEditorPanel.h"
+#include "editors/timecode/TimecodePropertiesPanel.h"
 #include "editors/zones/ZoneListPanel.h"
 #include "model/CueResource.h"
 #include "model/DMXTrigResource.h"
@@ -69,6 +72,8 @@ struct NewRecordPage {
     std::function<std::shared_ptr<Resource>(int64_t number)> other;
     // What the user is told of the refusal of the record of that number.
     std::function<QString(int64_t number)> told;
+    // The name a file of the page's kind holds.
+    std::function<QString(const QByteArray &bytes)> nameIn;
 };
 
 void PrintTo(const std::tuple<NewRecordPage, Transport> &param, std::ostream *out)
@@ -97,6 +102,13 @@ std::shared_ptr<Resource> OtherCue(int64_t number, bool preset)
     return cue;
 }
 
+template <class Record> QString NameIn(const QByteArray &bytes)
+{
+    Record record;
+    record.StringValue(bytes);
+    return record.name;
+}
+
 std::function<QString(int64_t)> Told(const char *kind, int64_t per = 1)
 {
     return [kind, per](int64_t number) {
@@ -105,14 +117,16 @@ std::function<QString(int64_t)> Told(const char *kind, int64_t per = 1)
 }
 
 const NewRecordPage kNewRecordPages[] = {
-    {"Macros", "Macros", "RESOURCES", Other<MacroResource>("macros/"), Told("Macro")},
-    {"Groups", "Groups", "RESOURCES", Other<GroupResource>("groups/"), Told("Group")},
-    {"Timers", "Timers", "TRIGGERS", Other<TimerResource>("timers/"), Told("Timer")},
-    {"Timecode", "Timecode", "TRIGGERS", Other<TimecodeResource>("timecode/"), Told("Timecode Event")},
-    {"GlobalRules", "Global Rules", "TRIGGERS", Other<RuleResource>("rules/"), Told("Rule")},
-    {"DMXTriggers", "DMX", "TRIGGERS", Other<DMXTrigResource>("dmxtriggers/"), Told("DMX Trigger")},
-    {"Cues", "Main", "Cues", [](int64_t n) { return OtherCue(n, false); }, Told("Cue", 100)},
-    {"Presets", "Stage", "Presets", [](int64_t n) { return OtherCue(n, true); }, Told("Preset")},
+    {"Macros", "Macros", "RESOURCES", Other<MacroResource>("macros/"), Told("Macro"), NameIn<MacroResource>},
+    {"Groups", "Groups", "RESOURCES", Other<GroupResource>("groups/"), Told("Group"), NameIn<GroupResource>},
+    {"Timers", "Timers", "TRIGGERS", Other<TimerResource>("timers/"), Told("Timer"), NameIn<TimerResource>},
+    {"Timecode", "Timecode", "TRIGGERS", Other<TimecodeResource>("timecode/"), Told("Timecode Event"),
+     NameIn<TimecodeResource>},
+    {"GlobalRules", "Global Rules", "TRIGGERS", Other<RuleResource>("rules/"), Told("Rule"), NameIn<RuleResource>},
+    {"DMXTriggers", "DMX", "TRIGGERS", Other<DMXTrigResource>("dmxtriggers/"), Told("DMX Trigger"),
+     NameIn<DMXTrigResource>},
+    {"Cues", "Main", "Cues", [](int64_t n) { return OtherCue(n, false); }, Told("Cue", 100), NameIn<CueResource>},
+    {"Presets", "Stage", "Presets", [](int64_t n) { return OtherCue(n, true); }, Told("Preset"), NameIn<CueResource>},
 };
 
 class RefusedNewRecordTest : public testing::TestWithParam<std::tuple<NewRecordPage, Transport>>,
@@ -173,6 +187,33 @@ protected:
         return page && waitUntil([&] { return Loaded(); }, 15000);
     }
     void Click(QWidget *button) { QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, 8)); }
+    SuperTextField *NameField() const
+    {
+        if (auto *cues = qobject_cast<CuesEditorPanel *>(page))
+            return cues->propertiesPanel()->NameField;
+        if (auto *timecode = page->findChild<TimecodePropertiesPanel *>())
+            return timecode->NameField;
+        return page->findChild<SuperTextField *>("NameField");
+    }
+    void TypeName(const QString &name) const
+    {
+        SuperTextField *field = NameField();
+        ASSERT_TRUE(field);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, name);
+    }
+    // The methods of the requests that reached the controller for that file since from, in order.
+    QList<QByteArray> Methods(const QString &path, qsizetype from) const
+    {
+        QList<QByteArray> methods;
+        const QByteArray target = "/sdcard/shows/Demo/" + path.toUtf8();
+        for (qsizetype i = from; i < fake.requests.size(); ++i)
+            if (fake.requests[i].target == target)
+                methods << fake.requests[i].method;
+        return methods;
+    }
     void ClickRow(int row) { RecordPageView::ClickRow(List(), row); }
 
     QVEditorPanel *page = nullptr;
@@ -230,19 +271,26 @@ TEST_P(RefusedNewRecordTest, ARefusedNewRecordListsTheFileKeptAndIsNotSentAgainU
 }
 
 // A refused new record is an edit the device does not have, whichever row the page shows by now:
-// closing the window asks about it, and its Save meets the same refusal again, in the same words.
-TEST_P(RefusedNewRecordTest, ARefusedNewRecordLeftForAnotherRowIsAskedAboutOnClosingAndRefusedAgainOnSave)
+// closing the window asks about it. Its Save then meets the other client's file in the list: the user
+// is asked whether to save over it, and Cancel stores nothing and leaves the record to apply, while
+// Overwrite stores it over that file.
+TEST_P(RefusedNewRecordTest, ARefusedNewRecordLeftForAnotherRowIsAskedAboutOnClosingAndOnSaveOverTheFileListed)
 {
     ScriptedUi &ui = ScriptedUi::Instance();
     ASSERT_TRUE(Show());
     Click(NewButton());
     ASSERT_TRUE(waitUntil([&] { return Pending() > 0 && Button("ApplyButton")->isEnabled(); }));
     const int64_t number = Pending();
+    ASSERT_NO_FATAL_FAILURE(TypeName("Mine"));
     const std::shared_ptr<Resource> other = Page().other(number);
+    const QString path = other->Path();
     ASSERT_NO_FATAL_FAILURE(StoreElsewhere(*other));
     Click(Button("ApplyButton"));
     ASSERT_TRUE(waitUntil([&] { return ui.messages.size() == 1 && Listed(*other) && Quiet(); }, 15000))
         << ui.LastMessage().toStdString();
+    // Only the card held it: refused in words.
+    EXPECT_EQ(ui.messages.first().message, Page().told(number));
+    EXPECT_EQ(ui.messages.first().explanation, DeviceErrorText(DeviceCodes::NumberTaken));
 
     // The user goes on to another record: the page shows nothing edited.
     QVResourceListBox *list = List();
@@ -272,16 +320,49 @@ TEST_P(RefusedNewRecordTest, ARefusedNewRecordLeftForAnotherRowIsAskedAboutOnClo
     QTest::mouseClick(window->closingSheet()->KeepButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !window->isClosing() && Quiet(); }));
 
-    // Its Save: the same refusal, in the same words; the other client's file kept.
+    // Its Save: the list shows the number now, and the user is asked. Cancel stores nothing.
     ASSERT_GE(pendingRow(), 0);
     ASSERT_NO_FATAL_FAILURE(ClickRow(pendingRow()));
     ASSERT_TRUE(waitUntil([&] { return list->selectedRow() == pendingRow() && Button("ApplyButton")->isEnabled(); }));
+    qsizetype mark = Mark();
+    ui.messageAnswers.enqueue(platform::MessageAnswer::Cancel);
     Click(Button("ApplyButton"));
     ASSERT_TRUE(waitUntil([&] { return ui.messages.size() == 2 && Quiet(); }, 15000)) << ui.LastMessage().toStdString();
-    EXPECT_EQ(ui.messages[1].message, ui.messages[0].message);
-    EXPECT_EQ(ui.messages[1].explanation, DeviceErrorText(DeviceCodes::NumberTaken));
-    EXPECT_EQ(OnCard(other->Path()), other->StringValue()) << "kept";
-    EXPECT_EQ(Pending(), number);
+    const QString told = Page().told(number);
+    const QString name = told.left(told.size() - qsizetype(qstrlen(" could not be stored.")));
+    EXPECT_EQ(ui.messages[1].message,
+              "Are you sure you want to save " + name + " which will overwrite the existing " + name + "?");
+    EXPECT_EQ(ui.messages[1].explanation, "This operation cannot be undone.");
+    EXPECT_EQ(ui.messages[1].actionText, "Overwrite");
+    EXPECT_EQ(OnCard(path), other->StringValue()) << "Cancel stores nothing";
+    if (!Offline()) {
+        EXPECT_EQ(Asked(path, mark), 0) << "nothing of it reached the device";
+    }
+    EXPECT_EQ(Pending(), number) << "the record still waits";
+    EXPECT_TRUE(Button("ApplyButton")->isEnabled());
+
+    // Overwrite: the user's record replaces the other client's file, with no look first.
+    mark = Mark();
+    ui.messageAnswers.enqueue(platform::MessageAnswer::Action);
+    Click(Button("ApplyButton"));
+    ASSERT_TRUE(waitUntil([&] { return ui.messages.size() == 3 && Page().nameIn(OnCard(path)) == "Mine" && Quiet(); },
+                          15000))
+        << ui.LastMessage().toStdString() << " / " << Page().nameIn(OnCard(path)).toStdString();
+    EXPECT_EQ(ui.messages[2].message, ui.messages[1].message);
+    EXPECT_EQ(Pending(), -1) << "stored, it waits no longer";
+    if (!Offline()) {
+        // Stored once, then read again with the list.
+        const QList<QByteArray> methods = Methods(path, mark);
+        ASSERT_FALSE(methods.isEmpty());
+        EXPECT_EQ(methods.first(), "PUT");
+        EXPECT_EQ(methods.count("PUT"), 1);
+    }
+    ASSERT_TRUE(waitUntil([&] { return Quiet(); }));
+    int rows = 0;
+    for (int row = 0; row < list->ListCount(); ++row)
+        rows += list->rowData(row)->res && list->rowData(row)->resID == number;
+    EXPECT_EQ(rows, 1) << "one row under that number, the user's";
+    EXPECT_EQ(ui.messages.size(), 3) << ui.LastMessage().toStdString();
     EXPECT_FALSE(window.isNull());
 }
 

@@ -94,13 +94,13 @@ public:
         else
             mDevice.RequestMoveFile(mShow, f, t, e, l, {});
     }
-    void RequestStoreFile(const QString &p, const QByteArray &d, RequestReply *l) override
+    void RequestStoreFile(const QString &p, const QByteArray &d, OnExisting e, RequestReply *l) override
     {
         Note("storefile " + p);
         if (refuse.contains("storefile"))
             Refuse(l, p);
         else
-            mDevice.RequestStoreFile(mShow, p, d, l, {});
+            mDevice.RequestStoreFile(mShow, p, d, e, l, {});
     }
     QString showPath() const override { return {}; }
     void RequestLoadFile(const QString &p, RequestReply *l) override
@@ -115,13 +115,24 @@ public:
     {
         StoreLocalFileWhole(*this, p, std::move(s), n, l);
     }
-    void RequestStoreResource(const std::shared_ptr<Resource> &r, RequestReply *l) override
+    void RequestStoreResource(const std::shared_ptr<Resource> &r, const QString &p, OnExisting e,
+                              RequestReply *l) override
     {
-        Note("store " + r->Path());
+        Note("store " + p);
         if (refuse.contains("store"))
-            Refuse(l, r->Path());
+            Refuse(l, p);
         else
-            mDevice.RequestStoreResource(mShow, r, l, {});
+            mDevice.RequestStoreResource(mShow, r, p, e, l, {});
+    }
+    bool MovesWithRange() const override { return mDevice.MovesWithRange(); }
+    void RequestMoveResource(const QString &f, const std::shared_ptr<Resource> &r, const QString &p, OnExisting e,
+                             RequestReply *l) override
+    {
+        Note("move " + f + " " + p);
+        if (refuse.contains("move"))
+            Refuse(l, f + u',' + p);
+        else
+            mDevice.RequestMoveResource(mShow, f, r, p, e, l, {});
     }
 
 private:

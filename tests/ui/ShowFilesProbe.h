@@ -56,15 +56,24 @@ public:
         log << "move " + fromPath;
         mDevice->RequestMoveFile(mShowPath, fromPath, toPath, onExisting, listener, {});
     }
-    void RequestStoreFile(const QString &path, const QByteArray &data, RequestReply *listener) override
+    void RequestStoreFile(const QString &path, const QByteArray &data, OnExisting onExisting,
+                          RequestReply *listener) override
     {
         log << "store " + path;
-        mDevice->RequestStoreFile(mShowPath, path, data, listener, {});
+        mDevice->RequestStoreFile(mShowPath, path, data, onExisting, listener, {});
     }
-    void RequestStoreResource(const std::shared_ptr<Resource> &resource, RequestReply *listener) override
+    void RequestStoreResource(const std::shared_ptr<Resource> &resource, const QString &path, OnExisting onExisting,
+                              RequestReply *listener) override
     {
-        log << "store " + resource->Path();
-        mDevice->RequestStoreResource(mShowPath, resource, listener, {});
+        log << "store " + path;
+        mDevice->RequestStoreResource(mShowPath, resource, path, onExisting, listener, {});
+    }
+    bool MovesWithRange() const override { return mDevice->MovesWithRange(); }
+    void RequestMoveResource(const QString &fromPath, const std::shared_ptr<Resource> &resource, const QString &path,
+                             OnExisting onExisting, RequestReply *listener) override
+    {
+        log << "move " + fromPath;
+        mDevice->RequestMoveResource(mShowPath, fromPath, resource, path, onExisting, listener, {});
     }
 
     void RequestStoreLocalFile(const QString &p, std::unique_ptr<QIODevice> s, qint64 n, RequestReply *l) override

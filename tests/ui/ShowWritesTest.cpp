@@ -629,6 +629,56 @@ std::vector<std::tuple<RecordPage, RecordWrite, Transport>> RecordWrites()
 
 INSTANTIATE_TEST_SUITE_P(Writes, RecordWritesTest, testing::ValuesIn(RecordWrites()), RecordWriteName);
 
+// A cue renumbered on a controller whose file moved but whose range the card then refused: the file is
+// under the new number, and so is the record, its edits still to apply. Apply stores its range there,
+// with no move and no look: before, the record went back to its old number and the next Apply looked
+// at the new one, found the moved file and was refused.
+using RangeRefusedAfterTheMoveTest = RecordWritesTest;
+
+TEST_P(RangeRefusedAfterTheMoveTest, TheRecordTakesTheNumberItsFileMovedToAndApplyStoresItThere)
+{
+    ScriptedUi &ui = ScriptedUi::Instance();
+    const RecordPage &p = Page();
+    ASSERT_NO_FATAL_FAILURE(Seed());
+    ASSERT_TRUE(ShowPage());
+    ASSERT_TRUE(Reset());
+    ui.Reset();
+    const QByteArray moved = Read(PathOf(p.first));
+    fake.ScriptPut("/sdcard/shows/Demo/" + PathOf(p.next).toUtf8(), FakeDevice::Reply("refused", 500));
+    ASSERT_NO_FATAL_FAILURE(Make(p.next, [] {}));
+    ASSERT_TRUE(waitUntil([&] { return ui.messages.size() == 1 && Quiet(); }, 15000)) << Rows().toStdString();
+    EXPECT_EQ(ui.messages.first().message, p.title(p.next) + " could not be stored.");
+    EXPECT_FALSE(Exists(PathOf(p.first)));
+    EXPECT_EQ(Read(PathOf(p.next)), moved) << "moved whole, its range not stored";
+    EXPECT_GE(List()->RowWithID(p.next, {}, 0), 0) << Rows().toStdString();
+    EXPECT_LT(List()->RowWithID(p.first, {}, 0), 0) << Rows().toStdString();
+    EXPECT_EQ(Field("NumberField")->Text(), p.typed(p.next));
+    ASSERT_TRUE(Button("ApplyButton")->isEnabled()) << "the edits are still to apply";
+
+    fake.UnscriptPuts();
+    const qsizetype mark = Mark();
+    Click(Button("ApplyButton"));
+    ASSERT_TRUE(waitUntil([&] { return NameOnCard(p.next) == "Mine" && Quiet(); }, 15000))
+        << NameOnCard(p.next).toStdString() << " / " << ui.LastMessage().toStdString();
+    const QStringList asked = Requests(mark);
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_EQ(asked.first(), "PUT " + PathOf(p.next)) << asked.join(", ").toStdString();
+    EXPECT_EQ(asked.filter(QRegularExpression("^(MOVE|DELETE) ")), QStringList()) << asked.join(", ").toStdString();
+    EXPECT_FALSE(Exists(PathOf(p.first)));
+    EXPECT_EQ(ui.messages.size(), 1) << ui.LastMessage().toStdString();
+}
+
+std::vector<std::tuple<RecordPage, RecordWrite, Transport>> RangedRenumbers()
+{
+    std::vector<std::tuple<RecordPage, RecordWrite, Transport>> writes;
+    for (const RecordPage &page : kRecordPages)
+        if (page.kindFolder.isEmpty())
+            writes.emplace_back(page, RecordWrite::Renumber, Transport::Controller);
+    return writes;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cues, RangeRefusedAfterTheMoveTest, testing::ValuesIn(RangedRenumbers()), RecordWriteName);
+
 
 // ---------------------------------------------------------------- the stations page
 
@@ -1213,6 +1263,17 @@ protected:
         uploads.clear();
     }
 
+    // The If-None-Match of each store of path the card was sent since mark, in order.
+    QList<QByteArray> PutGuards(qsizetype mark, const QString &path) const
+    {
+        QList<QByteArray> guards;
+        const QByteArray target = "/sdcard/shows/Demo/" + path.toUtf8();
+        for (qsizetype i = mark; i < fake.requests.size(); ++i)
+            if (fake.requests[i].method == "PUT" && fake.requests[i].target == target)
+                guards << fake.requests[i].headers.value("if-none-match");
+        return guards;
+    }
+
     void Run(Case c);
 
     QTemporaryDir local;
@@ -1285,6 +1346,14 @@ void FileWritesTest::Run(Case c)
     if (c == Case::ListedOverwrite && !Offline()) {
         // Agreed to: replaced without a look first.
         EXPECT_FALSE(Requests(mark).contains("GET " + path)) << Requests(mark).join(", ").toStdString();
+    }
+    if (!Offline()) {
+        // A name looked for first is stored with the guard that keeps a file come since the look
+        // (If-None-Match, which this card ignores); one agreed to goes without it.
+        const QList<QByteArray> guards = PutGuards(mark, path);
+        ASSERT_FALSE(guards.isEmpty()) << Requests(mark).join(", ").toStdString();
+        for (const QByteArray &guard : guards)
+            EXPECT_EQ(guard, c == Case::ListedOverwrite ? QByteArray() : QByteArray("*"));
     }
     CloseUploads();
 }

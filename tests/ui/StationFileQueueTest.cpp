@@ -68,7 +68,7 @@ public:
     {
         Take("move", f + u'>' + t, l);
     }
-    void RequestStoreFile(const QString &p, const QByteArray &, RequestReply *l) override
+    void RequestStoreFile(const QString &p, const QByteArray &, OnExisting, RequestReply *l) override
     {
         Take("store", p, l);
     }
@@ -78,15 +78,10 @@ public:
     {
         StoreLocalFileWhole(*this, p, std::move(s), n, l);
     }
-    void RequestStoreResource(const std::shared_ptr<Resource> &r, RequestReply *l) override
+    void RequestStoreResource(const std::shared_ptr<Resource> &, const QString &p, OnExisting,
+                              RequestReply *l) override
     {
-        // As a controller does: the object takes its new number when the store is sent.
-        const QString path = r->Path();
-        if (r->newResID != -1) {
-            r->resID = r->newResID;
-            r->newResID = -1;
-        }
-        Take("store", path == r->Path() ? path : path + u'>' + r->Path(), l);
+        Take("store", p, l);
     }
 
     QStringList What() const
@@ -242,18 +237,27 @@ TEST_F(StationFileQueueTest, OnlyRepliesOwedByTheItemInFlightMoveItOn)
         contact->newResID = 4;
         return contact;
     };
-    const QStringList firstOnly = {"store stations/2/1.contact>stations/2/4.contact"};
-    const QStringList both = {"store stations/2/1.contact>stations/2/4.contact", "store stations/2/html/0.layout"};
+    // A renumber's steps: its new file stored, then its old one deleted; the item ends with the last.
+    const QStringList firstOnly = {"store stations/2/4.contact"};
+    const QStringList renumber = {"store stations/2/4.contact", "delete stations/2/1.contact",
+                                  "store stations/2/html/0.layout"};
     const std::vector<Case> cases = {
         {"a renumbered store is one answer",
-         [&](StationFileQueue &) { held.Ack(0, DeviceCodes::Ack::Stored, "stations/2/4.contact"); }, both},
+         [&](StationFileQueue &) {
+             held.Ack(0, DeviceCodes::Ack::Stored);
+             ASSERT_EQ(held.What(), QStringList({"store stations/2/4.contact", "delete stations/2/1.contact"}))
+                 << "the next item waits for the old file's delete";
+             held.Ack(1, DeviceCodes::Ack::Deleted);
+         },
+         renumber},
         {"and so is one that kept its old file",
          [&](StationFileQueue &) {
-             held.sent[0].listener->FILE_ReceiveStoredOldFileKept("stations/2/4.contact", "stations/2/1.contact",
-                                                                  RequestOutcome::Refusal(DeviceCodes::Forbidden), {});
+             held.Ack(0, DeviceCodes::Ack::Stored);
+             held.Fail(1, DeviceCodes::Forbidden);
          },
-         both},
-        {"a failed store owes nothing more", [&](StationFileQueue &) { held.Fail(0, DeviceCodes::Forbidden); }, both},
+         renumber},
+        {"a failed store owes nothing more", [&](StationFileQueue &) { held.Fail(0, DeviceCodes::Forbidden); },
+         {"store stations/2/4.contact", "store stations/2/html/0.layout"}},
         {"a reply to a request of the page's own does not count",
          [&](StationFileQueue &) {
              QObject page;
@@ -294,8 +298,10 @@ TEST_F(StationFileQueueTest, AnOldFileThatStayedIsTheFailureOfItsRemoval)
     queue.Append(FileQueueItem::StoreResource(contact, nullptr));
     queue.Start();
     ASSERT_EQ(held.sent.size(), 1);
-    held.sent[0].listener->FILE_ReceiveStoredOldFileKept(
-        "stations/2/4.contact", "stations/2/1.contact", RequestOutcome::TransportFailure(TransportCodes::TimedOut), {});
+    held.Ack(0, DeviceCodes::Ack::Stored);
+    ASSERT_EQ(held.What(), QStringList({"store stations/2/4.contact", "delete stations/2/1.contact"}));
+    held.sent[1].listener->FILE_Failed(RequestOutcome::TransportFailure(TransportCodes::TimedOut),
+                                       "stations/2/1.contact", {});
     ASSERT_EQ(queue.Failures().size(), 1);
     EXPECT_EQ(queue.Failures()[0].outcome, RequestOutcome::TransportFailure(TransportCodes::TimedOut));
     EXPECT_EQ(queue.Failures()[0].path, "stations/2/1.contact");
@@ -304,7 +310,8 @@ TEST_F(StationFileQueueTest, AnOldFileThatStayedIsTheFailureOfItsRemoval)
     EXPECT_FALSE(queue.Busy());
 }
 
-// A record stored in a range of its file moves whole on a controller and is answered once.
+// A record stored in a range of its file moves whole on a controller, then its range is stored: the
+// queue goes on once both are answered.
 TEST_F(StationFileQueueTest, ARenumberedRecordThatMovesWholeOwesOneAnswer)
 {
     auto cue = std::make_shared<CueResource>(2);
@@ -315,9 +322,12 @@ TEST_F(StationFileQueueTest, ARenumberedRecordThatMovesWholeOwesOneAnswer)
     queue.Append(FileQueueItem::StoreResource(cue, nullptr));
     queue.Append(Store("stations/1/1.output"));
     queue.Start();
-    ASSERT_EQ(held.sent.size(), 1);
-    held.Ack(0, DeviceCodes::Ack::Stored, cue->Path());
-    EXPECT_EQ(held.sent.size(), 2);
+    ASSERT_EQ(held.What(), QStringList({"move cues/0.02.cue>cues/0.03.cue"}));
+    held.Ack(0, DeviceCodes::Ack::Moved);
+    ASSERT_EQ(held.What(), QStringList({"move cues/0.02.cue>cues/0.03.cue", "store cues/0.03.cue"}))
+        << "its range goes once the move is answered";
+    held.Ack(1, DeviceCodes::Ack::Stored);
+    EXPECT_EQ(held.What(), QStringList({"move cues/0.02.cue>cues/0.03.cue", "store cues/0.03.cue", "store stations/1/1.output"}));
 }
 
 // The page may go while it handles what a reply moved on: the queue goes with it, mid-run and

@@ -57,11 +57,12 @@ public:
         }
         EditorWindow::RequestLoadFile(path, listener);
     }
-    void RequestStoreFile(const QString &path, const QByteArray &data, RequestReply *listener) override
+    void RequestStoreFile(const QString &path, const QByteArray &data, OnExisting onExisting,
+                          RequestReply *listener) override
     {
         if (onStore)
             onStore(path);
-        EditorWindow::RequestStoreFile(path, data, listener);
+        EditorWindow::RequestStoreFile(path, data, onExisting, listener);
     }
     // Asks for the held loads and waits until their answers are in.
     void DeliverHeldLoads()

@@ -26,8 +26,12 @@
 #include "app/EditorWindowRequests.h"
 #include "app/PasswordWindow.h"
 #include "device/DeviceCodes.h"
+#include "device/RequestOutcome.h"
 #include "device/RequestReply.h"
+#include "device/ShowWrite.h"
 #include "device/TransportCodes.h"
+#include "model/CueResource.h"
+#include "model/MacroResource.h"
 
 namespace {
 
@@ -159,7 +163,7 @@ protected:
             files->RequestMoveFile(offlineRefusal ? "t/missing.macro" : "t/m.macro", "t/m2.macro", OnExisting::Refuse,
                                    reply);
             return;
-        case Kind::Store: files->RequestStoreFile(offlineRefusal ? "t/missing/s.macro" : "t/s.macro", "stored", reply); return;
+        case Kind::Store: files->RequestStoreFile(offlineRefusal ? "t/missing/s.macro" : "t/s.macro", "stored", OnExisting::Replace, reply); return;
         case Kind::Copy:
             window->RequestCopyFile(offlineRefusal ? "t/missing.macro" : "t/c.macro", "t/c2.macro", OnExisting::Refuse,
                                     reply);
@@ -342,6 +346,110 @@ TEST_P(WindowClosesFirstTest, AFailureTheWindowHoldsEndsOnceWhenTheWindowClosesF
         fake.requiredCredential.clear();
     }
 }
+
+// A renumber a device refuses partway for want of a password (set on it while the renumber went): once
+// the user gives it, only the request refused goes again, with the guard it carried, never the
+// renumber from its start, and the renumber ends once, stored.
+using RenumberAfterPasswordTest = WindowRequestEndingsTest;
+
+TEST_P(RenumberAfterPasswordTest, OnlyTheRequestRefusedGoesAgainWithItsGuard)
+{
+    struct Case {
+        const char *what;
+        bool cue;
+        // The request after whose arrival the device asks for the password.
+        QByteArray passwordAfter;
+        QStringList wire;
+    };
+    const QList<Case> renumbers = {
+        {"a whole record, its store refused", false, "GET",
+         {"GET t/5.macro", "PUT t/5.macro If-None-Match: *", "PUT t/5.macro If-None-Match: * with the password",
+          "DELETE t/3.macro with the password"}},
+        {"a whole record, its old file's delete refused", false, "PUT",
+         {"GET t/5.macro", "PUT t/5.macro If-None-Match: *", "DELETE t/3.macro", "DELETE t/3.macro with the password"}},
+        {"a cue, its range refused after the move", true, "MOVE",
+         {"GET t/0.05.cue", "MOVE t/0.03.cue Overwrite: F", "PUT t/0.05.cue Content-Range: bytes 0-24575/*",
+          "PUT t/0.05.cue Content-Range: bytes 0-24575/* with the password"}},
+    };
+    int prompts = 0;
+    UiTesting::WhenModalUp<PasswordWindow>([&](PasswordWindow *dialog) {
+        ++prompts;
+        QTest::keyClicks(dialog->PasswordField(), "secret");
+        QTest::keyClick(dialog->PasswordField(), Qt::Key_Return);
+        return prompts < int(renumbers.size());
+    });
+    const QByteArray prefix = "/sdcard/shows/Demo/";
+    for (const Case &c : renumbers) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(Arrange(Kind::Store, Ending::Done));
+        std::shared_ptr<Resource> record;
+        if (c.cue) {
+            auto cue = std::make_shared<CueResource>(3);
+            cue->name = "Mine";
+            record = cue;
+        } else {
+            auto macro = std::make_shared<MacroResource>();
+            macro->resID = 3;
+            macro->name = "Mine";
+            record = macro;
+        }
+        record->directory = "t/";
+        record->valid = true;
+        const QString oldFile = show + record->Path();
+        QFile old(oldFile);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write(QByteArray(4096, 'o')) == 4096);
+        old.close();
+        record->newResID = 5;
+        const qsizetype mark = fake.requests.size();
+        auto armed = std::make_shared<QMetaObject::Connection>();
+        *armed = QObject::connect(&fake, &FakeDevice::RequestReceived, window, [this, armed, c] {
+            if (fake.requests.last().method != c.passwordAfter)
+                return;
+            QObject::disconnect(*armed);
+            fake.requiredCredential = kSecret;
+        });
+        QObject page;
+        QStringList heard;
+        const int promptsBefore = prompts;
+        QPointer<RequestReply> reply = RequestReply::ForChange(&page, "the renumber", DeviceCodes::Ack::Stored);
+        reply->acknowledged = [&heard](const QString &path) { heard << "stored " + path; };
+        reply->failed = [&heard](const RequestOutcome &outcome, const QString &path) {
+            heard << "failed " + path + ' ' + DescribeOutcome(outcome);
+        };
+        const QString newPath = c.cue ? "t/0.05.cue" : "t/5.macro";
+        ShowWrite::StoreResource(record).OnTaken(ShowWrite::Taken::Refuse).Send(window, reply);
+        ASSERT_TRUE(waitUntil([&] { return reply.isNull() && !heard.isEmpty(); }, 15000)) << "never ended";
+        ASSERT_TRUE(Idle());
+        EXPECT_EQ(heard, QStringList{"stored " + newPath});
+        EXPECT_EQ(prompts - promptsBefore, 1);
+        QStringList wire;
+        for (qsizetype i = mark; i < fake.requests.size(); ++i) {
+            const FakeDevice::Request &request = fake.requests[i];
+            if (!request.target.startsWith(prefix + "t/"))
+                continue;
+            QString line = QString::fromLatin1(request.method + ' ' + request.target.mid(prefix.size()));
+            for (const QByteArray name : {"if-none-match", "overwrite", "content-range"})
+                if (request.headers.contains(name))
+                    line += ' ' + QString::fromLatin1(name == "if-none-match" ? "If-None-Match"
+                                                      : name == "overwrite"   ? "Overwrite"
+                                                                              : "Content-Range") +
+                            ": " + QString::fromLatin1(request.headers.value(name));
+            if (request.headers.value("authorization") == "Basic " + kSecret)
+                line += " with the password";
+            wire << line;
+        }
+        EXPECT_EQ(wire, c.wire);
+        EXPECT_FALSE(QFile::exists(oldFile));
+        EXPECT_TRUE(QFile::exists(show + newPath));
+        EXPECT_EQ(record->resID, 5);
+        EXPECT_EQ(record->newResID, -1);
+        fake.requiredCredential.clear();
+        SetUpIdentity(*device).httpAuthCache.clear();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Controller, RenumberAfterPasswordTest, testing::Values(Side::Controller),
+                         [](const testing::TestParamInfo<Side> &) { return std::string("Controller"); });
 
 INSTANTIATE_TEST_SUITE_P(Controller, WindowClosesFirstTest, testing::Values(Side::Controller),
                          [](const testing::TestParamInfo<Side> &) { return std::string("Controller"); });

@@ -207,7 +207,7 @@ void CuesEditorPanel::CreateNewCueStackHandler(NewCueStackWindow *dialog, const 
                                             .arg(cueIdiom ? QStringLiteral("cue stack") : QStringLiteral("zone"), name),
                                         outcome);
         };
-        files->RequestCreateDirectory(folder, request);
+        ShowWrite::MakeFolder(folder).Send(files, request);
     });
 }
 

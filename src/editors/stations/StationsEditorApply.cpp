@@ -1,4 +1,5 @@
 #include <QPointer>
+#include <optional>
 
 #include "base/Text.h"
 #include "controls/SuperPushButton.h"
@@ -456,9 +457,11 @@ void StationsEditorPanel::ApplyRecord(QVResourceListRowDataPtr rowData, bool new
     const QString category = StationsCategory();
     const bool isPage = std::dynamic_pointer_cast<PageResource>(res) != nullptr;
     const bool renumbering = !isPage && res->newResID >= 0 && res->newResID != res->resID;
-    if (renumbering &&
-        !mNavigationList->VerifyResourceMove(res, kind + u' ' + QString::number(res->resID),
-                                            kind + u' ' + QString::number(res->newResID), category)) {
+    const std::optional<ShowWrite::Taken> taken =
+        renumbering ? mNavigationList->RenumberGuard(res, kind + u' ' + QString::number(res->resID),
+                                                     kind + u' ' + QString::number(res->newResID), category)
+                    : ShowWrite::Taken::Replace;
+    if (!taken) {
         res->newResID = -1;
         PageCopyToFields(QVariant::fromValue(res), false);
         mNavigationList->RefreshRowWithResource(res, false);
@@ -490,9 +493,7 @@ void StationsEditorPanel::ApplyRecord(QVResourceListRowDataPtr rowData, bool new
             mNavigationList->RemoveRow(oldRow);
     }
     // A number the list did not show is looked for first, and a file there is kept.
-    std::shared_ptr<FileQueueItem> store = FileQueueItem::StoreResource(
-        res, nullptr,
-        renumbering && !res->newResIDReplaces ? ShowWrite::Taken::Refuse : ShowWrite::Taken::Replace);
+    std::shared_ptr<FileQueueItem> store = FileQueueItem::StoreResource(res, nullptr, *taken);
     // A moved page's record goes into its new folder only once the move has gone through.
     if (movedFrom >= 0)
         mFileQueue->AppendUnlessFailed(std::move(store));

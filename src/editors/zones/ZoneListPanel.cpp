@@ -521,7 +521,7 @@ void ZoneListPanel::CreateNewZoneHandler(NewCueStackWindow *dialog, const QStrin
         if (self && ObjectStore::FoundFileThere(outcome))
             self->RefreshListing();
     };
-    files->RequestCreateDirectory(folder, request);
+    ShowWrite::MakeFolder(folder).Send(files, request);
 }
 
 void ZoneListPanel::CreateEmptyZone(const QString &folderPath)

@@ -113,7 +113,7 @@ bool WebDAVReply(const uint8_t *data, size_t size)
         device->GetDirectoryListingFromPath(show, QStringLiteral("cues/"), &outcomes, {});
         break;
     case 2: device->RequestDeletePath(show, QStringLiteral("cues/1.cue"), &outcomes, {}); break;
-    case 3: device->RequestStoreFile(show, QStringLiteral("f.cfg"), "a = 1;\n", &outcomes, {}); break;
+    case 3: device->RequestStoreFile(show, QStringLiteral("f.cfg"), "a = 1;\n", OnExisting::Replace, &outcomes, {}); break;
     case 4: device->RequestCreateDirectory(show, QStringLiteral("cues/"), &outcomes, {}); break;
     case 5: device->RequestMoveFile(show, QStringLiteral("a.cue"), QStringLiteral("b.cue"), OnExisting::Refuse, &outcomes, {});
         break;
