@@ -87,6 +87,21 @@ void NumberedRecordStorer::Apply(int row)
     if (!record || !record->res)
         return;
     const std::shared_ptr<Resource> res = record->res;
+    // Where a renumbered record's file is, and so what a second renumber moves, is known only once the
+    // first has ended: the Apply waits for that.
+    if (const QPointer<ObjectStore> under = mRenumbering.value(res.get()); under && !under->HasEnded()) {
+        if (!mApplyAfterRenumber.contains(res.get())) {
+            mApplyAfterRenumber.insert(res.get());
+            const std::weak_ptr<QVResourceListRowData> held = record;
+            connect(under, &ObjectStore::Ended, this, [this, held, key = res.get()] {
+                mApplyAfterRenumber.remove(key);
+                if (const QVResourceListRowDataPtr again = held.lock(); again && again->res.get() == key)
+                    if (const int now = mList->RowOfRecord(again); now >= 0)
+                        Apply(now);
+            }, Qt::QueuedConnection);
+        }
+        return;
+    }
     // What the pane still holds unparsed goes into the record it shows, and only into that one.
     if (mHooks.shown() == res)
         mHooks.readFields(res);
@@ -210,6 +225,11 @@ void NumberedRecordStorer::Store(const QVResourceListRowDataPtr &record, const s
     // unless the user agreed to replace it (a file the list does not show yet too), and the old file goes
     // only once the new one is there, so a refused or failed store loses nothing.
     if (renumbered) {
+        mRenumbering.insert(res.get(), store);
+        connect(store, &ObjectStore::Ended, this, [self, key = res.get(), store] {
+            if (self && self->mRenumbering.value(key) == store)
+                self->mRenumbering.remove(key);
+        });
         res->resID = oldID;
         res->newResID = target;
         FollowWithOldFileDeleted(store, stored, res, oldPath, Title(target));

@@ -1,5 +1,8 @@
 #pragma once
+#include <QHash>
 #include <QObject>
+#include <QPointer>
+#include <QSet>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -117,4 +120,7 @@ private:
     PendingNewRecord &mPending;
     const Naming mNaming;
     const Hooks mHooks;
+    // The renumbers under way, by the record they move, and the records whose Apply waits for one.
+    QHash<const Resource *, QPointer<ObjectStore>> mRenumbering;
+    QSet<const Resource *> mApplyAfterRenumber;
 };

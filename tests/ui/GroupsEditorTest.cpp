@@ -318,6 +318,17 @@ TEST_F(GroupsEditorTest, AnEmptyFolderAndOneGroupAreCounted)
     EXPECT_FALSE(page->ApplyButton->isEnabled());
 }
 
+TEST_F(GroupsEditorTest, ARenumberAppliedBeforeTheLastIsAnsweredMovesTheFileWhereThatOneLeftIt)
+{
+    EditorWindow *window = OpenOnDevice({{3, "Exit"}, {5, "Five"}, {9, "Nine"}});
+    ASSERT_TRUE(window);
+    GroupsEditorPanel *page = ShowGroups(window);
+    ASSERT_TRUE(page);
+    // 2, 3, 5, 9, 10 and 100.
+    ASSERT_TRUE(waitUntil([&] { return AllRead(page, 6); }));
+    ASSERT_NO_FATAL_FAILURE(RenumbersAgainBeforeTheLastIsAnswered<GroupResource>(page, 6));
+}
+
 TEST_F(GroupsEditorTest, StoringOnTheCardFollowsEveryAnswerAndSendsNoCommand)
 {
     EditorWindow *window = OpenOnDevice({{3, "Exit"}, {5, "Five"}, {9, "Nine"}});

@@ -261,6 +261,16 @@ TEST_F(MacrosEditorTest, TestMacroSendsTheWholeScriptAsTyped)
     EXPECT_EQ(ScriptedUi::Instance().beeps, 0);
 }
 
+TEST_F(MacrosEditorTest, ARenumberAppliedBeforeTheLastIsAnsweredMovesTheFileWhereThatOneLeftIt)
+{
+    EditorWindow *window = OpenOnDevice({{3, "Exit"}, {4, "Four"}, {5, "Five"}});
+    ASSERT_TRUE(window);
+    MacrosEditorPanel *page = ShowMacros(window);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(waitUntil([&] { return AllRead(page, 5); }));
+    ASSERT_NO_FATAL_FAILURE(RenumbersAgainBeforeTheLastIsAnswered<MacroResource>(page, 5));
+}
+
 TEST_F(MacrosEditorTest, StoringOnTheCardFollowsEveryAnswer)
 {
     EditorWindow *window = OpenOnDevice({{3, "Exit"}, {4, "Four"}, {5, "Five"}});

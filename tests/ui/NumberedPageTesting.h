@@ -355,6 +355,45 @@ protected:
         EXPECT_EQ(pane->NameField->Text(), changedName);
     }
 
+    // A renumber applied while the last one's deletion of its old file is unanswered moves the file
+    // where that one left it: 3 to the free 8, then, before the device has answered the deletion of 3,
+    // 8 onto 5 (overwriting). The card ends with 5 alone holding the record, and no file deleted twice.
+    template <class Record>
+    void RenumbersAgainBeforeTheLastIsAnswered(Page *page, int rows)
+    {
+        auto *pane = page->propertiesPanel;
+        ScriptedUi &ui = ScriptedUi::Instance();
+        auto nameOnCard = [&](int64_t number) { return RecordIn<Record>(server.ReadFile(CardPath(number))).name; };
+        const QByteArray oldFile = "/sdcard/" + CardPath(3).toUtf8();
+        const QByteArray movedFile = "/sdcard/" + CardPath(8).toUtf8();
+
+        ASSERT_TRUE(Select(page, 3));
+        Retype(pane->NameField, "Exit Lights");
+        Retype(pane->NumberField, "8");
+        FakeDevice::Held deletion = fake.Hold(oldFile, "DELETE");
+        QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return deletion.Ready() == 1; }));
+        ASSERT_TRUE(server.Exists(CardPath(8)));
+        ASSERT_FALSE(server.Exists(CardPath(3)));
+        EXPECT_EQ(pane->NumberField->Text(), "8");
+
+        Retype(pane->NumberField, "5");
+        ui.messageAnswers.enqueue(platform::MessageAnswer::Action);
+        QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+        deletion.Release();
+        ASSERT_TRUE(waitUntil([&] {
+            return nameOnCard(5) == "Exit Lights" && !server.Exists(CardPath(8)) && AllRead(page, rows - 1);
+        }));
+        EXPECT_FALSE(server.Exists(CardPath(3)));
+        EXPECT_EQ(page->ObjectList->Cell(Row(page, 5), 2), "Exit Lights");
+        QList<QByteArray> deletions;
+        for (const FakeDevice::Request &request : fake.requests)
+            if (request.method == "DELETE")
+                deletions << request.target;
+        EXPECT_EQ(deletions, (QList<QByteArray>{oldFile, movedFile}));
+        EXPECT_EQ(ui.CountOf("message"), 1) << "only the question of overwriting 5";
+    }
+
     // Renumbering a stored record on the card, through the properties pane, rows listed, 3 and 5
     // ("Five") among them and 8 free: 3 onto 5 with the overwrite declined keeps 5 and stores the other
     // edits as 3; 3 to the free 8 stores 8 and deletes 3, the pane staying on it under its new path;
