@@ -16,6 +16,8 @@
 #include "panels/QVEditorPanel.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/RecordListController.h"
+#include "panels/RecordRowStates.h"
+#include "panels/RecordTitle.h"
 #include "support/DeferredNotice.h"
 
 NumberedRecordStorer::NumberedRecordStorer(QVEditorPanel *page, QVResourceListBox *list, PendingNewRecord &pending,
@@ -36,7 +38,7 @@ QString NumberedRecordStorer::Title(int64_t number) const
 {
     if (mNaming.title)
         return mNaming.title(number);
-    return QStringLiteral("%1 %2").arg(mNaming.record).arg(number);
+    return RecordTitle(mNaming.record, QString::number(number));
 }
 
 void NumberedRecordStorer::ListAgain() const
@@ -159,12 +161,8 @@ void NumberedRecordStorer::Store(const QVResourceListRowDataPtr &record, const s
     store->failed = [self, res, oldID, target, stored, renumberedRow, pending, previousCopy](
                         const RequestOutcome &outcome) {
         // Not stored: the number typed is pending again, and the edits count as unsaved.
-        if (target >= 0) {
-            res->resID = oldID;
-            res->newResID = target;
-            if (renumberedRow)
-                renumberedRow->resID = oldID;
-        }
+        if (target >= 0)
+            RecordRowStates::NotStored(*stored, *res, oldID, target, renumberedRow.get());
         QVResourceListBox *list = self->mList;
         // Pending again, unless the page has listed its rows afresh since and no longer shows it.
         if (pending && list->RowOfRecord(stored) >= 0)
