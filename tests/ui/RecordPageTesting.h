@@ -66,8 +66,10 @@ struct ListPage {
     // A number no file has, as typed into the pane, and the record's number then.
     QString freeTyped;
     int64_t free;
-    // The number pasted as typed into the pane, and the first's number as the pane shows it.
+    // The number pasted as typed into the pane and as the pane shows it, and the first's number as
+    // the pane shows it.
     QString pastedTyped;
+    QString pastedShown;
     QString firstShown;
 };
 
@@ -75,16 +77,16 @@ struct ListPage {
 inline const std::vector<ListPage> &ListPages()
 {
     static const std::vector<ListPage> pages = {
-        {"Macros", "RESOURCES", "macros/", Made<MacroResource>, 1, 2, 3, "3 macros", "Macro 3", "4", 4, "3", "1"},
-        {"Groups", "RESOURCES", "groups/", Made<GroupResource>, 2, 5, 6, "3 groups", "Group 6", "7", 7, "6", "2"},
-        {"Timers", "TRIGGERS", "timers/", Made<TimerResource>, 1, 2, 3, "3 timers", "Timer 3", "4", 4, "3", "1"},
-        {"Global Rules", "TRIGGERS", "rules/", Made<RuleResource>, 1, 2, 3, "3 rules", "Rule 3", "4", 4, "3", "1"},
+        {"Macros", "RESOURCES", "macros/", Made<MacroResource>, 1, 2, 3, "3 macros", "Macro 3", "4", 4, "3", "3", "1"},
+        {"Groups", "RESOURCES", "groups/", Made<GroupResource>, 2, 5, 6, "3 groups", "Group 6", "7", 7, "6", "6", "2"},
+        {"Timers", "TRIGGERS", "timers/", Made<TimerResource>, 1, 2, 3, "3 timers", "Timer 3", "4", 4, "3", "3", "1"},
+        {"Global Rules", "TRIGGERS", "rules/", Made<RuleResource>, 1, 2, 3, "3 rules", "Rule 3", "4", 4, "3", "3", "1"},
         {"Timecode", "TRIGGERS", "timecode/", Made<TimecodeResource>, 1, 2, 3, "3 Timecode Events",
-         "Timecode Event 00:00:00:03", "00000004", 4, "00000003", "00:00:00:01"},
+         "Timecode Event 00:00:00:03", "00000004", 4, "00000003", "00:00:00:03", "00:00:00:01"},
         {"DMX", "TRIGGERS", "dmxtriggers/", Made<DMXTrigResource>, 1, 2, 3, "3 DMX triggers", "DMX Trigger 3", "4", 4,
-         "3", "1"},
+         "3", "3", "1"},
         // Cues are numbered in hundredths: a new one takes the next whole number.
-        {"Main", "Cues", "cues/Main/", MadeCue, 100, 250, 300, "3 cues", "Cue 3", "4", 400, "3", "1"},
+        {"Main", "Cues", "cues/Main/", MadeCue, 100, 250, 300, "3 cues", "Cue 3", "4", 400, "3", "3", "1"},
     };
     return pages;
 }

@@ -35,9 +35,10 @@ struct Subject {
     enum class What { Button, Station, Page } what = What::Button;
     int64_t number = 0;
     // As the pane shows the record's own number, and the number typed (or pasted) that another client
-    // took; the file it wrote there, and the one the record has.
+    // took, as typed and as the pane shows it; the file it wrote there, and the one the record has.
     QString shown;
     QString typed;
+    QString typedShown;
     QString theirsPath;
     QString ownPath;
     // How the user is told of the record under the number typed.
@@ -64,6 +65,7 @@ std::vector<Subject> Subjects()
         s.number = page.first;
         s.shown = page.firstShown;
         s.typed = page.pastedTyped;
+        s.typedShown = page.pastedShown;
         s.theirsPath = page.folder + page.make(page.pasted, {})->FileName();
         s.ownPath = page.folder + page.make(page.first, {})->FileName();
         s.told = page.pastedName;
@@ -76,14 +78,14 @@ std::vector<Subject> Subjects()
     }
     using What = Subject::What;
     // "Lobby" keeps 8 buttons; "Foyer Screen" lists the buttons of its page 1, here 1 and 2.
-    subjects.push_back({"FixedButton", nullptr, 1, What::Button, 2, "2", "12", "stations/1/12.button",
+    subjects.push_back({"FixedButton", nullptr, 1, What::Button, 2, "2", "12", "12", "stations/1/12.button",
                         "stations/1/2.button", "Button 12 of \"Lobby\"", {}, {}, {}});
-    subjects.push_back({"ListedButton", nullptr, TestShow::kPagedStation, What::Button, 1, "1", "3",
+    subjects.push_back({"ListedButton", nullptr, TestShow::kPagedStation, What::Button, 1, "1", "3", "3",
                         "stations/3/p1/3.button", "stations/3/p1/1.button",
                         "Button 3 of page 1 of \"Foyer Screen\"", "4", "stations/3/p1/4.button", {}});
-    subjects.push_back({"Station", nullptr, 1, What::Station, 1, "1", "7", "stations/7/station.cfg",
+    subjects.push_back({"Station", nullptr, 1, What::Station, 1, "1", "7", "7", "stations/7/station.cfg",
                         "stations/1/station.cfg", "Station 7 \"Lobby\"", {}, {}, {}});
-    subjects.push_back({"Page", nullptr, TestShow::kPagedStation, What::Page, 1, "1", "4", "stations/3/p4/0.page",
+    subjects.push_back({"Page", nullptr, TestShow::kPagedStation, What::Page, 1, "1", "4", "4", "stations/3/p4/0.page",
                         "stations/3/p1/0.page", "Page 4 of \"Foyer Screen\"", {}, {}, {}});
     return subjects;
 }
@@ -229,6 +231,23 @@ TEST_P(RefusedNumberTest, ARefusedRenumberThenRevertShowsTheStoredNumberAndTheNe
             if (const QVResourceListRowDataPtr record = page->NavigationList()->rowData(row); record->res)
                 EXPECT_TRUE(record->res->directory.startsWith(QStringLiteral("stations/%1/").arg(S().station)))
                     << record->res->Path().toStdString();
+    }
+
+    // Left and chosen again, a row's refused record is not sent again unasked, and is still an edit.
+    if (S().list || S().what == Subject::What::Button) {
+        QVResourceListBox *list = opened.page.list;
+        const QVResourceListRowDataPtr refused = list->rowData(list->selectedRow());
+        const int other = S().list ? list->RowWithID(S().list->second, {}, 0) : Row(1, S().number == 1 ? 1 : 0);
+        ASSERT_GE(other, 0);
+        ClickRow(list, other);
+        ASSERT_TRUE(waitUntil([&] { return list->selectedRow() == other && Settled(); }, 15000));
+        ClickRow(list, list->RowOfRecord(refused));
+        ASSERT_TRUE(waitUntil([&] { return list->rowData(list->selectedRow()) == refused && Settled(); }, 15000));
+        EXPECT_EQ(opened.page.number(), S().typedShown);
+        EXPECT_TRUE(opened.page.apply->isEnabled()) << "still an edit to apply";
+        EXPECT_EQ(FileOf(S().theirsPath), theirs);
+        EXPECT_EQ(FileOf(S().ownPath), own);
+        EXPECT_EQ(Messages(), messages + 1) << ui.LastMessage().toStdString();
     }
 
     Press(opened.page.revert);
