@@ -117,7 +117,10 @@ bool StationsEditorPanel::NavigationList_PasteResource(const std::shared_ptr<Res
     request->row(record);
     // The saved copy keeps the record's kind: a contact's copy must compare equal to the contact.
     const std::shared_ptr<Resource> saved = SavedCopy(res);
-    request->stored = [record, saved] { record->resCopy = saved; };
+    request->stored = [record, saved] {
+        record->resCopy = saved;
+        record->withoutFile = false;
+    };
     // Not stored, the copy stays in its row as an edit to apply, as a list page keeps a refused paste.
     // A file the list did not show kept it out: a place's file is read into the place under the copy,
     // and a listed button's listing shows it in a row of its own.
