@@ -17,9 +17,9 @@
 #include "editors/stations/TriggerPropertiesPanel.h"
 #include "editors/stations/layout/LayoutEditorPanel.h"
 #include "model/OutputResource.h"
-#include "model/Resource.h"
 #include "model/PageResource.h"
 #include "model/PortResource.h"
+#include "model/Resource.h"
 #include "model/StationResource.h"
 #include "model/TriggerResource.h"
 #include "panels/NumberedRecordStorer.h"
@@ -603,8 +603,9 @@ void StationsEditorPanel::ReadIntoPlace(const QVResourceListRowDataPtr &record)
             LayEditsOver(*res, *BlankPlace(*res), *theirs);
             // A record of its kind now: the user's fields over the other client's.
             res->valid = true;
-        } else
-            qCWarning(lcUi) << "the file of" << res->Path() << "holds no record; the edits of its place stay as they are";
+        } else {
+            qCWarning(lcUi) << "the file of" << res->Path() << "holds no record; the edits of its place stay whole";
+        }
         record->resCopy = SavedCopy(theirs);
         record->withoutFile = false;
         record->dirty = false;
