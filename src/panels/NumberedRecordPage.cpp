@@ -23,6 +23,7 @@
 #include "panels/ObjectStore.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/RecordListController.h"
+#include "panels/RecordRowStates.h"
 #include "panels/ResourceViewDelegate.h"
 #include "panels/ScrollContainer.h"
 #include "platform/Anchors.h"
@@ -472,7 +473,7 @@ void NumberedRecordPage::ObjectList_UserChanged()
     const bool pending = Pending.Is(record->res);
     if (record->unstored || pending) {
         touched(false);
-        touched(pending || !record->storing);
+        touched(pending || RecordRowStates::EditToApply(*record));
         return;
     }
     touched(false);
@@ -575,14 +576,8 @@ void NumberedRecordPage::RevertButton_Action()
     const QVResourceListRowDataPtr record = ObjectList->rowData(row);
     if (Pending.Number() < 0) {
         // A row never read has nothing to go back to: it keeps what it has.
-        if (record->resCopy) {
-            record->res = record->resCopy->Clone();
-            record->res->newResID = -1;
-            // What the row holds is what the device holds again, unless a store is still under way.
-            if (record->storing == 0)
-                record->unstored = false;
+        if (RecordRowStates::Revert(*record))
             PageCopyToFields(QVariant::fromValue(record->res), false);
-        }
         touched(false);
         // The saved copy is what the card held when it was last read: the card is read again, and
         // what it holds now replaces it.

@@ -17,6 +17,8 @@
 #include "panels/QVEditorPanel.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/RecordListController.h"
+#include "panels/RecordRowStates.h"
+#include "panels/RecordTitle.h"
 #include "support/DeferredNotice.h"
 
 NumberedRecordStorer::NumberedRecordStorer(QVEditorPanel *page, QVResourceListBox *list, PendingNewRecord &pending,
@@ -37,7 +39,7 @@ QString NumberedRecordStorer::Title(int64_t number) const
 {
     if (mNaming.title)
         return mNaming.title(number);
-    return QStringLiteral("%1 %2").arg(mNaming.record).arg(number);
+    return RecordTitle(mNaming.record, QString::number(number));
 }
 
 void NumberedRecordStorer::ListAgain() const
@@ -191,12 +193,8 @@ void NumberedRecordStorer::Store(const QVResourceListRowDataPtr &record, const s
         // A cue's file moved without its range: it is under the new number, the edits unsaved there.
         const bool moved = store->Where() == ShowWrite::Renumbered::MovedRangeNotStored;
         // Not stored: the number typed is pending again, and the edits count as unsaved.
-        if (target >= 0 && !moved) {
-            res->resID = oldID;
-            res->newResID = target;
-            if (renumberedRow)
-                renumberedRow->resID = oldID;
-        }
+        if (target >= 0 && !moved)
+            RecordRowStates::NotStored(*stored, *res, oldID, target, renumberedRow.get());
         QVResourceListBox *list = self->mList;
         // Pending again, unless the page has listed its rows afresh since and no longer shows it.
         if (pending && list->RowOfRecord(stored) >= 0)

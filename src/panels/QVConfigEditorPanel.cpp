@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QPointer>
+#include <utility>
 
 #include "core/Logging.h"
 #include "device/DeviceCodes.h"
@@ -90,6 +91,12 @@ void QVConfigEditorPanel::FileArrived(const QVariant &data)
         return;
     }
     const QByteArray text = data.toByteArray();
+    mReadMissing = false;
+    if (std::exchange(mReadUnderEdits, false) && touched()) {
+        configBackup = TreeFrom(text);
+        FileTakenUnderEdits();
+        return;
+    }
     config = TreeFrom(text);
     mReadError = config->readError();
     if (!mReadError.isEmpty())
@@ -147,7 +154,11 @@ void QVConfigEditorPanel::ApplyChanges()
             window->UpdateShowConfig(windowTrees->before->StringValue(0));
         };
     }
-    store->failed = [this, generation, backup](const RequestOutcome &) { StoreFailed(generation, backup); };
+    store->failed = [this, generation, backup](const RequestOutcome &outcome) {
+        StoreFailed(generation, backup, outcome);
+    };
+    // Stored, the file is there: a later store replaces it.
+    store->stored = [this] { mReadMissing = false; };
     store->ReadBackWith(deviceStatus());
     store->readBack = [this, generation, text, window](const ObjectStore::ReadBack &held) {
         TakeReadBack(generation, text, held);
@@ -155,8 +166,9 @@ void QVConfigEditorPanel::ApplyChanges()
         if (held.landed && path == kShowConfig && window && generation == mStoreGeneration)
             window->UpdateShowConfig(text);
     };
-    // A store that fails marks the edits again (StoreFailed).
-    store->StoreFile(path, text);
+    // A store that fails marks the edits again (StoreFailed). A file read as missing is a new one,
+    // looked for first: one another client stored since is kept.
+    store->StoreFile(path, text, mReadMissing ? ObjectStore::Taken::Refuse : ObjectStore::Taken::Replace);
     configBackup = TreeFrom(text);
     touched(false);
     if (isShowConfig && window) {
@@ -187,10 +199,13 @@ void QVConfigEditorPanel::RevertConfig()
 
 void QVConfigEditorPanel::FileNotRead(const RequestOutcome &outcome, const QString &filePath)
 {
+    mReadUnderEdits = false;
     // A failed load changes nothing: the trees keep what they held.
     if (mClosed || outcome.refusedWith(DeviceCodes::NotFound)) {
         // A show without the file yet is no failure to tell.
         qCInfo(lcUi) << "the settings file" << filePath << "was not read: error" << outcome.code();
+        if (!mClosed)
+            mReadMissing = true;
         return;
     }
     const QString failure = QStringLiteral("The settings file \"%1\" could not be read.").arg(path);
@@ -208,6 +223,7 @@ void QVConfigEditorPanel::TakeReadBack(qint64 generation, const QByteArray &sent
     if (mClosed || generation != mStoreGeneration)
         return;
     if (held.landed) {
+        mReadMissing = false;
         configBackup = TreeFrom(sent);
         if (config && config->StringValue(0) == sent)
             touched(false);
@@ -218,10 +234,22 @@ void QVConfigEditorPanel::TakeReadBack(qint64 generation, const QByteArray &sent
         configBackup = TreeFrom(held.bytes);
 }
 
-void QVConfigEditorPanel::StoreFailed(qint64 generation, const std::shared_ptr<LibConfig::Config> &backup)
+void QVConfigEditorPanel::StoreFailed(qint64 generation, const std::shared_ptr<LibConfig::Config> &backup,
+                                      const RequestOutcome &outcome)
 {
     touched(true);
     // Revert goes back to what the device still holds, unless a later store has moved it on.
-    if (generation == mStoreGeneration)
-        configBackup = backup ? TreeFrom(backup->StringValue(0)) : nullptr;
+    if (generation != mStoreGeneration)
+        return;
+    configBackup = backup ? TreeFrom(backup->StringValue(0)) : nullptr;
+    // Another client stored the file since the page read none: it is read, and the edits go over it.
+    if (ObjectStore::FoundFileThere(outcome) && !mClosed) {
+        mReadUnderEdits = true;
+        Load(false);
+    }
+}
+
+void QVConfigEditorPanel::FileTakenUnderEdits()
+{
+    touched(true);
 }

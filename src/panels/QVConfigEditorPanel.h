@@ -46,6 +46,10 @@ signals:
     void PanelDidBecomeActive();
 
 protected:
+    // The file another client stored where this page had read none, which kept the page's store out,
+    // has been read into configBackup, what Revert goes back to: the page lays its edits over it,
+    // still to apply. Here they stay whole.
+    virtual void FileTakenUnderEdits();
     void Event_PanelDidBecomeActive() final;
     // Swallowed here: it never reaches a subclass.
     void Event_VisibilityChanged(bool) final {}
@@ -54,8 +58,10 @@ protected:
 private:
     // again: asked again after a failure the user was told of.
     void Load(bool again);
-    // A store of this panel's that failed: the edits are marked again and Revert returns to backup.
-    void StoreFailed(qint64 generation, const std::shared_ptr<LibConfig::Config> &backup);
+    // A store of this panel's that failed: the edits are marked again and Revert returns to backup;
+    // a file found where the page had read none is read, under the edits.
+    void StoreFailed(qint64 generation, const std::shared_ptr<LibConfig::Config> &backup,
+                     const RequestOutcome &outcome);
     // What the device holds, read once it answered again after a store that it left unanswered: the
     // edits count as applied when it holds what was sent.
     void TakeReadBack(qint64 generation, const QByteArray &sent, const ObjectStore::ReadBack &held);
@@ -72,4 +78,9 @@ private:
     ListRetry *mLoadRetry = nullptr;
     // Set while the failure of a load asked again is handled.
     bool mLoadAgain = false;
+    // The last load found no file: a store is of a new one, which keeps a file another client has
+    // stored since. Cleared once a file has been read or stored.
+    bool mReadMissing = false;
+    // The load under way reads the file that kept a store out, to go under the edits.
+    bool mReadUnderEdits = false;
 };

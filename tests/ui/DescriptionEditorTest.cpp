@@ -105,6 +105,29 @@ TEST_F(DescriptionPage, NothingCanBeTypedUntilTheFileIsHere)
     EXPECT_FALSE(page->DescriptionField->isReadOnly());
 }
 
+// A show whose show.cfg is missing: the page stays loading, and neither Apply nor leaving the page
+// writes a show.cfg of the description alone.
+TEST_F(DescriptionPage, AShowCfgFoundMissingLeavesThePageLoadingAndStoresNothing)
+{
+    auto *page = Make<DescriptionEditorPanel>(QByteArray());
+    ASSERT_TRUE(QFile::remove(project->dir.filePath("show.cfg")));
+    page->NotifyPanelDidBecomeActive();
+    ASSERT_TRUE(EditorWindowTesting::OfflineSettled());
+    EXPECT_TRUE(page->DescriptionField->isReadOnly());
+    page->DescriptionField->setFocus();
+    QTest::keyClicks(page->DescriptionField, "lost?");
+    EXPECT_EQ(page->DescriptionField->Text(), "");
+    EXPECT_FALSE(page->touched());
+    EXPECT_FALSE(page->ApplyButton->isEnabled());
+    page->ApplyChanges();
+    page->NotifyPanelWillBecomeInactive();
+    ASSERT_TRUE(EditorWindowTesting::OfflineSettled());
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(StoredFile("show.cfg"), "<missing>");
+    EXPECT_TRUE(Commands().isEmpty()) << Commands().join(u',').toStdString();
+    EXPECT_TRUE(ScriptedUi::Instance().messages.isEmpty()) << ScriptedUi::Instance().LastMessage().toStdString();
+}
+
 TEST_F(DescriptionPage, AShowCfgThatCouldNotBeReadStaysUnwritable)
 {
     auto *page = Make<DescriptionEditorPanel>(QByteArray(), "description = \"x\";\n");

@@ -1196,10 +1196,10 @@ const std::vector<StationsNewCase> &StationsNewCases()
 {
     static const std::vector<StationsNewCase> cases = {
         {"Station", 0, "stations/4/station.cfg", "stations/4/html/0.layout",
-         "\"stations/4/station.cfg\" could not be stored."},
+         "Station 4 \"Untitled Station\" could not be stored."},
         {"Page", 3, "stations/3/p2/0.page", "stations/3/html/2.layout",
          "The new page could not be stored (\"stations/3/p2/0.page\")."},
-        {"Button", 3, "stations/3/p1/2.button", "", "\"stations/3/p1/2.button\" could not be stored."},
+        {"Button", 3, "stations/3/p1/2.button", "", "Button 2 of page 1 of \"Foyer Screen\" could not be stored."},
     };
     return cases;
 }

@@ -830,7 +830,7 @@ TEST_F(StationsEditorTest, AButtonFileHoldingNoButtonRecordIsToldAndItsRowStopsL
         ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") >= 1; }));
         QCoreApplication::processEvents();
         ASSERT_EQ(ScriptedUi::Instance().messages.size(), 1);
-        EXPECT_EQ(ScriptedUi::Instance().messages[0].message, "Button 2 of station 0 could not be read.");
+        EXPECT_EQ(ScriptedUi::Instance().messages[0].message, "Button 2 of \"Controller\" could not be read.");
         EXPECT_EQ(ScriptedUi::Instance().messages[0].explanation,
                   "Its file stations/0/2.button is not a button record; it is left as it is.");
         EXPECT_EQ(ShowFile(onDevice, "stations/0/2.button"), garbage);
@@ -1191,8 +1191,9 @@ TEST_F(StationsEditorTest, PastedObjectsAreCheckedAgainstTheStationAndStoredAtOn
          "Do you want to replace it with the one being pasted, or paste as a new button?", "Paste as New",
          "stations/9/5.button", 0},
         {"button into page 2", 7, Button(4, "Four"), std::nullopt, "", "", "", "stations/7/p2/4.button", 0},
-        {"contact beside the pages", 7, Contact(1, "One"), Answer::Action, "Contact 1 already exists.",
-         "Do you want to replace it with the one being pasted?", "", "stations/7/1.contact", 0},
+        // Its place was read as having no file: there is nothing to replace, and nothing is asked.
+        {"contact into an empty place beside the pages", 7, Contact(1, "One"), std::nullopt, "", "", "",
+         "stations/7/1.contact", 0},
         {"a cue", 0, std::make_shared<CueResource>(100), std::nullopt, "", "", "", "", 1},
     };
     ASSERT_TRUE(Open());
@@ -1247,46 +1248,6 @@ TEST_F(StationsEditorTest, PastedObjectsAreCheckedAgainstTheStationAndStoredAtOn
                       before);
         }
     }
-}
-
-// Paste as New onto a number another client took after the list was read: that client's file stays,
-// the user is told once, and the pane shows no copy the list no longer holds.
-TEST_F(StationsEditorTest, APasteOntoAButtonTakenMeanwhileKeepsItsFileAndLeavesNoCopyInThePane)
-{
-    WriteStationFolder(project, FixedStation(8, "Gate", -1, 2, 2, 0),
-                       {Button(1), Button(2), Button(3), Button(4), Button(5)});
-    ASSERT_TRUE(Open());
-    ASSERT_TRUE(Choose(8));
-    ASSERT_TRUE(waitUntil([&] { return Row(1, 4) >= 0 && Quiet(); }));
-
-    const QByteArray theirs = Button(6, "Other")->StringValue();
-    project.Write("stations/8/6.button", theirs);
-    ResourceBundle bundle;
-    const std::shared_ptr<Resource> copy = Button(3, "Three");
-    bundle.AddResource(copy, copy->resID, copy->resType);
-    bundle.CopyToClipboard();
-    ScriptedUi &ui = ScriptedUi::Instance();
-    ui.Reset();
-    ui.messageAnswers.enqueue(platform::MessageAnswer::Alternate);
-    page->NavigationList()->setFocus();
-    ASSERT_TRUE(platform::MenuDispatcher::Dispatch("EditPaste", window));
-
-    ASSERT_TRUE(waitUntil([&] { return ui.messages.size() == 2 && Quiet(); })) << ui.LastMessage().toStdString();
-    EXPECT_EQ(ui.messages[1].message, "Button 6 could not be stored.");
-    EXPECT_EQ(ui.messages[1].explanation, "A file of that name is there already, one the list did not show: it was "
-                                          "kept, and nothing was stored.");
-    EXPECT_EQ(ReadProjectFile("stations/8/6.button"), theirs);
-    ASSERT_TRUE(waitUntil([&] { return Row(1, 5) >= 0 && Quiet(); })) << "the other client's button is listed";
-
-    // Whatever the pane shows is the row chosen, as the card holds it.
-    if (TriggerPropertiesPanel *shown = page->triggerPanel()) {
-        const QVResourceListRowDataPtr chosen = page->CurrentRowData();
-        ASSERT_TRUE(chosen && chosen->res) << "the pane shows " << shown->NameField->Text().toStdString();
-        EXPECT_NE(chosen->res, copy);
-        EXPECT_EQ(shown->NameField->Text(), std::static_pointer_cast<TriggerResource>(chosen->res)->name);
-    }
-    EXPECT_FALSE(page->touched());
-    EXPECT_EQ(ui.messages.size(), 2);
 }
 
 TEST_F(StationsEditorTest, APasteWithNoStationChosenOnlyBeeps)

@@ -841,7 +841,7 @@ std::vector<StorePage> Pages()
                             }));
     // A station of its style takes its style's screen as it is stored: the settings in the order
     // they were first set, then the screen's.
-    pages.push_back(Telling(Stations(), "\"stations/1/station.cfg\" could not be stored.",
+    pages.push_back(Telling(Stations(), "Station 1 \"Lobby Changed\" could not be stored.",
                             [] {
                                 return QByteArray("name = \"Lobby Changed\";\n"
                                                   "style = \"Marlowen\";\n"

@@ -202,6 +202,8 @@ TEST_F(VariablesFile, AShowWithoutTheFileGetsOneFromTheRowsAlone)
     EXPECT_EQ(Rows(page), QStringList({"Scene|(none)|(none)|-"}));
     EXPECT_TRUE(page->touched());
     QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+    // Stored once the look has found no file there.
+    ASSERT_TRUE(EditorWindowTesting::OfflineSettled());
     // A volatile variable without a value: named to the device, not kept in the file.
     EXPECT_EQ(StoredFile("variables.cfg"), QByteArray(""));
     ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains("/set.cgi?dst=var&volatile=Scene&nonvolatile="); }));

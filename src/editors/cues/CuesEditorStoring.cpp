@@ -20,6 +20,7 @@
 #include "panels/ObjectStore.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/RecordListController.h"
+#include "panels/RecordRowStates.h"
 #include "platform/Ui.h"
 #include "platform/WindowControls.h"
 #include "support/DeferredNotice.h"
@@ -206,11 +207,9 @@ void CuesEditorPanel::RevertButton_Action()
         ClearRecordFields();
         UpdateListCaption();
     } else {
-        if (!data->resCopy)
+        // A row never read has nothing to go back to.
+        if (!RecordRowStates::Revert(*data))
             return;
-        data->res = data->resCopy->Clone();
-        // What the row holds is what the device holds again.
-        data->unstored = false;
         CopyToFields(data->res, false);
         touched(false);
         // The saved copy is what the card held when it was last read: the card is read again, and

@@ -20,13 +20,17 @@
 #include "model/OutputResource.h"
 #include "model/PageResource.h"
 #include "model/PortResource.h"
+#include "model/Resource.h"
 #include "model/StationResource.h"
 #include "model/TriggerResource.h"
+#include "panels/NumberedRecordStorer.h"
 #include "panels/ObjectStore.h"
 #include "panels/QVPageMenu.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/QVStationMenu.h"
 #include "panels/RecordListController.h"
+#include "panels/RecordRowStates.h"
+#include "panels/RecordTitle.h"
 #include "panels/StoreReadBack.h"
 #include "platform/Ui.h"
 #include "support/DeferredNotice.h"
@@ -54,6 +58,13 @@ QString StationsApplyKindWord(const Resource &res)
 std::shared_ptr<QByteArray> StationsApplyBytes(const QByteArray &bytes)
 {
     return std::make_shared<QByteArray>(bytes);
+}
+
+QString StationsApplyFolder(QString path)
+{
+    while (path.endsWith(u'/'))
+        path.chop(1);
+    return path;
 }
 
 } // namespace
@@ -304,10 +315,8 @@ void StationsEditorPanel::ApplyStation(const QVResourceListRowDataPtr &rowData, 
         if (page)
             page->DoApplyCallback(data);
     }, QVariant::fromValue(rowData)));
-    QueueStep([](StationsEditorPanel &page) { page.BuildNavigationListCallback(); });
-    QueueReload();
-    if (newStationAfter)
-        QueueStep([](StationsEditorPanel &page) { page.NewStationAfterApply(); });
+    // The number goes back before the list is built again: its rows are the folder's the station
+    // still has, not the other client's.
     if (renumbered) {
         const int64_t typed = st->resID;
         QueueStep([st, numberBefore, typed](StationsEditorPanel &page) {
@@ -320,6 +329,10 @@ void StationsEditorPanel::ApplyStation(const QVResourceListRowDataPtr &rowData, 
                 page.PageCopyToFields(QVariant::fromValue(std::shared_ptr<Resource>(st)), true);
         });
     }
+    QueueStep([](StationsEditorPanel &page) { page.BuildNavigationListCallback(); });
+    QueueReload();
+    if (newStationAfter)
+        QueueStep([](StationsEditorPanel &page) { page.NewStationAfterApply(); });
     OpenFileProgressModal(QStringLiteral("Updating Station\u2026"));
     ProcessFileQueue();
 }
@@ -457,6 +470,12 @@ void StationsEditorPanel::ApplyRecord(QVResourceListRowDataPtr rowData, bool new
     const QString category = StationsCategory();
     const bool isPage = std::dynamic_pointer_cast<PageResource>(res) != nullptr;
     const bool renumbering = !isPage && res->newResID >= 0 && res->newResID != res->resID;
+    // A place read as having no file, or a record the device never took: nothing of its own to move
+    // or delete, and the file under its number, if one has come, is another client's.
+    const bool withoutFile = !isPage && RecordRowStates::WithoutOwnFile(*rowData);
+    const bool emptyPlace = withoutFile && !rowData->newRecord;
+    const int64_t number = res->resID;
+    const int64_t target = renumbering ? res->newResID : number;
     const std::optional<ShowWrite::Taken> taken =
         renumbering ? mNavigationList->RenumberGuard(res, kind + u' ' + QString::number(res->resID),
                                                      kind + u' ' + QString::number(res->newResID), category)
@@ -471,12 +490,13 @@ void StationsEditorPanel::ApplyRecord(QVResourceListRowDataPtr rowData, bool new
         return;
     }
     QString selectAfter;
+    bool takenOver = false;
     if (renumbering) {
         // Both rows are found before either changes.
         const int newRow = mNavigationList->RowWithID(res->newResID, category, res->resType);
         const int oldRow = mNavigationList->RowWithID(res->resID, category, res->resType);
         QVResourceListRowDataPtr taker = newRow >= 0 ? mNavigationList->rowData(newRow) : nullptr;
-        const bool takenOver = taker && taker != rowData;
+        takenOver = taker && taker != rowData;
         if (takenOver) {
             taker->res = rowData->res;
             taker->resCopy = rowData->resCopy;
@@ -494,6 +514,15 @@ void StationsEditorPanel::ApplyRecord(QVResourceListRowDataPtr rowData, bool new
     }
     // A number the list did not show is looked for first, and a file there is kept.
     std::shared_ptr<FileQueueItem> store = FileQueueItem::StoreResource(res, nullptr, *taken);
+    if (withoutFile) {
+        // A new file under the number it goes to, looked for first; only a row listed there that the
+        // user agreed to replace has its file replaced.
+        const bool replaces = takenOver && *taken == ShowWrite::Taken::Replace;
+        res->resID = target;
+        res->newResID = -1;
+        store = replaces ? FileQueueItem::StoreResource(res, nullptr, ShowWrite::Taken::Replace)
+                         : FileQueueItem::StoreNewResource(res, rowData->sentUnanswered, nullptr);
+    }
     // A moved page's record goes into its new folder only once the move has gone through.
     if (movedFrom >= 0)
         mFileQueue->AppendUnlessFailed(std::move(store));
@@ -503,6 +532,11 @@ void StationsEditorPanel::ApplyRecord(QVResourceListRowDataPtr rowData, bool new
         if (page)
             page->DoApplyCallback(data);
     }, QVariant::fromValue(rowData)));
+    if (withoutFile && !takenOver) {
+        QueueStep([rowData, res, number, target, emptyPlace](StationsEditorPanel &page) {
+            page.NewFileNotStored(rowData, res, number, target, emptyPlace);
+        });
+    }
     if (movedFrom >= 0) {
         const int64_t typed = res->resID;
         QueueStep([res, movedFrom, typed](StationsEditorPanel &page) {
@@ -520,9 +554,8 @@ void StationsEditorPanel::ApplyRecord(QVResourceListRowDataPtr rowData, bool new
     }
     QueueReload();
     if (!selectAfter.isEmpty()) {
-        const int64_t number = res->newResID;
-        QueueStep([number, category, res](StationsEditorPanel &page) {
-            const int row = page.mNavigationList->RowWithID(number, category, res->resType);
+        QueueStep([target, category, res](StationsEditorPanel &page) {
+            const int row = page.mNavigationList->RowWithID(target, category, res->resType);
             if (row < 0)
                 return;
             page.mNavigationList->setSelectedRow(row);
@@ -540,7 +573,95 @@ void StationsEditorPanel::ApplyRecord(QVResourceListRowDataPtr rowData, bool new
     ClearFieldFocus();
 }
 
+void StationsEditorPanel::NewFileNotStored(const QVResourceListRowDataPtr &record, const std::shared_ptr<Resource> &res,
+                                           int64_t number, int64_t target, bool emptyPlace)
+{
+    // Stored, or applied, reverted or replaced since: what came after decides.
+    if (mFileQueue->AllStored() || record->res != res || mNavigationList->RowOfRecord(record) < 0)
+        return;
+    // Under its own number again, with the one typed for it still to apply.
+    RecordRowStates::NotStored(*record, *res, number, target, nullptr);
+    mNavigationList->RefreshRowWithResource(res, false);
+    if (StationObjectPanel *panel = ShownObjectPanel(); panel && panel->record == res)
+        PageCopyToFields(QVariant::fromValue(res), true);
+    // A file another client gave the place since it was read is read into it, under the edits.
+    if (emptyPlace && ObjectStore::FoundFileThere(mFileQueue->Failures().first().outcome))
+        ReadIntoPlace(record);
+}
+
+void StationsEditorPanel::ReadIntoPlace(const QVResourceListRowDataPtr &record)
+{
+    const std::shared_ptr<Resource> res = record->res;
+    if (!res || !showFiles())
+        return;
+    const std::shared_ptr<Resource> theirs = BlankPlace(*res);
+    auto *reply = RequestReply::ForObject(this, QStringLiteral("the read of ") + res->Path());
+    reply->objectArrived = [this, record, res, theirs](const QVariant &) {
+        // Reverted, applied again or gone since: what came after decides.
+        if (record->res != res || record->storing > 0 || mNavigationList->RowOfRecord(record) < 0)
+            return;
+        if (theirs->valid) {
+            LayEditsOver(*res, *BlankPlace(*res), *theirs);
+            // A record of its kind now: the user's fields over the other client's.
+            res->valid = true;
+        } else {
+            qCWarning(lcUi) << "the file of" << res->Path() << "holds no record; the edits of its place stay whole";
+        }
+        record->resCopy = SavedCopy(theirs);
+        record->withoutFile = false;
+        record->dirty = false;
+        record->loading = false;
+        // What the row holds now was not sent: it goes only when the user applies it.
+        record->refusedSent = res->StringValue();
+        record->refusedNumber = res->newResID != -1 ? res->newResID : res->resID;
+        mNavigationList->RefreshRowWithResource(res, false);
+        if (StationObjectPanel *panel = ShownObjectPanel(); panel && panel->record == res) {
+            PageCopyToFields(QVariant::fromValue(res), true);
+            touched(false);
+            touched(true);
+        }
+    };
+    reply->failed = [path = res->Path()](const RequestOutcome &outcome, const QString &) {
+        // The place keeps the edits, still to apply; its next choice reads it again.
+        qCWarning(lcUi).noquote() << "the file another client gave" << path << "could not be read:"
+                                  << DescribeOutcome(outcome);
+    };
+    showFiles()->RequestLoadResource(theirs, reply);
+}
+
 // ---------------------------------------------------------------- steps after the files
+
+QString StationsEditorPanel::RecordTitleOf(const Resource &res, int64_t number) const
+{
+    const QString n = QString::number(number);
+    if (const auto *station = dynamic_cast<const StationResource *>(&res))
+        return RecordTitle(QStringLiteral("Station"), n, station->name());
+    const auto shown = CurrentStation();
+    QString within = shown && !shown->name().isEmpty() ? u'"' + shown->name() + u'"'
+                                                        : QStringLiteral("station %1").arg(CurrentStationID());
+    // A paged station's buttons are its pages'.
+    const auto *trigger = dynamic_cast<const TriggerResource *>(&res);
+    if (trigger && trigger->resType == 0 && shown && shown->hasPages() && CurrentPageID() >= 0)
+        within = QStringLiteral("page %1 of ").arg(CurrentPageID()) + within;
+    return RecordTitle(StationsApplyKindWord(res), n, {}, within);
+}
+
+QString StationsEditorPanel::FailureTitle(const std::shared_ptr<Resource> &res, const QString &path) const
+{
+    if (res) {
+        // Named under the number it was to go to.
+        const int64_t number = res->newResID != -1 ? res->newResID : res->resID;
+        const std::shared_ptr<Resource> at = SavedCopy(res);
+        at->resID = number;
+        // A station or a page is its folder too: the folder's move is its store.
+        const bool folder = std::dynamic_pointer_cast<StationResource>(res) || std::dynamic_pointer_cast<PageResource>(res);
+        if (NumberedRecordStorer::SamePath(path, at->Path()) ||
+            (folder && NumberedRecordStorer::SamePath(StationsApplyFolder(path), StationsApplyFolder(res->directory))))
+            return RecordTitleOf(*res, number);
+    }
+    // A file the change writes beside the record (a layout, a web access file) is named by its path.
+    return u'"' + path + u'"';
+}
 
 bool StationsEditorPanel::FolderMoveRefused(const QString &movedTo) const
 {
@@ -604,9 +725,9 @@ void StationsEditorPanel::DoApplyCallback(const QVariant &userData)
     if (!mFileQueue->AllStored()) {
         // Not all of it reached the device: the row stays edited, and the user hears of it once.
         const StationFileQueue::Failure &first = failures.first();
-        const QString path = u'"' + first.path + u'"';
-        const QString told = ChangeFailureText(first.outcome, path + QStringLiteral(" could not be stored."),
-                                               {path, QStringLiteral("stored")});
+        const QString what = FailureTitle(rowData ? rowData->res : nullptr, first.path);
+        const QString told = ChangeFailureText(first.outcome, what + QStringLiteral(" could not be stored."),
+                                               {what, QStringLiteral("stored")});
         DeferredNotice::TellFailure(this, told, first.outcome);
         // A station that was never stored stays new: saved again, it is made again from its folders.
         if (wasNew && rowData && std::dynamic_pointer_cast<StationResource>(rowData->res))
@@ -616,12 +737,15 @@ void StationsEditorPanel::DoApplyCallback(const QVariant &userData)
         if (ObjectStore::FoundFileThere(first.outcome)) {
             if (rowData && rowData->res) {
                 rowData->refusedSent = rowData->res->StringValue();
-                rowData->refusedNumber = rowData->res->resID;
+                rowData->refusedNumber = rowData->res->newResID != -1 ? rowData->res->newResID : rowData->res->resID;
             }
             // A new station's folder or record the list did not show: listed, it gets its row.
             if (wasNew)
                 mStationMenu->RefreshListing(-1);
         }
+        // A record of the list holds an edit to apply until it is stored or reverted.
+        if (rowData && rowData->res && mNavigationList->RowOfRecord(rowData) >= 0)
+            rowData->unstored = true;
         if (rowData && rowData->res && rowData == CurrentRowData()) {
             touched(false);
             touched(true);
@@ -654,7 +778,11 @@ void StationsEditorPanel::DoApplyCallback(const QVariant &userData)
     if (rowData && rowData->res) {
         rowData->sentUnanswered.clear();
         rowData->refusedSent.clear();
+        rowData->refusedNumber = -1;
         rowData->newRecord = false;
+        rowData->withoutFile = false;
+        if (rowData->storing == 0)
+            rowData->unstored = false;
         // What is stored is a record of its kind, whatever the file held before.
         rowData->res->valid = true;
         rowData->resCopy = SavedCopy(rowData->res);
@@ -679,7 +807,7 @@ void StationsEditorPanel::ReadBackRecord(const QVResourceListRowDataPtr &rowData
     const std::shared_ptr<Resource> res = rowData->res;
     const QByteArray sent = res->StringValue();
     QPointer<StationsEditorPanel> self(this);
-    const QString what = u'"' + res->Path() + u'"';
+    const QString what = RecordTitleOf(*res, res->resID);
     StoreReadBack::Start(this, showFiles(), deviceStatus(), what, res->Path(), sent, -1,
                          [self, rowData, res, wasNew, whole, what](const StoreReadBack::Held &held) {
         // Gone, applied again or reverted since: what came after decides.
@@ -699,6 +827,7 @@ void StationsEditorPanel::ReadBackRecord(const QVResourceListRowDataPtr &rowData
             if (wasNew && self->mNewResource == res->resID)
                 self->mNewResource = -1;
             res->valid = true;
+            rowData->unstored = false;
             self->ReloadStations();
         }
         if (std::dynamic_pointer_cast<StationResource>(res))

@@ -9,7 +9,9 @@
 #include "editors/stations/layout/LayoutEditorPanel.h"
 #include "model/StationResource.h"
 #include "model/TriggerResource.h"
+#include "panels/ObjectStore.h"
 #include "panels/QVResourceListBox.h"
+#include "panels/RecordRowStates.h"
 #include "platform/Ui.h"
 #include "support/DeferredNotice.h"
 
@@ -87,13 +89,13 @@ void StationsEditorPanel::DoResourceAdd()
         mLayoutPanel->nextButtonID(mHighestButtonID + 1);
     // A button another client stored under that number meanwhile is kept.
     AddQueue(FileQueueItem::StoreNewResource(button, {}, nullptr));
-    QueueStep([](StationsEditorPanel &page) {
+    QueueStep([button](StationsEditorPanel &page) {
         if (!page.mFileQueue->Failures().isEmpty()) {
             const StationFileQueue::Failure &first = page.mFileQueue->Failures().first();
-            const QString path = u'"' + first.path + u'"';
+            const QString what = page.FailureTitle(button, first.path);
             DeferredNotice::TellFailure(&page,
-                                        ChangeFailureText(first.outcome, path + QStringLiteral(" could not be stored."),
-                                                          {path, QStringLiteral("stored")}),
+                                        ChangeFailureText(first.outcome, what + QStringLiteral(" could not be stored."),
+                                                          {what, QStringLiteral("stored")}),
                                         first.outcome);
             // The listing shows what the device holds.
             page.EnumerateButtonResourcesCallback();
@@ -195,7 +197,8 @@ void StationsEditorPanel::SelectButtonWithID(int64_t buttonID)
             mReselectRowAfterLayoutSave = true;
             return;
         }
-        DoApply(mLastRowData, false);
+        if (!ObjectStore::RefusedAsIs(mLastRowData))
+            DoApply(mLastRowData, false);
     }
     // The apply may have rebuilt the list: the row is looked for again.
     const int shown = StationsButtonRow(*mNavigationList, buttonID);
@@ -208,6 +211,9 @@ void StationsEditorPanel::SelectButtonWithID(int64_t buttonID)
     else
         PageCopyToFields(QVariant::fromValue(record->res), false);
     touched(false);
+    // A record the device has not taken keeps its edits: an edit to apply, never read over.
+    if (RecordRowStates::EditToApply(*record))
+        touched(true);
     if (!record->unstored)
         ReadShownRecordAgain(record);
     mLastRowData = CurrentRowData();

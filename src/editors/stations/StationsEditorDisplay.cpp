@@ -212,14 +212,23 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
     int item = -1;
     if (keepSelection)
         mNavigationList->GetSectionedSelection(section, item);
-    // Records already read stay with the rows of the same files.
+    const QVResourceListRowDataPtr chosen = keepSelection ? mNavigationList->rowData(mNavigationList->selectedRow())
+                                                          : nullptr;
+    const bool chosenListed = section >= 0 && section == mButtonsSection && mButtonsSection >= 0 &&
+                              !mButtonListingFolder.isEmpty();
+    // Records already read stay with the rows of the same files; a listed button's row holding edits
+    // the device has not taken stays too, as a list page's row outlives a listing.
     QHash<QString, QVResourceListRowDataPtr> known;
+    std::vector<QVResourceListRowDataPtr> edited;
     for (int row = 0; row < mNavigationList->ListCount(); ++row) {
         const QVResourceListRowDataPtr record = mNavigationList->rowData(row);
-        if (record && record->res)
-            known.insert(record->res->ClassName() + u'|' + QString::number(record->res->resType) + u'|' +
-                             record->res->Path(),
-                         record);
+        if (!record || !record->res)
+            continue;
+        known.insert(record->res->ClassName() + u'|' + QString::number(record->res->resType) + u'|' +
+                         record->res->Path(),
+                     record);
+        if (record->unstored || record->storing > 0 || IsUnsaved(record->res))
+            edited.push_back(record);
     }
     mNavigationList->DeleteAllRows();
     mButtonsSection = mContactsSection = mOutputsSection = mPortsSection = -1;
@@ -303,6 +312,18 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
                 mButtonFailedFolder.clear();
                 UpdateFailureCaption();
             }
+            // The listing brings the files; the rows holding edits stay meanwhile, in number order.
+            std::sort(edited.begin(), edited.end(), [](const auto &a, const auto &b) { return a->resID < b->resID; });
+            for (const QVResourceListRowDataPtr &record : edited) {
+                const auto *listed = dynamic_cast<const TriggerResource *>(record->res.get());
+                if (!listed || listed->resType != 0 || record->res->directory != buttonFolder)
+                    continue;
+                const int row = mNavigationList->ListCount();
+                mNavigationList->AddRow(QString());
+                mNavigationList->rowData(row, record);
+                mNavigationList->RefreshRow(row, false);
+                mHighestButtonID = std::max(mHighestButtonID, record->resID);
+            }
             ListButtons();
         }
     }
@@ -327,8 +348,16 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
             return port;
         });
     }
-    if (keepSelection && section >= 0)
-        mNavigationList->SetSectionedSelection(section, item);
+    if (keepSelection && section >= 0) {
+        // A listed button's row is found again only by its record: the listing has yet to bring the
+        // rest, and the places of the others differ until it has.
+        if (const int row = chosen ? mNavigationList->RowOfRecord(chosen) : -1; row >= 0)
+            mNavigationList->setSelectedRow(row);
+        else if (chosenListed)
+            mNavigationList->setSelectedRow(-1);
+        else
+            mNavigationList->SetSectionedSelection(section, item);
+    }
 }
 
 void StationsEditorPanel::ListButtons()
@@ -382,10 +411,7 @@ bool StationsEditorPanel::KeepRowWithoutFile(const QVResourceListRowDataPtr &rec
 void StationsEditorPanel::EmptyPlace(const QVResourceListRowDataPtr &record)
 {
     const std::shared_ptr<Resource> gone = record->res;
-    std::shared_ptr<Resource> blank = gone->NewInstance();
-    blank->resID = gone->resID;
-    blank->resType = gone->resType;
-    blank->directory = gone->directory;
+    const std::shared_ptr<Resource> blank = BlankPlace(*gone);
     qCInfo(lcUi) << "the file of" << gone->Path() << "has gone; its place stays empty";
     record->res = blank;
     record->resCopy.reset();
@@ -483,7 +509,8 @@ void StationsEditorPanel::SystemStatusChanged(SystemStatus status, bool isActive
         bool marked = false;
         for (int row = 0; row < mNavigationList->ListCount(); ++row) {
             const QVResourceListRowDataPtr record = mNavigationList->rowData(row);
-            if (record->res && std::dynamic_pointer_cast<TriggerResource>(record->res)) {
+            // A row holding edits the device has not taken is not read over.
+            if (record->res && !record->unstored && std::dynamic_pointer_cast<TriggerResource>(record->res)) {
                 record->dirty = true;
                 marked = true;
             }

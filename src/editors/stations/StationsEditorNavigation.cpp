@@ -9,9 +9,11 @@
 #include "model/PortResource.h"
 #include "model/StationResource.h"
 #include "model/TriggerResource.h"
+#include "panels/ObjectStore.h"
 #include "panels/QVPageMenu.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/QVStationMenu.h"
+#include "panels/RecordRowStates.h"
 #include "panels/ResourceBundle.h"
 #include "platform/Graphics.h"
 #include "platform/MenuModel.h"
@@ -138,7 +140,9 @@ void StationsEditorPanel::NavigationList_UserChanged()
             mReselectRowAfterLayoutSave = true;
             return;
         }
-        DoApply(mLastRowData, false);
+        // What the device refused and the user was told of goes again only when changed or applied.
+        if (!ObjectStore::RefusedAsIs(mLastRowData))
+            DoApply(mLastRowData, false);
     }
     int section = -1;
     int item = -1;
@@ -156,7 +160,10 @@ void StationsEditorPanel::NavigationList_UserChanged()
         else
             PageCopyToFields(QVariant::fromValue(record->res), false);
         touched(false);
-        if (record && record->res && !record->unstored) {
+        // A record the device has not taken keeps its edits: an edit to apply, never read over.
+        if (record && RecordRowStates::EditToApply(*record)) {
+            touched(true);
+        } else if (record && record->res && !record->unstored) {
             // A place without a file is read too: another client may have given it one.
             if (!record->resCopy && !record->res->valid)
                 record->dirty = true;

@@ -25,6 +25,7 @@
 #include "panels/QVResourceListBox.h"
 #include "panels/QVStationMenu.h"
 #include "panels/RecordListController.h"
+#include "panels/RecordRowStates.h"
 #include "panels/ScrollContainer.h"
 #include "platform/Anchors.h"
 #include "platform/Canvas.h"
@@ -390,10 +391,7 @@ void StationsEditorPanel::RevertButton_Action()
         else if (mTriggerPanel || mOutputPanel || mPortPanel)
             record = mNavigationList->rowData(mNavigationList->selectedRow());
         // A row never read has no saved copy: there is nothing to go back to.
-        if (record && record->res && record->resCopy) {
-            const int64_t kind = record->res->resType;
-            record->res = record->resCopy->Clone();
-            record->res->resType = kind;
+        if (record && RecordRowStates::Revert(*record)) {
             PageCopyToFields(QVariant::fromValue(record->res), false);
             if (mStationPanel)
                 mStationMenu->RefreshRowWithResource(record->res, false);
@@ -405,10 +403,12 @@ void StationsEditorPanel::RevertButton_Action()
             // and what it holds now replaces it.
             touched(false);
             ReadShownRecordAgain(record);
-        } else if (record && record->res && !record->unstored && mNavigationList->RowOfRecord(record) >= 0) {
-            // A place without a file goes back to empty, and the card is read for a file another
-            // client may have given it since.
+        } else if (record && record->res && (!record->unstored || record->withoutFile) && record->storing == 0 &&
+                   mNavigationList->RowOfRecord(record) >= 0) {
+            // A place without a file goes back to empty, its refused edits with it, and the card is
+            // read for a file another client may have given it since.
             EmptyPlace(record);
+            record->unstored = false;
             touched(false);
             record->dirty = true;
             ReadShownRecordAgain(record);

@@ -240,6 +240,14 @@ private:
 
     // A copy of the record as stored or read, its kind kept: the saved state Revert goes back to.
     static std::shared_ptr<Resource> SavedCopy(const std::shared_ptr<Resource> &res);
+    // What a place of res's number, kind and folder holds while it has no file: no record.
+    static std::shared_ptr<Resource> BlankPlace(const Resource &res);
+    // A record of the station shown as the user is told of it, under number ("Button 60 of "Big
+    // Panel 1"", "Station 7 "Lobby"").
+    QString RecordTitleOf(const Resource &res, int64_t number) const;
+    // What the user is told a failed step of a change of res was for: the record, when the step
+    // wrote its file or moved its folder, else the file by its path.
+    QString FailureTitle(const std::shared_ptr<Resource> &res, const QString &path) const;
     // Sends the reload that follows every change to a station's files.
     void ReloadStations();
     // Puts one of the page's own steps on the file queue; it runs only while the page is there.
@@ -261,6 +269,14 @@ private:
     bool FolderMoveRefused(const QString &movedTo) const;
     void PutBackStationNumber(const std::shared_ptr<Resource> &station, int64_t numberBefore, int64_t typed);
     void PutBackPageNumber(const std::shared_ptr<Resource> &pageRecord, int64_t numberBefore, int64_t typed);
+    // The store of a record without a file of its own, as a new file under target, ended: not
+    // stored, it keeps number with target still to apply; a place read as empty whose store a file
+    // come since kept out has that file read into it.
+    void NewFileNotStored(const QVResourceListRowDataPtr &record, const std::shared_ptr<Resource> &res,
+                          int64_t number, int64_t target, bool emptyPlace);
+    // The file another client gave a place the page read as empty: read into the place, the user's
+    // fields staying as edits over it, still to apply.
+    void ReadIntoPlace(const QVResourceListRowDataPtr &record);
     // The new station asked for while edits were pending, once they are stored.
     void NewStationAfterApply();
     // Undoes a refused station change: every edit, a renumbering already made in the menu included.

@@ -8,6 +8,7 @@
 #include "model/TriggerResource.h"
 #include "panels/ObjectStore.h"
 #include "panels/QVResourceListBox.h"
+#include "panels/RecordRowStates.h"
 #include "platform/Ui.h"
 
 // Pasting copied buttons, contacts, outputs and ports into the chosen station. Each record is stored
@@ -45,7 +46,13 @@ bool StationsEditorPanel::NavigationList_PasteResource(const std::shared_ptr<Res
         return true;
     }
     const QString category = QString::number(CurrentStationID());
-    const int existing = mNavigationList->RowWithResourceItem(res, category);
+    int existing = mNavigationList->RowWithResourceItem(res, category);
+    // A place the page read as having no file holds nothing to replace: the copy goes there as a new
+    // file, looked for first.
+    const QVResourceListRowDataPtr place = existing >= 0 ? mNavigationList->rowData(existing) : nullptr;
+    const bool emptyPlace = place && place->withoutFile && !place->resCopy && !place->newRecord;
+    if (emptyPlace)
+        existing = -1;
 
     StationsPasteKind kind;
     const QString className = res->ClassName();
@@ -94,6 +101,9 @@ bool StationsEditorPanel::NavigationList_PasteResource(const std::shared_ptr<Res
     }
 
     res->newResID = -1;
+    // What Revert goes back to is what the device held before, until it has taken the copy.
+    const int before = mNavigationList->RowWithResourceItem(res, category);
+    const std::shared_ptr<Resource> heldBefore = before >= 0 ? mNavigationList->rowData(before)->resCopy : nullptr;
     AddResourceItem(res, category);
     const int row = mNavigationList->RowWithResourceItem(res, category);
     if (row < 0) {
@@ -101,28 +111,41 @@ bool StationsEditorPanel::NavigationList_PasteResource(const std::shared_ptr<Res
         platform::Ui::Current().Beep();
         return true;
     }
-    auto *request = new ObjectStore(showFiles(), kind.word + u' ' + res->IDString(), this);
     const QVResourceListRowDataPtr record = mNavigationList->rowData(row);
+    record->resCopy = heldBefore;
+    auto *request = new ObjectStore(showFiles(), RecordTitleOf(*res, res->resID), this);
     request->row(record);
     // The saved copy keeps the record's kind: a contact's copy must compare equal to the contact.
     const std::shared_ptr<Resource> saved = SavedCopy(res);
-    request->stored = [record, saved] { record->resCopy = saved; };
-    // A file the list did not show keeps the paste out; listed again, it shows, and the copy, which
-    // the list then holds no more, leaves the pane rather than stand there for a row there is not.
-    request->failed = [self = QPointer<StationsEditorPanel>(this), record](const RequestOutcome &outcome) {
-        if (!self || !ObjectStore::FoundFileThere(outcome))
+    request->stored = [record, saved] {
+        record->resCopy = saved;
+        record->withoutFile = false;
+    };
+    // Not stored, the copy stays in its row as an edit to apply, as a list page keeps a refused paste.
+    // A file the list did not show kept it out: a place's file is read into the place under the copy,
+    // and a listed button's listing shows it in a row of its own.
+    request->failed = [self = QPointer<StationsEditorPanel>(this), record, emptyPlace](const RequestOutcome &outcome) {
+        if (!self)
             return;
-        self->BuildNavigationListCallback();
+        if (ObjectStore::FoundFileThere(outcome)) {
+            if (emptyPlace)
+                self->ReadIntoPlace(record);
+            else
+                self->BuildNavigationListCallback();
+        }
         if (self->mLastRowData == record && self->mNavigationList->RowOfRecord(record) < 0) {
             self->PageClearFields();
             self->mLastRowData.reset();
+        } else if (self->CurrentRowData() == record && RecordRowStates::EditToApply(*record)) {
+            self->touched(false);
+            self->touched(true);
         }
     };
     // Only a number the list shows, and the user agreed to, has its file replaced.
     if (replaces) {
         request->StoreResource(res);
     } else {
-        record->newRecord = true;
+        record->newRecord = !emptyPlace;
         request->StoreNewResource(res);
     }
     mNavigationList->RefreshRowWithResource(res, false);

@@ -64,6 +64,15 @@ std::shared_ptr<Resource> StationsEditorPanel::SavedCopy(const std::shared_ptr<R
     return copy;
 }
 
+std::shared_ptr<Resource> StationsEditorPanel::BlankPlace(const Resource &res)
+{
+    std::shared_ptr<Resource> blank = res.NewInstance();
+    blank->resID = res.resID;
+    blank->resType = res.resType;
+    blank->directory = res.directory;
+    return blank;
+}
+
 void StationsEditorPanel::ReloadStations()
 {
     QObject *window = windowObject();
@@ -274,8 +283,10 @@ void StationsEditorPanel::TakeListedButtons()
     };
     int row = header + 1;
     for (const int64_t number : numbers) {
+        // A row of a record the device never took stands for no file: the one listed under its number
+        // is another's, with a row of its own.
         while (const QVResourceListRowDataPtr record = buttonAt(row)) {
-            if (record->resID >= number)
+            if (record->resID > number || (record->resID == number && !record->newRecord))
                 break;
             ++row;
         }
@@ -390,13 +401,7 @@ void StationsEditorPanel::TellUnreadableRecord(const std::shared_ptr<Resource> &
         kind = trigger->resType == 0 ? QStringLiteral("button") : QStringLiteral("contact");
     else if (dynamic_cast<const OutputResource *>(res.get()))
         kind = QStringLiteral("output");
-    QString what = kind;
-    what[0] = what[0].toUpper();
-    DeferredNotice::Tell(this,
-                         QStringLiteral("%1 %2 of station %3 could not be read.")
-                             .arg(what)
-                             .arg(res->resID)
-                             .arg(CurrentStationID()),
+    DeferredNotice::Tell(this, RecordTitleOf(*res, res->resID) + QStringLiteral(" could not be read."),
                          QStringLiteral("Its file %1 is not a %2 record; it is left as it is.").arg(res->Path(), kind));
 }
 

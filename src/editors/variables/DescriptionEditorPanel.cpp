@@ -5,8 +5,6 @@
 #include "controls/SuperPushButton.h"
 #include "controls/SuperTextArea.h"
 #include "core/Logging.h"
-#include "device/DeviceCodes.h"
-#include "device/RequestOutcome.h"
 #include "editors/variables/VariablesPictures.h"
 #include "model/LibConfig.h"
 #include "panels/NamedControls.h"
@@ -103,17 +101,6 @@ void DescriptionEditorPanel::CopyFromFields(const QVariant &)
         return;
     }
     Took(config->SetStringValue(kDescriptionKey, DescriptionField->Text()), kDescriptionKey);
-}
-
-void DescriptionEditorPanel::FileNotRead(const RequestOutcome &outcome, const QString &filePath)
-{
-    QVConfigEditorPanel::FileNotRead(outcome, filePath);
-    // A show without the file yet gets one holding the description; any other failure leaves the
-    // page unwritable, so a file that could not be read is never replaced.
-    if (!outcome.refusedWith(DeviceCodes::NotFound) || config)
-        return;
-    config = std::make_shared<LibConfig::Config>();
-    AllowEditing();
 }
 
 void DescriptionEditorPanel::AllowEditing()

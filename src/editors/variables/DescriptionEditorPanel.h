@@ -9,8 +9,9 @@ class Canvas;
 }
 
 // The Notes page: the show's free-text description, kept as "description" in /show.cfg. Leaving the
-// page applies what was typed. The text can be edited only once the file has arrived (or is known to
-// be missing), so nothing typed is replaced by a late load.
+// page applies what was typed. The text can be edited only once the file has arrived, so nothing
+// typed is replaced by a late load; a show.cfg found missing leaves the page loading, storing nothing,
+// as a file of the description alone would stand for the show's whole configuration.
 class DescriptionEditorPanel : public QVConfigEditorPanel {
     Q_OBJECT
 public:
@@ -23,7 +24,6 @@ public:
 
     void CopyToFields(const QVariant &data, bool refresh) override;
     void CopyFromFields(const QVariant &data) override;
-    void FileNotRead(const RequestOutcome &outcome, const QString &filePath) override;
 
 protected:
     void Event_PanelWillBecomeInactive() override;

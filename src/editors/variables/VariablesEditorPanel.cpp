@@ -258,6 +258,34 @@ void VariablesEditorPanel::FileNotRead(const RequestOutcome &outcome, const QStr
     mLoadState = outcome.refusedWith(DeviceCodes::NotFound) ? LoadState::Missing : LoadState::Failed;
 }
 
+void VariablesEditorPanel::FileTakenUnderEdits()
+{
+    mLoadState = LoadState::Loaded;
+    const LibConfig::ConfigPtr node = configBackup ? configBackup->GetConfigValue(QStringLiteral("variables")) : nullptr;
+    const int64_t count = node ? node->listCount() : 0;
+    for (int64_t i = 0; i < count; ++i) {
+        const QString prefix = QString::number(i) + u',';
+        const QString name = node->GetStringValue(prefix + QStringLiteral("name"), QString());
+        const QString value = node->GetStringValue(prefix + QStringLiteral("value"), QString());
+        const bool nonVolatile = node->GetBoolValue(prefix + QStringLiteral("non-volatile"), false);
+        int row = RowForVariable(name);
+        if (row >= 0 && (List->CellCheck(row, kNonVolatileColumn) == platform::ListBox::CheckStates::Checked ||
+                         !IsNone(row, kDefaultColumn)))
+            continue;
+        if (row < 0) {
+            List->AddRow(QStringList{name, value, QString(), QString()});
+            row = List->LastIndex();
+        } else {
+            List->SetCell(row, kDefaultColumn, value);
+        }
+        List->SetCellTag(row, kDefaultColumn, value.isEmpty() ? QVariant(kNoneMarker) : QVariant());
+        List->SetCellCheck(row, kNonVolatileColumn,
+                           nonVolatile ? platform::ListBox::CheckStates::Checked
+                                       : platform::ListBox::CheckStates::Unchecked);
+    }
+    Update();
+}
+
 bool VariablesEditorPanel::RefuseUntilLoaded()
 {
     if (editable())

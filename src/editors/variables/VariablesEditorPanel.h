@@ -110,6 +110,10 @@ public:
     static QString ClearCommand(const QString &name);
 
 protected:
+    // The variables another client stored where the page had read no file: each the rows do not
+    // hold gets a row, and so does each the rows hold with nothing to store (a volatile variable
+    // without a default value); the user's other rows stay as they are, still to apply.
+    void FileTakenUnderEdits() override;
     void Event_PanelWillBecomeInactive() override;
     void Event_TouchedChanged(bool value) override;
     void closeEvent(QCloseEvent *event) override;

@@ -1,0 +1,43 @@
+#include "panels/RecordRowStates.h"
+
+#include "model/Resource.h"
+
+namespace RecordRowStates {
+
+bool WithoutOwnFile(const QVResourceListRowData &record)
+{
+    return record.newRecord || (record.withoutFile && !record.resCopy);
+}
+
+void NotStored(QVResourceListRowData &record, Resource &res, int64_t number, int64_t typed,
+               QVResourceListRowData *renumbered)
+{
+    res.resID = number;
+    res.newResID = typed == number ? -1 : typed;
+    if (renumbered)
+        renumbered->resID = number;
+    record.unstored = true;
+}
+
+bool EditToApply(const QVResourceListRowData &record)
+{
+    return record.res && record.unstored && record.storing == 0;
+}
+
+bool Revert(QVResourceListRowData &record)
+{
+    if (!record.res || !record.resCopy)
+        return false;
+    const int64_t kind = record.res->resType;
+    record.res = record.resCopy->Clone();
+    if (!record.res)
+        return false;
+    record.res->resType = kind;
+    record.res->newResID = -1;
+    // What the row holds is what the device holds again, unless a store is still under way.
+    if (record.storing == 0)
+        record.unstored = false;
+    return true;
+}
+
+} // namespace RecordRowStates

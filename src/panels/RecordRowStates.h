@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+
+#include "panels/QVResourceListRowData.h"
+
+class Resource;
+
+// What a row of a record list holds around a store that did not go through, and after Revert, as
+// every page that stores its records row by row has it (the numbered pages, the cue page, the
+// stations page): the record stays in its row as an edit to apply, under the number its file has,
+// with the number typed for it pending again; Revert puts the row back to its saved copy, under that
+// number, and the next edit is an edit again.
+namespace RecordRowStates {
+
+// The row has no file of its own on the card: a record made here that the device never took (a
+// paste it refused), or a place the page read as having none. Stored, it is a new file under its
+// number, looked for first, and no file is deleted for it: one listed under its number is another's.
+bool WithoutOwnFile(const QVResourceListRowData &record);
+
+// A store of res, the record record holds, did not go through: res keeps number (its file's, or the
+// row's for a record without a file), with typed pending again (-1: none was typed), and record holds
+// an edit to apply. renumbered: the row whose number changed with the record, which takes number
+// back; null when none did.
+void NotStored(QVResourceListRowData &record, Resource &res, int64_t number, int64_t typed,
+               QVResourceListRowData *renumbered);
+
+// Chosen, the row shows an edit to apply: the device has not taken its record, and no store of it is
+// under way.
+bool EditToApply(const QVResourceListRowData &record);
+
+// Revert: the row's record is its saved copy again, of the same kind, under the number stored and
+// with none pending; a row with no store of it under way holds no edit any more. False, with nothing
+// changed, for a row without a saved copy (never read, or never stored): there is nothing to go back to.
+bool Revert(QVResourceListRowData &record);
+
+} // namespace RecordRowStates
