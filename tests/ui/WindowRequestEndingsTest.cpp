@@ -402,8 +402,9 @@ TEST_P(RenumberAfterPasswordTest, OnlyTheRequestRefusedGoesAgainWithItsGuard)
         record->newResID = 5;
         const qsizetype mark = fake.requests.size();
         auto armed = std::make_shared<QMetaObject::Connection>();
-        *armed = QObject::connect(&fake, &FakeDevice::RequestReceived, window, [this, armed, c] {
-            if (fake.requests.last().method != c.passwordAfter)
+        // The device's own polls are GETs too: only the renumber's requests count.
+        *armed = QObject::connect(&fake, &FakeDevice::RequestReceived, window, [this, armed, c, prefix] {
+            if (fake.requests.last().method != c.passwordAfter || !fake.requests.last().target.startsWith(prefix))
                 return;
             QObject::disconnect(*armed);
             fake.requiredCredential = kSecret;
