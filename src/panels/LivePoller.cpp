@@ -57,15 +57,18 @@ void LivePoller::StopAllIn(QObject *window)
         poller->Stop();
 }
 
-bool LivePoller::Silenced() const
+bool LivePoller::StoppedIn(const QObject *object)
 {
-    if (platform::BlockingCalls::Holds(this))
-        return true;
-    for (const QObject *object = parent(); object; object = object->parent()) {
+    for (; object; object = object->parent()) {
         if (object->property(kPollsStopped).toBool())
             return true;
     }
     return false;
+}
+
+bool LivePoller::Silenced() const
+{
+    return platform::BlockingCalls::Holds(this) || StoppedIn(this);
 }
 
 void LivePoller::Stop()

@@ -43,6 +43,8 @@ public:
     // show gone, its card failing) asks the device nothing more while its message waits for an
     // answer. A request already on its way still lands.
     static void StopAllIn(QObject *window);
+    // True when object lies in such a window: a poll of its own asks nothing more.
+    static bool StoppedIn(const QObject *object);
     bool IsRunning() const { return mTimer.isActive(); }
     // The period the timer is armed with.
     int PendingPeriod() const { return mTimer.interval(); }

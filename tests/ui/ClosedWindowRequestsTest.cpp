@@ -28,6 +28,7 @@
 #include "controls/SuperTextField.h"
 #include "device/DeviceCommands.h"
 #include "device/RequestReply.h"
+#include "editors/cues/CueCapturePanel.h"
 #include "editors/settings/AudioEditorPanel.h"
 #include "editors/settings/GeneralEditorPanel.h"
 #include "editors/settings/IndicatorsSettingsPanel.h"
@@ -146,19 +147,54 @@ INSTANTIATE_TEST_SUITE_P(Requests, ClosedPageRequestTest,
 
 // Why the window must close: the show's folder has gone from the card, or the card fails its writes.
 enum class MustClose { ShowGone, CardFailing };
+// What the window polls: the stack's live column, or the recording state on its cue's Capture tab.
+enum class Poll { LiveColumn, Recording };
 
-class MustCloseTest : public CuesOnDevice, public testing::WithParamInterface<MustClose> {};
+using MustCloseCase = std::tuple<MustClose, Poll>;
 
-// While the message that says so waits for its answer, the stack's live column asks the device
-// nothing more; once answered, the window closes.
+class MustCloseTest : public CuesOnDevice, public testing::WithParamInterface<MustCloseCase> {
+protected:
+    // The Capture tab of cue 1 of the page, on its page that follows a recording.
+    void FollowRecording(CuesEditorPanel *page)
+    {
+        QVResourceListBox *cues = page->ObjectList();
+        const int row = cues->RowWithID(TestShow::kMainCues[0], {}, 0);
+        ASSERT_GE(row, 0);
+        QTest::mouseClick(cues->viewport(), Qt::LeftButton, {},
+                          QPoint(cues->ColumnLeft(2) + 8, cues->HeadingHeight() +
+                                                              (row - cues->ScrollPosition()) * cues->DefaultRowHeight() +
+                                                              cues->DefaultRowHeight() / 2));
+        // The cue shown as read: a read landing later would show it afresh and stop what its tab asks.
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return page->shownCue() && page->shownCue()->resID == TestShow::kMainCues[0] && !cues->ReadUnderWay() &&
+                       device->BusyWebDAVSockets() == 0;
+            },
+            15000));
+        QTest::mouseClick(page->Tab(CuesEditorPanel::kCaptureTab), Qt::LeftButton);
+        CueCapturePanel *capture = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (capture = page->capturePanel()) && capture->SnapshotButton()->isEnabled(); },
+                              15000));
+        capture->Panel()->SetValue(1);
+        ASSERT_TRUE(waitUntil([&] { return capture->Panel()->Value() == 1 && capture->Panel()->isVisible(); }));
+    }
+};
+
+// While the message that says so waits for its answer, the window asks the device nothing more;
+// once answered, the window closes.
 TEST_P(MustCloseTest, AWindowToldItMustClosePollsNoMoreWhileItsMessageIsUp)
 {
-    const QByteArray poll = "/get.cgi?req=csi&name=Main";
+    const MustClose why = std::get<0>(GetParam());
+    const QByteArray poll =
+        std::get<1>(GetParam()) == Poll::LiveColumn ? "/get.cgi?req=csi&name=Main" : "/get.cgi?req=rs";
     const QByteArray status = "/get.cgi?req=ss";
     fake.Script(status, EditorWindowTesting::Status(0xFFF, 0, 0).StringValue());
     CuesEditorPanel *page = Show("Main", "Cues", 2);
     ASSERT_TRUE(page);
-    ASSERT_TRUE(waitUntil([&] { return SentWith(fake, poll) >= 3; }, 15000)) << "the live column never polled";
+    if (std::get<1>(GetParam()) == Poll::Recording) {
+        ASSERT_NO_FATAL_FAILURE(FollowRecording(page));
+    }
+    ASSERT_TRUE(waitUntil([&] { return SentWith(fake, poll) >= 3; }, 15000)) << "the window never polled";
 
     ScriptedUi &ui = ScriptedUi::Instance();
     int pollsUnder = -1;
@@ -166,7 +202,7 @@ TEST_P(MustCloseTest, AWindowToldItMustClosePollsNoMoreWhileItsMessageIsUp)
     ui.whileMessageOpen = [&] {
         ui.whileMessageOpen = nullptr;
         // A poll sent before the window was told has reached the device by the next status poll; the
-        // time to the one after that spans many of the live column's periods.
+        // time to the one after that spans many of the window's periods.
         const int first = SentWith(fake, status);
         if (!waitUntil([&] { return SentWith(fake, status) >= first + 1; }, 15000))
             return;
@@ -176,7 +212,7 @@ TEST_P(MustCloseTest, AWindowToldItMustClosePollsNoMoreWhileItsMessageIsUp)
         pollsUnder = SentWith(fake, poll) - polls;
     };
     QPointer<EditorWindow> closing = window;
-    if (GetParam() == MustClose::ShowGone) {
+    if (why == MustClose::ShowGone) {
         ASSERT_TRUE(QDir(server.SdCard() + "/shows/Demo").removeRecursively());
         page->ObjectList()->RefreshListing(-1);
     } else {
@@ -185,7 +221,7 @@ TEST_P(MustCloseTest, AWindowToldItMustClosePollsNoMoreWhileItsMessageIsUp)
     ASSERT_TRUE(waitUntil([&] { return closing.isNull(); }, 15000)) << "the window never closed";
     window = nullptr;
     ASSERT_EQ(ui.messages.size(), 1);
-    EXPECT_EQ(ui.messages.first().message, GetParam() == MustClose::ShowGone
+    EXPECT_EQ(ui.messages.first().message, why == MustClose::ShowGone
                                                ? "This window must close because the show \"Demo\" is no longer on "
                                                  "\"Rack\"."
                                                : "A problem with the SD Card has been detected.");
@@ -193,9 +229,13 @@ TEST_P(MustCloseTest, AWindowToldItMustClosePollsNoMoreWhileItsMessageIsUp)
     EXPECT_EQ(pollsUnder, 0) << "the window went on polling under the message that it must close";
 }
 
-INSTANTIATE_TEST_SUITE_P(Why, MustCloseTest, testing::Values(MustClose::ShowGone, MustClose::CardFailing),
-                         [](const testing::TestParamInfo<MustClose> &info) {
-                             return std::string(info.param == MustClose::ShowGone ? "ShowGone" : "CardFailing");
+INSTANTIATE_TEST_SUITE_P(Why, MustCloseTest,
+                         testing::Combine(testing::Values(MustClose::ShowGone, MustClose::CardFailing),
+                                          testing::Values(Poll::LiveColumn, Poll::Recording)),
+                         [](const testing::TestParamInfo<MustCloseCase> &info) {
+                             return std::string(std::get<0>(info.param) == MustClose::ShowGone ? "ShowGone"
+                                                                                               : "CardFailing") +
+                                    (std::get<1>(info.param) == Poll::LiveColumn ? "_LiveColumn" : "_Recording");
                          });
 
 // ---------------------------------------------------------------- a preview waiting behind another
