@@ -23,6 +23,7 @@
 #include "core/StringExtensions.h"
 #include "device/QVShowConfig.h"
 #include "panels/EditorPanelView.h"
+#include "panels/LivePoller.h"
 #include "panels/QVEditorPanel.h"
 #include "platform/Anchors.h"
 #include "platform/BlockingCalls.h"
@@ -383,7 +384,7 @@ void EditorWindow::FolderGone()
     mFolderGone = true;
     // Nothing can be stored in a folder that has gone: what was tried has been told, and what the
     // pages hold unapplied goes nowhere else.
-    mMustClose = true;
+    MustClose();
     if (mRequests)
         mRequests->ShowFolderGone();
     const QString show = StringExtensions::PathLeaf(mShowPath);
@@ -402,6 +403,12 @@ void EditorWindow::FolderGone()
     }
     // Found inside a file request: the message waits for the event loop.
     DeferredNotice::Ask(this, dialog, Navigator(), [this](platform::MessageAnswer) { close(); });
+}
+
+void EditorWindow::MustClose()
+{
+    mMustClose = true;
+    LivePoller::StopAllIn(this);
 }
 
 QWidget *EditorWindow::Navigator()

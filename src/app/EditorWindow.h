@@ -233,6 +233,10 @@ private:
     // This show's folder has gone from the device or the disk: the user is told once, and the window
     // closes, storing nothing more and asking nothing.
     void FolderGone();
+    // The window must close, as the message about to be shown says: from now on it stores nothing
+    // and asks nothing, and its pages poll the device no more, though it stays until the message is
+    // answered.
+    void MustClose();
 
     // The pages that may hold edits: the one shown and every kept one.
     QList<QVEditorPanel *> OpenPanels() const;

@@ -25,6 +25,8 @@ void EditorWindow::SystemStatusChanged(Brevant::SystemStatus status, bool isActi
         return;
     if ((status.sdCardStatus() & kSdCardWriteError) && !mDisplayedSDCardMessage) {
         mDisplayedSDCardMessage = true;
+        // A card that fails its writes is given no more to write, also while the sheet is up.
+        MustClose();
         // A status record arrives inside the device's reply handler: the sheet waits for the event
         // loop. Records that come while it is up take the normal path below.
         platform::MessageDialog dialog;
@@ -47,8 +49,6 @@ void EditorWindow::SystemStatusChanged(Brevant::SystemStatus status, bool isActi
                         "You can help us track down this problem by sending us a copy of any messages that appear "
                         "in the system log after this problem occurs."));
             }
-            // A card that fails its writes is given no more to write.
-            mMustClose = true;
             close();
         });
         return;

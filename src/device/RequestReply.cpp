@@ -77,6 +77,18 @@ bool RequestReply::RefuseForClosedAsker(QVWebDAVListener *listener, const QStrin
     return true;
 }
 
+bool RequestReply::RefuseForGoneAsker(QVHTTPListener *listener, const QString &what)
+{
+    if (RefuseForClosedAsker(listener, what))
+        return true;
+    auto *reply = dynamic_cast<RequestReply *>(listener);
+    if (!reply || reply->mOwner)
+        return false;
+    qCInfo(lcUi).noquote() << "not sent, its asker has gone:" << what;
+    reply->Withdraw(nullptr);
+    return true;
+}
+
 void RequestReply::PassFailuresThrough(std::function<void(const RequestOutcome &outcome, EndWith end)> failing)
 {
     mFailing = std::move(failing);

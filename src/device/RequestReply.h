@@ -76,6 +76,10 @@ public:
     // (DeviceCodes::WindowClosed), logged. False for any other listener.
     static bool RefuseForClosedAsker(QVHTTPListener *listener, const QString &what);
     static bool RefuseForClosedAsker(QVWebDAVListener *listener, const QString &path);
+    // The same for a request that waited in the device before it goes (a setting behind the one of
+    // its setting under way), and also for one whose asker has been deleted meanwhile: that one is
+    // withdrawn, as nobody is left to hear it. False for any other listener.
+    static bool RefuseForGoneAsker(QVHTTPListener *listener, const QString &what);
     // For a go-between the request passes through on its way to the transport (the editor window,
     // which puts the show's path in front and asks for a password): failing hears each failure before
     // the handlers do, and the request stays open until the go-between calls end with the outcome to

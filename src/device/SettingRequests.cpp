@@ -6,6 +6,7 @@
 #include "core/Logging.h"
 #include "device/DeviceCodes.h"
 #include "device/RequestOutcome.h"
+#include "device/RequestReply.h"
 
 // Stands for the listener of the request under way, so that its end starts the one waiting.
 class SettingRequests::Relay : public QObject, public RequestOutcomeListener {
@@ -36,7 +37,8 @@ void SettingRequests::Request(const QString &setting, const QString &path, qint6
     Pending request{path, requestType, ListenerPointer<QVHTTPListener>(listener), userData};
     Setting &state = mSettings[setting];
     if (!state.underWay) {
-        Start(setting, std::move(request));
+        if (!Start(setting, std::move(request)))
+            mSettings.remove(setting);
         return;
     }
     if (state.waiting) {
@@ -49,11 +51,16 @@ void SettingRequests::Request(const QString &setting, const QString &path, qint6
     state.waiting = std::move(request);
 }
 
-void SettingRequests::Start(const QString &setting, Pending request)
+bool SettingRequests::Start(const QString &setting, Pending request)
 {
+    // The device's check for a closed asker sees only the relay: it is made here, for the asker,
+    // also for a value that waited while its window closed.
+    if (RequestReply::RefuseForGoneAsker(request.listener.get(), request.path))
+        return false;
     auto *relay = new Relay(this, setting, request.listener.get());
     mSettings[setting].underWay = relay;
     mSend(request.path, request.requestType, relay, request.userData);
+    return true;
 }
 
 void SettingRequests::Ended(Relay *relay, const RequestOutcome &outcome, qint64 requestType, const QVariant &userData)
@@ -65,10 +72,8 @@ void SettingRequests::Ended(Relay *relay, const RequestOutcome &outcome, qint64 
         return;
     // The next goes before this end is handed on: a value asked for from that handler waits behind it.
     std::optional<Pending> next = std::exchange(found->waiting, std::nullopt);
-    if (next)
-        Start(relay->setting, std::move(*next));
-    else
-        mSettings.erase(found);
+    if (!next || !Start(relay->setting, std::move(*next)))
+        mSettings.remove(relay->setting);
     if (listener)
         listener->HTTP_Complete(outcome, requestType, userData);
 }

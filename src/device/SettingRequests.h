@@ -49,7 +49,8 @@ private:
         std::optional<Pending> waiting;
     };
 
-    void Start(const QString &setting, Pending request);
+    // False when the request was not sent: its asker has gone or lies in a closed window.
+    bool Start(const QString &setting, Pending request);
     void Ended(Relay *relay, const RequestOutcome &outcome, qint64 requestType, const QVariant &userData);
 
     Send mSend;

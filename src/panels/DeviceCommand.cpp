@@ -35,7 +35,7 @@ void DeviceCommand::Send(DeviceCommands *device, const QString &command, const F
 void DeviceCommand::ShowStationColor(DeviceCommands *device, qint64 station, qint64 button, const QString &key,
                                      uint32_t colour, const Failure &failure)
 {
-    Request(
+    Preview(
         device,
         [=](DeviceCommands &to, RequestReply *reply) {
             to.RequestSetStationColor(station, button, key, colour, reply);
@@ -69,7 +69,17 @@ QString ScriptShown(const QString &script)
 void DeviceCommand::Request(DeviceCommands *device, Issue issue, const Failure &failure, Ended ended)
 {
     // Owned by the device: a command waiting for a connection outlives the page that asked for it.
-    QObject *owner = dynamic_cast<QObject *>(device);
+    Follow(dynamic_cast<QObject *>(device), device, std::move(issue), failure, std::move(ended));
+}
+
+void DeviceCommand::Preview(DeviceCommands *device, Issue issue, const Failure &failure)
+{
+    // Owned by its window: the device's check for a closed asker then sees it.
+    Follow(failure.window ? failure.window : dynamic_cast<QObject *>(device), device, std::move(issue), failure, {});
+}
+
+void DeviceCommand::Follow(QObject *owner, DeviceCommands *device, Issue issue, const Failure &failure, Ended ended)
+{
     RequestReply *reply = RequestReply::ForAnswer(owner ? owner : QCoreApplication::instance(), failure.message);
     reply->answered = [window = QPointer<QObject>(failure.window), failure, ended = std::move(ended),
                        offline = !device || device->Status().IsOffline()](const RequestOutcome &outcome) {

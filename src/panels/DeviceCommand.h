@@ -39,10 +39,14 @@ public:
     static void Send(DeviceCommands *device, const QString &command, const Failure &failure, Ended ended);
     // Any request through issue, followed the same way.
     static void Request(DeviceCommands *device, Issue issue, const Failure &failure, Ended ended = {});
+    // A setting shown on the device as the user moves a control (how timecode skips, a colour on the
+    // stations), followed the same way, but as the failure's window's own: one still waiting behind
+    // the last of its setting when that window closes is never sent.
+    static void Preview(DeviceCommands *device, Issue issue, const Failure &failure);
 
     // A colour of a station (station and button -1 for every one) shown on the device, as a preview.
     // One picked while the last of that colour is under way waits for it, and a later pick replaces
-    // it unsent and untold (see DeviceCommands::RequestSetStationColor).
+    // it unsent and untold (see DeviceCommands::RequestSetStationColor). A preview (see Preview).
     static void ShowStationColor(DeviceCommands *device, qint64 station, qint64 button, const QString &key,
                                  uint32_t colour, const Failure &failure);
 
@@ -51,4 +55,7 @@ public:
     // True when a test can be run: a window edits the running show (what an empty line asks, to offer
     // the test).
     static bool TestScript(DeviceCommands &device, const QString &script, QObject *window);
+
+private:
+    static void Follow(QObject *owner, DeviceCommands *device, Issue issue, const Failure &failure, Ended ended);
 };

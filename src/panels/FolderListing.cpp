@@ -205,21 +205,34 @@ void FolderListing::LoadFailed(const Pending &pending, const RequestOutcome &out
             LoadNextDirtyRow(nullptr);
         return;
     }
-    KeepUnread(pending.read.Row(), outcome, pending.again);
+    // Refused as its window closes, or as its show has gone: the window goes, and nothing is asked
+    // again.
+    if (!outcome.notSentFor(DeviceCodes::ShowFolderGone) && !outcome.notSentFor(DeviceCodes::WindowClosed))
+        KeepUnread(pending.read.Row(), outcome, pending.again);
+    if (notSent)
+        LogLeftUnread(path, outcome);
     if (pending.reads) {
+        if (notSent) {
+            // Every read after it would be refused alike: the chain stops here, whatever the owner
+            // makes of the failure, until it is asked again (the device answering again, the page
+            // shown again, a row chosen).
+            Halt(true);
+            if (pending.reads->owner && pending.reads->failed) {
+                const std::shared_ptr<bool> refusing = pending.reads->refusing;
+                *refusing = true;
+                pending.reads->failed(outcome, path);
+                *refusing = false;
+            }
+            if (loading)
+                loading(false);
+            return;
+        }
         const quint64 asks = AsksOf(pending);
         if (pending.reads->owner && pending.reads->failed)
             pending.reads->failed(outcome, path);
         if (AsksOf(pending) != asks || !pending.reads->owner)
             return;
-        // The owner left the chain where it was: it goes on past the row that failed, unless
-        // nothing could be sent at all.
-        if (notSent) {
-            Halt(true);
-            if (loading)
-                loading(false);
-            return;
-        }
+        // The owner left the chain where it was: it goes on past the row that failed.
         if (const QVResourceListRowDataPtr record = pending.read.Row(); record && record->dirty)
             FailLoad(record, outcome, false);
         GoOnAfter(pending);
@@ -305,6 +318,9 @@ quint64 FolderListing::AsksOf(const Pending &pending) const
 
 bool FolderListing::LoadNextDirtyRow(const RowReads *reads)
 {
+    // Asked while a read that could not be sent is told: nothing goes.
+    if (reads && reads->refusing && *reads->refusing)
+        return false;
     ++mAsks;
     if (reads && reads->asked)
         ++*reads->asked;
@@ -430,6 +446,17 @@ void FolderListing::FailLoad(const QVResourceListRowDataPtr &record, const Reque
     }
     if (rowLoadFailed)
         rowLoadFailed(record, outcome);
+}
+
+void FolderListing::LogLeftUnread(const QString &path, const RequestOutcome &outcome) const
+{
+    int left = 0;
+    const int count = rowCount && rowAt ? rowCount() : 0;
+    for (int row = 0; row < count; ++row)
+        left += Loadable(rowAt(row)) ? 1 : 0;
+    qCWarning(lcUi).noquote() << "the reads of the list stopped at" << path << "with" << left
+                              << (left == 1 ? "row" : "rows") << "left unread:" << DescribeOutcome(outcome)
+                              << outcome.message();
 }
 
 void FolderListing::Loaded(qint64 ticket, const QVariant &data)

@@ -44,6 +44,9 @@ struct RowReads {
     // that one list does not go on by itself while the owner has asked another (a page whose lists
     // take turns in one run of reads).
     std::shared_ptr<quint64> asked = std::make_shared<quint64>(0);
+    // True while a read that could not be sent is handed to failed: an ask for a next row made then,
+    // on any of the owner's lists, sends nothing, as it would be refused alike.
+    std::shared_ptr<bool> refusing = std::make_shared<bool>(false);
 };
 
 // Lists one folder of a show and has the changed rows of its owner loaded one at a time: the part
@@ -210,6 +213,8 @@ private:
     void LoadFailed(const Pending &pending, const RequestOutcome &outcome, const QString &path);
     void FailListing(const Pending &pending, const RequestOutcome &outcome);
     void FailLoad(const QVResourceListRowDataPtr &record, const RequestOutcome &outcome, bool tell);
+    // A read could not be sent, and the rows after it wait: logged once for all of them.
+    void LogLeftUnread(const QString &path, const RequestOutcome &outcome) const;
     // The row of a load that has arrived, its record filled from fresh; null when the row has moved on.
     // kept: the row whose unsaved edits were laid over fresh instead.
     QVResourceListRowDataPtr TakeLoad(const Pending &pending, const std::shared_ptr<Resource> &fresh,

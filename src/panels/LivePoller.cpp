@@ -1,11 +1,18 @@
 #include "panels/LivePoller.h"
 
+#include <QList>
+#include <QVariant>
 #include <utility>
 
 #include "device/DeviceCodes.h"
 #include "device/RequestOutcome.h"
 #include "device/TransportCodes.h"
 #include "platform/BlockingCalls.h"
+
+namespace {
+// Set on a window whose pollers have all been stopped for good.
+constexpr char kPollsStopped[] = "brevantPollsStopped";
+} // namespace
 
 LivePollPeriods &LivePollPeriods::Defaults()
 {
@@ -30,14 +37,38 @@ void LivePoller::SetPeriods(const LivePollPeriods &periods)
 
 void LivePoller::Start()
 {
-    if (!mTimer.isActive() && !platform::BlockingCalls::Holds(this))
+    if (!mTimer.isActive() && !Silenced())
         mTimer.start();
 }
 
 void LivePoller::Restart()
 {
-    if (!platform::BlockingCalls::Holds(this))
+    if (!Silenced())
         mTimer.start(mPeriods.firstMs);
+}
+
+void LivePoller::StopAllIn(QObject *window)
+{
+    if (!window)
+        return;
+    window->setProperty(kPollsStopped, true);
+    const QList<LivePoller *> pollers = window->findChildren<LivePoller *>();
+    for (LivePoller *poller : pollers)
+        poller->Stop();
+}
+
+bool LivePoller::StoppedIn(const QObject *object)
+{
+    for (; object; object = object->parent()) {
+        if (object->property(kPollsStopped).toBool())
+            return true;
+    }
+    return false;
+}
+
+bool LivePoller::Silenced() const
+{
+    return platform::BlockingCalls::Holds(this) || StoppedIn(this);
 }
 
 void LivePoller::Stop()
@@ -60,8 +91,9 @@ void LivePoller::PollNow()
 
 void LivePoller::Tick()
 {
-    // A view in a window closed under a message polls no more; it goes with the window.
-    if (platform::BlockingCalls::Holds(this)) {
+    // A view in a window closed under a message, or told it must close, polls no more; it goes with
+    // the window.
+    if (Silenced()) {
         Stop();
         return;
     }

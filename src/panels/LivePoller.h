@@ -39,6 +39,12 @@ public:
     void Restart();
     // Stopping forgets the request on its way: the caller has its device drop it.
     void Stop();
+    // Every poller in window stops, and none there starts again: a window told it must close (its
+    // show gone, its card failing) asks the device nothing more while its message waits for an
+    // answer. A request already on its way still lands.
+    static void StopAllIn(QObject *window);
+    // True when object lies in such a window: a poll of its own asks nothing more.
+    static bool StoppedIn(const QObject *object);
     bool IsRunning() const { return mTimer.isActive(); }
     // The period the timer is armed with.
     int PendingPeriod() const { return mTimer.interval(); }
@@ -83,6 +89,8 @@ signals:
     void StaleChanged();
 
 private:
+    // Its window has closed under a message, or must close: it asks nothing more.
+    bool Silenced() const;
     // failure: none for a good reply.
     void Arrived(const std::optional<RequestOutcome> &failure);
     void SetStale(bool stale);

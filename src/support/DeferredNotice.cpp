@@ -34,10 +34,15 @@ void DeferredNotice::Tell(QObject *context, const QString &message, const QStrin
         notice->mItems.append(item);
 }
 
+bool DeferredNotice::ToldByWindow(const RequestOutcome &outcome)
+{
+    return outcome.notSentFor(DeviceCodes::ShowFolderGone) || outcome.notSentFor(DeviceCodes::PasswordNotGiven) ||
+           outcome.notSentFor(DeviceCodes::WindowClosed);
+}
+
 void DeferredNotice::TellFailure(QObject *context, const QString &message, const RequestOutcome &outcome)
 {
-    if (outcome.notSentFor(DeviceCodes::ShowFolderGone) || outcome.notSentFor(DeviceCodes::PasswordNotGiven) ||
-        outcome.notSentFor(DeviceCodes::WindowClosed)) {
+    if (ToldByWindow(outcome)) {
         qCWarning(lcUi).noquote() << message << DescribeOutcome(outcome);
         return;
     }

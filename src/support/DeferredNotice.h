@@ -24,6 +24,8 @@ public:
     // password the user declined to give, are only logged: the editor window tells those itself; a
     // request not sent because its window had closed is only logged too.
     static void TellFailure(QObject *context, const QString &message, const RequestOutcome &outcome);
+    // True for those outcomes TellFailure only logs.
+    static bool ToldByWindow(const RequestOutcome &outcome);
     // dialog as given, over window (none: over no window), never merged with another message. then,
     // when given, gets the user's answer, unless context went while the message was up.
     using Then = std::function<void(platform::MessageAnswer)>;

@@ -14,6 +14,7 @@
 #include "editors/cues/CueCapturePictures.h"
 #include "model/CueResource.h"
 #include "panels/DeviceCommand.h"
+#include "panels/LivePoller.h"
 #include "platform/BevelButton.h"
 #include "platform/Ui.h"
 
@@ -103,6 +104,11 @@ void CueCapturePanel::StreamInfoTimerActionHandler()
     // "Record Stop" the user asks for could not go out.
     if (!mDevice || mStreamInfoOutstanding)
         return;
+    // Its window must close: it asks the device nothing more.
+    if (LivePoller::StoppedIn(this)) {
+        mStreamInfoTimer->stop();
+        return;
+    }
     mStreamInfoOutstanding = true;
     auto *reply = RequestReply::ForAnswer(this, QStringLiteral("the recording state"));
     reply->answered = [this](const RequestOutcome &outcome) { TakeStreamInfo(outcome); };

@@ -62,7 +62,7 @@ void TimecodeSettingsPanel::SetPlaybackSkip(int64_t skip, int64_t seconds, bool 
         // The device is left at the last value sent, whatever order the connections carry them in.
         DeviceSettings *settings = deviceSettings();
         if (DeviceCommands *device = deviceCommands(); device && settings) {
-            DeviceCommand::Request(
+            DeviceCommand::Preview(
                 device,
                 [settings, seconds = flag != 0 ? clamped : int64_t(0)](DeviceCommands &, RequestReply *reply) {
                     settings->RequestSetTimecodeSkip(seconds, reply);

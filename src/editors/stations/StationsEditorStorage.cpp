@@ -325,7 +325,8 @@ void StationsEditorPanel::RowNotRead(const RequestOutcome &outcome, const QStrin
             // it is only logged.
             const bool told = record->readFailureTold || mReadFailureTold;
             record->readFailureTold = mReadFailureTold = true;
-            if (!told)
+            // A read the window refused for the show gone or a password not given is its to tell.
+            if (!told && !DeferredNotice::ToldByWindow(outcome))
                 DeferredNotice::Tell(this,
                                      QStringLiteral("Station %1 is missing its configuration data.").arg(record->resID),
                                      QString());
