@@ -95,4 +95,11 @@ private:
     qint64 mOwnRangeStart = -1;
     QString mFolder;
     std::function<void()> mSent;
+
+public:
+    // Whether a listing that finds folder missing makes it: only a kind's own folder at the top of the
+    // show ("cues/", "stations/"), which a show made afresh lacks. A deeper folder (a cue stack, a
+    // zone, a station, a station's page) that a listing does not find was moved or deleted by
+    // another client, and making it would put an empty one beside where it went.
+    static bool MadeWhenListedMissing(const QString &folder);
 };

@@ -8,8 +8,10 @@
 #include "device/RequestOutcome.h"
 #include "device/RequestReply.h"
 #include "device/ShowFileRequests.h"
+#include "device/ShowWrite.h"
 #include "device/TransportCodes.h"
 #include "model/Resource.h"
+#include "panels/FolderPresence.h"
 #include "panels/ListRetry.h"
 #include "panels/ListingNotice.h"
 #include "support/DeferredNotice.h"
@@ -116,6 +118,33 @@ void FolderListing::MakeFolder(Pending pending)
         reply->NotSent(pending.folder);
 }
 
+void FolderListing::LookForFolder(Pending pending, const RequestOutcome &outcome)
+{
+    pending.step = Step::LookingForFolder;
+    const qint64 ticket = Remember(pending);
+    FolderPresence::Look(this, fileRequests, pending.folder, [this, ticket, outcome](const FolderPresence::Result &result) {
+        if (!mPending.contains(ticket))
+            return;
+        const Pending looked = mPending.take(ticket);
+        switch (result.found) {
+        case FolderPresence::Found::Gone:
+            // Another client's doing, which the card shows: nothing to tell as a failure, nor to ask again.
+            ForgetFailedListing(looked.folder);
+            mToldFolders.remove(looked.folder);
+            if (folderGone)
+                folderGone(result.gone, looked.folder, looked.userData);
+            return;
+        case FolderPresence::Found::There:
+            // Listed by its parent after its own listing missed it: it failed as any listing does.
+            FailListing(looked, outcome);
+            return;
+        case FolderPresence::Found::Unknown:
+            FailListing(looked, result.outcome);
+            return;
+        }
+    });
+}
+
 RequestReply *FolderListing::ReplyFor(qint64 ticket, RequestReply *reply)
 {
     reply->failed = [this, ticket](const RequestOutcome &outcome, const QString &path) {
@@ -167,11 +196,20 @@ void FolderListing::Failed(qint64 ticket, const RequestOutcome &outcome, const Q
     Pending pending = mPending.take(ticket);
     switch (pending.step) {
     case Step::Listing:
-        if (outcome.refusedWith(DeviceCodes::NotFound) && pending.createIfMissing && !pending.createdFolder) {
-            MakeFolder(pending);
-            return;
+        if (outcome.refusedWith(DeviceCodes::NotFound) && !pending.createdFolder) {
+            if (pending.createIfMissing && ShowWrite::MadeWhenListedMissing(pending.folder)) {
+                MakeFolder(pending);
+                return;
+            }
+            if (folderGone && FolderPresence::Lookable(pending.folder)) {
+                LookForFolder(pending, outcome);
+                return;
+            }
         }
         FailListing(pending, outcome);
+        return;
+    case Step::LookingForFolder:
+        // The look ends through its own handler.
         return;
     case Step::CreatingFolder:
         // Refused as a folder that is there already: another client made it meanwhile.
@@ -320,7 +358,7 @@ bool FolderListing::LoadNextDirtyRow(const RowReads *reads)
     if (LoadUnderWay())
         return true;
     int at = -1;
-    const QVResourceListRowDataPtr record = mStopped ? nullptr : NextDirtyRow(&at);
+    const QVResourceListRowDataPtr record = LoadingStopped() ? nullptr : NextDirtyRow(&at);
     if (!record) {
         if (loading)
             loading(false);
@@ -381,7 +419,7 @@ bool FolderListing::PutFirst(const QVResourceListRowDataPtr &record)
 
 bool FolderListing::ReadFirst(const QVResourceListRowDataPtr &record, const RowReads *reads)
 {
-    if (!PutFirst(record))
+    if (mFolderGone || !PutFirst(record))
         return false;
     if (LoadUnderWay() || mStopped)
         return true;
@@ -394,13 +432,22 @@ void FolderListing::StopLoading()
     mRetry->Shown(false);
 }
 
+void FolderListing::SetFolderGone(bool gone)
+{
+    if (gone)
+        qCInfo(lcUi) << "the rows of a folder that has gone are read no more";
+    mFolderGone = gone;
+    if (gone)
+        mFirst.reset();
+}
+
 void FolderListing::GoOnLoading()
 {
     const bool stopped = mStopped;
     mStopped = false;
     // Shown again: what failed is asked again, and the reads go on where they stopped.
     mRetry->Shown(true);
-    if (!stopped)
+    if (!stopped || mFolderGone)
         return;
     // Nothing was ever asked for, or the one who asked has gone: nobody waits for these rows.
     if (!mChainAsked || LoadUnderWay() || (mChainReads && !mChainReads->owner))
@@ -411,7 +458,7 @@ void FolderListing::GoOnLoading()
 
 void FolderListing::GoOnAfter(const Pending &pending)
 {
-    if (!mStopped && !LoadUnderWay())
+    if (!LoadingStopped() && !LoadUnderWay())
         LoadNextDirtyRow(pending.reads ? &*pending.reads : nullptr);
 }
 
@@ -621,6 +668,9 @@ void FolderListing::NoteFailures()
 
 void FolderListing::AskAgain()
 {
+    // Nothing of a folder that has gone is asked for again.
+    if (mFolderGone)
+        return;
     mAskingAgain = true;
     const QList<Pending> listings = mFailedListings;
     for (const Pending &failed : listings) {

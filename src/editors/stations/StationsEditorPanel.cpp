@@ -302,6 +302,11 @@ void StationsEditorPanel::Event_PanelDidBecomeActive()
     }
 }
 
+void StationsEditorPanel::Event_PanelDidResume()
+{
+    LookForShownFolder();
+}
+
 bool StationsEditorPanel::Event_PanelWillBeSuspended()
 {
     // Hidden with everything it holds, unsaved edits included, and still hearing the device's status.
@@ -320,6 +325,9 @@ void StationsEditorPanel::Event_TouchedChanged(bool value)
     const QVResourceListRowDataPtr station = mStationMenu->SelectedRowData();
     const bool savedCopy = station && station->resCopy;
     mRecords->ShowTouched(value, mNewResource >= 0, savedCopy);
+    // Nothing is stored into a station or page that has gone.
+    if (!mGoneShown.isEmpty())
+        mApplyButton->setEnabled(false);
     QVEditorPanel::Event_TouchedChanged(value);
 }
 
