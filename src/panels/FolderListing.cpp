@@ -235,6 +235,8 @@ void FolderListing::LoadFailed(const Pending &pending, const RequestOutcome &out
         return;
     if (gone == Gone::RowGoes && !rowGone(pending.read.Row()))
         gone = Gone::No;
+    if (gone == Gone::EditsStay && fileGoneUnderEdits && !(pending.reads && !pending.reads->owner))
+        fileGoneUnderEdits(pending.read.Row());
     if (gone != Gone::No) {
         // The chain goes on past the row, unless its owner has seen to it.
         if (AsksOf(pending) != asked || (pending.reads && !pending.reads->owner))

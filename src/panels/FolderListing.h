@@ -152,6 +152,9 @@ public:
     // user is not told: the card holds what it holds. Unset, or false, and the read fails as any
     // other does. Where unsaved edits are read (isNew), a row holding them keeps them and stays.
     std::function<bool(const QVResourceListRowDataPtr &record)> rowGone;
+    // A row whose file has gone while it holds edits the device does not have, which stay with it
+    // (see isNew); raised only when set, for an owner that looks for the folder the file was in.
+    std::function<void(const QVResourceListRowDataPtr &record)> fileGoneUnderEdits;
 
     // Asks for the object of the next dirty row that holds no unsaved or unstored edits: from the top
     // after a listing, then on from the row read last, coming round to the top. With reads

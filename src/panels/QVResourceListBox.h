@@ -140,6 +140,8 @@ public:
     // True for a row its host keeps when its file answers "not found" (a station's fixed button, a
     // place whether or not it has a file): the row stays where it is, and the host sees to it.
     std::function<bool(const QVResourceListRowDataPtr &record)> RowStaysWithoutFile;
+    // A row whose file a read found gone while it holds edits, which stay with it. Raised only when set.
+    std::function<void(const QVResourceListRowDataPtr &record)> FileGoneUnderEdits;
     // Asks for the object of the first dirty row that holds no unsaved or unstored edits, to go to
     // reads; without them the list files each object itself and goes on until none is left.
     // False when none is left; a read that fails or is not sent is told to the user.

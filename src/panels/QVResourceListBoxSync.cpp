@@ -115,6 +115,10 @@ void QVResourceListBox::SetUpListing()
         if (RowReadFailed)
             RowReadFailed(record, outcome);
     };
+    mListing->fileGoneUnderEdits = [this](const QVResourceListRowDataPtr &record) {
+        if (FileGoneUnderEdits)
+            FileGoneUnderEdits(record);
+    };
     mListing->rowGone = [this](const QVResourceListRowDataPtr &record) {
         if (!RowGone || (RowStaysWithoutFile && RowStaysWithoutFile(record)))
             return false;

@@ -96,6 +96,15 @@ void StationsEditorPanel::LookForShownFolder()
     WaitForFolder(folder, [] {});
 }
 
+void StationsEditorPanel::LookForFolderOf(const QVResourceListRowDataPtr &record)
+{
+    if (!record || !record->res)
+        return;
+    const QString folder = StringExtensions::PathDir(record->res->Path());
+    if (WaitForFolder(folder, [this] { ResumeHeldReads(); }))
+        HoldBackReads(folder);
+}
+
 QString StationsEditorPanel::UnstoredShownRecord() const
 {
     if (!touched())

@@ -198,6 +198,9 @@ void StationsEditorPanel::BindControls()
     mNavigationList->RowStaysWithoutFile = [this](const QVResourceListRowDataPtr &record) {
         return KeepRowWithoutFile(record);
     };
+    mNavigationList->FileGoneUnderEdits = [this](const QVResourceListRowDataPtr &record) {
+        LookForFolderOf(record);
+    };
     mNavigationList->CellIconPaint = [this](platform::Graphics &g, int row, int column, int &x, int y) {
         NavigationList_CellIconPaint(g, row, column, x, y);
     };

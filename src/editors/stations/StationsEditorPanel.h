@@ -388,6 +388,8 @@ private:
     void ResumeHeldReads();
     // Shown again: the station or page shown is looked for on the card.
     void LookForShownFolder();
+    // A row whose file has gone while it holds edits: the folder it was in is looked for.
+    void LookForFolderOf(const QVResourceListRowDataPtr &record);
     // What stays shown of a station or page that has gone is left: its menu row comes back to what
     // the card holds, and the list reads again.
     void LeaveGoneFolder();
