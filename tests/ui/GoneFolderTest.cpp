@@ -457,7 +457,8 @@ TEST_P(GoneFolderTest, AFolderAnotherClientTookAwayIsToldOnceAndNothingMoreIsRea
     EXPECT_EQ(ui.messages.first().message, shown.told);
     EXPECT_EQ(ui.messages.first().explanation, pending ? NotStored(shown) : NothingPending(shown));
     // The page stays while it is shown, with the edit it holds.
-    EXPECT_EQ(CurrentPage(window), page.data());
+    ASSERT_TRUE(page);
+    ASSERT_EQ(CurrentPage(window), page.data());
     EXPECT_EQ(page->HasPendingEdits(), pending);
     if (pending) {
         ASSERT_TRUE(NameField());
@@ -554,6 +555,7 @@ TEST_P(GoneFolderWriteTest, NothingIsWrittenIntoAFolderThatHasGone)
                                        Quiet(); },
                           15000))
         << Since(takenAt).join('\n').toStdString();
+    ASSERT_TRUE(page);
 
     switch (action) {
     case Action::Apply:
