@@ -137,13 +137,7 @@ protected:
         CloseShow();
     }
 
-    void Counters(uint8_t value)
-    {
-        Brevant::SystemStatus status = EditorWindowTesting::Status();
-        for (int index = 0; index < 8; ++index)
-            status.setResChangeSeed(index, value);
-        fake.Script("/get.cgi?req=ss", status.StringValue());
-    }
+    void Counters(uint8_t value) { ScriptCounters(value); }
     // A status read with the page shown, so that the page has seen the counters as they are.
     [[nodiscard]] bool StatusSeen()
     {
@@ -217,17 +211,7 @@ protected:
         return writes;
     }
 
-    bool Quiet() const
-    {
-        if (!onCard)
-            return OfflineProject::PendingRepliesOfAll() == 0;
-        if (device->BusyWebDAVSockets() != 0 || device->BusyHTTPSockets() != 0)
-            return false;
-        for (auto it = fake.inFlight.cbegin(); it != fake.inFlight.cend(); ++it)
-            if (it.value() > 0)
-                return false;
-        return true;
-    }
+    bool Quiet() const { return onCard ? DeviceQuiet() : OfflineProject::PendingRepliesOfAll() == 0; }
 
     // -- The page.
     [[nodiscard]] bool ShowPage(const Shown &shown)
