@@ -182,7 +182,9 @@ void StationsEditorPanel::FolderFoundGone(const QString &gone)
 
 void StationsEditorPanel::LeaveGoneFolder()
 {
-    if (mGoneShown.isEmpty() || UnderGoneFolder(PagePath()) || UnderGoneFolder(StationPath()))
+    // Another station chosen, or another page of a station still on the card.
+    if (mGoneShown.isEmpty() || CurrentStationID() < 0 || UnderGoneFolder(PagePath()) ||
+        UnderGoneFolder(StationPath()))
         return;
     mGoneShown.clear();
     mNavigationList->FolderHasGone(false);
