@@ -1,7 +1,7 @@
 #include <QDir>
-#include <QList>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
