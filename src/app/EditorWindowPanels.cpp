@@ -250,8 +250,12 @@ void EditorWindow::DropChildPanel(const QString &parentName, const QString &chil
     QPointer<QVEditorPanel> panel = mPanelCache.take(key);
     if (!panel)
         return;
-    if (mEditorPanel->CurrentPanel() == panel)
+    if (mEditorPanel->CurrentPanel() == panel) {
+        // Shown until left: choosing another item closes it then.
+        if (panel->StaysAfterItsItemLeft())
+            return;
         mEditorPanel->ShowPanel(nullptr, {});
+    }
     if (panel) {
         // It may be the panel whose reply led here: it goes once that call has returned.
         panel->NotifyPanelWillBecomeInactive();

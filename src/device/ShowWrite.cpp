@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QStringList>
 #include <QVariant>
 #include <optional>
 #include <utility>
@@ -429,4 +430,17 @@ void ShowWrite::Request(ShowFileRequests *files, RequestReply *reply, OnExisting
     case Kind::Delete: files->RequestDeletePath(mPath, reply); return;
     case Kind::MakeFolder: files->RequestCreateDirectory(mPath, reply); return;
     }
+}
+
+bool ShowWrite::MadeWhenListedMissing(const QString &folder)
+{
+    static const QStringList kKindFolders = {
+        QStringLiteral("cues"),        QStringLiteral("presets"),  QStringLiteral("macros"),
+        QStringLiteral("timers"),      QStringLiteral("groups"),   QStringLiteral("rules"),
+        QStringLiteral("dmxtriggers"), QStringLiteral("timecode"), QStringLiteral("audio"),
+        QStringLiteral("web"),         QStringLiteral("stations")};
+    QString name = folder;
+    if (name.endsWith(u'/'))
+        name.chop(1);
+    return kKindFolders.contains(name);
 }

@@ -78,6 +78,11 @@ public:
     // The folder of its kind that a record stored straight into it makes ("macros/" for
     // "macros/3.mac"); none for a path at the top of the show or deeper than a kind's folder.
     static QString KindFolderOf(const QString &path);
+    // Whether a listing that finds folder missing makes it: only a kind's own folder at the top of the
+    // show ("cues/", "stations/"), which a show made afresh lacks. A deeper folder (a cue stack, a
+    // zone, a station, a station's page) that a listing does not find was moved or deleted by
+    // another client, and making it would put an empty one beside where it went.
+    static bool MadeWhenListedMissing(const QString &folder);
 
     enum class Kind { StoreResource, StoreFile, Move, Copy, Delete, MakeFolder };
     Kind kind() const { return mKind; }

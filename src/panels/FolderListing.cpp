@@ -11,6 +11,7 @@
 #include "device/ShowWrite.h"
 #include "device/TransportCodes.h"
 #include "model/Resource.h"
+#include "panels/FolderPresence.h"
 #include "panels/ListRetry.h"
 #include "panels/ListingNotice.h"
 #include "support/DeferredNotice.h"
@@ -114,6 +115,33 @@ void FolderListing::MakeFolder(Pending pending)
     ShowWrite::MakeFolder(pending.folder).Send(Requests(), reply);
 }
 
+void FolderListing::LookForFolder(Pending pending, const RequestOutcome &outcome)
+{
+    pending.step = Step::LookingForFolder;
+    const qint64 ticket = Remember(pending);
+    FolderPresence::Look(this, fileRequests, pending.folder, [this, ticket, outcome](const FolderPresence::Result &result) {
+        if (!mPending.contains(ticket))
+            return;
+        const Pending looked = mPending.take(ticket);
+        switch (result.found) {
+        case FolderPresence::Found::Gone:
+            // Another client's doing, which the card shows: nothing to tell as a failure, nor to ask again.
+            ForgetFailedListing(looked.folder);
+            mToldFolders.remove(looked.folder);
+            if (folderGone)
+                folderGone(result.gone, looked.folder, looked.userData);
+            return;
+        case FolderPresence::Found::There:
+            // Listed by its parent after its own listing missed it: it failed as any listing does.
+            FailListing(looked, outcome);
+            return;
+        case FolderPresence::Found::Unknown:
+            FailListing(looked, result.outcome);
+            return;
+        }
+    });
+}
+
 RequestReply *FolderListing::ReplyFor(qint64 ticket, RequestReply *reply)
 {
     reply->failed = [this, ticket](const RequestOutcome &outcome, const QString &path) {
@@ -165,11 +193,20 @@ void FolderListing::Failed(qint64 ticket, const RequestOutcome &outcome, const Q
     Pending pending = mPending.take(ticket);
     switch (pending.step) {
     case Step::Listing:
-        if (outcome.refusedWith(DeviceCodes::NotFound) && pending.createIfMissing && !pending.createdFolder) {
-            MakeFolder(pending);
-            return;
+        if (outcome.refusedWith(DeviceCodes::NotFound) && !pending.createdFolder) {
+            if (pending.createIfMissing && ShowWrite::MadeWhenListedMissing(pending.folder)) {
+                MakeFolder(pending);
+                return;
+            }
+            if (folderGone && FolderPresence::Lookable(pending.folder)) {
+                LookForFolder(pending, outcome);
+                return;
+            }
         }
         FailListing(pending, outcome);
+        return;
+    case Step::LookingForFolder:
+        // The look ends through its own handler.
         return;
     case Step::CreatingFolder:
         // Refused as a folder that is there already: another client made it meanwhile.
@@ -195,6 +232,8 @@ void FolderListing::LoadFailed(const Pending &pending, const RequestOutcome &out
         return;
     if (gone == Gone::RowGoes && !rowGone(pending.read.Row()))
         gone = Gone::No;
+    if (gone == Gone::EditsStay && fileGoneUnderEdits && !(pending.reads && !pending.reads->owner))
+        fileGoneUnderEdits(pending.read.Row());
     if (gone != Gone::No) {
         // The chain goes on past the row, unless its owner has seen to it.
         if (AsksOf(pending) != asked || (pending.reads && !pending.reads->owner))
@@ -334,7 +373,7 @@ bool FolderListing::LoadNextDirtyRow(const RowReads *reads)
     if (LoadUnderWay())
         return true;
     int at = -1;
-    const QVResourceListRowDataPtr record = mStopped ? nullptr : NextDirtyRow(&at);
+    const QVResourceListRowDataPtr record = LoadingStopped() ? nullptr : NextDirtyRow(&at);
     if (!record) {
         if (loading)
             loading(false);
@@ -395,7 +434,7 @@ bool FolderListing::PutFirst(const QVResourceListRowDataPtr &record)
 
 bool FolderListing::ReadFirst(const QVResourceListRowDataPtr &record, const RowReads *reads)
 {
-    if (!PutFirst(record))
+    if (mFolderGone || !PutFirst(record))
         return false;
     if (LoadUnderWay() || mStopped)
         return true;
@@ -408,13 +447,22 @@ void FolderListing::StopLoading()
     mRetry->Shown(false);
 }
 
+void FolderListing::SetFolderGone(bool gone)
+{
+    if (gone)
+        qCInfo(lcUi) << "the rows of a folder that has gone are read no more";
+    mFolderGone = gone;
+    if (gone)
+        mFirst.reset();
+}
+
 void FolderListing::GoOnLoading()
 {
     const bool stopped = mStopped;
     mStopped = false;
     // Shown again: what failed is asked again, and the reads go on where they stopped.
     mRetry->Shown(true);
-    if (!stopped)
+    if (!stopped || mFolderGone)
         return;
     // Nothing was ever asked for, or the one who asked has gone: nobody waits for these rows.
     if (!mChainAsked || LoadUnderWay() || (mChainReads && !mChainReads->owner))
@@ -425,7 +473,7 @@ void FolderListing::GoOnLoading()
 
 void FolderListing::GoOnAfter(const Pending &pending)
 {
-    if (!mStopped && !LoadUnderWay())
+    if (!LoadingStopped() && !LoadUnderWay())
         LoadNextDirtyRow(pending.reads ? &*pending.reads : nullptr);
 }
 
@@ -646,6 +694,9 @@ void FolderListing::NoteFailures()
 
 void FolderListing::AskAgain()
 {
+    // Nothing of a folder that has gone is asked for again.
+    if (mFolderGone)
+        return;
     mAskingAgain = true;
     const QList<Pending> listings = mFailedListings;
     for (const Pending &failed : listings) {

@@ -71,7 +71,8 @@ public:
     // the show's files; none (or null) and nothing is taken.
     std::function<ShowFileRequests *()> fileRequests;
 
-    // A listed folder the device does not have is created, then listed again.
+    // A listed folder the device does not have is created, then listed again: only a kind's own
+    // folder at the top of the show (ShowWrite::MadeWhenListedMissing); any other stays as it is.
     bool createMissingFolder = false;
     // When false, a listed folder the device does not have is only logged, not told to the user: its
     // owner takes the absence as news (listingFailed still comes, with DeviceCodes::NotFound).
@@ -90,6 +91,12 @@ public:
     // The listing stopped: refused, failed, or not sent (DeviceCodes::DeviceGone). Already logged and
     // told to the user.
     std::function<void(const RequestOutcome &outcome, const QString &folder, const QVariant &userData)> listingFailed;
+    // When set, a folder below a kind's folder that a listing does not find is looked for in the
+    // folders that hold it (FolderPresence): one the card lists no longer has gone, moved or deleted
+    // by another client, and comes here instead of listingFailed, neither told nor asked again.
+    // gone is the outermost folder that went (a station's for one of its pages). Unset, or where
+    // the card still lists it, the listing fails as any other.
+    std::function<void(const QString &gone, const QString &folder, const QVariant &userData)> folderGone;
     // Lists folder: its entries and its end, or listingFailed, from the event loop.
     void List(const QString &folder, const QVariant &userData = {});
     // The same, creating the folder when the device does not have it, whatever createMissingFolder says.
@@ -148,6 +155,9 @@ public:
     // user is not told: the card holds what it holds. Unset, or false, and the read fails as any
     // other does. Where unsaved edits are read (isNew), a row holding them keeps them and stays.
     std::function<bool(const QVResourceListRowDataPtr &record)> rowGone;
+    // A row whose file has gone while it holds edits the device does not have, which stay with it
+    // (see isNew); raised only when set, for an owner that looks for the folder the file was in.
+    std::function<void(const QVResourceListRowDataPtr &record)> fileGoneUnderEdits;
 
     // Asks for the object of the next dirty row that holds no unsaved or unstored edits: from the top
     // after a listing, then on from the row read last, coming round to the top. With reads
@@ -181,12 +191,16 @@ public:
     // its row. Going on again reads what is left where it stopped, and asks again for what failed.
     void StopLoading();
     void GoOnLoading();
-    bool LoadingStopped() const { return mStopped; }
+    bool LoadingStopped() const { return mStopped || mFolderGone; }
+    // The rows' folder has gone from the card: no row is read any more, whatever asks, until it is
+    // set back (a list that shows another folder's rows since).
+    void SetFolderGone(bool gone);
+    bool FolderGone() const { return mFolderGone; }
     // The row whose read is on its way, if any.
     QVResourceListRowDataPtr RowBeingRead() const;
 
 private:
-    enum class Step { Listing, CreatingFolder, Loading };
+    enum class Step { Listing, CreatingFolder, LookingForFolder, Loading };
     // One request under way; its reply holds its ticket.
     struct Pending {
         Step step = Step::Listing;
@@ -204,6 +218,8 @@ private:
     void ListFolder(const QString &folder, const QVariant &userData, bool createIfMissing, bool again);
     void StartListing(Pending pending);
     void MakeFolder(Pending pending);
+    // A listing that found its folder missing: the folders that hold it say whether it has gone.
+    void LookForFolder(Pending pending, const RequestOutcome &outcome);
     // reply, made for the request under ticket, with the handler its failure ends in.
     RequestReply *ReplyFor(qint64 ticket, RequestReply *reply);
     void Failed(qint64 ticket, const RequestOutcome &outcome, const QString &path);
@@ -256,6 +272,7 @@ private:
     // The row the user chose, read next whether or not it is dirty.
     std::weak_ptr<QVResourceListRowData> mFirst;
     bool mStopped = false;
+    bool mFolderGone = false;
     // The listener of the chain, for going on without being asked: none while the helper files the
     // objects itself.
     bool mChainAsked = false;

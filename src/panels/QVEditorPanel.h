@@ -87,6 +87,9 @@ public:
     // Stores the page runs by itself, not through an ObjectStore of the window, in the words of the
     // window's closing sheet ("the files of station 1"); empty once none is under way.
     virtual QStringList StoresUnderWay() const { return {}; }
+    // The page's folder has gone from the card (another client moved or deleted it): its navigation
+    // item leaves, but the page stays shown, with what it holds unstored, until the user leaves it.
+    virtual bool StaysAfterItsItemLeft() const { return false; }
 
     // Written by the hosts just before activation.
     QVariant data;

@@ -56,6 +56,11 @@ bool QVResourceListBox::Event_HandleEditCut()
 
 bool QVResourceListBox::CopyResource(bool cut)
 {
+    // Nothing is deleted from a folder that has gone.
+    if (cut && HasFolderGone()) {
+        platform::Ui::Current().Beep();
+        return true;
+    }
     const int row = selectedRow();
     auto record = rowData(row);
     // A row still loading holds an empty object: copying it would put a blank on the clipboard,
@@ -92,6 +97,11 @@ bool QVResourceListBox::CopyResource(bool cut)
 
 bool QVResourceListBox::Event_HandleEditPaste()
 {
+    // Nothing is stored into a folder that has gone.
+    if (HasFolderGone()) {
+        platform::Ui::Current().Beep();
+        return true;
+    }
     std::unique_ptr<ResourceBundle> bundle = ResourceBundle::GetFromClipboard();
     if (!bundle)
         return false;

@@ -81,10 +81,10 @@ void QVResourceListBox::SetUpListing()
             ListingEnded(listing.typeId() == QMetaType::QString ? StringExtensions::PathLeaf(listing.toString())
                                                                 : QString());
     };
-    mListing->listingFailed = [this](const RequestOutcome &outcome, const QString &, const QVariant &) {
+    mListing->listingFailed = [this](const RequestOutcome &, const QString &, const QVariant &) { ListingFailed(); };
+    mListing->folderGone = [this](const QString &gone, const QString &, const QVariant &) {
         ListingFailed();
-        if (outcome.refusedWith(DeviceCodes::NotFound) && !mListing->createMissingFolder)
-            emit FolderGone();
+        emit FolderGone(gone);
     };
     mListing->rowCount = [this] { return ListCount(); };
     mListing->rowAt = [this](int row) { return rowData(row); };
@@ -115,6 +115,10 @@ void QVResourceListBox::SetUpListing()
         if (RowReadFailed)
             RowReadFailed(record, outcome);
     };
+    mListing->fileGoneUnderEdits = [this](const QVResourceListRowDataPtr &record) {
+        if (FileGoneUnderEdits)
+            FileGoneUnderEdits(record);
+    };
     mListing->rowGone = [this](const QVResourceListRowDataPtr &record) {
         if (!RowGone || (RowStaysWithoutFile && RowStaysWithoutFile(record)))
             return false;
@@ -134,8 +138,23 @@ void QVResourceListBox::createMissingFolder(bool on)
     mListing->tellMissingFolder = on;
 }
 
+void QVResourceListBox::FolderHasGone(bool gone)
+{
+    mListing->SetFolderGone(gone);
+}
+
+bool QVResourceListBox::HasFolderGone() const
+{
+    return mListing->FolderGone();
+}
+
 bool QVResourceListBox::CanList() const
 {
+    // The folder has gone from the card: nothing of it is asked for any more.
+    if (mListing->FolderGone()) {
+        qCInfo(lcUi) << "the list of" << path << "is not listed: its folder has gone";
+        return false;
+    }
     // Without its device the list belongs to a window on its way out: nothing to list.
     if (deviceStatus())
         return true;

@@ -203,13 +203,7 @@ protected:
     }
 
     // The device's status from now on, with the page's counter (and every other) at value.
-    void Counters(uint8_t value)
-    {
-        Brevant::SystemStatus status = EditorWindowTesting::Status();
-        for (int index = 0; index < 8; ++index)
-            status.setResChangeSeed(index, value);
-        fake.Script("/get.cgi?req=ss", status.StringValue());
-    }
+    void Counters(uint8_t value) { ScriptCounters(value); }
 
     // -- The show's files, as the other client writes them.
     QString FullPath(const QString &file) const { return OtherClientPath(OnController(), project, file); }

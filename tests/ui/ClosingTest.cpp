@@ -169,16 +169,7 @@ protected:
         QTest::keyClick(keys && keys->window() == window ? keys : window, key, Qt::ControlModifier);
     }
 
-    // No request of the device on its way.
-    bool Quiet() const
-    {
-        if (device->BusyWebDAVSockets() != 0 || device->BusyHTTPSockets() != 0)
-            return false;
-        for (auto it = fake.inFlight.cbegin(); it != fake.inFlight.cend(); ++it)
-            if (it.value() > 0)
-                return false;
-        return true;
-    }
+    bool Quiet() const { return DeviceQuiet(); }
 
     static ClosingSheet *Sheet(EditorWindow *window) { return window ? window->closingSheet() : nullptr; }
 

@@ -1,12 +1,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 
 #include "device/DeviceCodes.h"
 #include "device/DeviceErrorText.h"
@@ -571,6 +573,75 @@ TEST(FolderListingCreates, AMissingFolderIsMadeAndListedAgainOnce)
     EXPECT_TRUE(server.Exists("shows/Demo/macros"));
     EXPECT_TRUE(host.failures.isEmpty());
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
+}
+
+// A folder below a kind's folder that a listing does not find is never made: the folders that hold
+// it are listed from the kind's folder down, and one they no longer list has gone (another client
+// moved or deleted it), which the owner hears without a message. One they do list, or a look that
+// fails, ends as the listing's failure, told as any is.
+TEST(FolderListingLooks, AMissingFolderBelowAKindsFolderIsLookedForAboveAndNeverMade)
+{
+    const struct {
+        const char *label;
+        QString folder;
+        // Answers the device gives before the card sees the request: PROPFIND prefix and status.
+        QList<std::pair<QByteArray, int>> scripted;
+        QString gone;
+        QStringList failures;
+        QStringList requests;
+        QString told;
+    } cases[] = {
+        {"a cue stack the stacks' folder no longer lists", "cues/Encore/", {}, "cues/Encore/", {},
+         {"list cues/Encore/", "list cues/"}, {}},
+        {"a page its station no longer lists", "stations/3/p2/", {}, "stations/3/p2/", {},
+         {"list stations/3/p2/", "list stations/", "list stations/3/"}, {}},
+        {"a page of a station that has gone", "stations/4/p1/", {}, "stations/4/", {},
+         {"list stations/4/p1/", "list stations/"}, {}},
+        {"a folder its parent lists after its own listing missed it", "cues/Main/",
+         {{"/sdcard/shows/Demo/cues/Main/", 404}}, {}, {"404 cues/Main/"}, {"list cues/Main/", "list cues/"},
+         "The folder \"cues/Main/\" could not be listed."},
+        {"a look that fails", "cues/Encore/",
+         {{"/sdcard/shows/Demo/cues/Encore/", 404}, {"/sdcard/shows/Demo/cues/", 500}}, {}, {"500 cues/Encore/"},
+         {"list cues/Encore/", "list cues/"}, "The folder \"cues/Encore/\" could not be listed."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        ScriptedUi::Instance().Reset();
+        WebDAVServer server;
+        ASSERT_TRUE(server.Start()) << server.ErrorText().toStdString();
+        server.MakeFolder("shows/Demo/cues/Main");
+        server.MakeFolder("shows/Demo/stations/3/p1");
+        FakeDevice fake;
+        ASSERT_TRUE(fake.Start());
+        fake.PassSdCardTo(server);
+        for (const auto &[prefix, status] : c.scripted)
+            fake.ScriptFile("PROPFIND", prefix, FakeDevice::Reply("", status));
+        const bool there = server.Exists("shows/Demo/" + c.folder);
+        Brevant device(DeviceIdentity::AddedByAddress(fake.Address()));
+        ProbeOwner owner(device, "shows/Demo/");
+        FolderListing listing;
+        MacroRowsHost host(listing, owner);
+        listing.createMissingFolder = true;
+        QStringList gone;
+        listing.folderGone = [&gone](const QString &folder, const QString &listed, const QVariant &) {
+            gone << folder + " for " + listed;
+        };
+        listing.List(c.folder);
+        ASSERT_TRUE(waitUntil([&] { return listing.ListingsUnderWay() == 0 && device.BusyWebDAVSockets() == 0; }));
+        EXPECT_EQ(owner.requests, c.requests);
+        EXPECT_EQ(gone, c.gone.isEmpty() ? QStringList() : QStringList(c.gone + " for " + c.folder));
+        EXPECT_EQ(host.failures, c.failures);
+        EXPECT_EQ(host.ended, 0);
+        if (c.told.isEmpty()) {
+            EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
+        } else {
+            ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
+            EXPECT_EQ(ScriptedUi::Instance().LastMessage(), c.told);
+        }
+        EXPECT_EQ(server.Exists("shows/Demo/" + c.folder), there) << "made";
+        EXPECT_EQ(listing.FailedFolders(), c.failures.isEmpty() ? QStringList() : QStringList(c.folder))
+            << "only a failure is asked again";
+    }
 }
 
 // -------------------------------------------------------------- every ending moves it on

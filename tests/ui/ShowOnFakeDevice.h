@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -70,6 +71,26 @@ protected:
             server.WriteFile("shows/Demo/" + file, bytes);
         else
             project.Write(file, bytes);
+    }
+
+    // No request of the device on its way, and none the fake device is still answering.
+    bool DeviceQuiet() const
+    {
+        if (device->BusyWebDAVSockets() != 0 || device->BusyHTTPSockets() != 0)
+            return false;
+        for (auto it = fake.inFlight.cbegin(); it != fake.inFlight.cend(); ++it)
+            if (it.value() > 0)
+                return false;
+        return true;
+    }
+
+    // The device's status from now on, with every change counter at value.
+    void ScriptCounters(uint8_t value)
+    {
+        Brevant::SystemStatus status = EditorWindowTesting::Status();
+        for (int index = 0; index < 8; ++index)
+            status.setResChangeSeed(index, value);
+        fake.Script("/get.cgi?req=ss", status.StringValue());
     }
 
     void SettleDevice()

@@ -903,7 +903,10 @@ TEST_F(StationsApplyTest, OnlyAMissingWebFolderOfTheStationNamedIsRepaired)
     for (const Case &c : cases) {
         SCOPED_TRACE(DescribeOutcome(c.outcome).toStdString());
         page->RepairStationWebFolder(2, c.outcome, "stations/2/html/");
-        ASSERT_TRUE(waitUntil([&] { return !page->fileQueue().Busy(); }));
+        // A repair looks for the station on the card first.
+        ASSERT_TRUE(waitUntil([&] {
+            return !page->fileQueue().Busy() && ProjectHas("stations/2/html/0.layout") == c.repaired;
+        }));
         EXPECT_EQ(ProjectHas("stations/2/html/0.layout"), c.repaired);
         // Station 1, the one shown, is left alone.
         EXPECT_EQ(ReadProjectFile("stations/1/html/0.layout").contains("\"numButtons\":8"), true);

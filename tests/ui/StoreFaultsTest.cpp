@@ -933,16 +933,7 @@ protected:
         return CurrentPage(window);
     }
 
-    // No request of the device on its way, and none the fake device is still answering.
-    bool Quiet() const
-    {
-        if (device->BusyWebDAVSockets() != 0 || device->BusyHTTPSockets() != 0)
-            return false;
-        for (auto it = fake.inFlight.cbegin(); it != fake.inFlight.cend(); ++it)
-            if (it.value() > 0)
-                return false;
-        return true;
-    }
+    bool Quiet() const { return DeviceQuiet(); }
 
     // A request on the card's connections and one on the HTTP ones, each answered with every
     // connection of its kind free: what a finished request was still to set off went before them.

@@ -364,9 +364,9 @@ TEST_F(ZoneListTest, AZoneRemovedElsewhereDuringAPassIsDroppedAndNotMadeAgain)
 }
 
 // The Presets page of a zone that another client removed lists its folder again when the device says
-// the presets changed: it makes no folder, and the zone leaves the navigation with its page and its
-// presets, without a word (nobody here did anything wrong).
-TEST_F(ZoneListTest, ThePresetsPageOfAZoneRemovedElsewhereLeavesWithItsZone)
+// the presets changed: it makes no folder, the user is told once over the page, the zone leaves the
+// navigation, and the page stays shown until it is left.
+TEST_F(ZoneListTest, ThePresetsPageOfAZoneRemovedElsewhereIsToldAndLeavesWithItsZone)
 {
     const auto status = [](uint8_t presetsSeed) {
         Brevant::SystemStatus s = EditorWindowTesting::Status();
@@ -390,13 +390,18 @@ TEST_F(ZoneListTest, ThePresetsPageOfAZoneRemovedElsewhereLeavesWithItsZone)
     fake.Script("/get.cgi?req=ss", status(2));
     ASSERT_TRUE(waitUntil([&] { return !EditorWindowTesting::Children(window, "Presets").contains(QString(TestShow::kZone)); },
                           15000));
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(presets.isNull()) << "the page of the zone that has gone";
-    EXPECT_EQ(EditorWindowTesting::CurrentPage(window), nullptr);
+    ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }, 15000));
+    EXPECT_EQ(ScriptedUi::Instance().LastMessage(),
+              "The zone \"Stage\" is no longer on the card: it was moved or deleted there.");
+    EXPECT_EQ(EditorWindowTesting::CurrentPage(window), presets.data()) << "shown until it is left";
     ASSERT_TRUE(waitUntil([&] { return device->BusyWebDAVSockets() == 0; }, 15000));
     EXPECT_FALSE(server.Exists("shows/Demo/presets/" + QString(TestShow::kZone)));
     EXPECT_EQ(Requests("MKCOL", "/"), 0);
-    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
+
+    ASSERT_TRUE(EditorWindowTesting::ClickItem(window, "Macros", "RESOURCES"));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(presets.isNull()) << "left, the page of the zone that has gone closes";
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 1) << ScriptedUi::Instance().LastMessage().toStdString();
 }
 
 TEST_F(ZoneListTest, ADoubleClickOpensTheZonesSettingsWhichStoreOnLeaving)

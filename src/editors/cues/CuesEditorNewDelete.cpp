@@ -5,11 +5,16 @@
 #include "model/CueResource.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/RecordListController.h"
+#include "platform/Ui.h"
 
 
 void CuesEditorPanel::DoNewCue()
 {
     QVResourceListBox *list = ObjectList();
+    if (mFolderGone) {
+        platform::Ui::Current().Beep();
+        return;
+    }
     if (touched())
         StoreUnasked(list->selectedRow());
     // A new record is filled in from its General tab, where Save and Cancel belong to it; the zone's
@@ -62,6 +67,10 @@ bool CuesEditorPanel::ForgetNeverStored(const std::shared_ptr<Resource> &record)
 void CuesEditorPanel::DeleteSelectedCue()
 {
     QVResourceListBox *list = ObjectList();
+    if (mFolderGone) {
+        platform::Ui::Current().Beep();
+        return;
+    }
     const QVResourceListRowDataPtr data = list->rowData(list->selectedRow());
     if (!data || !data->res)
         return;
@@ -85,6 +94,10 @@ void CuesEditorPanel::DeleteSelectedCue()
 
 void CuesEditorPanel::DuplicateShowDialog()
 {
+    if (mFolderGone) {
+        platform::Ui::Current().Beep();
+        return;
+    }
     // The device copies the file itself: the row need not have been read.
     mRecords->ShowDuplicateDialog(mCueIdiom ? QStringLiteral("Cue") : QStringLiteral("Preset"), mCueIdiom ? 100 : 1,
                                   false, [this](int64_t source, int64_t copy) { mStorer->Duplicate(source, copy); });

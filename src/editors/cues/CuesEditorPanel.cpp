@@ -102,8 +102,9 @@ void CuesEditorPanel::Event_PanelDidBecomeActive()
         files->RequestLoadResource(zone, reply);
     }
     mObjectList->path = (mCueIdiom ? QStringLiteral("cues/") : QStringLiteral("presets/")) + stackFolder;
-    // A zone's folder is the zone: listing it must not bring back a zone deleted elsewhere.
-    mObjectList->createMissingFolder(mCueIdiom || stackFolder.isEmpty());
+    // Only the default list's cues/ or presets/ is made by listing it: a stack's or zone's folder the
+    // card no longer lists was taken away by another client, and the page is told it has gone.
+    mObjectList->createMissingFolder(true);
     mObjectList->RefreshListing(-1);
     ClearRecordFields();
     UpdatePanelTitle();
@@ -116,6 +117,9 @@ void CuesEditorPanel::Event_PanelDidBecomeActive()
 
 void CuesEditorPanel::Event_PanelDidResume()
 {
+    // Shown again, the list shows what the card holds now, also from a device that keeps no change
+    // counters.
+    mObjectList->RefreshListing(-1);
     mLive->Start();
     if (DeviceStatus *device = deviceStatus())
         device->SystemStatusObserverAdd(this, QWidget::window());
@@ -138,6 +142,9 @@ bool CuesEditorPanel::Event_PanelWillBeSuspended()
         device->SystemStatusObserverRemove(this);
     if (mCapturePanel)
         mCapturePanel->HandlePanelSuspended();
+    // A page whose folder has gone is not kept: left, it closes, storing nothing.
+    if (mFolderGone)
+        return false;
     if (touched())
         StoreUnasked(mObjectList->selectedRow());
     return true;

@@ -158,6 +158,9 @@ public:
     // The zone's settings tab keeps its edits apart from the record's: both are stored.
     void StorePendingEdits() override;
     bool HasPendingEdits() const override;
+    bool StaysAfterItsItemLeft() const override { return mFolderGone; }
+    // The stack's or zone's folder has gone from the card: nothing more is read or stored there.
+    bool folderGone() const { return mFolderGone; }
     void UpdateTouched(bool touched);
 
     // New and deleted (CuesEditorNewDelete.cpp).
@@ -208,9 +211,15 @@ private:
     void ObjectList_UserChanged();
     void ObjectList_PasteNotStored(const QVResourceListRowDataPtr &record);
     void ObjectList_DirectoryUpdated();
-    // The zone's folder is gone (another client removed it): the zone leaves the navigation, and
-    // this page with it.
+    // The stack's or zone's folder has gone from the card (another client moved or deleted it): the
+    // user is told once, over the page if it is shown; nothing more is read or stored there; the
+    // navigation lists what the card holds, and the page stays, with what it holds unstored, until
+    // it is left.
     void ObjectList_FolderGone();
+    // The records whose edits the card does not have, as the message names them ("Cue 5").
+    QStringList UnstoredRecords() const;
+    // Apply, "+", "-" and Duplicate store nothing into a folder that has gone.
+    void DisableStoring();
     // "-" deletes the selected row's file: it is enabled while a row that has one is selected.
     void EnableDeleteButton();
     QString ObjectList_GetCellText(const std::shared_ptr<Resource> &record, int64_t column);
@@ -286,6 +295,7 @@ private:
     // The folder the page lists is being moved: the page is about to give way to the stack's new
     // name, and what it still reads or lists there is gone once the move is done.
     bool mFolderMoving = false;
+    bool mFolderGone = false;
     // The page's stores, deletes and copies that the device has not answered yet.
     CueStackChanges mChanges;
     // What follows the device's acknowledgement of each of the page's own requests.

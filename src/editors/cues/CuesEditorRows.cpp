@@ -7,6 +7,7 @@
 #include "controls/BrevantUIDrawing.h"
 #include "controls/GraphicsExtensions.h"
 #include "controls/Polygons.h"
+#include "controls/SuperPushButton.h"
 #include "controls/SuperSpriteButton.h"
 #include "core/Logging.h"
 #include "core/StringConversions.h"
@@ -16,6 +17,7 @@
 #include "device/QVShowConfig.h"
 #include "editors/cues/CuesEditorPanel.h"
 #include "model/CueResource.h"
+#include "panels/CueZonePanel.h"
 #include "panels/HostInterfaces.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/RecordListController.h"
@@ -23,6 +25,7 @@
 #include "platform/Graphics.h"
 #include "platform/ProgressWheel.h"
 #include "platform/Ui.h"
+#include "support/DeferredNotice.h"
 
 namespace {
 
@@ -123,17 +126,76 @@ void CuesEditorPanel::ObjectList_DirectoryUpdated()
 
 void CuesEditorPanel::ObjectList_FolderGone()
 {
-    if (mCueIdiom || mStackName.isEmpty())
+    // The default list's folder is a kind's own, which its listing makes.
+    if (mStackName.isEmpty() || mFolderGone)
         return;
-    if (CueStackList *stacks = cueStacks())
-        stacks->CueStackDeleted(false, mStackName);
+    mFolderGone = true;
+    mObjectList->FolderHasGone(true);
+    // The record shown with its edits counts as one not stored, shown or not.
+    if (const QVResourceListRowDataPtr shown = mObjectList->rowData(mObjectList->selectedRow());
+        shown && touched() && shown->res && shown->res == std::static_pointer_cast<Resource>(mCue))
+        shown->unstored = true;
+    DisableStoring();
+    const QString kind = CueStackKindWord();
+    const QString message =
+        QStringLiteral("The %1 \"%2\" is no longer on the card: it was moved or deleted there.").arg(kind, mStackName);
+    const QStringList unstored = UnstoredRecords();
+    QString explanation;
+    if (unstored.isEmpty()) {
+        explanation = QStringLiteral("Nothing more is read or stored there. The navigation list shows the %1s the "
+                                     "card holds now.")
+                          .arg(kind);
+    } else {
+        QString named = unstored.first();
+        for (qsizetype i = 1; i < unstored.size(); ++i)
+            named += (i + 1 == unstored.size() ? QStringLiteral(" and ") : QStringLiteral(", ")) + unstored[i];
+        explanation = QStringLiteral("%1 %2 not stored: the changes stay on this page until you leave it, and "
+                                     "nothing is stored there.")
+                          .arg(named, unstored.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"));
+    }
+    // Over the page the user is looking at; a page out of sight just leaves with its item.
+    if (isVisible())
+        DeferredNotice::Tell(this, message, explanation);
+    else
+        qCInfo(lcUi).noquote() << message << explanation;
+    if (CueStackList *stacks = cueStacks()) {
+        stacks->CueStackDeleted(mCueIdiom, mStackName);
+        stacks->RefreshCueStacks();
+    }
+}
+
+QStringList CuesEditorPanel::UnstoredRecords() const
+{
+    QStringList names;
+    if (touched() && mCue)
+        names << RecordName(mCue->resID);
+    for (int row = 0; row < mObjectList->ListCount(); ++row) {
+        const QVResourceListRowDataPtr record = mObjectList->rowData(row);
+        if (record && record->res && (record->unstored || record->newRecord)) {
+            const QString name = RecordName(record->resID);
+            if (!names.contains(name))
+                names << name;
+        }
+    }
+    if (mZonePanel && mZonePanel->touched())
+        names << QStringLiteral("the zone's settings");
+    if (!names.isEmpty())
+        names[0][0] = names[0][0].toUpper();
+    return names;
+}
+
+void CuesEditorPanel::DisableStoring()
+{
+    mApplyButton->setEnabled(false);
+    mNewButton->setEnabled(false);
+    mDeleteButton->setEnabled(false);
 }
 
 // A new record never stored is deleted as any other: its row goes, and nothing reaches the device.
 void CuesEditorPanel::EnableDeleteButton()
 {
     const QVResourceListRowDataPtr record = mObjectList->rowData(mObjectList->selectedRow());
-    mDeleteButton->setEnabled(record && record->res);
+    mDeleteButton->setEnabled(record && record->res && !mFolderGone);
 }
 
 bool CuesEditorPanel::ObjectList_IsResourceUnsaved(const std::shared_ptr<Resource> &record)
@@ -276,7 +338,7 @@ void CuesEditorPanel::ObjectList_UserChanged()
         ClearRecordFields();
     else
         CopyToFields(rowRecord->res, false);
-    mDeleteButton->setEnabled(true);
+    mDeleteButton->setEnabled(!mFolderGone);
     // A record the device has not taken (new, or a store that failed) keeps its edits: it is shown
     // touched and never read over. One whose store is under way is not read over either, but what it
     // holds is on its way to the device, not an edit.

@@ -129,6 +129,9 @@ void CuesEditorPanel::UpdateTouched(bool isTouched)
     const bool hasCopy = data && data->resCopy;
     const bool isNew = mPending.Number() >= 0;
     mRecords->ShowTouched(isTouched, isNew, hasCopy);
+    // Nothing is stored into a folder that has gone.
+    if (mFolderGone)
+        ApplyButton()->setEnabled(false);
     if (mCapturePanel)
         mCapturePanel->ChangeTouchedState(isTouched, isNew);
 }
@@ -145,12 +148,14 @@ void CuesEditorPanel::OverrideTouchedHandler(CueZonePanel *sender, bool isTouche
     ApplyButton()->setText(QStringLiteral("Apply"));
     RevertButton()->setText(QStringLiteral("Revert"));
     ApplyButton()->setDefault(true);
-    ApplyButton()->setEnabled(isTouched);
+    ApplyButton()->setEnabled(isTouched && !mFolderGone);
     RevertButton()->setEnabled(isTouched);
 }
 
 void CuesEditorPanel::ApplyButton_Action()
 {
+    if (mFolderGone)
+        return;
     if (mTouchedOverride) {
         if (mZonePanel)
             mZonePanel->DoApply();
@@ -161,6 +166,9 @@ void CuesEditorPanel::ApplyButton_Action()
 
 void CuesEditorPanel::StorePendingEdits()
 {
+    // What a folder that has gone held unstored stays so: the closing asks about it.
+    if (mFolderGone)
+        return;
     if (mZonePanel && mZonePanel->touched())
         mZonePanel->DoApply();
     if (touched())
@@ -226,6 +234,13 @@ void CuesEditorPanel::RevertButton_Action()
 
 void CuesEditorPanel::DoApply(int row)
 {
+    if (mFolderGone) {
+        // Told when the folder went: the edits stay here, stored nowhere.
+        if (const QVResourceListRowDataPtr data = ObjectList()->rowData(row); data && data->res && touched())
+            data->unstored = true;
+        qCInfo(lcUi) << "nothing is stored into" << mObjectList->path << "which has gone from the card";
+        return;
+    }
     mStorer->Apply(row);
 }
 

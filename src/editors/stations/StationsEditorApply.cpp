@@ -163,6 +163,11 @@ bool StationsEditorPanel::VerifyResourceChange(const FolderSettings &before, con
 
 void StationsEditorPanel::DoApply(const QVResourceListRowDataPtr &rowData, bool newStationAfter)
 {
+    // Nothing is stored into a station or page that has gone from the card: the user was told.
+    if (!mGoneShown.isEmpty() || (rowData && rowData->res && UnderGoneFolder(rowData->res->Path()))) {
+        qCInfo(lcUi) << "nothing is stored into" << mGoneShown << "which has gone from the card";
+        return;
+    }
     if (!rowData) {
         // Only the layout editor has no row: it stores its page itself.
         if (mLayoutPanel)
@@ -910,6 +915,10 @@ void StationsEditorPanel::RepairStationWebFolder(int64_t stationID, const Reques
         return;
     const auto station = std::dynamic_pointer_cast<StationResource>(mStationMenu->GetResourceByID(stationID));
     if (!station)
+        return;
+    // Made only for a station the card still lists: one moved away has its folder there.
+    if (WaitForFolder(QStringLiteral("stations/%1/").arg(stationID),
+                      [this, stationID, outcome, path] { RepairStationWebFolder(stationID, outcome, path); }))
         return;
     // Showing a station may probe its folder more than once before the first repair has run: make it once.
     if (!mFileQueue->Busy())

@@ -123,6 +123,8 @@ void StationsEditorPanel::DoResourceAdd()
 
 void StationsEditorPanel::DoResourceDelete()
 {
+    if (RefusedForGoneFolder())
+        return;
     if (!IsVariableButtonStation()) {
         platform::Ui::Current().Beep();
         return;

@@ -5,6 +5,7 @@
 #include "controls/SuperPushButton.h"
 #include "controls/SuperSpriteButton.h"
 #include "core/Logging.h"
+#include "core/StringExtensions.h"
 #include "device/RequestReply.h"
 #include "device/ShowFileRequests.h"
 #include "editors/stations/OutputPropertiesPanel.h"
@@ -110,7 +111,8 @@ QString StationsEditorPanel::PagePath() const
 
 bool StationsEditorPanel::IsUnsaved(const std::shared_ptr<Resource> &res) const
 {
-    if (!res)
+    // What has gone from the card leaves the menus, edits or not.
+    if (!res || UnderGoneFolder(res->Path()))
         return false;
     if (res->resID == mNewResource && std::dynamic_pointer_cast<StationResource>(res)) {
         // The new station's own record; one another client stored under its number is read.
@@ -131,6 +133,7 @@ void StationsEditorPanel::ShowStation(int64_t number)
     mPageMenu->path = QStringLiteral("stations/%1/").arg(number);
     mCheckingRows = false;
     mPageMenu->RemoveAllRows();
+    LeaveGoneFolder();
     if (!station) {
         qCWarning(lcUi) << "station" << number << "has no row to show";
         ShowNoStation();
@@ -390,6 +393,16 @@ bool StationsEditorPanel::KeepRowWithoutFile(const QVResourceListRowDataPtr &rec
     // Read no more: the row's answer has come.
     record->dirty = false;
     record->loading = false;
+    // The station or page may have gone with the file: the card is looked at before anything else.
+    const std::weak_ptr<QVResourceListRowData> held = record;
+    if (WaitForFolder(StringExtensions::PathDir(record->res->Path()), [this, held] {
+            if (const QVResourceListRowDataPtr found = held.lock())
+                KeepRowWithoutFile(found);
+            ResumeHeldReads();
+        })) {
+        HoldBackReads(StringExtensions::PathDir(record->res->Path()));
+        return true;
+    }
     const int row = mNavigationList->RowOfRecord(record);
     // A row of a list built again since shows nothing any more.
     if (row < 0)
@@ -505,12 +518,15 @@ void StationsEditorPanel::SystemStatusChanged(SystemStatus status, bool isActive
         return;
     const int64_t seed = status.resChangeSeed(5);
     if (mLastTriggerSeed != -1 && seed != mLastTriggerSeed) {
-        // Buttons and contacts changed on the device: their rows are read again.
+        // Buttons and contacts changed on the device: their rows are read again, and a folder found
+        // there before is looked for again at the next file found gone.
+        mFoldersThere.clear();
         bool marked = false;
         for (int row = 0; row < mNavigationList->ListCount(); ++row) {
             const QVResourceListRowDataPtr record = mNavigationList->rowData(row);
             // A row holding edits the device has not taken is not read over.
-            if (record->res && !record->unstored && std::dynamic_pointer_cast<TriggerResource>(record->res)) {
+            if (record->res && !record->unstored && std::dynamic_pointer_cast<TriggerResource>(record->res) &&
+                !UnderGoneFolder(record->res->Path())) {
                 record->dirty = true;
                 marked = true;
             }

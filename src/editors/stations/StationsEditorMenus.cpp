@@ -46,6 +46,7 @@ QString StationsEditorPanel::PageMenu_GetRowText(const std::shared_ptr<Resource>
 void StationsEditorPanel::StationMenu_DirectoryUpdated()
 {
     qCInfo(lcUi) << "station menu lists" << mStationMenu->ListCount() - int(mStationMenu->rowOffset()) << "stations";
+    UnchooseGoneShown();
     // A chain of loads under way takes up the new rows itself.
     if (!mCheckingRows)
         CheckForDirtyRows();
@@ -56,6 +57,9 @@ void StationsEditorPanel::PageMenu_DirectoryUpdated()
     if (mPageMenu->PageCount() < 1)
         return;
     DisplayPagesUI(true);
+    // A page gone while shown stays shown, chosen in no menu, until another is chosen.
+    if (UnchooseGoneShown())
+        return;
     // A station shown afresh has no page chosen yet: its first page is.
     if (mPageMenu->itemIndex() < 0 || mPageMenu->RowWithID(mPageMenu->itemIndex()) < 0) {
         const int64_t first = mPageMenu->PageNumberByIndex(0);
@@ -79,6 +83,8 @@ void StationsEditorPanel::StationMenu_UserChanged()
 void StationsEditorPanel::PageMenu_UserChanged()
 {
     const int64_t number = mPageMenu->itemIndex();
-    if (number != -1)
-        ChangeNavigationToPage(number);
+    if (number == -1)
+        return;
+    LeaveGoneFolder();
+    ChangeNavigationToPage(number);
 }

@@ -133,7 +133,8 @@ bool StationsEditorPanel::NavigationList_CellTextPaint(platform::Graphics &g, in
 
 void StationsEditorPanel::NavigationList_UserChanged()
 {
-    if (touched()) {
+    // What a station or page that has gone held is stored nowhere.
+    if (touched() && mGoneShown.isEmpty()) {
         if (mLayoutPanel) {
             // The layout is saved first; the chosen row opens once that is done.
             mLayoutPanel->DoApply();

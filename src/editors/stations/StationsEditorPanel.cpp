@@ -199,6 +199,9 @@ void StationsEditorPanel::BindControls()
     mNavigationList->RowStaysWithoutFile = [this](const QVResourceListRowDataPtr &record) {
         return KeepRowWithoutFile(record);
     };
+    mNavigationList->FileGoneUnderEdits = [this](const QVResourceListRowDataPtr &record) {
+        LookForFolderOf(record);
+    };
     mNavigationList->CellIconPaint = [this](platform::Graphics &g, int row, int column, int &x, int y) {
         NavigationList_CellIconPaint(g, row, column, x, y);
     };
@@ -303,6 +306,11 @@ void StationsEditorPanel::Event_PanelDidBecomeActive()
     }
 }
 
+void StationsEditorPanel::Event_PanelDidResume()
+{
+    LookForShownFolder();
+}
+
 bool StationsEditorPanel::Event_PanelWillBeSuspended()
 {
     // Hidden with everything it holds, unsaved edits included, and still hearing the device's status.
@@ -321,6 +329,9 @@ void StationsEditorPanel::Event_TouchedChanged(bool value)
     const QVResourceListRowDataPtr station = mStationMenu->SelectedRowData();
     const bool savedCopy = station && station->resCopy;
     mRecords->ShowTouched(value, mNewResource >= 0, savedCopy);
+    // Nothing is stored into a station or page that has gone.
+    if (!mGoneShown.isEmpty())
+        mApplyButton->setEnabled(false);
     QVEditorPanel::Event_TouchedChanged(value);
 }
 

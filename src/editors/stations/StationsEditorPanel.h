@@ -192,6 +192,7 @@ public:
 
 protected:
     void Event_PanelDidBecomeActive() override;
+    void Event_PanelDidResume() override;
     void Event_PanelWillBecomeInactive() override;
     bool Event_PanelWillBeSuspended() override;
     void Event_TouchedChanged(bool value) override;
@@ -388,4 +389,37 @@ private:
     // than the one shown, so applying it asks first.
     std::weak_ptr<QVResourceListRowData> mUnreadRecord;
     bool ConfirmApplyOverUnread(const QVResourceListRowDataPtr &rowData);
+
+    // A station or a page another client moved or deleted (StationsEditorGone.cpp). A 404 under a
+    // station's or page's folder has the card looked at for that folder first: gone, the user is
+    // told once, the menu lists what the card holds, and nothing more is read or stored there; the
+    // station or page shown stays, with what it holds unstored, until another is chosen.
+    // Runs then once the card lists folder, and answers true; false when it was found listed
+    // already in this run of reads, and then nothing runs. A folder found gone runs nothing.
+    bool WaitForFolder(const QString &folder, std::function<void()> then);
+    void FolderFoundGone(const QString &gone);
+    bool UnderGoneFolder(const QString &path) const;
+    // The navigation rows under folder wait, unread, for the look for it.
+    void HoldBackReads(const QString &folder);
+    void ResumeHeldReads();
+    // Shown again: the station or page shown is looked for on the card.
+    void LookForShownFolder();
+    // A row whose file has gone while it holds edits: the folder it was in is looked for.
+    void LookForFolderOf(const QVResourceListRowDataPtr &record);
+    // What stays shown of a station or page that has gone is left: its menu row comes back to what
+    // the card holds, and the list reads again.
+    void LeaveGoneFolder();
+    // The station or page shown that has gone is chosen in neither menu once it lists the card
+    // without it; true when the page menu's choice was taken away.
+    bool UnchooseGoneShown();
+    // True, with a beep, for a change into the station or page shown that has gone.
+    bool RefusedForGoneFolder();
+    // The record shown with edits, as the message names it ("Button 3"); empty when none is.
+    QString UnstoredShownRecord() const;
+    QStringList mGoneFolders;
+    // The folder of the station or page shown, found gone; empty while it is on the card.
+    QString mGoneShown;
+    QSet<QString> mFoldersThere;
+    QHash<QString, std::vector<std::function<void()>>> mFolderLooks;
+    std::vector<std::weak_ptr<QVResourceListRowData>> mHeldBack;
 };

@@ -81,7 +81,8 @@ void StationsEditorPanel::ReloadStations()
 
 void StationsEditorPanel::DoNewStation()
 {
-    if (touched()) {
+    // What a station that has gone held is stored nowhere: the new one comes at once.
+    if (touched() && mGoneShown.isEmpty()) {
         DoApply(CurrentRowData(), true);
         return;
     }

@@ -1,0 +1,702 @@
+// The folders a page lists or reads that another client moves or deletes while the page is shown:
+// a listing that finds a folder missing makes only a kind's own folder at the top of the show; a
+// cue stack, a zone, a station or a station's page that the card no longer lists has gone. The user
+// is told once, over the page, the navigation list or the station and page menus show what the card
+// holds, nothing more is read under the folder that went, and nothing is written into it, whatever
+// the user does: the edit pending there stays in the pane, named as not stored.
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <QPointer>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "EditorWindowTesting.h"
+#include "ScriptedUi.h"
+#include "ShowOnFakeDevice.h"
+#include "TestShow.h"
+#include "UiTesting.h"
+#include "WaitUntil.h"
+#include "app/ClosingSheet.h"
+#include "controls/SuperPushButton.h"
+#include "controls/SuperSpriteButton.h"
+#include "controls/SuperTextField.h"
+#include "core/StringExtensions.h"
+#include "device/OfflineProject.h"
+#include "editors/cues/CuePropertiesPanel.h"
+#include "editors/cues/CuesEditorPanel.h"
+#include "editors/stations/StationFileQueue.h"
+#include "editors/stations/StationsEditorPanel.h"
+#include "editors/stations/TriggerPropertiesPanel.h"
+#include "model/CueResource.h"
+#include "model/Resource.h"
+#include "panels/QVPageMenu.h"
+#include "panels/QVResourceListBox.h"
+#include "panels/QVStationMenu.h"
+#include "platform/Application.h"
+
+namespace gone_folder {
+namespace {
+
+using EditorWindowTesting::CurrentPage;
+using UiTesting::TheApp;
+
+enum class Folder { CueStack, Zone, Station, StationPage };
+enum class Taken { Moved, Deleted };
+// What lists the folder again: the device's change counter of the page moving, or the page shown
+// again on a device that keeps no counters (and in a project, which has none).
+enum class Relisted { ByCounter, ByShowingAgain };
+enum class Where { Controller, Project };
+
+struct Shown {
+    Folder folder;
+    const char *name;
+    // The folder under the show, and where another client moves it.
+    QString path;
+    QString movedTo;
+    // The record edited, as the list holds it, and how the message names it.
+    QString record;
+    QString recordName;
+    // The change counter the page follows.
+    int counter;
+    // What the user is told, by hand.
+    QString told;
+    // The navigation list's item or section that shows it, and the children it should end with.
+    QString item;
+    QString parent;
+};
+
+const Shown kShown[] = {
+    {Folder::CueStack, "CueStack", "cues/Main/", "cues/Main2/", "cues/Main/2.50.cue", "Cue 2.5", 0,
+     "The cue stack \"Main\" is no longer on the card: it was moved or deleted there.", "Main", "Cues"},
+    {Folder::Zone, "Zone", "presets/Stage/", "presets/Stage2/", "presets/Stage/4.preset", "Preset 4", 4,
+     "The zone \"Stage\" is no longer on the card: it was moved or deleted there.", "Stage", "Presets"},
+    {Folder::Station, "Station", "stations/1/", "stations/31/", "stations/1/3.button", "Button 3", 5,
+     "The station \"1: Lobby\" is no longer on the card: it was moved or deleted there.", "Stations", "TRIGGERS"},
+    {Folder::StationPage, "StationPage", "stations/3/p1/", "stations/3/p2/", "stations/3/p1/1.button", "Button 1", 5,
+     "The page \"1: Welcome\" of the station \"3: Foyer Screen\" is no longer on the card: it was moved or deleted "
+     "there.",
+     "Stations", "TRIGGERS"},
+};
+
+void PrintTo(const Shown &shown, std::ostream *out)
+{
+    *out << shown.name;
+}
+
+bool IsWrite(const QByteArray &method)
+{
+    return method == "PUT" || method == "DELETE" || method == "MOVE" || method == "COPY" || method == "MKCOL";
+}
+
+// A preset of 2048 channels, none in it, fading up in a second; no link, no rules: spelt out by hand.
+QByteArray PresetBytes(const QByteArray &name)
+{
+    QByteArray record = "C1" + QByteArray("\x02\x00", 2);
+    record += QByteArray("\x00\x00\x80\x3F", 4) + QByteArray(16, '\0') + QByteArray(4, char(0xFF)) +
+              QByteArray(33, '\0') + QByteArray(1, '\0') + QByteArray("\x00\x08", 2) + QByteArray(2048 / 8, '\0') +
+              QByteArray(2048, '\0') + name + '\0' + '\0';
+    return record;
+}
+
+class GoneFolderFixture : protected ShowOnFakeDevice {
+protected:
+    void Open(Where where, bool counters)
+    {
+        ScriptedUi::Instance().Reset();
+        onCard = where == Where::Controller;
+        if (onCard) {
+            StartCard();
+            server.WriteFile("shows/Demo/presets/Stage/4.preset", PresetBytes("Wash"));
+            StartDevice();
+            // A device that keeps its change counters has them at 1 until the other client's change.
+            Counters(counters ? 1 : 0);
+            window = EditorWindowTesting::OpenWindow(device, "shows/Demo/");
+        } else {
+            QString error;
+            ASSERT_TRUE(TestShow::Write(project.dir.path(), &error)) << error.toStdString();
+            project.Write("presets/Stage/4.preset", PresetBytes("Wash"));
+            window = EditorWindowTesting::OpenWindow(project.device, project.ShowPath());
+        }
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(waitUntil([&] {
+            return EditorWindowTesting::Children(window, "Cues") == TestShow::kCueStacks &&
+                   EditorWindowTesting::Children(window, "Presets") == QStringList{TestShow::kZone};
+        }, 15000));
+    }
+
+    void Close()
+    {
+        TheApp().SetQuitting(false);
+        CloseShow();
+    }
+
+    void Counters(uint8_t value) { ScriptCounters(value); }
+    // A status read with the page shown, so that the page has seen the counters as they are.
+    [[nodiscard]] bool StatusSeen()
+    {
+        if (!onCard)
+            return true;
+        const qsizetype polls = fake.Targets().count("/get.cgi?req=ss");
+        return waitUntil([&] { return fake.Targets().count("/get.cgi?req=ss") > polls + 1; }, 15000);
+    }
+
+    // -- The card, as another client reaches it.
+    QString Full(const QString &path) const
+    {
+        return onCard ? server.SdCard() + "/shows/Demo/" + path : project.dir.filePath(path);
+    }
+    bool Exists(const QString &path) const { return QFileInfo::exists(Full(path)); }
+    // Every file under the folder, by its path inside it.
+    QMap<QString, QByteArray> Files(const QString &folder) const
+    {
+        QMap<QString, QByteArray> files;
+        const QString root = Full(folder);
+        QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            QFile read(file);
+            if (read.open(QIODevice::ReadOnly))
+                files.insert(QDir(root).relativeFilePath(file), read.readAll());
+        }
+        return files;
+    }
+    void TakeAway(const Shown &shown, Taken taken)
+    {
+        const QString from = StringExtensions::PathStripTrailingSlash(Full(shown.path));
+        if (taken == Taken::Deleted) {
+            ASSERT_TRUE(QDir(from).removeRecursively());
+        } else {
+            ASSERT_TRUE(QDir().rename(from, StringExtensions::PathStripTrailingSlash(Full(shown.movedTo))));
+        }
+        ASSERT_FALSE(Exists(shown.path));
+        takenAt = fake.requests.size();
+    }
+
+    // -- What the device was asked after the folder went.
+    QStringList Since(qsizetype from) const
+    {
+        QStringList asked;
+        for (qsizetype i = from; i < fake.requests.size(); ++i)
+            asked << QString::fromLatin1(fake.requests[i].method + ' ' + fake.requests[i].target);
+        return asked;
+    }
+    int Asked(const QByteArray &method, const QByteArray &target) const
+    {
+        int count = 0;
+        for (qsizetype i = takenAt; i < fake.requests.size(); ++i)
+            count += fake.requests[i].method == method && fake.requests[i].target == target;
+        return count;
+    }
+    int AskedUnder(const QString &folder) const
+    {
+        const QByteArray under = "/sdcard/shows/Demo/" + folder.toUtf8();
+        int count = 0;
+        for (qsizetype i = takenAt; i < fake.requests.size(); ++i)
+            count += fake.requests[i].target.startsWith(under);
+        return count;
+    }
+    QStringList Writes() const
+    {
+        QStringList writes;
+        for (qsizetype i = takenAt; i < fake.requests.size(); ++i)
+            if (IsWrite(fake.requests[i].method))
+                writes << QString::fromLatin1(fake.requests[i].method + ' ' + fake.requests[i].target);
+        return writes;
+    }
+
+    bool Quiet() const { return onCard ? DeviceQuiet() : OfflineProject::PendingRepliesOfAll() == 0; }
+
+    // -- The page.
+    [[nodiscard]] bool ShowPage(const Shown &shown)
+    {
+        if (!EditorWindowTesting::ClickItem(window, shown.item, shown.parent))
+            return false;
+        page = CurrentPage(window);
+        if (auto *stations = qobject_cast<StationsEditorPanel *>(page.data())) {
+            const int64_t number = shown.folder == Folder::Station ? 1 : TestShow::kPagedStation;
+            if (!waitUntil([&] { return stations->StationMenu()->RowWithID(number, {}, 0) >= 0 && Settled(); }, 15000))
+                return false;
+            QTest::mouseClick(stations->StationMenu(), Qt::LeftButton, {}, QPoint(20, 10));
+            stations->StationMenu()->hidePopup();
+            stations->StationMenu()->setCurrentIndex(stations->StationMenu()->RowWithID(number, {}, 0));
+            if (!waitUntil([&] { return stations->CurrentStationID() == number; }, 15000))
+                return false;
+            if (shown.folder == Folder::StationPage &&
+                !waitUntil([&] { return stations->CurrentPageID() == 1 && Settled(); }, 15000))
+                return false;
+        }
+        return waitUntil([&] { return RowOf(shown.record) >= 0 && Settled(); }, 15000);
+    }
+    QVResourceListBox *List() const
+    {
+        if (auto *cues = qobject_cast<CuesEditorPanel *>(page.data()))
+            return cues->ObjectList();
+        if (auto *stations = qobject_cast<StationsEditorPanel *>(page.data()))
+            return stations->NavigationList();
+        return nullptr;
+    }
+    int RowOf(const QString &path) const
+    {
+        QVResourceListBox *list = List();
+        for (int row = 0; list && row < list->ListCount(); ++row)
+            if (const QVResourceListRowDataPtr record = list->rowData(row);
+                record && record->res && !record->folder && record->res->Path() == path)
+                return row;
+        return -1;
+    }
+    bool Settled() const
+    {
+        QVResourceListBox *list = List();
+        if (!list)
+            return false;
+        for (int row = 0; row < list->ListCount(); ++row)
+            if (const QVResourceListRowDataPtr record = list->rowData(row);
+                record && record->res && (record->dirty || record->loading))
+                return false;
+        if (auto *stations = qobject_cast<StationsEditorPanel *>(page.data());
+            stations && (stations->checkingRows() || stations->fileQueue().Busy()))
+            return false;
+        return Quiet();
+    }
+    SuperTextField *NameField() const
+    {
+        if (auto *cues = qobject_cast<CuesEditorPanel *>(page.data()))
+            return cues->propertiesPanel() ? cues->propertiesPanel()->NameField : nullptr;
+        if (auto *stations = qobject_cast<StationsEditorPanel *>(page.data()))
+            return stations->triggerPanel() ? stations->triggerPanel()->NameField : nullptr;
+        return nullptr;
+    }
+    SuperPushButton *ApplyButton() const
+    {
+        if (auto *cues = qobject_cast<CuesEditorPanel *>(page.data()))
+            return cues->ApplyButton();
+        if (auto *stations = qobject_cast<StationsEditorPanel *>(page.data()))
+            return stations->ApplyButton();
+        return nullptr;
+    }
+    QString ShownRecord() const
+    {
+        if (auto *cues = qobject_cast<CuesEditorPanel *>(page.data()))
+            return cues->shownCue() ? cues->shownCue()->Path() : QString();
+        if (auto *stations = qobject_cast<StationsEditorPanel *>(page.data()))
+            return stations->CurrentRowData() && stations->CurrentRowData()->res ? stations->CurrentRowData()->res->Path()
+                                                                                  : QString();
+        return {};
+    }
+    // A click in the middle of the row, as the user chooses it.
+    void ClickRow(int row) const
+    {
+        QVResourceListBox *list = List();
+        list->SetScrollPosition(row);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          QPoint(list->viewport()->width() / 2,
+                                 list->HeadingHeight() + (row - list->ScrollPosition()) * list->DefaultRowHeight() +
+                                     list->DefaultRowHeight() / 2));
+    }
+    // Chooses the record and types "Typed" over its name, without Apply.
+    [[nodiscard]] bool Edit(const Shown &shown)
+    {
+        const int row = RowOf(shown.record);
+        if (row < 0)
+            return false;
+        ClickRow(row);
+        if (!waitUntil([&] { return NameField() && NameField()->isEnabled() && ShownRecord() == shown.record && Settled(); },
+                       15000))
+            return false;
+        SuperTextField *field = NameField();
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, "Typed");
+        return page->touched();
+    }
+
+    // The other client's change reaches the page: the counter moves, or the page is shown again
+    // (left before the other client's change came).
+    [[nodiscard]] bool Leave() { return EditorWindowTesting::ClickItem(window, "Macros", "RESOURCES"); }
+    [[nodiscard]] bool Relist(const Shown &shown, Relisted run)
+    {
+        if (run == Relisted::ByCounter) {
+            Counters(2);
+            return true;
+        }
+        return EditorWindowTesting::ClickItem(window, shown.item, shown.parent);
+    }
+    // A cue or preset page stores its edit when it is left; the Stations page keeps it.
+    static bool KeptWhenLeft(const Shown &shown)
+    {
+        return shown.folder == Folder::Station || shown.folder == Folder::StationPage;
+    }
+
+    // What the navigation list or the station or page menu shows where the folder was.
+    QStringList ShownNames(const Shown &shown) const
+    {
+        QStringList names;
+        auto *stations = qobject_cast<StationsEditorPanel *>(page.data());
+        switch (shown.folder) {
+        case Folder::CueStack:
+        case Folder::Zone: return EditorWindowTesting::Children(window, shown.parent);
+        case Folder::Station:
+            for (int row = 0; stations && row < stations->StationMenu()->ListCount(); ++row)
+                if (const QVResourceListRowDataPtr record = stations->StationMenu()->rowData(row))
+                    names << QString::number(record->resID);
+            return names;
+        case Folder::StationPage:
+            for (int64_t row = 0; stations && row < stations->PageMenu()->PageCount(); ++row)
+                if (const QVResourceListRowDataPtr record = stations->PageMenu()->rowData(int(row)))
+                    names << QString::number(record->resID);
+            return names;
+        }
+        return names;
+    }
+    static QStringList CardNames(const Shown &shown, Taken taken)
+    {
+        switch (shown.folder) {
+        case Folder::CueStack: return taken == Taken::Moved ? QStringList{"Intro", "Main2"} : QStringList{"Intro"};
+        case Folder::Zone: return taken == Taken::Moved ? QStringList{"Stage2"} : QStringList{};
+        case Folder::Station:
+            return taken == Taken::Moved ? QStringList{"0", "2", "3", "31"} : QStringList{"0", "2", "3"};
+        case Folder::StationPage: return taken == Taken::Moved ? QStringList{"2"} : QStringList{};
+        }
+        return {};
+    }
+    static QString NothingPending(const Shown &shown)
+    {
+        const QString listed = shown.folder == Folder::CueStack ? "The navigation list shows the cue stacks"
+                               : shown.folder == Folder::Zone   ? "The navigation list shows the zones"
+                               : shown.folder == Folder::Station ? "The station menu shows the stations"
+                                                                 : "The page menu shows the pages";
+        return "Nothing more is read or stored there. " + listed + " the card holds now.";
+    }
+    static QString NotStored(const Shown &shown)
+    {
+        const QString until = shown.folder == Folder::Station       ? "choose another station or leave the page"
+                              : shown.folder == Folder::StationPage ? "choose another page or leave the page"
+                                                                    : "leave it";
+        return shown.recordName + " is not stored: the changes stay on this page until you " + until +
+               ", and nothing is stored there.";
+    }
+
+    EditorWindowTesting::Project project;
+    QPointer<EditorWindow> window;
+    QPointer<QVEditorPanel> page;
+    bool onCard = true;
+    qsizetype takenAt = 0;
+};
+
+// ---------------------------------------------------------------- told, shown as the card holds it
+
+using Case = std::tuple<Shown, Taken, Relisted, Where>;
+
+class GoneFolderTest : public testing::TestWithParam<Case>, protected GoneFolderFixture {
+protected:
+    const Shown &Page() const { return std::get<0>(GetParam()); }
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(Open(std::get<3>(GetParam()), std::get<2>(GetParam()) == Relisted::ByCounter));
+        ASSERT_TRUE(ShowPage(Page()));
+        ASSERT_TRUE(StatusSeen());
+    }
+    void TearDown() override { Close(); }
+};
+
+TEST_P(GoneFolderTest, AFolderAnotherClientTookAwayIsToldOnceAndNothingMoreIsReadOrMadeThere)
+{
+    const Shown &shown = std::get<0>(GetParam());
+    const Taken taken = std::get<1>(GetParam());
+    const Relisted run = std::get<2>(GetParam());
+    const Where where = std::get<3>(GetParam());
+    ScriptedUi &ui = ScriptedUi::Instance();
+    ASSERT_TRUE(Edit(shown));
+    if (run == Relisted::ByShowingAgain)
+        ASSERT_TRUE(Leave());
+    ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
+    const bool pending = run == Relisted::ByCounter || KeptWhenLeft(shown);
+    const QMap<QString, QByteArray> before = Files(shown.path);
+    ASSERT_FALSE(before.isEmpty());
+    ASSERT_NO_FATAL_FAILURE(TakeAway(shown, taken));
+    ASSERT_TRUE(Relist(shown, run));
+
+    // A project lists a missing folder of a stack or zone as an empty one, and makes nothing.
+    const bool listedEmpty = where == Where::Project && !KeptWhenLeft(shown);
+    if (listedEmpty) {
+        ASSERT_TRUE(waitUntil([&] { return List() && List()->ListCount() == 0 && Quiet(); }, 15000));
+        EXPECT_EQ(ui.CountOf("message"), 0) << ui.LastMessage().toStdString();
+        EXPECT_FALSE(Exists(shown.path)) << "viewing a page makes no folder";
+        return;
+    }
+
+    ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") >= 1 && ShownNames(shown) == CardNames(shown, taken); },
+                          15000))
+        << ShownNames(shown).join(',').toStdString() << "\n" << Since(takenAt).join('\n').toStdString();
+    ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
+    ASSERT_EQ(ui.CountOf("message"), 1) << ui.LastMessage().toStdString();
+    EXPECT_EQ(ui.messages.first().message, shown.told);
+    EXPECT_EQ(ui.messages.first().explanation, pending ? NotStored(shown) : NothingPending(shown));
+    // The page stays while it is shown, with the edit it holds.
+    ASSERT_TRUE(page);
+    ASSERT_EQ(CurrentPage(window), page.data());
+    EXPECT_EQ(page->HasPendingEdits(), pending);
+    if (pending) {
+        ASSERT_TRUE(NameField());
+        EXPECT_EQ(NameField()->Text(), "Typed");
+    }
+    EXPECT_FALSE(ApplyButton()->isEnabled());
+
+    // Nothing made; under the folder only what found it missing was asked (the one read or listing
+    // a change of the device runs first; a listing and the chosen row's read together for a page
+    // shown again), and the show's folder was looked for once at most.
+    EXPECT_FALSE(Exists(shown.path)) << "the folder came back";
+    if (taken == Taken::Moved) {
+        EXPECT_EQ(Files(shown.movedTo), before) << "the other client's folder is as it left it";
+    }
+    if (onCard) {
+        EXPECT_EQ(Writes(), QStringList()) << Since(takenAt).join('\n').toStdString();
+        EXPECT_LE(AskedUnder(shown.path), run == Relisted::ByCounter ? 1 : 2) << Since(takenAt).join('\n').toStdString();
+        EXPECT_LE(Asked("PROPFIND", "/sdcard/shows/Demo/"), 1) << Since(takenAt).join('\n').toStdString();
+    }
+    // Choosing its rows, and later changes of the device, read nothing there any more.
+    const qsizetype after = fake.requests.size();
+    for (int row = 0; List() && row < List()->ListCount(); ++row)
+        ClickRow(row);
+    if (onCard && run == Relisted::ByCounter) {
+        Counters(3);
+        ASSERT_TRUE(StatusSeen());
+    }
+    ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
+    for (qsizetype i = after; i < fake.requests.size(); ++i)
+        EXPECT_FALSE(fake.requests[i].target.startsWith("/sdcard/shows/Demo/" + shown.path.toUtf8()))
+            << fake.requests[i].method.constData() << " " << fake.requests[i].target.constData();
+    EXPECT_EQ(ui.CountOf("message"), 1) << ui.LastMessage().toStdString();
+}
+
+std::string CaseName(const testing::TestParamInfo<Case> &info)
+{
+    const auto &[shown, taken, run, where] = info.param;
+    return std::string(shown.name) + (taken == Taken::Moved ? "_Moved" : "_Deleted") +
+           (run == Relisted::ByCounter ? "_ByCounter" : "_ShownAgain") + (where == Where::Controller ? "" : "_InAProject");
+}
+
+std::vector<Case> TakenCases()
+{
+    std::vector<Case> cases;
+    for (const Shown &shown : kShown)
+        for (const Taken taken : {Taken::Moved, Taken::Deleted}) {
+            cases.emplace_back(shown, taken, Relisted::ByCounter, Where::Controller);
+            cases.emplace_back(shown, taken, Relisted::ByShowingAgain, Where::Controller);
+            cases.emplace_back(shown, taken, Relisted::ByShowingAgain, Where::Project);
+        }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, GoneFolderTest, testing::ValuesIn(TakenCases()), CaseName);
+
+// ---------------------------------------------------------------- nothing written into it
+
+enum class Action { Apply, Leave, Delete, CloseWindow, Quit };
+
+using WriteCase = std::tuple<Shown, Action>;
+
+class GoneFolderWriteTest : public testing::TestWithParam<WriteCase>, protected GoneFolderFixture {
+protected:
+    const Shown &Page() const { return std::get<0>(GetParam()); }
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(Open(Where::Controller, true));
+        ASSERT_TRUE(ShowPage(Page()));
+        ASSERT_TRUE(StatusSeen());
+    }
+    void TearDown() override { Close(); }
+
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        window->activateWindow();
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window; }));
+        QWidget *keys = QApplication::focusWidget();
+        QTest::keyClick(keys && keys->window() == window ? keys : window.data(), key, modifiers);
+    }
+    ClosingSheet *Sheet() const { return window ? window->closingSheet() : nullptr; }
+};
+
+TEST_P(GoneFolderWriteTest, NothingIsWrittenIntoAFolderThatHasGone)
+{
+    const Shown &shown = std::get<0>(GetParam());
+    const Action action = std::get<1>(GetParam());
+    ScriptedUi &ui = ScriptedUi::Instance();
+    ASSERT_TRUE(Edit(shown));
+    ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
+    const QMap<QString, QByteArray> before = Files(shown.path);
+    ASSERT_NO_FATAL_FAILURE(TakeAway(shown, Taken::Moved));
+    ASSERT_TRUE(Relist(shown, Relisted::ByCounter));
+    ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1 && ShownNames(shown) == CardNames(shown, Taken::Moved) &&
+                                       Quiet(); },
+                          15000))
+        << Since(takenAt).join('\n').toStdString();
+    ASSERT_TRUE(page);
+
+    switch (action) {
+    case Action::Apply:
+        QTest::mouseClick(ApplyButton(), Qt::LeftButton);
+        NameField()->setFocus();
+        ASSERT_NO_FATAL_FAILURE(Press(Qt::Key_Return));
+        EXPECT_EQ(NameField()->Text(), "Typed") << "the edit stays in the pane";
+        break;
+    case Action::Leave:
+        ASSERT_TRUE(EditorWindowTesting::ClickItem(window, "Macros", "RESOURCES"));
+        break;
+    case Action::Delete:
+        if (auto *cues = qobject_cast<CuesEditorPanel *>(page.data())) {
+            QTest::mouseClick(cues->DeleteButton(), Qt::LeftButton);
+            cues->ObjectList()->setFocus();
+            QTest::keyClick(cues->ObjectList(), Qt::Key_Delete);
+        } else if (auto *stations = qobject_cast<StationsEditorPanel *>(page.data())) {
+            // The station of a page that went is still the card's, and deleting it a choice of its own.
+            if (shown.folder == Folder::Station)
+                QTest::mouseClick(stations->StationDeleteButton(), Qt::LeftButton, {}, QPoint(8, 8));
+            QTest::mouseClick(stations->PageDeleteButton(), Qt::LeftButton, {}, QPoint(8, 8));
+            QTest::mouseClick(stations->ResourceDeleteButton(), Qt::LeftButton, {}, QPoint(8, 8));
+        }
+        break;
+    case Action::CloseWindow:
+    case Action::Quit: {
+        const bool quit = action == Action::Quit;
+        ASSERT_NO_FATAL_FAILURE(Press(quit ? Qt::Key_Q : Qt::Key_W, Qt::ControlModifier));
+        ASSERT_TRUE(waitUntil([&] { return Sheet() && Sheet()->asking(); }, 15000));
+        EXPECT_EQ(Sheet()->MessageLabel()->text(),
+                  quit ? "Quit without the changes to \"Demo\" that could not be stored?"
+                       : "Close \"Demo\" without the changes that could not be stored?");
+        QTest::mouseClick(Sheet()->CloseButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return window.isNull(); }, 15000));
+        break;
+    }
+    }
+    ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (action == Action::Leave && shown.folder != Folder::Station && shown.folder != Folder::StationPage) {
+        EXPECT_TRUE(page.isNull()) << "left, the page of a folder that has gone closes";
+    }
+    EXPECT_EQ(Writes(), QStringList()) << Since(takenAt).join('\n').toStdString();
+    EXPECT_FALSE(Exists(shown.path)) << "the folder came back";
+    EXPECT_EQ(Files(shown.movedTo), before);
+    EXPECT_EQ(ui.CountOf("message"), 1) << ui.LastMessage().toStdString();
+}
+
+std::string WriteCaseName(const testing::TestParamInfo<WriteCase> &info)
+{
+    static const char *const kActions[] = {"Apply", "Leave", "Delete", "CloseWindow", "Quit"};
+    return std::string(std::get<0>(info.param).name) + "_" + kActions[int(std::get<1>(info.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, GoneFolderWriteTest,
+                         testing::Combine(testing::ValuesIn(kShown),
+                                          testing::Values(Action::Apply, Action::Leave, Action::Delete,
+                                                          Action::CloseWindow, Action::Quit)),
+                         WriteCaseName);
+
+// ---------------------------------------------------------------- what a listing still makes
+
+struct KindFolder {
+    const char *name;
+    const char *item;
+    const char *section;
+    QString folder;
+};
+
+const KindFolder kKindFolders[] = {
+    {"Macros", "Macros", "RESOURCES", "macros/"},      {"Groups", "Groups", "RESOURCES", "groups/"},
+    {"Timers", "Timers", "TRIGGERS", "timers/"},       {"GlobalRules", "Global Rules", "TRIGGERS", "rules/"},
+    {"Timecode", "Timecode", "TRIGGERS", "timecode/"}, {"DMXTriggers", "DMX", "TRIGGERS", "dmxtriggers/"},
+    {"Sounds", "Sounds", "RESOURCES", "audio/"},       {"WebPages", "Web Pages", "RESOURCES", "web/"},
+    {"Stations", "Stations", "TRIGGERS", "stations/"},
+};
+
+void PrintTo(const KindFolder &kind, std::ostream *out)
+{
+    *out << kind.name;
+}
+
+using KindCase = std::tuple<KindFolder, Where>;
+
+class KindFolderTest : public testing::TestWithParam<KindCase>, protected GoneFolderFixture {
+protected:
+    void TearDown() override { Close(); }
+};
+
+// A kind's own folder that the show lacks is made by the listing of its page on a controller, and
+// then listed as the empty folder it is; a project lists it as empty and makes nothing.
+TEST_P(KindFolderTest, AKindsOwnFolderMissingIsMadeByItsListingOnAController)
+{
+    const KindFolder &kind = std::get<0>(GetParam());
+    const Where where = std::get<1>(GetParam());
+    ASSERT_NO_FATAL_FAILURE(Open(where, false));
+    ASSERT_TRUE(QDir(Full(kind.folder)).removeRecursively());
+    takenAt = fake.requests.size();
+    ASSERT_TRUE(EditorWindowTesting::ClickItem(window, kind.item, kind.section));
+    if (where == Where::Controller) {
+        ASSERT_TRUE(waitUntil([&] { return Exists(kind.folder) && Quiet(); }, 15000)) << Since(takenAt).join('\n').toStdString();
+        EXPECT_EQ(Asked("MKCOL", "/sdcard/shows/Demo/" + kind.folder.toUtf8()), 1);
+        EXPECT_EQ(Writes(), QStringList("MKCOL /sdcard/shows/Demo/" + kind.folder)) << Since(takenAt).join('\n').toStdString();
+    } else {
+        ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
+        EXPECT_FALSE(Exists(kind.folder)) << "a project's folder is not made by viewing its page";
+    }
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
+}
+
+std::string KindCaseName(const testing::TestParamInfo<KindCase> &info)
+{
+    return std::string(std::get<0>(info.param).name) +
+           (std::get<1>(info.param) == Where::Controller ? "OnAController" : "InAProject");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, KindFolderTest,
+                         testing::Combine(testing::ValuesIn(kKindFolders),
+                                          testing::Values(Where::Controller, Where::Project)),
+                         KindCaseName);
+
+// ---------------------------------------------------------------- a folder inside one still listed
+
+class StationWebFolderTest : public testing::TestWithParam<Where>, protected GoneFolderFixture {
+protected:
+    void TearDown() override { Close(); }
+};
+
+// Station 2 has no web folder yet: shown, it gets one with a blank layout, without a word, since the
+// card still lists the station.
+TEST_P(StationWebFolderTest, AStationStillListedHasItsMissingWebFolderMade)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(GetParam(), false));
+    ASSERT_FALSE(Exists("stations/2/html"));
+    ASSERT_TRUE(EditorWindowTesting::ClickItem(window, "Stations", "TRIGGERS"));
+    page = CurrentPage(window);
+    auto *stations = qobject_cast<StationsEditorPanel *>(page.data());
+    ASSERT_TRUE(stations);
+    ASSERT_TRUE(waitUntil([&] { return stations->StationMenu()->RowWithID(2, {}, 0) >= 0 && Settled(); }, 15000));
+    takenAt = fake.requests.size();
+    QTest::mouseClick(stations->StationMenu(), Qt::LeftButton, {}, QPoint(20, 10));
+    stations->StationMenu()->hidePopup();
+    stations->StationMenu()->setCurrentIndex(stations->StationMenu()->RowWithID(2, {}, 0));
+    ASSERT_TRUE(waitUntil([&] { return Exists("stations/2/html/0.layout") && Settled(); }, 15000));
+    if (onCard) {
+        EXPECT_EQ(Writes().mid(0, 2), QStringList({"MKCOL /sdcard/shows/Demo/stations/2/html/",
+                                                   "PUT /sdcard/shows/Demo/stations/2/html/0.layout"}));
+        EXPECT_EQ(Writes().count("MKCOL /sdcard/shows/Demo/stations/2/html/"), 1);
+    }
+    EXPECT_TRUE(Exists("stations/2/station.cfg"));
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, StationWebFolderTest, testing::Values(Where::Controller, Where::Project),
+                         [](const testing::TestParamInfo<Where> &info) {
+                             return std::string(info.param == Where::Controller ? "OnAController" : "InAProject");
+                         });
+
+} // namespace
+} // namespace gone_folder
