@@ -52,16 +52,20 @@ void OnSecondSignal(int)
 
 // The 256-byte status record of a controller with its storage card in read-write order. Written out
 // here rather than with the program's own record type, so a fault there shows.
-QByteArray StatusRecord()
+// seed: every one of the 32 change counters of the show's kinds.
+QByteArray StatusRecord(char seed = 0)
 {
     constexpr qsizetype kSize = 256;
     constexpr qsizetype kVersion = 2;        // little-endian 16 bits, after the "QV" signature
     constexpr qsizetype kSdCardStatus = 145; // 0: present and writable
+    constexpr qsizetype kResChangeSeed = 156;
     QByteArray record(kSize, '\0');
     record[0] = 'Q';
     record[1] = 'V';
     record[kVersion] = 2;
     record[kSdCardStatus] = 0;
+    for (qsizetype i = 0; i < 32; ++i)
+        record[kResChangeSeed + i] = seed;
     return record;
 }
 
@@ -106,7 +110,11 @@ int main(int argc, char **argv)
                                       QStringLiteral("Levels and zones in the live replies from the start; without "
                                                      "--password, SIGUSR2 makes them fail with 404, then 500, then "
                                                      "answer again."));
-    parser.addOptions({httpPort, group, discoveryPort, serial, name, show, writeShow, bareShow, password, liveData});
+    const QCommandLineOption changeCounters(QStringLiteral("change-counters"),
+                                            QStringLiteral("Every write that reaches the card through the device "
+                                                           "moves its change counters on, as a controller's do."));
+    parser.addOptions(
+        {httpPort, group, discoveryPort, serial, name, show, writeShow, bareShow, password, liveData, changeCounters});
     parser.process(app);
     if (parser.isSet(writeShow)) {
         QString error;
@@ -210,9 +218,16 @@ int main(int argc, char **argv)
         for (const auto &[target, good] : live)
             device.Script(target, good);
     }
-    QObject::connect(&device, &FakeDevice::RequestReceived, &app, [&device] {
+    char seed = 0;
+    const bool counting = parser.isSet(changeCounters);
+    QObject::connect(&device, &FakeDevice::RequestReceived, &app, [&device, &seed, counting] {
         const FakeDevice::Request &r = device.requests.last();
         Print("request " + r.method + ' ' + r.target);
+        static const QList<QByteArray> writes = {"PUT", "DELETE", "MOVE", "COPY", "MKCOL"};
+        if (counting && r.target.startsWith("/sdcard/") && writes.contains(r.method)) {
+            device.Script("/get.cgi?req=ss", StatusRecord(++seed));
+            Print("change counters " + QByteArray::number(uchar(seed)));
+        }
     });
     QObject::connect(&device, &FakeDevice::DatagramReceived, &app,
                      [](const QByteArray &datagram) { Print("datagram " + datagram.left(200)); });
