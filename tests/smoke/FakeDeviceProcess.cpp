@@ -14,6 +14,7 @@
 #include <QTextStream>
 #include <csignal>
 #include <functional>
+#include <optional>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -106,7 +107,11 @@ int main(int argc, char **argv)
                                       QStringLiteral("Levels and zones in the live replies from the start; without "
                                                      "--password, SIGUSR2 makes them fail with 404, then 500, then "
                                                      "answer again."));
-    parser.addOptions({httpPort, group, discoveryPort, serial, name, show, writeShow, bareShow, password, liveData});
+    const QCommandLineOption holdStores(QStringLiteral("hold-stores"),
+                                        QStringLiteral("Stores to the card (PUT) are received and never answered, "
+                                                       "as by a device that froze on them."));
+    parser.addOptions(
+        {httpPort, group, discoveryPort, serial, name, show, writeShow, bareShow, password, liveData, holdStores});
     parser.process(app);
     if (parser.isSet(writeShow)) {
         QString error;
@@ -173,6 +178,10 @@ int main(int argc, char **argv)
         return 1;
     }
     device.PassSdCardTo(webDAV);
+    // Held for as long as the process runs: nothing lets them go.
+    std::optional<FakeDevice::Held> heldStores;
+    if (parser.isSet(holdStores))
+        heldStores = device.Hold("/sdcard/", "PUT");
     device.Script("/get.cgi?req=ss", StatusRecord());
     // An empty page: the program keeps no command context from it.
     device.Script("/get.cgi?req=ecc", QByteArray());
