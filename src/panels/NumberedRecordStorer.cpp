@@ -39,6 +39,11 @@ QString NumberedRecordStorer::Title(int64_t number) const
     return QStringLiteral("%1 %2").arg(mNaming.record).arg(number);
 }
 
+QString NumberedRecordStorer::QuestionTitle(int64_t number) const
+{
+    return mNaming.question ? mNaming.question(number) : Title(number);
+}
+
 void NumberedRecordStorer::ListAgain() const
 {
     if (mHooks.listAgain)
@@ -96,8 +101,8 @@ void NumberedRecordStorer::Apply(int row)
     const int64_t oldID = res->resID;
     const QString oldPath = res->Path();
     // A number that another row holds is asked about, for a new record too: it would replace that file.
-    const bool go =
-        res->newResID < 0 || mList->VerifyResourceMove(res, Title(res->resID), Title(res->newResID), {});
+    const bool go = res->newResID < 0 ||
+                    mList->VerifyResourceMove(res, QuestionTitle(res->resID), QuestionTitle(res->newResID), {});
     int64_t target = -1;
     if (go && res->newResID >= 0 && res->newResID != res->resID) {
         target = res->newResID;
@@ -343,7 +348,7 @@ void NumberedRecordStorer::Duplicate(int64_t sourceID, int64_t targetID)
         return;
     // Only a number the list shows is asked about, and only then may the copy replace its file.
     const bool listed = mList->RowWithID(targetID, {}, 0) >= 0;
-    if (!mList->VerifyResourceCopy(targetID, Title(sourceID), Title(targetID), {}))
+    if (!mList->VerifyResourceCopy(targetID, QuestionTitle(sourceID), QuestionTitle(targetID), {}))
         return;
     // And again while the question was up.
     const QVResourceListRowDataPtr record = mList->rowData(mList->RowWithID(sourceID, {}, 0));
