@@ -13,22 +13,13 @@
 # the bound whatever it still does, so only what lies outside it needs a margin here: the kernel
 # delivering the signal, tearing the process down and waking the shell.
 set -u
-if [ -z "${BREVANT_SMOKE_OWN_NET:-}" ]; then
-    setup='ip link set lo up && ip link set lo multicast on && ip route add 224.0.0.0/4 dev lo && \
-mount -t tmpfs -o mode=1777 tmpfs /tmp/.X11-unix && exec bash "$0" "$@"'
-    mkdir -p /tmp/.X11-unix 2>/dev/null
-    if [ "$(id -u)" -eq 0 ]; then
-        exec env BREVANT_SMOKE_OWN_NET=1 unshare --net --mount --propagation private bash -c "$setup" "$0" "$@"
-    fi
-    exec env BREVANT_SMOKE_OWN_NET=1 unshare -rn --mount --propagation private bash -c "$setup" "$0" "$@"
-fi
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/smoke/lib.sh
+. "$here/lib.sh"
+own_network "$0" "$@"
 program=$1
 fake=$2
-here=$(cd "$(dirname "$0")" && pwd)
-if [ ! -x "$program" ]; then
-    echo "FAIL: no program at $program (tools/run.sh --build-only builds the optimised one)"
-    exit 1
-fi
+need_program "$program"
 show="Demo"
 stored="/sdcard/shows/$show/stations/4/station\\.cfg"
 editor="$show \(Stage\) \[ACTIVE\]"
@@ -41,16 +32,8 @@ margin_ms=1000
 top=$(mktemp -d)
 home=""
 display=""
-# shellcheck source=tests/smoke/lib.sh
-. "$here/lib.sh"
 
-cleanup() {
-    [ -n "${app:-}" ] && kill -9 "$app" 2>/dev/null
-    [ -n "${fakepid:-}" ] && kill -TERM "$fakepid" 2>/dev/null && wait "$fakepid" 2>/dev/null
-    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
-    rm -rf "$top"
-}
-trap cleanup EXIT
+trap 'end_all "$top"' EXIT
 
 # The display's files live in the first case's folder, which stays for the others.
 home=$top/display
@@ -60,9 +43,6 @@ start_display 1280x800x24
 running() { kill -0 "$app" 2>/dev/null; }
 navigator_up() { running && window_up "Brevant Navigator\""; }
 editor_up() { [ -n "$(window_id "$editor")" ]; }
-visible_windows() { x xdotool search --onlyvisible --classname brevant-studio 2>/dev/null | sort; }
-window_besides() { comm -13 <(echo "$1") <(visible_windows) | head -n1; }
-has_window_besides() { [ -n "$(window_besides "$1")" ]; }
 # The program's own count of milliseconds in the log line that begins with the text.
 logged_ms() { sed -n "s/.*$1 \\([0-9][0-9]*\\) ms.*/\\1/p" "$home/out.log" | tail -n1; }
 

@@ -315,7 +315,18 @@ private:
 // Longer than any test waits: a quit that ends goes by its stores, not by the bound.
 constexpr int kNeverMs = 10 * 60 * 1000;
 
-class QuitSignalTest : public ClosingTest, public testing::WithParamInterface<int> {};
+class QuitSignalTest : public ClosingTest, public testing::WithParamInterface<int> {
+protected:
+    // The log's lines of macro 2's store given up by the quit.
+    static QStringList GivenUp(const LogCapture &log)
+    {
+        QStringList given;
+        for (const LogCapture::Line &line : log.lines)
+            if (line.text.startsWith("Quitting: Macro 2 on "))
+                given << line.text;
+        return given;
+    }
+};
 
 TEST_P(QuitSignalTest, TheSignalStoresTheEditsAsksNothingAndQuitsOnceTheDeviceHasThem)
 {
@@ -382,10 +393,7 @@ TEST_P(QuitSignalTest, AfterAStoreNeverAnsweredItWaitsForTheReadBackThenLogsTheS
     ASSERT_TRUE(waitUntil([&] { return window.isNull() && TheApp().IsQuitting(); }, 15000));
     EXPECT_TRUE(log.Holds("Quitting: not shown: Macro 2 may or may not have been stored: no answer came from the "
                           "device."));
-    QStringList given;
-    for (const LogCapture::Line &line : log.lines)
-        if (line.text.startsWith("Quitting: Macro 2 on "))
-            given << line.text;
+    const QStringList given = GivenUp(log);
     EXPECT_EQ(given, QStringList{"Quitting: Macro 2 on \"Rack\" may or may not have been stored: the device has not "
                                  "answered since."});
     EXPECT_TRUE(ScriptedUi::Instance().calls.isEmpty()) << ScriptedUi::Instance().LastMessage().toStdString();
@@ -420,10 +428,7 @@ TEST_P(QuitSignalTest, ARecordStoredAgainWhileItsReadBackWaitsIsLoggedOnce)
     ASSERT_TRUE(window) << "the store and the read-back are waited for";
     std::raise(GetParam());
     ASSERT_TRUE(waitUntil([&] { return window.isNull() && TheApp().IsQuitting(); }, 15000));
-    QStringList given;
-    for (const LogCapture::Line &line : log.lines)
-        if (line.text.startsWith("Quitting: Macro 2 on "))
-            given << line.text;
+    const QStringList given = GivenUp(log);
     EXPECT_EQ(given, QStringList{"Quitting: Macro 2 on \"Rack\" may or may not have been stored: the device had not "
                                  "answered when the program quit."});
     readBack.Release();
