@@ -17,6 +17,7 @@
 #include "ScriptedUi.h"
 #include "ShowPlace.h"
 #include "TestShow.h"
+#include "TimecodeShown.h"
 #include "UiTesting.h"
 #include "WaitUntil.h"
 #include "app/ClosingSheet.h"
@@ -108,7 +109,9 @@ const NewRecordPage kNewRecordPages[] = {
     {"Macros", "Macros", "RESOURCES", Other<MacroResource>("macros/"), Told("Macro")},
     {"Groups", "Groups", "RESOURCES", Other<GroupResource>("groups/"), Told("Group")},
     {"Timers", "Timers", "TRIGGERS", Other<TimerResource>("timers/"), Told("Timer")},
-    {"Timecode", "Timecode", "TRIGGERS", Other<TimecodeResource>("timecode/"), Told("Timecode Event")},
+    // Named by its time, as the page shows it.
+    {"Timecode", "Timecode", "TRIGGERS", Other<TimecodeResource>("timecode/"),
+     [](int64_t number) { return "Timecode Event " + TimecodeShown(number) + " could not be stored."; }},
     {"GlobalRules", "Global Rules", "TRIGGERS", Other<RuleResource>("rules/"), Told("Rule")},
     {"DMXTriggers", "DMX", "TRIGGERS", Other<DMXTrigResource>("dmxtriggers/"), Told("DMX Trigger")},
     {"Cues", "Main", "Cues", [](int64_t n) { return OtherCue(n, false); }, Told("Cue", 100)},
