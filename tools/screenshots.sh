@@ -33,13 +33,7 @@ home=$(mktemp -d)
 display=""
 # shellcheck source=tests/smoke/lib.sh
 . "$root/tests/smoke/lib.sh"
-cleanup() {
-    [ -n "${app:-}" ] && kill -9 "$app" 2>/dev/null
-    [ -n "${fakepid:-}" ] && kill -TERM "$fakepid" 2>/dev/null && wait "$fakepid" 2>/dev/null
-    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
-    rm -rf "$home"
-}
-trap cleanup EXIT
+trap 'end_all "$home"' EXIT
 # The navigation choices made since the last mark: the second walk starts afresh.
 log_mark=0
 chosen_lines() { tail -n +$((log_mark + 1)) "$home/out.log" | grep "chose navigation item "; }
@@ -79,10 +73,6 @@ shows_writing() {
     dark=$(convert "$1" -shave 4x4 -colorspace Gray -threshold 45% -negate -format '%[fx:mean]' info:) || return 1
     awk -v light="$light" -v dark="$dark" 'BEGIN { exit !(light > 0.5 && dark > 0.004 && dark < 0.4) }'
 }
-# The program's visible windows (menus and messages too), one id a line.
-visible_windows() { x xdotool search --onlyvisible --classname brevant-studio 2>/dev/null | sort; }
-window_besides() { comm -13 <(echo "$1") <(visible_windows) | head -n1; }
-has_window_besides() { [ -n "$(window_besides "$1")" ]; }
 window_gone() { ! x xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
 # over_editor NAME KEYS...: presses the keys (the keyboard stays where it is), waits for a window they
 # open and pictures it as over-editor-NAME, which must show its writing; sets opened to its id.

@@ -24,7 +24,9 @@
 #include "core/StringConversions.h"
 #include "core/StringExtensions.h"
 #include "device/Brevant.h"
+#include "device/DeviceCodes.h"
 #include "device/QVShowConfig.h"
+#include "device/RequestOutcome.h"
 #include "device/TransportCodes.h"
 #include "live/MerrowMonitorWindow.h"
 #include "live/MonitorDeviceNames.h"
@@ -484,12 +486,18 @@ void App::ConfigErrorHandler(QVShowConfig *config, const RequestOutcome &failure
     if (!attempt.config)
         return;
     if (!failure.refusedWith(TransportCodes::Unauthorized)) {
-        // The attempt is over: the show opens when the user tries again.
-        DeferredNotice::TellFailure(this,
+        // The attempt is over: the show opens when the user tries again. It was asked for in the
+        // Navigator, over which the failure is told.
+        QObject *over = NavigatorWindow::Exists() ? static_cast<QObject *>(NavigatorWindow::Instance()) : this;
+        DeferredNotice::TellFailure(over,
                                     QStringLiteral("The show \"%1\" could not be opened.")
                                         .arg(StringExtensions::PathLeaf(
                                             StringExtensions::PathStripTrailingSlash(attempt.config->showPath))),
                                     failure);
+        // A controller that does not find the show's settings may no longer hold the show.
+        if (failure.refusedWith(DeviceCodes::NotFound) && attempt.device && !attempt.device->IsOffline() &&
+            NavigatorWindow::Exists())
+            NavigatorWindow::Instance()->ShowFoundGone(*attempt.device);
         return;
     }
     // The refusal arrives inside the file connection's reply handler, which counts it only after

@@ -403,6 +403,8 @@ void EditorWindow::FolderGone()
     }
     // Found inside a file request: the message waits for the event loop.
     DeferredNotice::Ask(this, dialog, Navigator(), [this](platform::MessageAnswer) { close(); });
+    if (mBrevant && !mBrevant->IsOffline() && NavigatorWindow::Exists())
+        NavigatorWindow::Instance()->ShowFoundGone(*mBrevant);
 }
 
 void EditorWindow::MustClose()

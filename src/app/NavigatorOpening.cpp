@@ -130,3 +130,13 @@ void NavigatorWindow::HandleOpenShow(const QString &folder)
     }
     platform::Ui::Current().Message(this, "The selected file " + name + " is not a show project directory.");
 }
+
+void NavigatorWindow::ShowFoundGone(const Brevant &device)
+{
+    // By serial: the window or the open may hold another object of the same device. A closed row
+    // lists no shows; it asks afresh when it opens.
+    const int row = mDeviceList->RowForDeviceBySerial(device.Identity().serialNumber);
+    const QVDeviceListRowDataPtr data = row >= 0 ? mDeviceList->rowData(row) : nullptr;
+    if (data && data->brevant && mDeviceList->Expanded(row))
+        mDeviceList->UpdateShowListForBrevant(data->brevant.get());
+}

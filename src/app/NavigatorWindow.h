@@ -117,6 +117,10 @@ public:
     void OpenWindowForProject(int row);
     void DoOpenURL();
     void HandleOpenShow(const QString &folder);
+    // The program found a show of this device gone (its window's folder, or the settings file an
+    // open asked for): the device's shows are listed again, so that the list leaves out what the
+    // card no longer holds, as any finished listing does.
+    void ShowFoundGone(const Brevant &device);
 
     // Offline projects (NavigatorProjects.cpp).
     void AddFolderItemToProjectList(const QString &folder, bool openEditor);

@@ -1,11 +1,13 @@
 #include "app/Startup.h"
 
 #include <QCoreApplication>
+#include <QString>
 
 #include "app/App.h"
 #include "app/AppPictures.h"
 #include "app/MainMenuBar.h"
 #include "controls/QVScriptWindow.h"
+#include "core/Logging.h"
 #include "support/AnyDropTypes.h"
 #include "support/AssertionQuestion.h"
 #include "support/RefusedKeySound.h"
@@ -60,11 +62,16 @@ void MakeDefaultView()
 int Main(int &argc, char **argv)
 {
     EarlyStartup();
-    const std::unique_ptr<App> app = NewAppInstance(argc, argv);
-    app->QuitOnTerminationSignals();
+    std::unique_ptr<App> app = NewAppInstance(argc, argv);
+    app->QuitOnTerminationSignals(platform::Application::AtQuitBound::EndProcess);
     app->Event_Open();
     LateStartup();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    app.reset();
+    // By the program's own clock: what a signal's quit took, all of it but the process's end.
+    if (const qint64 ms = platform::Application::MsSinceQuitAsked(); ms >= 0)
+        qCInfo(lcUi).noquote() << QStringLiteral("Quit %1 ms after the signal").arg(ms);
+    return status;
 }
 
 } // namespace Startup

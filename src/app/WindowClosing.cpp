@@ -240,14 +240,18 @@ void WindowClosing::LogGivenUp() const
 {
     const QString place = mAsks.place();
     bool other = false;
-    for (const QString &store : StoresUnderWay(&other))
+    const QStringList underWay = StoresUnderWay(&other);
+    for (const QString &store : underWay)
         qCWarning(lcUi).noquote() << QStringLiteral("Quitting: %1 %2 may or may not have been stored: the device had "
                                                     "not answered when the program quit.")
                                          .arg(store, place);
-    for (const QString &store : StoreReadBack::Unanswered(mWindow))
-        qCWarning(lcUi).noquote() << QStringLiteral("Quitting: %1 %2 may or may not have been stored: the device has "
-                                                    "not answered since.")
-                                         .arg(StoreInSentence(store), place);
+    // A record stored again while the read-back of its last store waits is named once, by the store
+    // that came after.
+    for (const QString &read : StoreReadBack::Unanswered(mWindow))
+        if (const QString store = StoreInSentence(read); !underWay.contains(store))
+            qCWarning(lcUi).noquote() << QStringLiteral("Quitting: %1 %2 may or may not have been stored: the device "
+                                                        "has not answered since.")
+                                             .arg(store, place);
     if (other)
         qCWarning(lcUi).noquote() << QStringLiteral("Quitting: changes %1 may or may not have been finished.").arg(place);
     if (HasPendingEdits())

@@ -105,7 +105,9 @@ bool NumberedListColumns::PaintText(platform::Graphics &g, int row, int listColu
         const int64_t number = platform::LeadingInteger(text.left(slash));
         const int64_t pending = slash >= 0 ? platform::LeadingInteger(text.mid(slash + 1)) : -1;
         SetRowStateColour(g, mList->rowData(row));
-        g.DrawText(pending == -1 ? mHooks.number(number) : u'(' + mHooks.number(pending) + u')', x, y);
+        // A number wider than its column ends in an ellipsis, never in a digit that is not its last.
+        const QString shown = pending == -1 ? mHooks.number(number) : u'(' + mHooks.number(pending) + u')';
+        g.DrawText(GraphicsExtensions::Truncate(shown, g, g.Width() - x), x, y);
         return true;
     }
     case 3:

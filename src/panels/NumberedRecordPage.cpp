@@ -198,7 +198,15 @@ void NumberedRecordPage::ConnectControls()
         NumberedRecordStorer::Naming{.record = mKind.recordName,
                                      .reloadCommand = mKind.reloadCommand,
                                      .reloadAfterDelete = mKind.reloadAfterDelete,
-                                     .title = {},
+                                     // Named as the list shows the number; the questions keep its digits.
+                                     .title =
+                                         [this](int64_t number) {
+                                             return mKind.recordName + u' ' + NumberText(number);
+                                         },
+                                     .question =
+                                         [this](int64_t number) {
+                                             return mKind.recordName + u' ' + QString::number(number);
+                                         },
                                      .copiedByDevice = false},
         NumberedRecordStorer::Hooks{
             .shown = [this] { return ShownRecord(); },

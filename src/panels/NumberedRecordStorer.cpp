@@ -42,6 +42,11 @@ QString NumberedRecordStorer::Title(int64_t number) const
     return RecordTitle(mNaming.record, QString::number(number));
 }
 
+QString NumberedRecordStorer::QuestionTitle(int64_t number) const
+{
+    return mNaming.question ? mNaming.question(number) : Title(number);
+}
+
 void NumberedRecordStorer::ListAgain() const
 {
     if (mHooks.listAgain)
@@ -115,7 +120,7 @@ void NumberedRecordStorer::Apply(int row)
     const QString oldPath = res->Path();
     // A number that another row holds is asked about, for a new record too: it would replace that file.
     std::optional<ObjectStore::Taken> taken =
-        mList->RenumberGuard(res, Title(res->resID), Title(res->newResID), {});
+        mList->RenumberGuard(res, QuestionTitle(res->resID), QuestionTitle(res->newResID), {});
     int64_t target = -1;
     if (taken && res->newResID >= 0 && res->newResID != res->resID) {
         target = res->newResID;
@@ -136,7 +141,7 @@ void NumberedRecordStorer::Apply(int row)
     // A record never stored goes under its own number, which another row may list by now: asked
     // about, and kept pending when the user declines.
     if (neverStored && target < 0) {
-        taken = mList->NewRecordGuard(record, Title(res->resID), {});
+        taken = mList->NewRecordGuard(record, QuestionTitle(res->resID), {});
         if (!taken)
             return;
     }
@@ -381,7 +386,7 @@ void NumberedRecordStorer::Duplicate(int64_t sourceID, int64_t targetID)
         return;
     // Only a number the list shows is asked about, and only then may the copy replace its file.
     const bool listed = mList->RowWithID(targetID, {}, 0) >= 0;
-    if (!mList->VerifyResourceCopy(targetID, Title(sourceID), Title(targetID), {}))
+    if (!mList->VerifyResourceCopy(targetID, QuestionTitle(sourceID), QuestionTitle(targetID), {}))
         return;
     // And again while the question was up.
     const QVResourceListRowDataPtr record = mList->rowData(mList->RowWithID(sourceID, {}, 0));

@@ -37,6 +37,8 @@ public:
         bool reloadAfterDelete = false;
         // A record's number as messages name it ("Cue 1.5"); none: the record's kind and its number.
         std::function<QString(int64_t number)> title;
+        // The same in the overwrite questions, where it may differ; none: as title names it.
+        std::function<QString(int64_t number)> question;
         // A duplicate is the device's copy of the record's file, which need not have been read; else it
         // is stored from the record the row holds.
         bool copiedByDevice = false;
@@ -86,6 +88,7 @@ public:
 
 private:
     QString Title(int64_t number) const;
+    QString QuestionTitle(int64_t number) const;
     void FollowWithReload(ObjectStore *store) const;
     void SendReload() const;
     void ListAgain() const;

@@ -4,7 +4,10 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -21,9 +24,51 @@ namespace platform {
 namespace {
 int gSignalWriteFd = -1;
 
+// The first quitting signal's time on the monotonic clock, in nanoseconds; 0 until one has come.
+std::atomic<qint64> gFirstSignalNs{0};
+static_assert(std::atomic<qint64>::is_always_lock_free, "written inside a signal handler");
+
+// The process's end at the bound of a quit without asking, when the program asks for one. The first
+// signal arms it inside its handler: neither an event loop held up by a long handler nor a slow
+// exit carries the quit past it.
+timer_t gEndTimer{};
+std::atomic<bool> gEndTimerMade{false};
+std::atomic<qint64> gEndAfterNs{0};
+
+// When the quit without asking was asked for, on the same clock; 0: none.
+qint64 gQuitAskedNs = 0;
+
+constexpr qint64 kNsPerMs = 1'000'000;
+constexpr qint64 kNsPerSecond = 1'000'000'000;
+
+qint64 MonotonicNs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * kNsPerSecond + now.tv_nsec;
+}
+
+void EndAtQuitBound(sigval)
+{
+    // A thread of its own, while the program may be anywhere: nothing of Qt's, only the write.
+    static constexpr char kText[] = "brevant.platform: Quitting: the quit's time is over; the program ends now\n";
+    [[maybe_unused]] auto written = ::write(STDERR_FILENO, kText, sizeof kText - 1);
+    ::_exit(0);
+}
+
 void OnTerminationSignal(int)
 {
-    // Only async-signal-safe work here: wake the event loop through the pipe.
+    // Only async-signal-safe work here: the clock read, the end armed and the event loop woken
+    // through the pipe.
+    qint64 none = 0;
+    const qint64 now = MonotonicNs();
+    if (gFirstSignalNs.compare_exchange_strong(none, now) && gEndTimerMade.load()) {
+        const qint64 end = now + std::max<qint64>(1, gEndAfterNs.load());
+        itimerspec due{};
+        due.it_value.tv_sec = time_t(end / kNsPerSecond);
+        due.it_value.tv_nsec = long(end % kNsPerSecond);
+        ::timer_settime(gEndTimer, TIMER_ABSTIME, &due, nullptr);
+    }
     char byte = 1;
     if (gSignalWriteFd >= 0)
         [[maybe_unused]] auto written = ::write(gSignalWriteFd, &byte, 1);
@@ -159,7 +204,12 @@ void Application::QuitApplication()
 void Application::SetQuitting(bool quitting)
 {
     mQuitting = quitting;
-    if (quitting || !mAsksNothing)
+    if (quitting)
+        return;
+    // The next signal starts a quit of its own, with a bound of its own.
+    gFirstSignalNs.store(0);
+    gQuitAskedNs = 0;
+    if (!mAsksNothing)
         return;
     mAsksNothing = false;
     if (mQuitDeadline) {
@@ -176,6 +226,11 @@ void Application::ForgetDecliningUi()
     mDeclining.reset();
 }
 
+qint64 Application::MsSinceQuitAsked()
+{
+    return gQuitAskedNs > 0 ? (MonotonicNs() - gQuitAskedNs) / kNsPerMs : -1;
+}
+
 void Application::QuitWithoutAsking()
 {
     if (mAsksNothing) {
@@ -184,14 +239,25 @@ void Application::QuitWithoutAsking()
         return;
     }
     mAsksNothing = true;
-    qCInfo(lcPlatform) << "Quitting without asking; waiting at most" << quitWithoutAskingMs << "ms for the windows";
+    // The bound counts from the signal, however long the event loop took to come here; the exit
+    // after the wait keeps its share of it.
+    const qint64 signalled = gFirstSignalNs.load();
+    gQuitAskedNs = signalled > 0 ? signalled : MonotonicNs();
+    const qint64 waitMs = std::max(0, quitWithoutAskingMs - std::max(0, quitExitMs));
+    const qint64 leftMs = std::max<qint64>(0, waitMs - MsSinceQuitAsked());
+    qCInfo(lcPlatform).noquote() << QStringLiteral("Quitting without asking; waiting at most %1 ms for the windows, "
+                                                   "to quit at the latest %2 ms after the signal")
+                                        .arg(leftMs)
+                                        .arg(quitWithoutAskingMs);
     auto declining = std::make_unique<DecliningUi>(Ui::Current());
     Ui::Install(declining.get());
     mDeclining = std::move(declining);
     mQuitDeadline = new QTimer(this);
     mQuitDeadline->setSingleShot(true);
+    // A coarse timer may come a twentieth of its interval late: half a second of ten.
+    mQuitDeadline->setTimerType(Qt::PreciseTimer);
     connect(mQuitDeadline, &QTimer::timeout, this, &Application::QuitNow);
-    mQuitDeadline->start(std::max(0, quitWithoutAskingMs));
+    mQuitDeadline->start(std::chrono::milliseconds(leftMs));
     QuitApplication();
 }
 
@@ -199,14 +265,16 @@ void Application::QuitNow()
 {
     if (mQuitDeadline)
         mQuitDeadline->stop();
-    qCInfo(lcPlatform) << "Quitting now: what the windows still wait for is given up";
+    qCInfo(lcPlatform).noquote() << QStringLiteral("Quitting now, %1 ms after the signal: what the windows still wait "
+                                                   "for is given up")
+                                        .arg(MsSinceQuitAsked());
     // Quitting: whatever closes now cannot wait, and each window logs what it gives up.
     mQuitting = true;
     closeAllWindows();
     quit();
 }
 
-void Application::QuitOnTerminationSignals()
+void Application::QuitOnTerminationSignals(AtQuitBound atBound)
 {
     if (mSignalPipe[0] < 0) {
         if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, mSignalPipe) != 0)
@@ -220,6 +288,18 @@ void Application::QuitOnTerminationSignals()
             // notice of the next signal.
             QTimer::singleShot(0, this, &Application::QuitWithoutAsking);
         });
+    }
+    if (atBound == AtQuitBound::EndProcess) {
+        gEndAfterNs.store(qint64(std::max(0, quitWithoutAskingMs)) * kNsPerMs);
+        if (!gEndTimerMade.load()) {
+            sigevent event{};
+            event.sigev_notify = SIGEV_THREAD;
+            event.sigev_notify_function = EndAtQuitBound;
+            if (::timer_create(CLOCK_MONOTONIC, &event, &gEndTimer) == 0)
+                gEndTimerMade.store(true);
+            else
+                qCWarning(lcPlatform) << "no timer to end the program at the bound of a quit on a signal";
+        }
     }
     // Installed at every call: a handler that something put in their place since goes.
     struct sigaction action {};

@@ -54,16 +54,34 @@ public:
     // Above zero while a PollingPause lives: the periodic device polls send nothing then.
     int timerSemaphore() const;
 
+    // What the bound of a quit without asking ends once it has passed.
+    enum class AtQuitBound {
+        // The wait for the windows: the program quits through its event loop.
+        GiveUpWaiting,
+        // The process itself, whatever it still does then (its exit included): the bound holds
+        // however busy the machine is.
+        EndProcess,
+    };
     // Quits on SIGTERM, SIGINT and SIGHUP (unless the program was started with SIGHUP ignored) as
-    // QuitWithoutAsking does: a desktop session that ends, or a service manager, waits for nobody.
-    void QuitOnTerminationSignals();
+    // QuitWithoutAsking does, the bound counted from the first signal: a desktop session that ends,
+    // or a service manager, waits for nobody.
+    void QuitOnTerminationSignals(AtQuitBound atBound = AtQuitBound::GiveUpWaiting);
     // The quit nobody is there to answer: windows close as QuitApplication closes them, but nothing
     // is shown and every question counts as declined (Cancel where there is one), so nothing is
-    // replaced or lost by a guess; once quitWithoutAskingMs has passed, what closing still waits for
-    // is given up and the program quits. A second call quits at once.
+    // replaced or lost by a guess. The quit takes at most quitWithoutAskingMs from the signal (or this
+    // call) to the exit: the wait for what closing waits for gets what the exit's share
+    // (quitExitMs) leaves of it, then that is given up and the program quits. A second call quits at
+    // once.
     void QuitWithoutAsking();
     static constexpr int kQuitWithoutAskingMs = 10000;
     int quitWithoutAskingMs = kQuitWithoutAskingMs;
+    // What the exit after a wait given up may take: the windows closing, the preferences stored, the
+    // program's objects deleted.
+    static constexpr int kQuitExitMs = 1000;
+    int quitExitMs = kQuitExitMs;
+    // How long ago the quit without asking was asked for (at its first signal), or -1 outside one;
+    // also once the application object has gone.
+    static qint64 MsSinceQuitAsked();
     // A quit without asking is under way: nobody answers questions.
     bool AsksNothing() const { return mAsksNothing; }
     // Asked first by QuitApplication: true holds the quit back, and whoever held it quits again

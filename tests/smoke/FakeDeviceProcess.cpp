@@ -14,6 +14,7 @@
 #include <QTextStream>
 #include <csignal>
 #include <functional>
+#include <optional>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -113,8 +114,11 @@ int main(int argc, char **argv)
     const QCommandLineOption changeCounters(QStringLiteral("change-counters"),
                                             QStringLiteral("Every write that reaches the card through the device "
                                                            "moves its change counters on, as a controller's do."));
-    parser.addOptions(
-        {httpPort, group, discoveryPort, serial, name, show, writeShow, bareShow, password, liveData, changeCounters});
+    const QCommandLineOption holdStores(QStringLiteral("hold-stores"),
+                                        QStringLiteral("Stores to the card (PUT) are received and never answered, "
+                                                       "as by a device that froze on them."));
+    parser.addOptions({httpPort, group, discoveryPort, serial, name, show, writeShow, bareShow, password, liveData,
+                       changeCounters, holdStores});
     parser.process(app);
     if (parser.isSet(writeShow)) {
         QString error;
@@ -181,6 +185,10 @@ int main(int argc, char **argv)
         return 1;
     }
     device.PassSdCardTo(webDAV);
+    // Held for as long as the process runs: nothing lets them go.
+    std::optional<FakeDevice::Held> heldStores;
+    if (parser.isSet(holdStores))
+        heldStores = device.Hold("/sdcard/", "PUT");
     device.Script("/get.cgi?req=ss", StatusRecord());
     // An empty page: the program keeps no command context from it.
     device.Script("/get.cgi?req=ecc", QByteArray());

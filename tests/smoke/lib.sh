@@ -1,4 +1,4 @@
-# Helpers of the whole-program tests, sourced by each script once it has set
+# Helpers of the whole-program tests, sourced by each script first; by the time it calls them it has set
 #   home     a scratch folder (the program writes $home/out.log, the fake device $home/fake.log)
 #   display  the virtual display the program runs on
 # and started the program with QT_LOGGING_RULES="brevant.ui.info=true", so that the program's log
@@ -6,6 +6,37 @@
 # the fake device, a line of the program's log) or at its generous limit; none waits a fixed time.
 # Controls are chosen with the keyboard, never by where they are drawn: no window manager runs, and
 # the X focus goes where the helpers put it.
+
+# own_network SCRIPT ARGS...: runs the script again, with its arguments, in a network namespace of its
+# own with only loopback up (with a multicast route), and a folder of display sockets of its own, so
+# that its fake device takes the default discovery group and port, and its display's socket replaces
+# none outside, whatever the in-process tests beside it use; returns at once when already inside.
+own_network() {
+    [ -n "${BREVANT_SMOKE_OWN_NET:-}" ] && return 0
+    local setup='ip link set lo up && ip link set lo multicast on && ip route add 224.0.0.0/4 dev lo && \
+mount -t tmpfs -o mode=1777 tmpfs /tmp/.X11-unix && exec bash "$0" "$@"'
+    mkdir -p /tmp/.X11-unix 2>/dev/null
+    if [ "$(id -u)" -eq 0 ]; then
+        exec env BREVANT_SMOKE_OWN_NET=1 unshare --net --mount --propagation private bash -c "$setup" "$@"
+    fi
+    exec env BREVANT_SMOKE_OWN_NET=1 unshare -rn --mount --propagation private bash -c "$setup" "$@"
+}
+
+# need_program PATH: ends the test at once when there is no program at the path.
+need_program() {
+    [ -x "$1" ] && return 0
+    echo "FAIL: no program at $1 (tools/run.sh --build-only builds the optimised one)"
+    exit 1
+}
+
+# end_all FOLDER: what the test started goes however it ends (the program as $app, the fake device as
+# $fakepid, the display as $xvfb), and its scratch folder with them; for the trap of EXIT.
+end_all() {
+    [ -n "${app:-}" ] && kill -9 "$app" 2>/dev/null
+    [ -n "${fakepid:-}" ] && kill -TERM "$fakepid" 2>/dev/null && wait "$fakepid" 2>/dev/null
+    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
+    rm -rf "$1"
+}
 
 # Ends the test with the message and both processes' output.
 fail() {
@@ -109,6 +140,11 @@ focus_window() {
     x xdotool windowfocus --sync "$wid" || fail "could not give \"$1\" the keyboard"
 }
 press() { x xdotool key --clearmodifiers --delay 50 "$@"; }
+# The program's visible windows (menus and messages too), one id a line; the first one besides those
+# listed before.
+visible_windows() { x xdotool search --onlyvisible --classname brevant-studio 2>/dev/null | sort; }
+window_besides() { comm -13 <(echo "$1") <(visible_windows) | head -n1; }
+has_window_besides() { [ -n "$(window_besides "$1")" ]; }
 
 # ---- the navigator
 

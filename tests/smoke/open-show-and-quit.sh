@@ -8,25 +8,13 @@
 # Runs inside the tests' private network namespace: the fake takes port 80 and the multicast group,
 # which needs loopback up with a multicast route.
 set -u
-# A network namespace of its own: the fake answers discovery on the program's default group and port,
-# which the in-process tests running beside this one use too. A folder of display sockets of its own
-# as well: its display's socket never replaces that of a display outside, whatever number it has.
-if [ -z "${BREVANT_SMOKE_OWN_NET:-}" ]; then
-    setup='ip link set lo up && ip link set lo multicast on && ip route add 224.0.0.0/4 dev lo && \
-mount -t tmpfs -o mode=1777 tmpfs /tmp/.X11-unix && exec bash "$0" "$@"'
-    mkdir -p /tmp/.X11-unix 2>/dev/null
-    if [ "$(id -u)" -eq 0 ]; then
-        exec env BREVANT_SMOKE_OWN_NET=1 unshare --net --mount --propagation private bash -c "$setup" "$0" "$@"
-    fi
-    exec env BREVANT_SMOKE_OWN_NET=1 unshare -rn --mount --propagation private bash -c "$setup" "$0" "$@"
-fi
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/smoke/lib.sh
+. "$here/lib.sh"
+own_network "$0" "$@"
 program=$1
 fake=$2
-here=$(cd "$(dirname "$0")" && pwd)
-if [ ! -x "$program" ]; then
-    echo "FAIL: no program at $program (tools/run.sh --build-only builds the optimised one)"
-    exit 1
-fi
+need_program "$program"
 navigator="Brevant Navigator"
 show="Demo"
 # A second show on the device, with no stations: the device runs it when the test asks.
@@ -34,16 +22,8 @@ bare="Bare"
 
 home=$(mktemp -d)
 display=""
-# shellcheck source=tests/smoke/lib.sh
-. "$here/lib.sh"
 
-cleanup() {
-    [ -n "${app:-}" ] && kill -9 "$app" 2>/dev/null
-    [ -n "${fakepid:-}" ] && kill -TERM "$fakepid" 2>/dev/null && wait "$fakepid" 2>/dev/null
-    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
-    rm -rf "$home"
-}
-trap cleanup EXIT
+trap 'end_all "$home"' EXIT
 
 multicast_on_lo() { ip route get 239.255.204.2 2>/dev/null | grep -q 'dev lo'; }
 multicast_on_lo || ip route add 224.0.0.0/4 dev lo 2>/dev/null

@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QNetworkInterface>
@@ -18,6 +19,7 @@
 #include "ScriptedUi.h"
 #include "TestApplication.h"
 #include "platform/Application.h"
+#include "platform/Ui.h"
 
 namespace {
 // Every test starts as if it ran alone: an empty script, so one test's unanswered dialogs never leak
@@ -48,6 +50,7 @@ class ResetState : public testing::EmptyTestEventListener {
         // told twice.
         for (const QString &late : TellLeftovers())
             ADD_FAILURE() << "A message arrived after the test ended: " << qPrintable(late);
+        RestoreTheApplication();
         ScriptedUi &ui = ScriptedUi::Instance();
         ui.Reset();
         if (!ui.neverAsked.isEmpty())
@@ -56,6 +59,20 @@ class ResetState : public testing::EmptyTestEventListener {
         ui.neverAsked.clear();
         for (const QString &told : std::exchange(ui.toldOnClosing, {}))
             ADD_FAILURE() << "A message no test read came as the windows closed: " << qPrintable(told);
+    }
+
+    // A test that quit without asking and failed before its own clean-up leaves the next one a
+    // program that asks, with the scripted answers in place and the program's own bounds.
+    static void RestoreTheApplication()
+    {
+        auto *app = qobject_cast<platform::Application *>(QCoreApplication::instance());
+        if (!app)
+            return;
+        app->SetQuitting(false);
+        app->quitWithoutAskingMs = platform::Application::kQuitWithoutAskingMs;
+        app->quitExitMs = platform::Application::kQuitExitMs;
+        if (&platform::Ui::Current() != &ScriptedUi::Instance())
+            platform::Ui::Install(&ScriptedUi::Instance());
     }
 
     // What the last test gave up goes first (a device deleted later takes its requests with it),

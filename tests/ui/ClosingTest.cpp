@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
+#include <QStringList>
 #include <QTest>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -400,7 +401,18 @@ private:
 // Longer than any test waits: a quit that ends goes by its stores, not by the bound.
 constexpr int kNeverMs = 10 * 60 * 1000;
 
-class QuitSignalTest : public ClosingTest, public testing::WithParamInterface<int> {};
+class QuitSignalTest : public ClosingTest, public testing::WithParamInterface<int> {
+protected:
+    // The log's lines of macro 2's store given up by the quit.
+    static QStringList GivenUp(const LogCapture &log)
+    {
+        QStringList given;
+        for (const LogCapture::Line &line : log.lines)
+            if (line.text.startsWith("Quitting: Macro 2 on "))
+                given << line.text;
+        return given;
+    }
+};
 
 TEST_P(QuitSignalTest, TheSignalStoresTheEditsAsksNothingAndQuitsOnceTheDeviceHasThem)
 {
@@ -422,12 +434,6 @@ TEST_P(QuitSignalTest, TheSignalStoresTheEditsAsksNothingAndQuitsOnceTheDeviceHa
     EXPECT_FALSE(log.Holds("Quitting:")) << "nothing given up";
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, QuitSignalTest, testing::ValuesIn(QuitSignals::kSignals),
-                         [](const testing::TestParamInfo<int> &info) {
-                             return std::string(info.param == SIGTERM ? "SIGTERM"
-                                                : info.param == SIGINT ? "SIGINT"
-                                                                       : "SIGHUP");
-                         });
 
 TEST_F(ClosingTest, SIGTERMWhileTheDeviceHoldsTheStoreQuitsOnceItsWaitIsOverLoggingTheStore)
 {
@@ -454,7 +460,8 @@ TEST_F(ClosingTest, SIGTERMWhileTheDeviceHoldsTheStoreQuitsOnceItsWaitIsOverLogg
 }
 
 // The store goes unanswered and is read back; the device answers the read no more than the store.
-TEST_F(ClosingTest, SIGTERMAfterAStoreNeverAnsweredWaitsForTheReadBackThenLogsTheStoreAsUnknown)
+// The store is named once in the log, as the one whose read-back had no answer either.
+TEST_P(QuitSignalTest, AfterAStoreNeverAnsweredItWaitsForTheReadBackThenLogsTheStoreOnceAsUnknown)
 {
     QPointer<EditorWindow> window = ControllerWithMacroTwoRenamed();
     ASSERT_TRUE(window);
@@ -462,21 +469,63 @@ TEST_F(ClosingTest, SIGTERMAfterAStoreNeverAnsweredWaitsForTheReadBackThenLogsTh
     const QuitSignals handlers(kNeverMs);
     LogCapture log;
 
-    std::raise(SIGTERM);
+    std::raise(GetParam());
     ASSERT_TRUE(waitUntil([&] { return readBack.Waiting() == 1; }, 15000));
     ASSERT_TRUE(PostedCallsDone());
     EXPECT_TRUE(window) << "the read-back may still say what the device holds";
     EXPECT_FALSE(TheApp().IsQuitting());
     // The wait is over: the test shortens it now.
-    std::raise(SIGTERM);
+    std::raise(GetParam());
     ASSERT_TRUE(waitUntil([&] { return window.isNull() && TheApp().IsQuitting(); }, 15000));
     EXPECT_TRUE(log.Holds("Quitting: not shown: Macro 2 may or may not have been stored: no answer came from the "
                           "device."));
-    EXPECT_TRUE(log.Holds("Quitting: Macro 2 on \"Rack\" may or may not have been stored: the device has not "
-                          "answered since."));
+    const QStringList given = GivenUp(log);
+    EXPECT_EQ(given, QStringList{"Quitting: Macro 2 on \"Rack\" may or may not have been stored: the device has not "
+                                 "answered since."});
     EXPECT_TRUE(ScriptedUi::Instance().calls.isEmpty()) << ScriptedUi::Instance().LastMessage().toStdString();
     readBack.Release();
 }
+
+// Macro 2 applied, unanswered and read back without an answer, then applied again: the store under
+// way and the read-back are of the one record, which the log names once, as the later store.
+TEST_P(QuitSignalTest, ARecordStoredAgainWhileItsReadBackWaitsIsLoggedOnce)
+{
+    ScriptedUi &ui = ScriptedUi::Instance();
+    QPointer<EditorWindow> window = ControllerWithMacroTwoRenamed();
+    ASSERT_TRUE(window);
+    auto *macros = qobject_cast<MacrosEditorPanel *>(EditorWindowTesting::CurrentPage(window));
+    ASSERT_TRUE(macros);
+    FakeDevice::Held readBack = StoreOfMacroTwoGoesUnanswered();
+    QTest::mouseClick(macros->ApplyButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return readBack.Waiting() == 1 && ui.messages.size() == 1; }, 15000));
+    EXPECT_EQ(ui.messages.first().message, "Macro 2 may or may not have been stored: no answer came from the device.");
+    SuperTextField *name = macros->propertiesPanel->NameField;
+    name->setFocus();
+    QTest::keyClicks(name, " Again");
+    const qsizetype stores = fake.requests.size();
+    QTest::mouseClick(macros->ApplyButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return fake.requests.size() > stores && fake.requests.last().method == "PUT"; }, 15000));
+    const QuitSignals handlers(kNeverMs);
+    LogCapture log;
+
+    std::raise(GetParam());
+    ASSERT_TRUE(waitUntil([&] { return TheApp().AsksNothing(); }, 15000));
+    ASSERT_TRUE(PostedCallsDone());
+    ASSERT_TRUE(window) << "the store and the read-back are waited for";
+    std::raise(GetParam());
+    ASSERT_TRUE(waitUntil([&] { return window.isNull() && TheApp().IsQuitting(); }, 15000));
+    const QStringList given = GivenUp(log);
+    EXPECT_EQ(given, QStringList{"Quitting: Macro 2 on \"Rack\" may or may not have been stored: the device had not "
+                                 "answered when the program quit."});
+    readBack.Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, QuitSignalTest, testing::ValuesIn(QuitSignals::kSignals),
+                         [](const testing::TestParamInfo<int> &info) {
+                             return std::string(info.param == SIGTERM ? "SIGTERM"
+                                                : info.param == SIGINT ? "SIGINT"
+                                                                       : "SIGHUP");
+                         });
 
 TEST_F(ClosingTest, ASecondSIGTERMQuitsAtOnce)
 {

@@ -2474,6 +2474,77 @@ TEST_F(TransferTest, ARenameOfAShowTakenOffTheCardIsToldAndLeavesTheList)
     EXPECT_FALSE(server.Exists("shows/Fourth"));
 }
 
+// What the program learns of a show the card no longer holds reaches the Navigator's list: a window
+// that finds its show's folder gone closes and the show leaves the list; an open that finds no
+// settings file has the device's shows listed again, which leaves out a show whose folder has gone
+// and keeps one whose folder is still there. The failed open is told over the Navigator.
+TEST_F(TransferTest, AShowTheProgramFindsGoneLeavesTheNavigatorsList)
+{
+    enum class Found { ByItsWindow, ByOpening };
+    const struct {
+        const char *label;
+        Found found;
+        bool folderGoes; // else only its settings file
+        bool listed;     // the show's row at the end
+        int listings;    // of the device's shows: the window's check of its folder, and the Navigator's
+    } cases[] = {
+        {"a window finds its folder gone", Found::ByItsWindow, true, false, 2},
+        {"an open finds the folder gone", Found::ByOpening, true, false, 1},
+        {"an open finds only the settings gone", Found::ByOpening, false, true, 1},
+    };
+    NavigatorWindow *navigator = Navigator();
+    // Only the program's own requests list the device's shows again while the test runs.
+    navigator->Timer()->stop();
+    QVDeviceListBox *list = navigator->DeviceList();
+    ScriptedUi &ui = ScriptedUi::Instance();
+    FakeDevice fake;
+    server.WriteFile("shows/Second/show.cfg", "name = \"Second\";\n");
+    ASSERT_NO_FATAL_FAILURE(ListTheDevicesShows(fake, navigator));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        server.WriteFile("shows/Second/show.cfg", "name = \"Second\";\n");
+        list->UpdateShowListForBrevant(device.get());
+        ASSERT_TRUE(waitUntil([&] { return list->FindShowForDevice(device.get(), "Second") >= 0; }));
+        ASSERT_TRUE(DeviceSettled(*device));
+        ui.Reset();
+        QPointer<EditorWindow> window;
+        if (c.found == Found::ByItsWindow) {
+            Focus(list);
+            UserChoices::DoubleClickListRow(list, list->FindShowForDevice(device.get(), "Second"));
+            ASSERT_TRUE(waitUntil([] { return !EditorWindows().isEmpty(); }, 15000));
+            window = EditorWindows().first();
+            ASSERT_TRUE(DeviceSettled(*device));
+        }
+        const QString card = server.SdCard() + "/shows/Second";
+        ASSERT_TRUE(c.folderGoes ? QDir(card).removeRecursively() : QFile::remove(card + "/show.cfg"));
+        const qsizetype listingsBefore = fake.Targets("/sdcard/shows/").count("/sdcard/shows/");
+        if (c.found == Found::ByItsWindow) {
+            // A settings page reads the show's settings file, which is gone with its folder.
+            ASSERT_TRUE(EditorWindowTesting::ClickItem(window, "General", "SETTINGS"));
+            ASSERT_TRUE(waitUntil([&] { return window.isNull(); }, 15000));
+            ASSERT_EQ(ui.messages.size(), 1);
+            EXPECT_EQ(ui.messages.first().message,
+                      "This window must close because the show \"Second\" is no longer on \"Rack\".");
+        } else {
+            Focus(list);
+            UserChoices::DoubleClickListRow(list, list->FindShowForDevice(device.get(), "Second"));
+            ASSERT_TRUE(waitUntil([&] { return ui.messages.size() == 1; }, 15000));
+            EXPECT_EQ(ui.messages.first().message, "The show \"Second\" could not be opened.");
+            EXPECT_EQ(ui.messages.first().explanation, DeviceErrorText(DeviceCodes::NotFound));
+            EXPECT_EQ(ui.messageWindows.first(), navigator) << "told over the Navigator";
+            EXPECT_TRUE(EditorWindows().isEmpty());
+        }
+        // The device's shows are listed again, and the list shows what that listing found.
+        const auto listings = [&] { return fake.Targets("/sdcard/shows/").count("/sdcard/shows/") - listingsBefore; };
+        EXPECT_TRUE(waitUntil([&] { return listings() >= c.listings; }, 15000));
+        ASSERT_TRUE(DeviceSettled(*device));
+        EXPECT_EQ(listings(), c.listings);
+        EXPECT_EQ(list->FindShowForDevice(device.get(), "Second") >= 0, c.listed);
+        EXPECT_GE(list->FindShowForDevice(device.get(), "Demo"), 0);
+        EXPECT_EQ(ui.messages.size(), 1) << ui.LastMessage().toStdString();
+    }
+}
+
 // Where a show is named on a device, a character beyond U+00FF is refused as it is typed, named, over
 // the sheet, which keeps the rest of what was typed; nothing goes to the device. A name of Latin-1
 // letters goes as one escape a letter.

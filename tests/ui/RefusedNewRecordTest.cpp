@@ -17,6 +17,7 @@
 #include "ScriptedUi.h"
 #include "ShowPlace.h"
 #include "TestShow.h"
+#include "TimecodeShown.h"
 #include "UiTesting.h"
 #include "WaitUntil.h"
 #include "app/ClosingSheet.h"
@@ -74,6 +75,8 @@ struct NewRecordPage {
     std::function<QString(int64_t number)> told;
     // The name a file of the page's kind holds.
     std::function<QString(const QByteArray &bytes)> nameIn;
+    // How the question of overwriting it names the record of that number.
+    std::function<QString(int64_t number)> asked;
 };
 
 void PrintTo(const std::tuple<NewRecordPage, Transport> &param, std::ostream *out)
@@ -116,17 +119,30 @@ std::function<QString(int64_t)> Told(const char *kind, int64_t per = 1)
     };
 }
 
+std::function<QString(int64_t)> Named(const char *kind, int64_t per = 1)
+{
+    return [kind, per](int64_t number) { return QStringLiteral("%1 %2").arg(QLatin1String(kind)).arg(number / per); };
+}
+
 const NewRecordPage kNewRecordPages[] = {
-    {"Macros", "Macros", "RESOURCES", Other<MacroResource>("macros/"), Told("Macro"), NameIn<MacroResource>},
-    {"Groups", "Groups", "RESOURCES", Other<GroupResource>("groups/"), Told("Group"), NameIn<GroupResource>},
-    {"Timers", "Timers", "TRIGGERS", Other<TimerResource>("timers/"), Told("Timer"), NameIn<TimerResource>},
-    {"Timecode", "Timecode", "TRIGGERS", Other<TimecodeResource>("timecode/"), Told("Timecode Event"),
-     NameIn<TimecodeResource>},
-    {"GlobalRules", "Global Rules", "TRIGGERS", Other<RuleResource>("rules/"), Told("Rule"), NameIn<RuleResource>},
+    {"Macros", "Macros", "RESOURCES", Other<MacroResource>("macros/"), Told("Macro"), NameIn<MacroResource>,
+     Named("Macro")},
+    {"Groups", "Groups", "RESOURCES", Other<GroupResource>("groups/"), Told("Group"), NameIn<GroupResource>,
+     Named("Group")},
+    {"Timers", "Timers", "TRIGGERS", Other<TimerResource>("timers/"), Told("Timer"), NameIn<TimerResource>,
+     Named("Timer")},
+    // Told by its time, as the page shows it; asked about by its number, as the questions have it.
+    {"Timecode", "Timecode", "TRIGGERS", Other<TimecodeResource>("timecode/"),
+     [](int64_t number) { return "Timecode Event " + TimecodeShown(number) + " could not be stored."; },
+     NameIn<TimecodeResource>, Named("Timecode Event")},
+    {"GlobalRules", "Global Rules", "TRIGGERS", Other<RuleResource>("rules/"), Told("Rule"), NameIn<RuleResource>,
+     Named("Rule")},
     {"DMXTriggers", "DMX", "TRIGGERS", Other<DMXTrigResource>("dmxtriggers/"), Told("DMX Trigger"),
-     NameIn<DMXTrigResource>},
-    {"Cues", "Main", "Cues", [](int64_t n) { return OtherCue(n, false); }, Told("Cue", 100), NameIn<CueResource>},
-    {"Presets", "Stage", "Presets", [](int64_t n) { return OtherCue(n, true); }, Told("Preset"), NameIn<CueResource>},
+     NameIn<DMXTrigResource>, Named("DMX Trigger")},
+    {"Cues", "Main", "Cues", [](int64_t n) { return OtherCue(n, false); }, Told("Cue", 100), NameIn<CueResource>,
+     Named("Cue", 100)},
+    {"Presets", "Stage", "Presets", [](int64_t n) { return OtherCue(n, true); }, Told("Preset"), NameIn<CueResource>,
+     Named("Preset")},
 };
 
 class RefusedNewRecordTest : public testing::TestWithParam<std::tuple<NewRecordPage, Transport>>,
@@ -328,8 +344,7 @@ TEST_P(RefusedNewRecordTest, ARefusedNewRecordLeftForAnotherRowIsAskedAboutOnClo
     ui.messageAnswers.enqueue(platform::MessageAnswer::Cancel);
     Click(Button("ApplyButton"));
     ASSERT_TRUE(waitUntil([&] { return ui.messages.size() == 2 && Quiet(); }, 15000)) << ui.LastMessage().toStdString();
-    const QString told = Page().told(number);
-    const QString name = told.left(told.size() - qsizetype(qstrlen(" could not be stored.")));
+    const QString name = Page().asked(number);
     EXPECT_EQ(ui.messages[1].message,
               "Are you sure you want to save " + name + " which will overwrite the existing " + name + "?");
     EXPECT_EQ(ui.messages[1].explanation, "This operation cannot be undone.");

@@ -28,6 +28,7 @@
 #include "ShowPlace.h"
 #include "StationsPageTesting.h"
 #include "TestShow.h"
+#include "TimecodeShown.h"
 #include "UiTesting.h"
 #include "UserChoices.h"
 #include "WaitUntil.h"
@@ -126,7 +127,7 @@ struct RecordPage {
     int64_t first, second, next;
     std::function<std::shared_ptr<Resource>(int64_t number, const QString &name)> make;
     std::function<QString(const QByteArray &bytes)> nameIn;
-    // "Macro 3", as messages name a record.
+    // "Macro 3", as messages name a record (a timecode event by its time).
     std::function<QString(int64_t number)> title;
     // How the Number field takes a number, as the user types it; none where the page's number is not
     // typed as one.
@@ -188,7 +189,8 @@ const RecordPage kRecordPages[] = {
     {"Timers", "Timers", "TRIGGERS", "timers/", "timers/", 5, 40, 301, Maker<TimerResource>("timers/"),
      NameIn<TimerResource>, Titled("Timer"), Plain},
     {"Timecode", "Timecode", "TRIGGERS", "timecode/", "timecode/", TestShow::kTimecodeEvent, 1023100, 1023101,
-     Maker<TimecodeResource>("timecode/"), NameIn<TimecodeResource>, Titled("Timecode Event"), nullptr},
+     Maker<TimecodeResource>("timecode/"), NameIn<TimecodeResource>,
+     [](int64_t number) { return "Timecode Event " + TimecodeShown(number); }, nullptr},
     {"GlobalRules", "Global Rules", "TRIGGERS", "rules/", "rules/", 1, 2, 3, Maker<RuleResource>("rules/"),
      NameIn<RuleResource>, Titled("Rule"), Plain},
     {"DMXTriggers", "DMX", "TRIGGERS", "dmxtriggers/", "dmxtriggers/", 1, 2, 3,

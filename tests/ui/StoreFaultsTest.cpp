@@ -761,7 +761,7 @@ std::vector<StorePage> Pages()
                                 "Timecode", "Timecode", "TRIGGERS", "timecode/", TestShow::kTimecodeEvent,
                                 [](TimecodeEditorPanel *page) { return page->propertiesPanel->NameField; },
                                 QStringLiteral("LOAD TIMECODE")),
-                            "Timecode Event 1023045 could not be stored.", [] {
+                            "Timecode Event 01:02:30:45 could not be stored.", [] {
                                 return QByteArray("L1", 2) + QByteArray(14, '\0') +
                                        QByteArray("Downbeat Changed\0GO 2\0", 22);
                             }));
@@ -2373,7 +2373,7 @@ const std::vector<NewRecordCase> &NewRecordCases()
         NumberedNew<TimersEditorPanel>("Timers", "Timers", "TRIGGERS", "timers/301.timer",
                                        "Timer 301 could not be stored.", 3),
         NumberedNew<TimecodeEditorPanel>("Timecode", "Timecode", "TRIGGERS", "timecode/01023046.tcevent",
-                                         "Timecode Event 1023046 could not be stored.", 1),
+                                         "Timecode Event 01:02:30:46 could not be stored.", 1),
         NumberedNew<RulesEditorPanel>("GlobalRules", "Global Rules", "TRIGGERS", "rules/2.rule",
                                       "Rule 2 could not be stored.", 1),
         NumberedNew<DMXTriggersEditorPanel>("DMXTriggers", "DMX", "TRIGGERS", "dmxtriggers/2.dmxtrig",

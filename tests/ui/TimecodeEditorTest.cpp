@@ -346,7 +346,7 @@ TEST_F(TimecodeEditorTest, ANewTimeStoresTheNewFileThenDeletesTheOldAndReloadsTw
     QTest::mouseClick(page->NewButton, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(page->Pending.Number(), 1000102);
     QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return ui.LastMessage() == "Timecode Event 1000102 could not be stored."; }));
+    ASSERT_TRUE(waitUntil([&] { return ui.LastMessage() == "Timecode Event 01:00:01:02 could not be stored."; }));
     EXPECT_TRUE(page->touched());
     EXPECT_EQ(page->ApplyButton->text(), "Save");
     EXPECT_EQ(Commands("LOAD+TIMECODE"), 6);

@@ -28,6 +28,7 @@ CuesEditorPanel::CuesEditorPanel(bool cueIdiom, QWidget *parent) : QVEditorPanel
                                      .reloadCommand = {},
                                      .reloadAfterDelete = false,
                                      .title = [this](int64_t number) { return RecordName(number); },
+                                     .question = {},
                                      .copiedByDevice = true},
         NumberedRecordStorer::Hooks{
             .shown = [this] { return std::static_pointer_cast<Resource>(mCue); },

@@ -114,8 +114,9 @@ bool StationsEditorPanel::NavigationList_CellTextPaint(platform::Graphics &g, in
     const int64_t id = platform::LeadingInteger(fields.value(0));
     const int64_t newID = fields.size() > 1 ? platform::LeadingInteger(fields.value(1)) : -1;
     const QString label = newID == -1 ? QString::number(id) : u'(' + QString::number(newID) + u')';
+    // A row wider than the list ends in an ellipsis rather than being cut.
     const auto faint = [&](const QString &word) {
-        GraphicsExtensions::PrintOrigin(g, x, y, 99999);
+        GraphicsExtensions::PrintOrigin(g, x, y, g.Width() - x);
         GraphicsExtensions::Print(g, label + QStringLiteral(": "));
         g.SetDrawingColor(QColor(0xDD, 0xDD, 0xDD));
         GraphicsExtensions::PrintItalic(g, word);
@@ -127,7 +128,7 @@ bool StationsEditorPanel::NavigationList_CellTextPaint(platform::Graphics &g, in
     else if (rest.contains(QLatin1String("#UNREADABLE")))
         faint(QStringLiteral("Unreadable"));
     else
-        g.DrawText(label + rest, x, y);
+        g.DrawText(GraphicsExtensions::Truncate(label + rest, g, g.Width() - x), x, y);
     return true;
 }
 

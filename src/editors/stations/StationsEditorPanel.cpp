@@ -289,7 +289,8 @@ void StationsEditorPanel::Event_PanelDidBecomeActive()
         const QPoint at = mStationMenu->mapTo(window(), mStationMenu->rect().center());
         qCInfo(lcUi).noquote() << QStringLiteral("station menu at %1,%2").arg(at.x()).arg(at.y());
         const std::pair<const char *, QWidget *> buttons[] = {
-            {"add", mStationAddButton}, {"revert", mRevertButton}, {"apply", mApplyButton}};
+            {"add", mStationAddButton}, {"delete", mStationDeleteButton}, {"revert", mRevertButton},
+            {"apply", mApplyButton}};
         for (const auto &[name, button] : buttons) {
             const QPoint centre = button->mapTo(window(), button->rect().center());
             qCInfo(lcUi).noquote()
