@@ -6,8 +6,13 @@
 #include <QLockFile>
 #include <QProgressBar>
 #include <QRandomGenerator>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
+#include <thread>
 
 #include "base/Text.h"
 #include "controls/SuperPushButton.h"
@@ -109,6 +114,137 @@ std::unique_ptr<QLockFile> DownloadArrivalLock(const QString &arrivalFolder)
 
 } // namespace
 
+// Writes the download's files on a thread of its own, one after another in the order they came, while
+// the window fetches the next: one thread for the whole download, as starting one for each small file
+// cost a fifth of the time a file took. It tells the window only what it must hear, from the writing
+// thread: a write that failed, after which nothing more is written, and news of what the window asked
+// to hear of (room for more, every file ended). A word for each file written would wake the window
+// once more for every file.
+class DownloadShowWindow::Writer {
+public:
+    using Watch = std::function<void(const QString &file, qint64 written)>;
+
+    Writer(std::function<void(const QString &devicePath)> failed, std::function<void()> news)
+        : mFailed(std::move(failed)), mNews(std::move(news)), mThread([this] { Run(); })
+    {
+    }
+    ~Writer()
+    {
+        GiveUp();
+        {
+            const std::lock_guard lock(mMutex);
+            mQuit = true;
+        }
+        mWake.notify_one();
+        mThread.join();
+    }
+    Writer(const Writer &) = delete;
+    Writer &operator=(const Writer &) = delete;
+
+    void Add(const QString &local, const QString &devicePath, QByteArray bytes, Watch watch)
+    {
+        {
+            const std::lock_guard lock(mMutex);
+            mWaitingBytes += bytes.size();
+            mQueue.push_back({local, devicePath, std::move(bytes), std::move(watch)});
+        }
+        mWake.notify_one();
+    }
+    // The file under way is dropped after its current piece, and those waiting are not written: for good.
+    void GiveUp() { mGivenUp.store(true); }
+    // Whether the files waiting to be written hold at most kWaitingBytes; news comes once they do.
+    bool RoomOrTell()
+    {
+        const std::lock_guard lock(mMutex);
+        const bool room = mWaitingBytes <= kWaitingBytes;
+        mTellWhenRoom = mTellWhenRoom || !room;
+        return room;
+    }
+    // Whether every file handed over has ended; news comes once the last has.
+    bool IdleOrTell()
+    {
+        const std::lock_guard lock(mMutex);
+        const bool idle = !mBusy && mQueue.empty();
+        mTellWhenIdle = mTellWhenIdle || !idle;
+        return idle;
+    }
+
+private:
+    struct File {
+        QString local;
+        QString devicePath;
+        QByteArray bytes;
+        Watch watch;
+    };
+    enum class Ended { Written, Failed, GivenUp };
+
+    void Run()
+    {
+        for (;;) {
+            File file;
+            bool tell = false;
+            {
+                std::unique_lock lock(mMutex);
+                mWake.wait(lock, [this] { return mQuit || !mQueue.empty(); });
+                if (mQuit)
+                    return;
+                file = std::move(mQueue.front());
+                mQueue.pop_front();
+                mBusy = true;
+                mWaitingBytes -= file.bytes.size();
+                tell = mWaitingBytes <= kWaitingBytes && std::exchange(mTellWhenRoom, false);
+            }
+            if (tell)
+                mNews();
+            if (Write(file) == Ended::Failed && !mGivenUp.exchange(true))
+                mFailed(file.devicePath);
+            {
+                const std::lock_guard lock(mMutex);
+                mBusy = false;
+                tell = mQueue.empty() && std::exchange(mTellWhenIdle, false);
+            }
+            if (tell)
+                mNews();
+        }
+    }
+    // A file given up, or one that failed, is gone from the disk before this returns.
+    Ended Write(const File &arrived)
+    {
+        if (mGivenUp.load())
+            return Ended::GivenUp;
+        DownloadShowFile file(arrived.local);
+        if (!file.Open())
+            return Ended::Failed;
+        for (qsizetype written = 0; written < arrived.bytes.size();) {
+            if (mGivenUp.load())
+                return Ended::GivenUp;
+            const qsizetype piece = qMin(kWritePiece, arrived.bytes.size() - written);
+            if (!file.Write(QByteArrayView(arrived.bytes).sliced(written, piece)))
+                return Ended::Failed;
+            written += piece;
+            if (arrived.watch)
+                arrived.watch(file.Name(), written);
+        }
+        if (mGivenUp.load())
+            return Ended::GivenUp;
+        return file.Finish() ? Ended::Written : Ended::Failed;
+    }
+
+    std::function<void(const QString &devicePath)> mFailed;
+    std::function<void()> mNews;
+    std::mutex mMutex;
+    std::condition_variable mWake;
+    std::deque<File> mQueue;
+    qsizetype mWaitingBytes = 0;
+    bool mBusy = false;
+    bool mTellWhenRoom = false;
+    bool mTellWhenIdle = false;
+    bool mQuit = false;
+    std::atomic_bool mGivenUp{false};
+    // Last: it runs only once everything it uses is made.
+    std::thread mThread;
+};
+
 DownloadShowWindow::DownloadShowWindow(std::shared_ptr<Brevant> device, const QString &showPath,
                                        const QString &destination, QWidget *parent, bool replaces)
     : ShowTransferWindow(QStringLiteral("Download Show"), "Downloading " + StringExtensions::PathLeaf(showPath),
@@ -121,11 +257,8 @@ DownloadShowWindow::DownloadShowWindow(std::shared_ptr<Brevant> device, const QS
 
 DownloadShowWindow::~DownloadShowWindow()
 {
-    // A file still under way is dropped after its current piece.
-    if (mWriterCancelled)
-        mWriterCancelled->store(true);
-    if (mWriter.joinable())
-        mWriter.join();
+    // A file still under way is dropped after its current piece; the thread has ended once this returns.
+    mWriter.reset();
     Discard();
 }
 
@@ -134,12 +267,7 @@ void DownloadShowWindow::Start()
     AddProgress("Starting download of \"" + mShowName + "\" to '" + QDir::toNativeSeparators(mDstFolder) + "'.");
     mRun = new StepSequence(this);
     mRun->done = [this] { Downloaded(); };
-    mRun->failed = [this](const StepSequence::Failure &failure) {
-        mStopped = true;
-        AddFailure(failure.text);
-        // Part of a show is never left where it could pass for the show.
-        DiscardWhenWritten();
-    };
+    mRun->failed = [this](const StepSequence::Failure &failure) { Stopped(failure.text); };
     RemoveLeftovers();
     if (!MakeArrivalFolder()) {
         mStopped = true;
@@ -195,11 +323,21 @@ bool DownloadShowWindow::MakeArrivalFolder()
     return false;
 }
 
+void DownloadShowWindow::Stopped(const QString &text)
+{
+    mStopped = true;
+    AddFailure(text);
+    // Part of a show is never left where it could pass for the show.
+    DiscardWhenWritten();
+}
+
 void DownloadShowWindow::DiscardWhenWritten()
 {
-    if (mWriting) {
-        mDiscardPending = true;
-        return;
+    if (mWriter) {
+        mWriter->GiveUp();
+        mDiscardPending = !mWriter->IdleOrTell();
+        if (mDiscardPending)
+            return;
     }
     Discard();
 }
@@ -250,6 +388,14 @@ StepSequence::Body DownloadShowWindow::DownloadStep(const QString &path, bool li
     };
 }
 
+void DownloadShowWindow::EndStep()
+{
+    Post([this] {
+        if (std::optional<StepSequence::Step> step = std::exchange(mStep, std::nullopt))
+            step->Done();
+    });
+}
+
 void DownloadShowWindow::Request()
 {
     if (mTerminate || mStopped)
@@ -284,11 +430,13 @@ void DownloadShowWindow::Request()
         mBrevant->RequestLoadFile(QString(), mCurrent, reply, QVariant());
 }
 
-// Stops the download; the run tells it, once, through its failure.
-void DownloadShowWindow::Fail(const QString &text)
+// The run tells a stop under a step, once, through its failure.
+void DownloadShowWindow::Fail(const QString &text, const QString &path)
 {
     if (std::optional<StepSequence::Step> step = std::exchange(mStep, std::nullopt))
-        step->Fail(0, mCurrent, text);
+        step->Fail(0, path.isNull() ? mCurrent : path, text);
+    else if (std::exchange(mAwaitingWrites, false))
+        Stopped(text);
     else
         qCWarning(lcUi).noquote() << "download of" << mShowPath << "stopped outside a step:" << text;
 }
@@ -313,6 +461,9 @@ void DownloadShowWindow::UpdateProgressBar(const QString &path)
 void DownloadShowWindow::Downloaded()
 {
     mCurrent.clear();
+    mAwaitingWrites = mWriter && !mWriter->IdleOrTell();
+    if (mAwaitingWrites)
+        return;
     if (!TakeThePlace()) {
         mStopped = true;
         Discard();
@@ -429,8 +580,7 @@ void DownloadShowWindow::ItemListed(const QString &path, bool isFolder)
         mRun->PutNext(std::move(files));
         for (const QString &folder : std::exchange(mListedFolders, {}))
             mRun->Append(folder, DownloadStep(folder, true));
-        if (std::optional<StepSequence::Step> step = std::exchange(mStep, std::nullopt))
-            Post([step = *step] { step.Done(); });
+        EndStep();
         return;
     }
     if (platform::SameText(StringExtensions::PathForceTrailingSlash(path), mCurrent)) {
@@ -468,53 +618,39 @@ void DownloadShowWindow::FileArrived(const QVariant &data)
 {
     if (mListing)
         return;
-    const QString local = LocalPath(mCurrent);
     AddPassingProgress("Downloading " + mShowName + "/" + mCurrent.mid(mShowPath.size()));
-    // The last file's thread has posted its end, so this join does not wait.
-    if (mWriter.joinable())
-        mWriter.join();
-    auto cancelled = std::make_shared<std::atomic_bool>(false);
-    mWriterCancelled = cancelled;
-    mWriting = true;
-    mWriter = std::thread([this, local, bytes = data.toByteArray(), cancelled, watch = pieceWritten] {
-        bool ok = false;
-        {
-            DownloadShowFile file(local);
-            ok = file.Open();
-            for (qsizetype written = 0; ok && written < bytes.size();) {
-                if (cancelled->load()) {
-                    ok = false;
-                    break;
-                }
-                const qsizetype piece = qMin(kWritePiece, bytes.size() - written);
-                ok = file.Write(QByteArrayView(bytes).sliced(written, piece));
-                written += piece;
-                if (ok && watch)
-                    watch(file.Name(), written);
-            }
-            ok = ok && !cancelled->load() && file.Finish();
-        } // a file given up is gone from the disk before the window hears of its end
-        // The window outlives this thread: its destructor waits for it.
-        QMetaObject::invokeMethod(this, [this, ok] { FileWritten(ok); }, Qt::QueuedConnection);
-    });
+    // The window outlives the thread: its destructor waits for it.
+    if (!mWriter)
+        mWriter = std::make_unique<Writer>(
+            [this](const QString &devicePath) {
+                QMetaObject::invokeMethod(this, [this, devicePath] { WriteFailed(devicePath); }, Qt::QueuedConnection);
+            },
+            [this] { QMetaObject::invokeMethod(this, [this] { WriterNews(); }, Qt::QueuedConnection); });
+    mWriter->Add(LocalPath(mCurrent), mCurrent, data.toByteArray(), pieceWritten);
+    // The next request goes while this file is written, unless the files waiting would fill the memory
+    // faster than the disk takes them.
+    mWaitingForRoom = !mWriter->RoomOrTell();
+    if (!mWaitingForRoom)
+        EndStep();
 }
 
-void DownloadShowWindow::FileWritten(bool ok)
+void DownloadShowWindow::WriteFailed(const QString &devicePath)
 {
-    mWriting = false;
-    // Its last act was to post this.
-    if (mWriter.joinable())
-        mWriter.join();
-    if (std::exchange(mDiscardPending, false))
-        Discard();
-    if (mTerminate || mStopped)
-        return;
-    if (!ok) {
-        Fail("Error writing '" + QDir::toNativeSeparators(ShownPath(mCurrent)) + "'");
-        return;
+    if (!mTerminate && !mStopped)
+        Fail("Error writing '" + QDir::toNativeSeparators(ShownPath(devicePath)) + "'", devicePath);
+}
+
+void DownloadShowWindow::WriterNews()
+{
+    // Each asks again: what it waits for may not have come yet.
+    if (mWaitingForRoom && mWriter->RoomOrTell()) {
+        mWaitingForRoom = false;
+        EndStep();
     }
-    if (std::optional<StepSequence::Step> step = std::exchange(mStep, std::nullopt))
-        step->Done();
+    if (std::exchange(mDiscardPending, false))
+        DiscardWhenWritten();
+    if (!mTerminate && !mStopped && std::exchange(mAwaitingWrites, false))
+        Downloaded();
 }
 
 void DownloadShowWindow::reject()
@@ -524,8 +660,6 @@ void DownloadShowWindow::reject()
     if (mRun)
         mRun->Cancel();
     // The file under way is dropped after its current piece; what arrived goes once it has been.
-    if (mWriterCancelled)
-        mWriterCancelled->store(true);
     DiscardWhenWritten();
     QDialog::reject();
 }
