@@ -1,21 +1,26 @@
-// Download Show of a show of 3,001 small files from a WebDAV server on loopback, beside libcurl
-// making the same requests in the same run: each folder's listing, then each file fetched and
-// written to the disk, one request at a time, each on a connection of its own (the server keeps
-// none open, as a device does not). The two take turns, and the figure is the median of the runs'
-// ratios. The target is at most 1.15 times curl's time.
+// Download Show of a show of 2,998 small files in 34 folders from a WebDAV server on loopback, beside
+// libcurl making the same requests in the same run: each folder's listing, then each file fetched and
+// written to the disk, one request at a time, each on a connection of its own (the server keeps none
+// open, as a device does not). The device object making the same requests alone, its bodies dropped,
+// runs too: what it takes beyond curl is the device layer's, the window's own share is what the window
+// takes beyond it. The three take turns, and each figure is the median of the runs. The target is a
+// window within 1.15 times curl's time.
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QMap>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUrl>
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,6 +29,7 @@
 #include "BenchRuns.h"
 #include "device/Brevant.h"
 #include "platform/Dialogs.h"
+#include "ShowWalker.h"
 #include "WebDAVServer.h"
 
 namespace {
@@ -34,41 +40,53 @@ constexpr double kPaceTarget = 1.15;
 // to about 1.7.
 constexpr double kPaceCeiling = 1.5;
 
-constexpr int kPaceFolders = 30;
-constexpr int kPaceFilesPerFolder = 100;
-constexpr int kPaceShowFiles = kPaceFolders * kPaceFilesPerFolder + 1;
-
-// The show's folders and files below the card, as the window walks them: the show's folder, its
-// file, then each folder with its files.
+// A show's files below the card by path, with their bytes, and its folders in the order curl lists
+// them (each before its sub-folders).
 struct PaceShow {
-    QStringList folders;           // "shows/Gala/", "shows/Gala/f00/"...
-    QList<QStringList> filesUnder; // the files of each folder, in the same order
+    QMap<QString, QByteArray> files;
+    QStringList folders;
 };
 
-// Small files of sizes from 64 bytes to about 1.5 KiB, each with bytes of its own.
-QByteArray PaceFileBytes(int folder, int file)
-{
-    QByteArray bytes = QStringLiteral("cue %1.%2\n").arg(folder).arg(file).toLatin1();
-    bytes += QByteArray(64 + (folder * 131 + file * 37) % 1500, char('a' + (folder + file) % 26));
-    return bytes;
-}
-
-PaceShow WritePaceShow(const WebDAVServer &server)
+// A show as a programmer's may be: cue stacks, the numbered records of each kind, zones, stations
+// with their buttons and a web folder; small files of 100 bytes to about 1.6 KiB, each its own.
+PaceShow MakePaceShow()
 {
     PaceShow show;
-    show.folders << QStringLiteral("shows/Gala/");
-    show.filesUnder << QStringList{QStringLiteral("shows/Gala/show.cfg")};
-    server.WriteFile(QStringLiteral("shows/Gala/show.cfg"), "name = \"Gala\";\n");
-    for (int folder = 0; folder < kPaceFolders; ++folder) {
-        const QString path = QStringLiteral("shows/Gala/f%1/").arg(folder, 2, 10, QLatin1Char('0'));
-        QStringList files;
-        for (int file = 0; file < kPaceFilesPerFolder; ++file) {
-            files << path + QStringLiteral("c%1.cue").arg(file);
-            server.WriteFile(files.last(), PaceFileBytes(folder, file));
+    const QString root = QStringLiteral("shows/Gala/");
+    show.folders << root;
+    const auto add = [&](const QString &folder, int count, const std::function<QString(int)> &name) {
+        if (!show.folders.contains(folder))
+            show.folders << folder;
+        for (int i = 1; i <= count; ++i) {
+            const QString path = folder + name(i);
+            QByteArray bytes = path.toUtf8() + '\n';
+            bytes += QByteArray(60 + (qsizetype(show.files.size()) * 37) % 1500, char('a' + i % 26));
+            show.files.insert(path, bytes);
         }
-        show.folders << path;
-        show.filesUnder << files;
+    };
+    const auto numbered = [](const char *suffix) {
+        return [suffix](int n) { return QString::number(n) + QLatin1String(suffix); };
+    };
+    show.files.insert(root + "show.cfg", "name = \"Gala\";\n");
+    show.files.insert(root + "variables.cfg", "variables = ( );\n");
+    show.folders << root + "cues/";
+    for (int stack = 1; stack <= 12; ++stack)
+        add(root + QStringLiteral("cues/Act %1/").arg(stack), 125, [](int n) { return QStringLiteral("%1.00.cue").arg(n); });
+    add(root + "macros/", 400, numbered(".macro"));
+    add(root + "groups/", 200, numbered(".group"));
+    add(root + "timers/", 150, numbered(".timer"));
+    add(root + "rules/", 100, numbered(".rule"));
+    add(root + "dmxtriggers/", 50, numbered(".dmxtrigger"));
+    show.folders << root + "presets/";
+    for (int zone = 1; zone <= 6; ++zone)
+        add(root + QStringLiteral("presets/Zone %1/").arg(zone), 25, numbered(".zone"));
+    show.folders << root + "stations/";
+    for (int station = 1; station <= 6; ++station) {
+        const QString folder = root + QStringLiteral("stations/%1/").arg(station);
+        add(folder, 1, [](int) { return QStringLiteral("station.cfg"); });
+        add(folder, 40, numbered(".button"));
     }
+    add(root + "web/", 200, [](int n) { return QStringLiteral("page%1.html").arg(n); });
     return show;
 }
 
@@ -81,20 +99,27 @@ double PaceThreadCpuMs()
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-// Whether every file of the show stands below root with its bytes.
-bool PaceShowArrived(const QString &root)
+// Where a file of the show lies in a copy made into destination.
+QString PaceLocal(const QString &destination, const QString &devicePath)
 {
-    int count = 0;
-    for (QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext(); it.next())
+    return QDir(destination).filePath(devicePath.mid(int(qstrlen("shows/"))));
+}
+
+// Whether the copy of the show in destination holds every file with its bytes, and nothing more.
+bool PaceShowArrived(const PaceShow &show, const QString &destination)
+{
+    qsizetype count = 0;
+    for (QDirIterator it(PaceLocal(destination, QStringLiteral("shows/Gala")), QDir::Files | QDir::Hidden,
+                         QDirIterator::Subdirectories);
+         it.hasNext(); it.next())
         ++count;
-    if (count != kPaceShowFiles)
+    if (count != show.files.size())
         return false;
-    for (int folder = 0; folder < kPaceFolders; ++folder)
-        for (int file : {0, kPaceFilesPerFolder - 1}) {
-            QFile arrived(QStringLiteral("%1/f%2/c%3.cue").arg(root).arg(folder, 2, 10, QLatin1Char('0')).arg(file));
-            if (!arrived.open(QIODevice::ReadOnly) || arrived.readAll() != PaceFileBytes(folder, file))
-                return false;
-        }
+    for (auto it = show.files.cbegin(); it != show.files.cend(); ++it) {
+        QFile arrived(PaceLocal(destination, it.key()));
+        if (!arrived.open(QIODevice::ReadOnly) || arrived.readAll() != it.value())
+            return false;
+    }
     return true;
 }
 
@@ -104,12 +129,20 @@ struct PaceRun {
     double cpuMs = 0;
 };
 
-// The window's download into destination; no time when it did not end.
-PaceRun PaceByTheWindow(const std::shared_ptr<Brevant> &device, const QString &destination)
+// Times run on this thread.
+PaceRun PaceTimed(const std::function<bool()> &run)
 {
     const double cpu = PaceThreadCpuMs();
     QElapsedTimer clock;
     clock.start();
+    if (!run())
+        return {};
+    return {double(clock.nsecsElapsed()) / 1e6, PaceThreadCpuMs() - cpu};
+}
+
+// The window's download into destination; false when it did not end.
+bool PaceByTheWindow(const std::shared_ptr<Brevant> &device, const QString &destination)
+{
     QPointer<DownloadShowWindow> window = new DownloadShowWindow(device, QStringLiteral("shows/Gala/"), destination);
     window->closeDelayMs = 0;
     QEventLoop loop;
@@ -117,16 +150,14 @@ PaceRun PaceByTheWindow(const std::shared_ptr<Brevant> &device, const QString &d
     QTimer::singleShot(300000, &loop, &QEventLoop::quit);
     platform::Dialogs::Open(window);
     loop.exec();
-    const PaceRun run{double(clock.nsecsElapsed()) / 1e6, PaceThreadCpuMs() - cpu};
-    if (window) {
-        delete window;
-        return {};
-    }
-    return run;
+    if (!window)
+        return true;
+    delete window;
+    return false;
 }
 
-// libcurl making the same requests as the window, in the same order: each folder listed (the same
-// body, Depth 1), its files fetched and each written to its file, as "curl --create-dirs -o" would.
+// libcurl making the same requests as the window: each folder listed (the same body, Depth 1), its
+// files fetched and each written to its file, as "curl --create-dirs -o" would.
 class PaceCurl {
 public:
     explicit PaceCurl(const QString &address)
@@ -139,32 +170,25 @@ public:
     PaceCurl(const PaceCurl &) = delete;
     PaceCurl &operator=(const PaceCurl &) = delete;
 
-    // The whole show into destination; no time, with why, when a request failed.
-    PaceRun Run(const PaceShow &show, const QString &destination, QString &why)
+    // The whole show into destination; false, with why, when a request failed.
+    bool Run(const PaceShow &show, const QString &destination, QString &why)
     {
-        const double cpu = PaceThreadCpuMs();
-        QElapsedTimer clock;
-        clock.start();
-        for (qsizetype i = 0; i < show.folders.size(); ++i) {
-            if (!List(show.folders[i], why))
-                return {};
-            const QString folder = Local(destination, show.folders[i]);
-            if (!QDir().mkpath(folder)) {
-                why = "could not make " + folder;
-                return {};
+        for (const QString &folder : show.folders) {
+            if (!List(folder, why))
+                return false;
+            const QString local = PaceLocal(destination, folder);
+            if (!QDir().mkpath(local)) {
+                why = "could not make " + local;
+                return false;
             }
-            for (const QString &file : show.filesUnder[i])
-                if (!Fetch(file, Local(destination, file), why))
-                    return {};
+            for (auto it = show.files.lowerBound(folder); it != show.files.cend() && it.key().startsWith(folder); ++it)
+                if (it.key().indexOf(u'/', folder.size()) < 0 && !Fetch(it.key(), PaceLocal(destination, it.key()), why))
+                    return false;
         }
-        return {double(clock.nsecsElapsed()) / 1e6, PaceThreadCpuMs() - cpu};
+        return true;
     }
 
 private:
-    static QString Local(const QString &destination, const QString &devicePath)
-    {
-        return QDir(destination).filePath(devicePath.mid(int(qstrlen("shows/"))));
-    }
     static size_t Discard(char *, size_t size, size_t count, void *) { return size * count; }
     static size_t IntoFile(char *data, size_t size, size_t count, void *file)
     {
@@ -173,7 +197,7 @@ private:
     bool Perform(const QString &path, long expected, QString &why)
     {
         CURL *h = mHandle.get();
-        const QByteArray url = mBase + path.toUtf8();
+        const QByteArray url = mBase + QUrl::toPercentEncoding(path, "/");
         curl_easy_setopt(h, CURLOPT_URL, url.constData());
         curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
         const CURLcode code = curl_easy_perform(h);
@@ -239,59 +263,75 @@ void BM_DownloadShow3000FilesBesideCurl(benchmark::State &state)
         state.SkipWithError(("WebDAV server: " + server.ErrorText()).toStdString().c_str());
         return;
     }
-    const PaceShow show = WritePaceShow(server);
+    const PaceShow show = MakePaceShow();
+    for (auto it = show.files.cbegin(); it != show.files.cend(); ++it)
+        server.WriteFile(it.key(), it.value());
     const auto device = MakeBenchDevice(server.Address());
     PaceCurl curl(server.Address());
-    std::vector<double> windowMs, curlMs, ratios;
+    ShowWalker walker(*device);
+    enum { kWindow, kDevice, kCurl, kContenders };
+    static const char *const kNames[kContenders] = {"window", "device alone", "curl"};
+    std::vector<double> ms[kContenders], windowPerCurl, devicePerCurl;
     for (auto _ : state) {
-        // Each takes its turn first, so that a drift of the machine's load weighs on both alike.
-        const bool windowFirst = ratios.size() % 2 == 0;
         QTemporaryDir windowCopy, curlCopy;
-        PaceRun window, byCurl;
+        PaceRun runs[kContenders];
         QString why;
-        for (int turn = 0; turn < 2 && why.isEmpty(); ++turn) {
-            if ((turn == 0) == windowFirst) {
-                window = PaceByTheWindow(device, windowCopy.path());
-                if (window.ms < 0 || !PaceShowArrived(QDir(windowCopy.path()).filePath(QStringLiteral("Gala"))))
+        // Each takes its turn first, so that a drift of the machine's load weighs on all alike.
+        for (int turn = 0; turn < kContenders && why.isEmpty(); ++turn) {
+            switch ((turn + int(windowPerCurl.size())) % kContenders) {
+            case kWindow:
+                runs[kWindow] = PaceTimed([&] { return PaceByTheWindow(device, windowCopy.path()); });
+                if (runs[kWindow].ms < 0 || !PaceShowArrived(show, windowCopy.path()))
                     why = QStringLiteral("the window's download did not end whole");
-            } else {
-                byCurl = curl.Run(show, curlCopy.path(), why);
-                if (why.isEmpty() && !PaceShowArrived(QDir(curlCopy.path()).filePath(QStringLiteral("Gala"))))
+                break;
+            case kDevice:
+                runs[kDevice] = PaceTimed([&] { return walker.Run(QStringLiteral("shows/Gala/")); });
+                if (runs[kDevice].ms < 0)
+                    why = QStringLiteral("a request of the device object failed");
+                break;
+            case kCurl:
+                runs[kCurl] = PaceTimed([&] { return curl.Run(show, curlCopy.path(), why); });
+                if (why.isEmpty() && !PaceShowArrived(show, curlCopy.path()))
                     why = QStringLiteral("curl's copy of the show is not whole");
+                break;
             }
         }
         if (!why.isEmpty()) {
             state.SkipWithError(why.toStdString().c_str());
             return;
         }
-        state.SetIterationTime(window.ms / 1000);
-        windowMs.push_back(window.ms);
-        curlMs.push_back(byCurl.ms);
-        ratios.push_back(window.ms / byCurl.ms);
-        std::printf("run %zu: window %.0f ms (%.3f ms a file, the thread working %.0f ms), curl %.0f ms (%.3f ms a "
-                    "file, working %.0f ms): %.3f times curl's\n",
-                    ratios.size(), window.ms, window.ms / kPaceShowFiles, window.cpuMs, byCurl.ms,
-                    byCurl.ms / kPaceShowFiles, byCurl.cpuMs, ratios.back());
+        state.SetIterationTime(runs[kWindow].ms / 1000);
+        for (int c = 0; c < kContenders; ++c)
+            ms[c].push_back(runs[c].ms);
+        windowPerCurl.push_back(runs[kWindow].ms / runs[kCurl].ms);
+        devicePerCurl.push_back(runs[kDevice].ms / runs[kCurl].ms);
+        std::printf("run %zu:", windowPerCurl.size());
+        for (int c = 0; c < kContenders; ++c)
+            std::printf(" %s %.0f ms (%.3f ms a file, the thread working %.0f ms);", kNames[c], runs[c].ms,
+                        runs[c].ms / double(show.files.size()), runs[c].cpuMs);
+        std::printf(" window %.3f times curl's\n", windowPerCurl.back());
     }
-    const double ratio = PaceMedian(ratios);
-    const double fewest = *std::min_element(ratios.begin(), ratios.end());
-    const double most = *std::max_element(ratios.begin(), ratios.end());
-    state.counters["window_ms"] = PaceMedian(windowMs);
-    state.counters["curl_ms"] = PaceMedian(curlMs);
+    const double ratio = PaceMedian(windowPerCurl);
+    const double fewest = *std::min_element(windowPerCurl.begin(), windowPerCurl.end());
+    const double most = *std::max_element(windowPerCurl.begin(), windowPerCurl.end());
+    state.counters["window_ms"] = PaceMedian(ms[kWindow]);
+    state.counters["device_ms"] = PaceMedian(ms[kDevice]);
+    state.counters["curl_ms"] = PaceMedian(ms[kCurl]);
     state.counters["times_curl"] = ratio;
     state.counters["times_curl_min"] = fewest;
     state.counters["times_curl_max"] = most;
-    std::printf("Download Show of %d files: %.3f times curl's time (median of %zu runs; %.3f to %.3f), %s the "
-                "target of %.2f\n",
-                kPaceShowFiles, ratio, ratios.size(), fewest, most, ratio <= kPaceTarget ? "within" : "over",
-                kPaceTarget);
-    if (kBenchTimesJudged && ratios.size() > 1 && ratio > kPaceCeiling)
+    state.counters["device_times_curl"] = PaceMedian(devicePerCurl);
+    std::printf("Download Show of %lld files: %.3f times curl's time (median of %zu runs; %.3f to %.3f), %s the "
+                "target of %.2f; the device object alone %.3f times curl's\n",
+                static_cast<long long>(show.files.size()), ratio, windowPerCurl.size(), fewest, most,
+                ratio <= kPaceTarget ? "within" : "over", kPaceTarget, PaceMedian(devicePerCurl));
+    if (kBenchTimesJudged && windowPerCurl.size() > 1 && ratio > kPaceCeiling)
         state.SkipWithError(QStringLiteral("the window took %1 times curl's time, over the ceiling of %2")
                                 .arg(ratio, 0, 'f', 3)
                                 .arg(kPaceCeiling)
                                 .toStdString()
                                 .c_str());
 }
-BENCHMARK(BM_DownloadShow3000FilesBesideCurl)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(BenchIterations(7));
+BENCHMARK(BM_DownloadShow3000FilesBesideCurl)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(BenchIterations(9));
 
 } // namespace
