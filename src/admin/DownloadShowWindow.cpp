@@ -124,8 +124,11 @@ class DownloadShowWindow::Writer {
 public:
     using Watch = std::function<void(const QString &file, qint64 written)>;
 
-    Writer(std::function<void(const QString &devicePath)> failed, std::function<void()> news)
-        : mFailed(std::move(failed)), mNews(std::move(news)), mThread([this] { Run(); })
+    // Files of the show folder showPath on the device go into arrival.
+    Writer(const QString &arrival, const QString &showPath, std::function<void(const QString &devicePath)> failed,
+           std::function<void()> news)
+        : mArrival(arrival), mShowPath(showPath), mFailed(std::move(failed)), mNews(std::move(news)),
+          mThread([this] { Run(); })
     {
     }
     ~Writer()
@@ -141,12 +144,12 @@ public:
     Writer(const Writer &) = delete;
     Writer &operator=(const Writer &) = delete;
 
-    void Add(const QString &local, const QString &devicePath, QByteArray bytes, Watch watch)
+    void Add(const QString &devicePath, QByteArray bytes, Watch watch)
     {
         {
             const std::lock_guard lock(mMutex);
             mWaitingBytes += bytes.size();
-            mQueue.push_back({local, devicePath, std::move(bytes), std::move(watch)});
+            mQueue.push_back({devicePath, std::move(bytes), std::move(watch)});
         }
         mWake.notify_one();
     }
@@ -171,7 +174,6 @@ public:
 
 private:
     struct File {
-        QString local;
         QString devicePath;
         QByteArray bytes;
         Watch watch;
@@ -212,7 +214,7 @@ private:
     {
         if (mGivenUp.load())
             return Ended::GivenUp;
-        DownloadShowFile file(arrived.local);
+        DownloadShowFile file(ShowTransferPaths::LocalPath(mArrival, mShowPath, arrived.devicePath));
         if (!file.Open())
             return Ended::Failed;
         for (qsizetype written = 0; written < arrived.bytes.size();) {
@@ -230,6 +232,8 @@ private:
         return file.Finish() ? Ended::Written : Ended::Failed;
     }
 
+    const QString mArrival;
+    const QString mShowPath;
     std::function<void(const QString &devicePath)> mFailed;
     std::function<void()> mNews;
     std::mutex mMutex;
@@ -622,11 +626,12 @@ void DownloadShowWindow::FileArrived(const QVariant &data)
     // The window outlives the thread: its destructor waits for it.
     if (!mWriter)
         mWriter = std::make_unique<Writer>(
+            mArrival, mShowPath,
             [this](const QString &devicePath) {
                 QMetaObject::invokeMethod(this, [this, devicePath] { WriteFailed(devicePath); }, Qt::QueuedConnection);
             },
             [this] { QMetaObject::invokeMethod(this, [this] { WriterNews(); }, Qt::QueuedConnection); });
-    mWriter->Add(LocalPath(mCurrent), mCurrent, data.toByteArray(), pieceWritten);
+    mWriter->Add(mCurrent, data.toByteArray(), pieceWritten);
     // The next request goes while this file is written, unless the files waiting would fill the memory
     // faster than the disk takes them.
     mWaitingForRoom = !mWriter->RoomOrTell();
