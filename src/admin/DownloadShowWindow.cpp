@@ -171,6 +171,13 @@ public:
         mTellWhenIdle = mTellWhenIdle || !idle;
         return idle;
     }
+    // The file that could not be written, if one could not; known before the writer is idle, while
+    // its word of it may still be on the way.
+    std::optional<QString> Failure() const
+    {
+        const std::lock_guard lock(mMutex);
+        return mFailure;
+    }
 
 private:
     struct File {
@@ -198,8 +205,13 @@ private:
             }
             if (tell)
                 mNews();
-            if (Write(file) == Ended::Failed && !mGivenUp.exchange(true))
+            if (Write(file) == Ended::Failed && !mGivenUp.exchange(true)) {
+                {
+                    const std::lock_guard lock(mMutex);
+                    mFailure = file.devicePath;
+                }
                 mFailed(file.devicePath);
+            }
             {
                 const std::lock_guard lock(mMutex);
                 mBusy = false;
@@ -236,13 +248,14 @@ private:
     const QString mShowPath;
     std::function<void(const QString &devicePath)> mFailed;
     std::function<void()> mNews;
-    std::mutex mMutex;
+    mutable std::mutex mMutex;
     std::condition_variable mWake;
     std::deque<File> mQueue;
     qsizetype mWaitingBytes = 0;
     bool mBusy = false;
     bool mTellWhenRoom = false;
     bool mTellWhenIdle = false;
+    std::optional<QString> mFailure;
     bool mQuit = false;
     std::atomic_bool mGivenUp{false};
     // Last: it runs only once everything it uses is made.
@@ -465,9 +478,17 @@ void DownloadShowWindow::UpdateProgressBar(const QString &path)
 void DownloadShowWindow::Downloaded()
 {
     mCurrent.clear();
-    mAwaitingWrites = mWriter && !mWriter->IdleOrTell();
-    if (mAwaitingWrites)
-        return;
+    if (mWriter) {
+        mAwaitingWrites = !mWriter->IdleOrTell();
+        if (mAwaitingWrites)
+            return;
+        // A write that failed as the last answer came stops the download here, before the show takes
+        // its place.
+        if (const std::optional<QString> failed = mWriter->Failure()) {
+            Stopped(WriteError(*failed));
+            return;
+        }
+    }
     if (!TakeThePlace()) {
         mStopped = true;
         Discard();
@@ -639,10 +660,15 @@ void DownloadShowWindow::FileArrived(const QVariant &data)
         EndStep();
 }
 
+QString DownloadShowWindow::WriteError(const QString &devicePath) const
+{
+    return "Error writing '" + QDir::toNativeSeparators(ShownPath(devicePath)) + "'";
+}
+
 void DownloadShowWindow::WriteFailed(const QString &devicePath)
 {
     if (!mTerminate && !mStopped)
-        Fail("Error writing '" + QDir::toNativeSeparators(ShownPath(devicePath)) + "'", devicePath);
+        Fail(WriteError(devicePath), devicePath);
 }
 
 void DownloadShowWindow::WriterNews()

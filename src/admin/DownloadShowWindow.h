@@ -92,6 +92,7 @@ private:
     // news of what the window waits for (room for more files, every file ended).
     void WriteFailed(const QString &devicePath);
     void WriterNews();
+    QString WriteError(const QString &devicePath) const;
 
     // Removes the arrival folders of downloads into the destination that no running download holds.
     void RemoveLeftovers();
