@@ -114,12 +114,12 @@ std::unique_ptr<QLockFile> DownloadArrivalLock(const QString &arrivalFolder)
 
 } // namespace
 
-// Writes the download's files on a thread of its own, one after another in the order they came, while
-// the window fetches the next: one thread for the whole download, as starting one for each small file
-// cost a fifth of the time a file took. It tells the window only what it must hear, from the writing
-// thread: a write that failed, after which nothing more is written, and news of what the window asked
-// to hear of (room for more, every file ended). A word for each file written would wake the window
-// once more for every file.
+// Writes the download's files and makes its folders on a thread of its own, one after another in the
+// order they came, while the window fetches the next: one thread for the whole download, as starting
+// one for each small file cost a fifth of the time a file took. It tells the window only what it must
+// hear, from the writing thread: a write that failed, after which nothing more is written, and news
+// of what the window asked to hear of (room for more, every file ended). A word for each file written
+// would wake the window once more for every file.
 class DownloadShowWindow::Writer {
 public:
     using Watch = std::function<void(const QString &file, qint64 written)>;
@@ -144,7 +144,8 @@ public:
     Writer(const Writer &) = delete;
     Writer &operator=(const Writer &) = delete;
 
-    void Add(const QString &devicePath, QByteArray bytes, Watch watch)
+    // A file to write, or a folder to make where devicePath ends in "/".
+    void Add(const QString &devicePath, QByteArray bytes = {}, Watch watch = {})
     {
         {
             const std::lock_guard lock(mMutex);
@@ -226,7 +227,10 @@ private:
     {
         if (mGivenUp.load())
             return Ended::GivenUp;
-        DownloadShowFile file(ShowTransferPaths::LocalPath(mArrival, mShowPath, arrived.devicePath));
+        const QString local = ShowTransferPaths::LocalPath(mArrival, mShowPath, arrived.devicePath);
+        if (arrived.devicePath.endsWith(u'/'))
+            return QDir().mkpath(local) ? Ended::Written : Ended::Failed;
+        DownloadShowFile file(local);
         if (!file.Open())
             return Ended::Failed;
         for (qsizetype written = 0; written < arrived.bytes.size();) {
@@ -291,6 +295,13 @@ void DownloadShowWindow::Start()
         AddFailure("Error creating a folder in '" + QDir::toNativeSeparators(mDstFolder) + "'");
         return;
     }
+    // The window outlives the thread: its destructor waits for it.
+    mWriter = std::make_unique<Writer>(
+        mArrival, mShowPath,
+        [this](const QString &devicePath) {
+            QMetaObject::invokeMethod(this, [this, devicePath] { WriteFailed(devicePath); }, Qt::QueuedConnection);
+        },
+        [this] { QMetaObject::invokeMethod(this, [this] { WriterNews(); }, Qt::QueuedConnection); });
     mRun->Append(mShowPath, DownloadStep(mShowPath, true));
     mRun->Start();
 }
@@ -370,11 +381,6 @@ void DownloadShowWindow::Discard()
         mArrival.clear();
     }
     mArrivalLock.reset();
-}
-
-QString DownloadShowWindow::LocalPath(const QString &devicePath) const
-{
-    return ShowTransferPaths::LocalPath(mArrival, mShowPath, devicePath);
 }
 
 QString DownloadShowWindow::ShownPath(const QString &devicePath) const
@@ -458,14 +464,12 @@ void DownloadShowWindow::Fail(const QString &text, const QString &path)
         qCWarning(lcUi).noquote() << "download of" << mShowPath << "stopped outside a step:" << text;
 }
 
-bool DownloadShowWindow::VisitDirectory(const QString &path)
+void DownloadShowWindow::VisitDirectory(const QString &path)
 {
-    const QString local = path.size() <= mShowPath.size() ? mArrival : LocalPath(path);
     AddPassingProgress("Creating " + QDir::toNativeSeparators(ShownPath(path)));
-    if (QDir().mkpath(local))
-        return true;
-    Fail("Error creating '" + QDir::toNativeSeparators(ShownPath(path)) + "'");
-    return false;
+    // The show's own folder is the one it arrives in; another is made before its files are written.
+    if (path.size() > mShowPath.size())
+        mWriter->Add(path);
 }
 
 void DownloadShowWindow::UpdateProgressBar(const QString &path)
@@ -644,14 +648,6 @@ void DownloadShowWindow::FileArrived(const QVariant &data)
     if (mListing)
         return;
     AddPassingProgress("Downloading " + mShowName + "/" + mCurrent.mid(mShowPath.size()));
-    // The window outlives the thread: its destructor waits for it.
-    if (!mWriter)
-        mWriter = std::make_unique<Writer>(
-            mArrival, mShowPath,
-            [this](const QString &devicePath) {
-                QMetaObject::invokeMethod(this, [this, devicePath] { WriteFailed(devicePath); }, Qt::QueuedConnection);
-            },
-            [this] { QMetaObject::invokeMethod(this, [this] { WriterNews(); }, Qt::QueuedConnection); });
     mWriter->Add(mCurrent, data.toByteArray(), pieceWritten);
     // The next request goes while this file is written, unless the files waiting would fill the memory
     // faster than the disk takes them.
@@ -662,7 +658,8 @@ void DownloadShowWindow::FileArrived(const QVariant &data)
 
 QString DownloadShowWindow::WriteError(const QString &devicePath) const
 {
-    return "Error writing '" + QDir::toNativeSeparators(ShownPath(devicePath)) + "'";
+    return (devicePath.endsWith(u'/') ? "Error creating '" : "Error writing '")
+         + QDir::toNativeSeparators(ShownPath(devicePath)) + "'";
 }
 
 void DownloadShowWindow::WriteFailed(const QString &devicePath)

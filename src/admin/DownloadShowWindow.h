@@ -74,7 +74,7 @@ private:
     void Request();
     void Downloaded();
     void UpdateProgressBar(const QString &path);
-    bool VisitDirectory(const QString &path);
+    void VisitDirectory(const QString &path);
     // Stops the download with text: through the step under way, or, once every request has been
     // answered and files are still being written, at once. path is the device's, for the log.
     void Fail(const QString &text, const QString &path = QString());
@@ -85,8 +85,7 @@ private:
     void ItemListed(const QString &path, bool isFolder);
     void FileArrived(const QVariant &data);
     void RequestFailed(const RequestOutcome &outcome, const QString &path);
-    // Where devicePath arrives, and where it lies once the show is in its place: what the user reads.
-    QString LocalPath(const QString &devicePath) const;
+    // Where devicePath lies once the show is in its place: what the user reads.
     QString ShownPath(const QString &devicePath) const;
     // What the writer tells: the file of devicePath could not be written, and nothing more will be;
     // news of what the window waits for (room for more files, every file ended).

@@ -416,6 +416,27 @@ TEST_F(TransferWindowTest, AWriteThatFailsWhileTheNextFileComesStopsTheDownloadT
     ASSERT_TRUE(waitUntil([&] { return w.isNull(); }));
 }
 
+// A sub-folder the disk cannot take (a file stands at its place) stops the download with its reason,
+// removes what had come and asks for nothing more.
+TEST_F(TransferWindowTest, AFolderThatCannotBeMadeStopsTheDownloadThere)
+{
+    ScriptFiles(fake, {"a.txt"}, "sub", {"s.txt"});
+    FakeDevice::Held held = fake.Hold("/sdcard/shows/Gala/sub/");
+    QPointer<DownloadShowWindow> w = Download(local.path());
+    ASSERT_TRUE(waitUntil([&] { return held.Waiting() == 1; }, 10000));
+    TransferWrite(w->ArrivalFolder() + "/sub", "in the way");
+    held.Release();
+    ASSERT_TRUE(waitUntil([&] { return w->ProgressLabel()->text().startsWith("Error"); }, 10000));
+    EXPECT_EQ(w->ProgressLabel()->text(), "Error creating '" + QDir::toNativeSeparators(local.filePath("Gala/sub")) + "'");
+    const qsizetype asked = SdCardRequests().size();
+    ASSERT_TRUE(waitUntil([&] { return device->BusyWebDAVSockets() == 0; }));
+    ASSERT_TRUE(PostedCallsDone());
+    EXPECT_EQ(SdCardRequests().size(), asked) << "nothing asked for after the stop";
+    EXPECT_EQ(TransferEntries(local.path()), QStringList()) << "nothing of the show left";
+    w->CancelButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return w.isNull(); }));
+}
+
 // Files come faster than the disk takes them: every request is answered while the first file's write
 // is held. They are written in the order they came, and the show takes its place only once the last
 // is on the disk; Cancel or a failed write meanwhile writes none of those still waiting.
