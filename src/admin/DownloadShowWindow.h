@@ -21,9 +21,9 @@ class QLockFile;
 // in the trash only once complete, or, where there is no trash, beside the show under a name that
 // says it was replaced; a folder of the show's name that it was not to replace stays as it is, and
 // the show takes the next free name. A lost connection tries the same request again a few times;
-// any other failure stops with its reason. Files go to the disk on a thread of their own, one after
-// another in the order they came, while the next request goes: a write the system holds up never
-// holds the window, and a failed one stops the download.
+// any other failure stops with its reason. Files and folders go to the disk on a thread of their own,
+// one after another in the order they came, while the next request goes: a write the system holds up
+// never holds the window, and a failed one stops the download.
 class DownloadShowWindow : public ShowTransferWindow {
     Q_OBJECT
 public:
@@ -87,10 +87,11 @@ private:
     void RequestFailed(const RequestOutcome &outcome, const QString &path);
     // Where devicePath lies once the show is in its place: what the user reads.
     QString ShownPath(const QString &devicePath) const;
-    // What the writer tells: the file of devicePath could not be written, and nothing more will be;
-    // news of what the window waits for (room for more files, every file ended).
+    // What the writer tells: the file or folder of devicePath could not be written or made, and
+    // nothing more will be; news of what the window waits for (room for more files, every file ended).
     void WriteFailed(const QString &devicePath);
     void WriterNews();
+    // What the user reads of such a failure.
     QString WriteError(const QString &devicePath) const;
 
     // Removes the arrival folders of downloads into the destination that no running download holds.
@@ -134,7 +135,7 @@ private:
     bool mTerminate = false;
     bool mStopped = false;
     bool mDone = false;
-    // The one thread that writes the files, from the first that arrives.
+    // The one thread that writes the files and makes the folders, from the start of the download.
     std::unique_ptr<Writer> mWriter;
     // The step of the file that came last ends once the writer has room for more.
     bool mWaitingForRoom = false;
