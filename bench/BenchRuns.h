@@ -3,6 +3,14 @@
 #include <QtGlobal>
 #include <benchmark/benchmark.h>
 
+// Whether this build's times judge anything: a sanitised debug build's checks alone make each step
+// several times slower, so there a benchmark only shows that its path works.
+#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kBenchTimesJudged = true;
+#else
+inline constexpr bool kBenchTimesJudged = false;
+#endif
+
 // How many times a benchmark that fixes its count runs: count, or once where every benchmark runs
 // once to show that it works (BREVANT_BENCH_ONCE, as the tests run them), not to time it.
 inline benchmark::IterationCount BenchIterations(benchmark::IterationCount count)

@@ -155,14 +155,9 @@ BENCHMARK(BM_CueStoreAndLoad)->Iterations(1)->UseManualTime()->Unit(benchmark::k
 // A 100 MiB file loaded and stored through the device object, and by curl; each the median of a few
 // runs, the two taking turns so that a busy spell of the machine falls on both.
 constexpr qsizetype kLargeSize = 100 * 1024 * 1024;
-#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
-constexpr bool kOptimisedBuild = true;
-#else
-constexpr bool kOptimisedBuild = false;
-#endif
 // A sanitized debug build (the test build runs every benchmark once) only shows that the path works:
 // one run, and its times judge nothing.
-constexpr int kLargeRuns = kOptimisedBuild ? 5 : 1;
+constexpr int kLargeRuns = kBenchTimesJudged ? 5 : 1;
 // On loopback the device object takes about as long as curl (within 1.2 times on a quiet machine).
 // The ceiling is far above that because a shared build machine can slow either side of one
 // comparison by half again; only a real regression, such as a copy of the body or a page fault per
@@ -247,7 +242,7 @@ void CompareLargeTransfer(benchmark::State &state, const char *what, DeviceRun d
     state.counters["device_per_curl"] = ratio;
     std::printf("100 MiB %s (median of %d): device object %.0f ms, curl %.0f ms, ratio %.2f\n", what, kLargeRuns,
                 deviceMs, curlMs, ratio);
-    if (kOptimisedBuild && ratio > kLargeCeiling) {
+    if (kBenchTimesJudged && ratio > kLargeCeiling) {
         const std::string error = std::string("100 MiB ") + what + ": the device object took "
             + std::to_string(ratio) + " times curl's time, over the ceiling of " + std::to_string(kLargeCeiling);
         state.SkipWithError(error.c_str());

@@ -27,12 +27,6 @@ namespace {
 // virtual machine the system alone can keep the thread waiting for tens of milliseconds, and a
 // failure must mean a step of the program's own that holds the window, not a busy neighbour.
 constexpr double kStallCeilingMs = 250;
-// A sanitised build's figures judge nothing: its checks alone make each step several times slower.
-#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
-constexpr bool kJudged = true;
-#else
-constexpr bool kJudged = false;
-#endif
 
 // Notes every turn of the event loop by a timer of one millisecond; the longest gap between two
 // ticks is the longest time the loop could not answer the user. On a busy machine that gap also holds
@@ -152,7 +146,7 @@ void RunStallBench(benchmark::State &state, const char *what,
     state.counters["longest_stall_cpu_ms"] = longestCpu;
     std::printf("%s: longest stall of the event loop %.1f ms, of which the thread's own work %.1f ms\n", what,
                 longest, longestCpu);
-    if (kJudged && longest > kStallCeilingMs)
+    if (kBenchTimesJudged && longest > kStallCeilingMs)
         state.SkipWithError(QStringLiteral("the event loop waited %1 ms at a time, over the ceiling of %2 ms")
                                 .arg(longest, 0, 'f', 1)
                                 .arg(kStallCeilingMs)

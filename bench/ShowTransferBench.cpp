@@ -15,6 +15,7 @@
 #include "FakeDevice.h"
 #include "panels/UploadFileWindow.h"
 #include "platform/Dialogs.h"
+#include "ShowWalker.h"
 #include "WaitUntil.h"
 #include "WebDAVServer.h"
 
@@ -60,57 +61,6 @@ struct TransferBenchDevice {
         device = MakeBenchDevice(fake.Address());
         return true;
     }
-};
-
-// The download's requests by the device object alone: each folder listed, its files fetched, one
-// request at a time, files before sub-folders.
-class TransferBenchWalker : public QObject, public QVWebDAVListener {
-public:
-    explicit TransferBenchWalker(Brevant &device) : mDevice(device) {}
-    bool Run(const QString &showPath)
-    {
-        mFolders = {showPath};
-        mDone = mFailed = false;
-        Next();
-        return waitUntil([this] { return mDone; }, 120000) && !mFailed;
-    }
-    void FILE_ReceiveACK(const QString &, qint64, const QVariant &) override {}
-    void FILE_ReceiveDirectoryItem(const QString &path, const QDateTime &, qint64, bool isFolder, const QVariant &) override
-    {
-        if (path.isEmpty()) {
-            QTimer::singleShot(0, this, [this] { Next(); });
-            return;
-        }
-        if (QString(path).append(u'/') == mCurrent || path == mCurrent)
-            return;
-        (isFolder ? mFolders : mFiles).append(isFolder && !path.endsWith(u'/') ? path + u'/' : path);
-    }
-    void FILE_ReceiveError(qint64, const QString &, const QVariant &) override { mFailed = mDone = true; }
-    void FILE_ReceiveObjectData(const QVariant &, const QVariant &) override
-    {
-        QTimer::singleShot(0, this, [this] { Next(); });
-    }
-
-private:
-    void Next()
-    {
-        if (!mFiles.isEmpty()) {
-            mCurrent = mFiles.takeFirst();
-            mDevice.RequestLoadFile(QString(), mCurrent, this, mCurrent);
-        } else if (!mFolders.isEmpty()) {
-            mCurrent = mFolders.takeFirst();
-            mDevice.GetDirectoryListingFromPath(QString(), mCurrent, this, mCurrent);
-        } else {
-            mDone = true;
-        }
-    }
-
-    Brevant &mDevice;
-    QStringList mFolders;
-    QStringList mFiles;
-    QString mCurrent;
-    bool mDone = false;
-    bool mFailed = false;
 };
 
 // The upload's requests by the device object alone: a folder made, then its files, then its
@@ -205,7 +155,7 @@ void BM_DownloadShow1000FilesByTheDeviceAlone(benchmark::State &state)
         return;
     }
     TransferBenchShow(bench.server.SdCard() + "/shows/Gala");
-    TransferBenchWalker walker(*bench.device);
+    ShowWalker walker(*bench.device);
     for (auto _ : state) {
         if (!walker.Run("shows/Gala/")) {
             state.SkipWithError("a request failed");

@@ -6,8 +6,13 @@
 #include <QLockFile>
 #include <QProgressBar>
 #include <QRandomGenerator>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
+#include <thread>
 
 #include "base/Text.h"
 #include "controls/SuperPushButton.h"
@@ -109,6 +114,158 @@ std::unique_ptr<QLockFile> DownloadArrivalLock(const QString &arrivalFolder)
 
 } // namespace
 
+// Writes the download's files and makes its folders on a thread of its own, one after another in the
+// order they came, while the window fetches the next: one thread for the whole download, as starting
+// one for each small file cost a fifth of the time a file took. It tells the window only what it must
+// hear, from the writing thread: a write that failed, after which nothing more is written, and news
+// of what the window asked to hear of (room for more, every file ended). A word for each file written
+// would wake the window once more for every file.
+class DownloadShowWindow::Writer {
+public:
+    using Watch = std::function<void(const QString &file, qint64 written)>;
+
+    // Files of the show folder showPath on the device go into arrival.
+    Writer(const QString &arrival, const QString &showPath, std::function<void(const QString &devicePath)> failed,
+           std::function<void()> news)
+        : mArrival(arrival), mShowPath(showPath), mFailed(std::move(failed)), mNews(std::move(news)),
+          mThread([this] { Run(); })
+    {
+    }
+    ~Writer()
+    {
+        GiveUp();
+        {
+            const std::lock_guard lock(mMutex);
+            mQuit = true;
+        }
+        mWake.notify_one();
+        mThread.join();
+    }
+    Writer(const Writer &) = delete;
+    Writer &operator=(const Writer &) = delete;
+
+    // A file to write, or a folder to make where devicePath ends in "/".
+    void Add(const QString &devicePath, QByteArray bytes = {}, Watch watch = {})
+    {
+        {
+            const std::lock_guard lock(mMutex);
+            mWaitingBytes += bytes.size();
+            mQueue.push_back({devicePath, std::move(bytes), std::move(watch)});
+        }
+        mWake.notify_one();
+    }
+    // The file under way is dropped after its current piece, and those waiting are not written: for good.
+    void GiveUp() { mGivenUp.store(true); }
+    // Whether the files waiting to be written hold at most kWaitingBytes; news comes once they do.
+    bool RoomOrTell()
+    {
+        const std::lock_guard lock(mMutex);
+        const bool room = mWaitingBytes <= kWaitingBytes;
+        mTellWhenRoom = mTellWhenRoom || !room;
+        return room;
+    }
+    // Whether every file handed over has ended; news comes once the last has.
+    bool IdleOrTell()
+    {
+        const std::lock_guard lock(mMutex);
+        const bool idle = !mBusy && mQueue.empty();
+        mTellWhenIdle = mTellWhenIdle || !idle;
+        return idle;
+    }
+    // The file that could not be written, if one could not; known before the writer is idle, while
+    // its word of it may still be on the way.
+    std::optional<QString> Failure() const
+    {
+        const std::lock_guard lock(mMutex);
+        return mFailure;
+    }
+
+private:
+    struct File {
+        QString devicePath;
+        QByteArray bytes;
+        Watch watch;
+    };
+    enum class Ended { Written, Failed, GivenUp };
+
+    void Run()
+    {
+        for (;;) {
+            File file;
+            bool tell = false;
+            {
+                std::unique_lock lock(mMutex);
+                mWake.wait(lock, [this] { return mQuit || !mQueue.empty(); });
+                if (mQuit)
+                    return;
+                file = std::move(mQueue.front());
+                mQueue.pop_front();
+                mBusy = true;
+                mWaitingBytes -= file.bytes.size();
+                tell = mWaitingBytes <= kWaitingBytes && std::exchange(mTellWhenRoom, false);
+            }
+            if (tell)
+                mNews();
+            if (Write(file) == Ended::Failed && !mGivenUp.exchange(true)) {
+                {
+                    const std::lock_guard lock(mMutex);
+                    mFailure = file.devicePath;
+                }
+                mFailed(file.devicePath);
+            }
+            {
+                const std::lock_guard lock(mMutex);
+                mBusy = false;
+                tell = mQueue.empty() && std::exchange(mTellWhenIdle, false);
+            }
+            if (tell)
+                mNews();
+        }
+    }
+    // A file given up, or one that failed, is gone from the disk before this returns.
+    Ended Write(const File &arrived)
+    {
+        if (mGivenUp.load())
+            return Ended::GivenUp;
+        const QString local = ShowTransferPaths::LocalPath(mArrival, mShowPath, arrived.devicePath);
+        if (arrived.devicePath.endsWith(u'/'))
+            return QDir().mkpath(local) ? Ended::Written : Ended::Failed;
+        DownloadShowFile file(local);
+        if (!file.Open())
+            return Ended::Failed;
+        for (qsizetype written = 0; written < arrived.bytes.size();) {
+            if (mGivenUp.load())
+                return Ended::GivenUp;
+            const qsizetype piece = qMin(kWritePiece, arrived.bytes.size() - written);
+            if (!file.Write(QByteArrayView(arrived.bytes).sliced(written, piece)))
+                return Ended::Failed;
+            written += piece;
+            if (arrived.watch)
+                arrived.watch(file.Name(), written);
+        }
+        if (mGivenUp.load())
+            return Ended::GivenUp;
+        return file.Finish() ? Ended::Written : Ended::Failed;
+    }
+
+    const QString mArrival;
+    const QString mShowPath;
+    std::function<void(const QString &devicePath)> mFailed;
+    std::function<void()> mNews;
+    mutable std::mutex mMutex;
+    std::condition_variable mWake;
+    std::deque<File> mQueue;
+    qsizetype mWaitingBytes = 0;
+    bool mBusy = false;
+    bool mTellWhenRoom = false;
+    bool mTellWhenIdle = false;
+    std::optional<QString> mFailure;
+    bool mQuit = false;
+    std::atomic_bool mGivenUp{false};
+    // Last: it runs only once everything it uses is made.
+    std::thread mThread;
+};
+
 DownloadShowWindow::DownloadShowWindow(std::shared_ptr<Brevant> device, const QString &showPath,
                                        const QString &destination, QWidget *parent, bool replaces)
     : ShowTransferWindow(QStringLiteral("Download Show"), "Downloading " + StringExtensions::PathLeaf(showPath),
@@ -121,11 +278,8 @@ DownloadShowWindow::DownloadShowWindow(std::shared_ptr<Brevant> device, const QS
 
 DownloadShowWindow::~DownloadShowWindow()
 {
-    // A file still under way is dropped after its current piece.
-    if (mWriterCancelled)
-        mWriterCancelled->store(true);
-    if (mWriter.joinable())
-        mWriter.join();
+    // A file still under way is dropped after its current piece; the thread has ended once this returns.
+    mWriter.reset();
     Discard();
 }
 
@@ -134,18 +288,20 @@ void DownloadShowWindow::Start()
     AddProgress("Starting download of \"" + mShowName + "\" to '" + QDir::toNativeSeparators(mDstFolder) + "'.");
     mRun = new StepSequence(this);
     mRun->done = [this] { Downloaded(); };
-    mRun->failed = [this](const StepSequence::Failure &failure) {
-        mStopped = true;
-        AddFailure(failure.text);
-        // Part of a show is never left where it could pass for the show.
-        DiscardWhenWritten();
-    };
+    mRun->failed = [this](const StepSequence::Failure &failure) { Stopped(failure.text); };
     RemoveLeftovers();
     if (!MakeArrivalFolder()) {
         mStopped = true;
         AddFailure("Error creating a folder in '" + QDir::toNativeSeparators(mDstFolder) + "'");
         return;
     }
+    // The window outlives the thread: its destructor waits for it.
+    mWriter = std::make_unique<Writer>(
+        mArrival, mShowPath,
+        [this](const QString &devicePath) {
+            QMetaObject::invokeMethod(this, [this, devicePath] { WriteFailed(devicePath); }, Qt::QueuedConnection);
+        },
+        [this] { QMetaObject::invokeMethod(this, [this] { WriterNews(); }, Qt::QueuedConnection); });
     mRun->Append(mShowPath, DownloadStep(mShowPath, true));
     mRun->Start();
 }
@@ -195,11 +351,21 @@ bool DownloadShowWindow::MakeArrivalFolder()
     return false;
 }
 
+void DownloadShowWindow::Stopped(const QString &text)
+{
+    mStopped = true;
+    AddFailure(text);
+    // Part of a show is never left where it could pass for the show.
+    DiscardWhenWritten();
+}
+
 void DownloadShowWindow::DiscardWhenWritten()
 {
-    if (mWriting) {
-        mDiscardPending = true;
-        return;
+    if (mWriter) {
+        mWriter->GiveUp();
+        mDiscardPending = !mWriter->IdleOrTell();
+        if (mDiscardPending)
+            return;
     }
     Discard();
 }
@@ -215,11 +381,6 @@ void DownloadShowWindow::Discard()
         mArrival.clear();
     }
     mArrivalLock.reset();
-}
-
-QString DownloadShowWindow::LocalPath(const QString &devicePath) const
-{
-    return ShowTransferPaths::LocalPath(mArrival, mShowPath, devicePath);
 }
 
 QString DownloadShowWindow::ShownPath(const QString &devicePath) const
@@ -248,6 +409,14 @@ StepSequence::Body DownloadShowWindow::DownloadStep(const QString &path, bool li
         Request();
         UpdateProgressBar(path);
     };
+}
+
+void DownloadShowWindow::EndStep()
+{
+    Post([this] {
+        if (std::optional<StepSequence::Step> step = std::exchange(mStep, std::nullopt))
+            step->Done();
+    });
 }
 
 void DownloadShowWindow::Request()
@@ -284,23 +453,23 @@ void DownloadShowWindow::Request()
         mBrevant->RequestLoadFile(QString(), mCurrent, reply, QVariant());
 }
 
-// Stops the download; the run tells it, once, through its failure.
-void DownloadShowWindow::Fail(const QString &text)
+// The run tells a stop under a step, once, through its failure.
+void DownloadShowWindow::Fail(const QString &text, const QString &path)
 {
     if (std::optional<StepSequence::Step> step = std::exchange(mStep, std::nullopt))
-        step->Fail(0, mCurrent, text);
+        step->Fail(0, path.isNull() ? mCurrent : path, text);
+    else if (std::exchange(mAwaitingWrites, false))
+        Stopped(text);
     else
         qCWarning(lcUi).noquote() << "download of" << mShowPath << "stopped outside a step:" << text;
 }
 
-bool DownloadShowWindow::VisitDirectory(const QString &path)
+void DownloadShowWindow::VisitDirectory(const QString &path)
 {
-    const QString local = path.size() <= mShowPath.size() ? mArrival : LocalPath(path);
     AddPassingProgress("Creating " + QDir::toNativeSeparators(ShownPath(path)));
-    if (QDir().mkpath(local))
-        return true;
-    Fail("Error creating '" + QDir::toNativeSeparators(ShownPath(path)) + "'");
-    return false;
+    // The show's own folder is the one it arrives in; another is made before its files are written.
+    if (path.size() > mShowPath.size())
+        mWriter->Add(path);
 }
 
 void DownloadShowWindow::UpdateProgressBar(const QString &path)
@@ -313,6 +482,17 @@ void DownloadShowWindow::UpdateProgressBar(const QString &path)
 void DownloadShowWindow::Downloaded()
 {
     mCurrent.clear();
+    if (mWriter) {
+        mAwaitingWrites = !mWriter->IdleOrTell();
+        if (mAwaitingWrites)
+            return;
+        // A write that failed as the last answer came stops the download here, before the show takes
+        // its place.
+        if (const std::optional<QString> failed = mWriter->Failure()) {
+            Stopped(WriteError(*failed));
+            return;
+        }
+    }
     if (!TakeThePlace()) {
         mStopped = true;
         Discard();
@@ -429,8 +609,7 @@ void DownloadShowWindow::ItemListed(const QString &path, bool isFolder)
         mRun->PutNext(std::move(files));
         for (const QString &folder : std::exchange(mListedFolders, {}))
             mRun->Append(folder, DownloadStep(folder, true));
-        if (std::optional<StepSequence::Step> step = std::exchange(mStep, std::nullopt))
-            Post([step = *step] { step.Done(); });
+        EndStep();
         return;
     }
     if (platform::SameText(StringExtensions::PathForceTrailingSlash(path), mCurrent)) {
@@ -468,53 +647,38 @@ void DownloadShowWindow::FileArrived(const QVariant &data)
 {
     if (mListing)
         return;
-    const QString local = LocalPath(mCurrent);
     AddPassingProgress("Downloading " + mShowName + "/" + mCurrent.mid(mShowPath.size()));
-    // The last file's thread has posted its end, so this join does not wait.
-    if (mWriter.joinable())
-        mWriter.join();
-    auto cancelled = std::make_shared<std::atomic_bool>(false);
-    mWriterCancelled = cancelled;
-    mWriting = true;
-    mWriter = std::thread([this, local, bytes = data.toByteArray(), cancelled, watch = pieceWritten] {
-        bool ok = false;
-        {
-            DownloadShowFile file(local);
-            ok = file.Open();
-            for (qsizetype written = 0; ok && written < bytes.size();) {
-                if (cancelled->load()) {
-                    ok = false;
-                    break;
-                }
-                const qsizetype piece = qMin(kWritePiece, bytes.size() - written);
-                ok = file.Write(QByteArrayView(bytes).sliced(written, piece));
-                written += piece;
-                if (ok && watch)
-                    watch(file.Name(), written);
-            }
-            ok = ok && !cancelled->load() && file.Finish();
-        } // a file given up is gone from the disk before the window hears of its end
-        // The window outlives this thread: its destructor waits for it.
-        QMetaObject::invokeMethod(this, [this, ok] { FileWritten(ok); }, Qt::QueuedConnection);
-    });
+    mWriter->Add(mCurrent, data.toByteArray(), pieceWritten);
+    // The next request goes while this file is written, unless the files waiting would fill the memory
+    // faster than the disk takes them.
+    mWaitingForRoom = !mWriter->RoomOrTell();
+    if (!mWaitingForRoom)
+        EndStep();
 }
 
-void DownloadShowWindow::FileWritten(bool ok)
+QString DownloadShowWindow::WriteError(const QString &devicePath) const
 {
-    mWriting = false;
-    // Its last act was to post this.
-    if (mWriter.joinable())
-        mWriter.join();
-    if (std::exchange(mDiscardPending, false))
-        Discard();
-    if (mTerminate || mStopped)
-        return;
-    if (!ok) {
-        Fail("Error writing '" + QDir::toNativeSeparators(ShownPath(mCurrent)) + "'");
-        return;
+    return (devicePath.endsWith(u'/') ? "Error creating '" : "Error writing '")
+         + QDir::toNativeSeparators(ShownPath(devicePath)) + "'";
+}
+
+void DownloadShowWindow::WriteFailed(const QString &devicePath)
+{
+    if (!mTerminate && !mStopped)
+        Fail(WriteError(devicePath), devicePath);
+}
+
+void DownloadShowWindow::WriterNews()
+{
+    // Each asks again: what it waits for may not have come yet.
+    if (mWaitingForRoom && mWriter->RoomOrTell()) {
+        mWaitingForRoom = false;
+        EndStep();
     }
-    if (std::optional<StepSequence::Step> step = std::exchange(mStep, std::nullopt))
-        step->Done();
+    if (std::exchange(mDiscardPending, false))
+        DiscardWhenWritten();
+    if (!mTerminate && !mStopped && std::exchange(mAwaitingWrites, false))
+        Downloaded();
 }
 
 void DownloadShowWindow::reject()
@@ -524,8 +688,6 @@ void DownloadShowWindow::reject()
     if (mRun)
         mRun->Cancel();
     // The file under way is dropped after its current piece; what arrived goes once it has been.
-    if (mWriterCancelled)
-        mWriterCancelled->store(true);
     DiscardWhenWritten();
     QDialog::reject();
 }

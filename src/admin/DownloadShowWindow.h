@@ -1,11 +1,9 @@
 #pragma once
 #include <QHash>
 #include <QStringList>
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <thread>
 
 #include "admin/ShowTransferWindow.h"
 #include "device/StepSequence.h"
@@ -23,8 +21,9 @@ class QLockFile;
 // in the trash only once complete, or, where there is no trash, beside the show under a name that
 // says it was replaced; a folder of the show's name that it was not to replace stays as it is, and
 // the show takes the next free name. A lost connection tries the same request again a few times;
-// any other failure stops with its reason. Files go to the disk on a thread of their own: a write the
-// system holds up never holds the window.
+// any other failure stops with its reason. Files and folders go to the disk on a thread of their own,
+// one after another in the order they came, while the next request goes: a write the system holds up
+// never holds the window, and a failed one stops the download.
 class DownloadShowWindow : public ShowTransferWindow {
     Q_OBJECT
 public:
@@ -34,9 +33,13 @@ public:
 
     // A file goes to the disk in pieces of this size; Cancel takes effect between two of them.
     static constexpr qsizetype kWritePiece = 1024 * 1024;
+    // The next request goes while the files that came are written, as long as those still waiting to
+    // be begun hold at most this many bytes; beyond it, once they do.
+    static constexpr qsizetype kWaitingBytes = 8 * 1024 * 1024;
 
     // Called on the writing thread after each piece, with the file being written and the bytes of it
-    // on the disk so far. The writing waits for it to return: tests look at the disk through it.
+    // on the disk so far. The writing waits for it to return: tests look at the disk through it. A
+    // file takes the one set when it arrived.
     std::function<void(const QString &file, qint64 written)> pieceWritten;
 
     // The folder the show is in once downloaded: the show's name inside the destination, or the
@@ -60,29 +63,43 @@ protected:
     void Start() override;
 
 private:
+    class Writer;
+
     // One request of the download as a step of the run: a folder's listing, or a file that is done
-    // once it is on the disk.
+    // once it is handed to the writer.
     StepSequence::Body DownloadStep(const QString &path, bool listing);
+    // Ends the step under way from the event loop, so that the next request never starts inside the
+    // answer to this one. Until then a failed write still stops it.
+    void EndStep();
     void Request();
     void Downloaded();
     void UpdateProgressBar(const QString &path);
-    bool VisitDirectory(const QString &path);
-    void Fail(const QString &text);
+    void VisitDirectory(const QString &path);
+    // Stops the download with text: through the step under way, or, once every request has been
+    // answered and files are still being written, at once. path is the device's, for the log.
+    void Fail(const QString &text, const QString &path = QString());
+    // The download stopped: told in the window, and what arrived removed.
+    void Stopped(const QString &text);
     // Whether a reply is for the request under way.
     bool IsCurrent(quint64 ticket) const;
     void ItemListed(const QString &path, bool isFolder);
     void FileArrived(const QVariant &data);
     void RequestFailed(const RequestOutcome &outcome, const QString &path);
-    // Where devicePath arrives, and where it lies once the show is in its place: what the user reads.
-    QString LocalPath(const QString &devicePath) const;
+    // Where devicePath lies once the show is in its place: what the user reads.
     QString ShownPath(const QString &devicePath) const;
-    void FileWritten(bool ok);
+    // What the writer tells: the file or folder of devicePath could not be written or made, and
+    // nothing more will be; news of what the window waits for (room for more files, every file ended).
+    void WriteFailed(const QString &devicePath);
+    void WriterNews();
+    // What the user reads of such a failure.
+    QString WriteError(const QString &devicePath) const;
 
     // Removes the arrival folders of downloads into the destination that no running download holds.
     void RemoveLeftovers();
     // Makes the hidden folder the show arrives in, and holds its lock; false when it could not.
     bool MakeArrivalFolder();
-    // Removes what arrived and lets the lock go, once no file is being written; at once when none is.
+    // Removes what arrived and lets the lock go, once no file is being written, giving up those not
+    // yet written; at once when none is.
     void DiscardWhenWritten();
     void Discard();
     // The complete show put in its place; false, told in the window, when it could not be.
@@ -118,11 +135,12 @@ private:
     bool mTerminate = false;
     bool mStopped = false;
     bool mDone = false;
-    // The thread writing the file that arrived last, and how it is told to give up. It posts its
-    // end to the window, cancelled or not.
-    std::thread mWriter;
-    std::shared_ptr<std::atomic_bool> mWriterCancelled;
-    bool mWriting = false;
-    // What arrived is to go once the file being written has ended.
+    // The one thread that writes the files and makes the folders, from the start of the download.
+    std::unique_ptr<Writer> mWriter;
+    // The step of the file that came last ends once the writer has room for more.
+    bool mWaitingForRoom = false;
+    // Every request answered: the show takes its place once the last file is on the disk.
+    bool mAwaitingWrites = false;
+    // What arrived is to go once no file is being written.
     bool mDiscardPending = false;
 };

@@ -12,9 +12,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <functional>
+#include <mutex>
 #include <optional>
 
 #include "AdminTesting.h"
+#include "AtScopeExit.h"
 #include "FakeDevice.h"
 #include "FileBytes.h"
 #include "IdentitySetup.h"
@@ -328,6 +330,233 @@ TEST_F(TransferWindowTest, HostileListingsAndAReadOnlyDestination)
     EXPECT_EQ(SdCardRequests().size(), 3) << "stopped at the file that could not be written";
     EXPECT_EQ(TransferEntries(local.filePath("long")), QStringList()) << "nothing of the show left";
     w->CancelButton()->click();
+}
+
+// The files of a show whose listing was scripted, each with its own bytes: a listing of the show's
+// folder with files and a sub-folder, then the sub-folder's.
+void ScriptFiles(FakeDevice &fake, const QStringList &top, const QString &folder, const QStringList &below)
+{
+    QList<std::pair<QByteArray, bool>> entries{{"shows/Gala/", true}};
+    for (const QString &file : top)
+        entries.append({"shows/Gala/" + file.toUtf8(), false});
+    if (!folder.isEmpty())
+        entries.append({"shows/Gala/" + folder.toUtf8() + "/", true});
+    fake.Script("/sdcard/shows/Gala/", FakeDevice::Reply(TransferListing(entries), 207));
+    QList<std::pair<QByteArray, bool>> sub{{"shows/Gala/" + folder.toUtf8() + "/", true}};
+    for (const QString &file : below)
+        sub.append({"shows/Gala/" + folder.toUtf8() + "/" + file.toUtf8(), false});
+    if (!folder.isEmpty())
+        fake.Script("/sdcard/shows/Gala/" + folder.toUtf8() + "/", FakeDevice::Reply(TransferListing(sub), 207));
+    for (const QString &file : top)
+        fake.Script("/sdcard/shows/Gala/" + file.toUtf8(), "bytes of " + file.toUtf8());
+    for (const QString &file : below)
+        fake.Script("/sdcard/shows/Gala/" + folder.toUtf8() + "/" + file.toUtf8(), "bytes of " + file.toUtf8());
+}
+
+// The files a download's writer had written a piece of, in order, by their place below the show;
+// noted on the writing thread.
+class PiecesSeen {
+public:
+    explicit PiecesSeen(const QString &arrival) : mArrival(arrival) {}
+    void Note(const QString &file)
+    {
+        const QString place = QDir(mArrival).relativeFilePath(file);
+        const std::lock_guard lock(mMutex);
+        mFiles.append(place.first(place.lastIndexOf(".part")));
+    }
+    QStringList Files() const
+    {
+        const std::lock_guard lock(mMutex);
+        return mFiles;
+    }
+
+private:
+    const QString mArrival;
+    mutable std::mutex mMutex;
+    QStringList mFiles;
+};
+
+// The next file is asked for while the last one is written. A write that fails then stops the
+// download with its reason in the window, removes what had come, and the file that comes after the
+// stop is not written.
+TEST_F(TransferWindowTest, AWriteThatFailsWhileTheNextFileComesStopsTheDownloadThere)
+{
+    ScriptFiles(fake, {"a.txt", "b.txt", "c.txt"}, {}, {});
+    FakeDevice::Held held = fake.Hold("/sdcard/shows/Gala/b.txt");
+    QPointer<DownloadShowWindow> w = Download(local.path());
+    const QString arrival = w->ArrivalFolder();
+    ASSERT_FALSE(arrival.isEmpty());
+    // a.txt's write waits, its bytes beside its place, until the test lets it finish.
+    QSemaphore aWaits, goOn;
+    const AtScopeExit letGo([&] { goOn.release(); });
+    w->pieceWritten = [&](const QString &file, qint64) {
+        if (QFileInfo(file).fileName() == "a.txt.part") {
+            aWaits.release();
+            goOn.tryAcquire(1, 30000);
+        }
+    };
+    ASSERT_TRUE(waitUntil([&] { return aWaits.available() == 1 && held.Waiting() == 1; }, 10000))
+        << "b.txt is asked for while a.txt is written";
+    // A folder at a.txt's place: the finished file cannot be moved there.
+    ASSERT_TRUE(QDir(arrival).mkpath("a.txt/in the way"));
+    goOn.release();
+    ASSERT_TRUE(waitUntil([&] { return w->ProgressLabel()->text().startsWith("Error"); }, 10000));
+    EXPECT_EQ(w->ProgressLabel()->text(), "Error writing '" + QDir::toNativeSeparators(local.filePath("Gala/a.txt")) + "'");
+    EXPECT_EQ(w->ProgressLabel()->palette().color(QPalette::WindowText), QColor(170, 0, 0));
+    EXPECT_EQ(TransferEntries(local.path()), QStringList()) << "the hidden folder went with what had come";
+    EXPECT_TRUE(w->isVisible());
+    held.Release();
+    ASSERT_TRUE(waitUntil([&] { return device->BusyWebDAVSockets() == 0; }));
+    ASSERT_TRUE(PostedCallsDone());
+    EXPECT_EQ(TransferEntries(local.path()), QStringList()) << "b.txt, come after the stop, is not written";
+    EXPECT_EQ(SdCardRequests(), QList<QByteArray>({"PROPFIND shows/Gala/", "GET shows/Gala/a.txt", "GET shows/Gala/b.txt"}))
+        << "nothing asked for after the stop";
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << "told in the window alone";
+    w->CancelButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return w.isNull(); }));
+}
+
+// A sub-folder the disk cannot take (a file stands at its place) stops the download with its reason,
+// removes what had come and asks for nothing more.
+TEST_F(TransferWindowTest, AFolderThatCannotBeMadeStopsTheDownloadThere)
+{
+    ScriptFiles(fake, {"a.txt"}, "sub", {"s.txt"});
+    FakeDevice::Held held = fake.Hold("/sdcard/shows/Gala/sub/");
+    QPointer<DownloadShowWindow> w = Download(local.path());
+    ASSERT_TRUE(waitUntil([&] { return held.Waiting() == 1; }, 10000));
+    TransferWrite(w->ArrivalFolder() + "/sub", "in the way");
+    held.Release();
+    ASSERT_TRUE(waitUntil([&] { return w->ProgressLabel()->text().startsWith("Error"); }, 10000));
+    EXPECT_EQ(w->ProgressLabel()->text(), "Error creating '" + QDir::toNativeSeparators(local.filePath("Gala/sub")) + "'");
+    const qsizetype asked = SdCardRequests().size();
+    ASSERT_TRUE(waitUntil([&] { return device->BusyWebDAVSockets() == 0; }));
+    ASSERT_TRUE(PostedCallsDone());
+    EXPECT_EQ(SdCardRequests().size(), asked) << "nothing asked for after the stop";
+    EXPECT_EQ(TransferEntries(local.path()), QStringList()) << "nothing of the show left";
+    w->CancelButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return w.isNull(); }));
+}
+
+// Files come faster than the disk takes them: every request is answered while the first file's write
+// is held. They are written in the order they came, and the show takes its place only once the last
+// is on the disk; Cancel or a failed write meanwhile writes none of those still waiting.
+TEST_F(TransferWindowTest, FilesWaitingToBeWrittenGoInTheOrderTheyCame)
+{
+    enum class Then { LetGo, Cancel, ThirdPlaceTaken };
+    const struct {
+        const char *what;
+        Then then;
+        QStringList written; // the files the writer had written a piece of, in order
+    } cases[] = {
+        {"the write let go", Then::LetGo, {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt", "sub/s.txt"}},
+        {"Cancel", Then::Cancel, {"a.txt"}},
+        {"the third file's place taken", Then::ThirdPlaceTaken, {"a.txt", "b.txt", "c.txt"}},
+    };
+    const QList<QByteArray> requests{"PROPFIND shows/Gala/",    "GET shows/Gala/a.txt",     "GET shows/Gala/b.txt",
+                                     "GET shows/Gala/c.txt",    "GET shows/Gala/d.txt",     "GET shows/Gala/e.txt",
+                                     "PROPFIND shows/Gala/sub/", "GET shows/Gala/sub/s.txt"};
+    ScriptFiles(fake, {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt"}, "sub", {"s.txt"});
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        fake.requests.clear();
+        QTemporaryDir destination;
+        QPointer<DownloadShowWindow> w = Download(destination.path());
+        const QString arrival = w->ArrivalFolder();
+        bool finished = false;
+        QObject::connect(w, &DownloadShowWindow::NotifyDownloadFinished, [&] { finished = true; });
+        PiecesSeen seen(arrival);
+        QSemaphore aWaits, goOn;
+        const AtScopeExit letGo([&] { goOn.release(); });
+        w->pieceWritten = [&](const QString &file, qint64) {
+            seen.Note(file);
+            if (QFileInfo(file).fileName() == "a.txt.part") {
+                aWaits.release();
+                goOn.tryAcquire(1, 30000);
+            }
+        };
+        ASSERT_TRUE(waitUntil([&] { return SdCardRequests().size() == requests.size() && device->BusyWebDAVSockets() == 0; },
+                              10000))
+            << "every request answered while the first file is written";
+        ASSERT_TRUE(PostedCallsDone());
+        EXPECT_EQ(aWaits.available(), 1);
+        EXPECT_FALSE(QFileInfo::exists(destination.filePath("Gala"))) << "nothing under the show's name yet";
+        EXPECT_NE(w->ProgressLabel()->text(), "Done");
+        EXPECT_FALSE(finished);
+        switch (c.then) {
+        case Then::LetGo:
+            goOn.release();
+            ASSERT_TRUE(waitUntil([&] { return w.isNull(); }, 10000));
+            EXPECT_TRUE(finished);
+            for (const QString &file : c.written)
+                EXPECT_EQ(FileBytes(destination.filePath("Gala/" + file)), "bytes of " + QFileInfo(file).fileName().toUtf8());
+            EXPECT_EQ(TransferEntries(destination.path()), QStringList({"Gala"}));
+            break;
+        case Then::Cancel:
+            w->CancelButton()->click();
+            goOn.release();
+            ASSERT_TRUE(waitUntil([&] { return w.isNull(); }, 10000));
+            EXPECT_FALSE(finished);
+            break;
+        case Then::ThirdPlaceTaken:
+            ASSERT_TRUE(QDir(arrival).mkpath("c.txt/in the way"));
+            goOn.release();
+            ASSERT_TRUE(waitUntil([&] { return w->ProgressLabel()->text().startsWith("Error"); }, 10000));
+            EXPECT_EQ(w->ProgressLabel()->text(),
+                      "Error writing '" + QDir::toNativeSeparators(destination.filePath("Gala/c.txt")) + "'");
+            ASSERT_TRUE(waitUntil([&] { return TransferEntries(destination.path()).isEmpty(); }))
+                << "what had come goes once the writer has let it be";
+            EXPECT_FALSE(finished);
+            w->CancelButton()->click();
+            ASSERT_TRUE(waitUntil([&] { return w.isNull(); }));
+            break;
+        }
+        ASSERT_TRUE(PostedCallsDone());
+        EXPECT_EQ(seen.Files(), c.written);
+        EXPECT_EQ(SdCardRequests(), requests) << "the same requests, in the same order, nothing after";
+        if (c.then != Then::LetGo) {
+            EXPECT_EQ(TransferEntries(destination.path()), QStringList()) << "nothing of the show left";
+        }
+        EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
+    }
+}
+
+// Files that come faster than the disk takes them wait in memory only up to a bound: beyond it the
+// next request waits until the writer has begun enough of them.
+TEST_F(TransferWindowTest, TheNextRequestWaitsWhileTheFilesWaitingToBeWrittenFillTheirBound)
+{
+    const qsizetype half = DownloadShowWindow::kWaitingBytes / 2 + 1;
+    const QByteArray b(half, 'b'), c(half, 'c');
+    fake.Script("/sdcard/shows/Gala/", FakeDevice::Reply(TransferListing({{"shows/Gala/", true},
+                                                                          {"shows/Gala/a.txt", false},
+                                                                          {"shows/Gala/b.bin", false},
+                                                                          {"shows/Gala/c.bin", false},
+                                                                          {"shows/Gala/d.txt", false}}),
+                                                         207));
+    fake.Script("/sdcard/shows/Gala/a.txt", QByteArray("A"));
+    fake.Script("/sdcard/shows/Gala/b.bin", b);
+    fake.Script("/sdcard/shows/Gala/c.bin", c);
+    fake.Script("/sdcard/shows/Gala/d.txt", QByteArray("D"));
+    QPointer<DownloadShowWindow> w = Download(local.path());
+    QSemaphore goOn;
+    const AtScopeExit letGo([&] { goOn.release(); });
+    w->pieceWritten = [&](const QString &file, qint64) {
+        if (QFileInfo(file).fileName() == "a.txt.part")
+            goOn.tryAcquire(1, 30000);
+    };
+    const QList<QByteArray> upToC{"PROPFIND shows/Gala/", "GET shows/Gala/a.txt", "GET shows/Gala/b.bin",
+                                  "GET shows/Gala/c.bin"};
+    ASSERT_TRUE(waitUntil([&] { return SdCardRequests() == upToC && device->BusyWebDAVSockets() == 0; }, 10000));
+    ASSERT_TRUE(PostedCallsDone());
+    // b and c wait, a little over the bound between them.
+    EXPECT_EQ(device->BusyWebDAVSockets(), 0) << "d.txt is not asked for";
+    EXPECT_EQ(SdCardRequests(), upToC);
+    goOn.release();
+    ASSERT_TRUE(waitUntil([&] { return w.isNull(); }, 15000));
+    EXPECT_EQ(SdCardRequests(), upToC + QList<QByteArray>{"GET shows/Gala/d.txt"});
+    EXPECT_EQ(FileBytes(local.filePath("Gala/a.txt")), "A");
+    EXPECT_TRUE(FileBytes(local.filePath("Gala/b.bin")) == b);
+    EXPECT_TRUE(FileBytes(local.filePath("Gala/c.bin")) == c);
+    EXPECT_EQ(FileBytes(local.filePath("Gala/d.txt")), "D");
 }
 
 // A folder of the show's name made while the show comes, which the download was not to replace: it
