@@ -136,9 +136,10 @@ void StationsEditorPanel::DeleteSelectedStation()
     const QString folder = QStringLiteral("stations/%1/").arg(station->resID);
     auto *reply = RequestReply::ForChange(this, QStringLiteral("the deletion of ") + folder, DeviceCodes::Ack::Deleted);
     reply->acknowledged = [this](const QString &path) { StationFolderDeleted(path); };
-    reply->failed = [this](const RequestOutcome &outcome, const QString &path) {
+    reply->failed = [this, title = RecordTitleOf(*station, station->resID)](const RequestOutcome &outcome,
+                                                                           const QString &path) {
         qCWarning(lcUi).noquote() << QStringLiteral("Received error %1 for %2").arg(outcome.code()).arg(path);
-        DeferredNotice::TellFailure(this, QStringLiteral("\"%1\" could not be deleted.").arg(path), outcome);
+        TellNotDone(outcome, title, QStringLiteral("deleted"));
     };
     ShowWrite::Delete(folder).Send(showFiles(), reply);
 }
