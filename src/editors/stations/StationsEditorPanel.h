@@ -194,6 +194,9 @@ public:
     // Leaving the page keeps its edits; closing the window stores them as Save does, and waits for
     // the page's files and the layout editor's page.
     void StorePendingEdits() override;
+    // Also a record left with edits the device has not taken: refused, or of a station or page that
+    // has gone.
+    bool HasPendingEdits() const override;
     QStringList StoresUnderWay() const override;
 
 protected:
@@ -434,6 +437,10 @@ private:
     bool RefusedForGoneFolder();
     // The record shown with edits, as the message names it ("Button 3"); empty when none is.
     QString UnstoredShownRecord() const;
+    // The row left with edits, in the station or page shown that has gone: an edit not stored, which
+    // the closing asks about, until another station or page is shown.
+    void KeepGoneEdit(const QVResourceListRowDataPtr &record);
+    std::vector<QVResourceListRowDataPtr> mGoneEdits;
     QStringList mGoneFolders;
     // The folder of the station or page shown, found gone; empty while it is on the card.
     QString mGoneShown;
