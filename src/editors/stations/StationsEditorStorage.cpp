@@ -470,8 +470,8 @@ bool StationsEditorPanel::ConfirmApplyOverUnread(const QVResourceListRowDataPtr 
         return true;
     platform::MessageDialog dialog;
     dialog.icon = platform::MessageDialog::Icon::Caution;
-    dialog.message = QStringLiteral("The device may hold a newer \"%1\" than the one shown.")
-                         .arg(StringExtensions::PathLeaf(rowData->res->Path()));
+    dialog.message = QStringLiteral("The device may hold a newer %1 than the one shown.")
+                         .arg(FileTitle(rowData->res->Path()));
     dialog.explanation = QStringLiteral("It could not be read again. Applying replaces the "
                                         "device's copy with the one shown.");
     dialog.actionText = QStringLiteral("Apply");
