@@ -60,9 +60,11 @@ struct Shown {
     // The folder under the show, and where another client moves it.
     QString path;
     QString movedTo;
-    // The record edited, as the list holds it, and how the message names it.
+    // The record edited, as the list holds it, and how the message names it; another record of the
+    // list.
     QString record;
     QString recordName;
+    QString other;
     // The change counter the page follows.
     int counter;
     // What the user is told, by hand.
@@ -73,13 +75,17 @@ struct Shown {
 };
 
 const Shown kShown[] = {
-    {Folder::CueStack, "CueStack", "cues/Main/", "cues/Main2/", "cues/Main/2.50.cue", "Cue 2.5", 0,
+    {Folder::CueStack, "CueStack", "cues/Main/", "cues/Main2/", "cues/Main/2.50.cue", "Cue 2.5",
+     "cues/Main/1.00.cue", 0,
      "The cue stack \"Main\" is no longer on the card: it was moved or deleted there.", "Main", "Cues"},
-    {Folder::Zone, "Zone", "presets/Stage/", "presets/Stage2/", "presets/Stage/4.preset", "Preset 4", 4,
+    {Folder::Zone, "Zone", "presets/Stage/", "presets/Stage2/", "presets/Stage/4.preset", "Preset 4",
+     "presets/Stage/5.preset", 4,
      "The zone \"Stage\" is no longer on the card: it was moved or deleted there.", "Stage", "Presets"},
-    {Folder::Station, "Station", "stations/1/", "stations/31/", "stations/1/3.button", "Button 3", 5,
+    {Folder::Station, "Station", "stations/1/", "stations/31/", "stations/1/3.button", "Button 3",
+     "stations/1/4.button", 5,
      "The station \"1: Lobby\" is no longer on the card: it was moved or deleted there.", "Stations", "TRIGGERS"},
-    {Folder::StationPage, "StationPage", "stations/3/p1/", "stations/3/p2/", "stations/3/p1/1.button", "Button 1", 5,
+    {Folder::StationPage, "StationPage", "stations/3/p1/", "stations/3/p2/", "stations/3/p1/1.button",
+     "Button 1", "stations/3/p1/2.button", 5,
      "The page \"1: Welcome\" of the station \"3: Foyer Screen\" is no longer on the card: it was moved or deleted "
      "there.",
      "Stations", "TRIGGERS"},
@@ -105,6 +111,16 @@ QByteArray PresetBytes(const QByteArray &name)
     return record;
 }
 
+// A button with no function and no colours, named as given, spelt out by hand.
+QByteArray ButtonBytes(const QByteArray &name)
+{
+    QByteArray colours;
+    for (int i = 0; i < 8; ++i)
+        colours += QByteArray("\x00\x00\x00\xFF", 4);
+    return QByteArray("T2\xFF\x00\x00\x00\x00\x80", 8) + QByteArray(8, '\0') + colours + QByteArray(14, '\0') +
+           QByteArray("\x01\x00", 2) + name + QByteArray(1 + 1 + 7, '\0');
+}
+
 class GoneFolderFixture : protected ShowOnFakeDevice {
 protected:
     void Open(Where where, bool counters)
@@ -114,6 +130,8 @@ protected:
         if (onCard) {
             StartCard();
             server.WriteFile("shows/Demo/presets/Stage/4.preset", PresetBytes("Wash"));
+            server.WriteFile("shows/Demo/presets/Stage/5.preset", PresetBytes("Fill"));
+            server.WriteFile("shows/Demo/stations/3/p1/2.button", ButtonBytes("Second"));
             StartDevice();
             // A device that keeps its change counters has them at 1 until the other client's change.
             Counters(counters ? 1 : 0);
@@ -122,6 +140,8 @@ protected:
             QString error;
             ASSERT_TRUE(TestShow::Write(project.dir.path(), &error)) << error.toStdString();
             project.Write("presets/Stage/4.preset", PresetBytes("Wash"));
+            project.Write("presets/Stage/5.preset", PresetBytes("Fill"));
+            project.Write("stations/3/p1/2.button", ButtonBytes("Second"));
             window = EditorWindowTesting::OpenWindow(project.device, project.ShowPath());
         }
         ASSERT_TRUE(window);
@@ -500,7 +520,8 @@ INSTANTIATE_TEST_SUITE_P(Folders, GoneFolderTest, testing::ValuesIn(TakenCases()
 
 // ---------------------------------------------------------------- nothing written into it
 
-enum class Action { Apply, Leave, Delete, CloseWindow, Quit };
+// What the user does once told: another row chosen first, then the window closed or the program quit.
+enum class Action { Apply, Leave, Delete, CloseWindow, Quit, OtherRowThenClose, OtherRowThenQuit };
 
 using WriteCase = std::tuple<Shown, Action>;
 
@@ -564,9 +585,25 @@ TEST_P(GoneFolderWriteTest, NothingIsWrittenIntoAFolderThatHasGone)
             QTest::mouseClick(stations->ResourceDeleteButton(), Qt::LeftButton, {}, QPoint(8, 8));
         }
         break;
+    case Action::OtherRowThenClose:
+    case Action::OtherRowThenQuit: {
+        // The edit left for another row stays, not stored, while the page is shown.
+        ClickRow(RowOf(shown.other));
+        ASSERT_TRUE(waitUntil([&] { return ShownRecord() == shown.other && Quiet(); }, 15000))
+            << ShownRecord().toStdString();
+        EXPECT_TRUE(page->HasPendingEdits());
+        ClickRow(RowOf(shown.record));
+        ASSERT_TRUE(waitUntil([&] { return ShownRecord() == shown.record && NameField() && Quiet(); }, 15000));
+        EXPECT_EQ(NameField()->Text(), "Typed");
+        EXPECT_TRUE(page->touched());
+        EXPECT_FALSE(ApplyButton()->isEnabled());
+        ClickRow(RowOf(shown.other));
+        ASSERT_TRUE(waitUntil([&] { return ShownRecord() == shown.other && Quiet(); }, 15000));
+    }
+        [[fallthrough]];
     case Action::CloseWindow:
     case Action::Quit: {
-        const bool quit = action == Action::Quit;
+        const bool quit = action == Action::Quit || action == Action::OtherRowThenQuit;
         ASSERT_NO_FATAL_FAILURE(Press(quit ? Qt::Key_Q : Qt::Key_W, Qt::ControlModifier));
         ASSERT_TRUE(waitUntil([&] { return Sheet() && Sheet()->asking(); }, 15000));
         EXPECT_EQ(Sheet()->MessageLabel()->text(),
@@ -590,14 +627,16 @@ TEST_P(GoneFolderWriteTest, NothingIsWrittenIntoAFolderThatHasGone)
 
 std::string WriteCaseName(const testing::TestParamInfo<WriteCase> &info)
 {
-    static const char *const kActions[] = {"Apply", "Leave", "Delete", "CloseWindow", "Quit"};
+    static const char *const kActions[] = {"Apply", "Leave", "Delete", "CloseWindow", "Quit", "OtherRowThenClose",
+                                           "OtherRowThenQuit"};
     return std::string(std::get<0>(info.param).name) + "_" + kActions[int(std::get<1>(info.param))];
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, GoneFolderWriteTest,
                          testing::Combine(testing::ValuesIn(kShown),
                                           testing::Values(Action::Apply, Action::Leave, Action::Delete,
-                                                          Action::CloseWindow, Action::Quit)),
+                                                          Action::CloseWindow, Action::Quit, Action::OtherRowThenClose,
+                                                          Action::OtherRowThenQuit)),
                          WriteCaseName);
 
 // ---------------------------------------------------------------- what a listing still makes

@@ -241,6 +241,8 @@ TEST_P(RefusedNumberTest, ARefusedRenumberThenRevertShowsTheStoredNumberAndTheNe
         ASSERT_GE(other, 0);
         ClickRow(list, other);
         ASSERT_TRUE(waitUntil([&] { return list->selectedRow() == other && Settled(); }, 15000));
+        // Not shown, it is still a change the device has not taken: closing the window asks about it.
+        EXPECT_TRUE(EditorWindowTesting::CurrentPage(opened.window)->HasPendingEdits());
         ClickRow(list, list->RowOfRecord(refused));
         ASSERT_TRUE(waitUntil([&] { return list->rowData(list->selectedRow()) == refused && Settled(); }, 15000));
         EXPECT_EQ(opened.page.number(), S().typedShown);

@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -721,8 +722,7 @@ TEST_F(StationsApplyTest, AFailedStepLeavesTheRowEditedAndIsToldOnce)
     ASSERT_TRUE(waitUntil([&] { return !page->fileQueue().Busy(); }));
     EXPECT_EQ(StoredStation(1).name(), "Front Door") << "what could be stored was";
     ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
-    EXPECT_TRUE(ScriptedUi::Instance().LastMessage().contains("stations/1/html/0.layout"))
-        << ScriptedUi::Instance().LastMessage().toStdString();
+    EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "The layout of \"Front Door\" could not be stored.");
     const auto record = page->StationMenu()->SelectedRowData();
     EXPECT_FALSE(record->res->IsEqualTo(record->resCopy.get())) << "not counted as stored";
     EXPECT_TRUE(page->touched());
@@ -843,6 +843,8 @@ TEST_F(StationsApplyTest, UnpagingKeepsThePageFolderWhenAButtonDidNotMove)
     EXPECT_TRUE(ProjectHas("stations/1/p1/3.button")) << "the page folder keeps what did not move";
     EXPECT_TRUE(StoredStation(1).hasPages()) << "still paged on the device";
     EXPECT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
+    EXPECT_EQ(ScriptedUi::Instance().LastMessage(),
+              "Station 1 \"Lobby\" could not be turned back to one without pages (Button 3 of \"Lobby\").");
     EXPECT_FALSE(page->PageMenu()->isHidden());
 }
 
@@ -1181,30 +1183,69 @@ TEST_F(StationsApplyTest, AMissingWebFolderIsMadeOnceHoweverOftenItIsProbed)
     EXPECT_EQ(writes.count("PUT stations/2/html/0.layout"), 1) << writes.join(u'\n').toStdString();
 }
 
+// Another client gives station 2 its web folder, with a layout, while the answer that found it missing
+// is on its way: the folder is made no second time and that layout is kept, without a word.
+TEST_F(StationsApplyTest, AWebFolderAnotherClientMadeSinceItWasFoundMissingKeepsItsLayout)
+{
+    ASSERT_TRUE(OpenOnDevice());
+    ASSERT_FALSE(server.Exists("shows/Demo/stations/2/html"));
+    const QByteArray theirs = "{ \"background\":\"#000\", \"controls\":[] }\n";
+    FakeDevice::Held probe = fake.Hold("/sdcard/shows/Demo/stations/2/html/", "GET");
+    const qsizetype from = fake.requests.size();
+    UserChoices::ChooseMenuRow(page->StationMenu(), 2);
+    ASSERT_TRUE(waitUntil([&] { return probe.Ready() >= 1; }, 15000)) << "the web folder was not looked for";
+    server.WriteFile("shows/Demo/stations/2/html/0.layout", theirs);
+    probe.Release();
+    ASSERT_TRUE(waitUntil([&] { return page->CurrentStationID() == 2 && Quiet(); }, 15000));
+    EXPECT_TRUE(Writes(from).contains("MKCOL stations/2/html/")) << "the folder was found missing";
+    EXPECT_FALSE(Writes(from).contains("PUT stations/2/html/0.layout")) << Writes(from).join(u'\n').toStdString();
+    EXPECT_EQ(server.ReadFile("shows/Demo/stations/2/html/0.layout"), theirs);
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
+}
+
 // ---------------------------------------------------------------- a new record's number taken meanwhile
 
 namespace {
 
-// What "+" makes on the Stations page, the file it goes to by the number the listing leaves free,
-// and a file that would follow it.
+// What the Stations page makes under a number it chose from what it last read, the file that number
+// gives, and the files that would follow it. "+" proposes a station, a page, or a button of a
+// touch-screen page; the layout editor numbers the button it adds from the buttons listed; Add in a
+// station's Pages row makes page 1.
+enum class StationsMade { Station, Page, Button, LayoutButton, Pages };
+
 struct StationsNewCase {
     const char *name;
+    StationsMade made;
     int64_t station;
     QString file;
-    QString after;
+    // Left as they were, there or not.
+    QStringList after;
     QString told;
 };
 
 const std::vector<StationsNewCase> &StationsNewCases()
 {
     static const std::vector<StationsNewCase> cases = {
-        {"Station", 0, "stations/4/station.cfg", "stations/4/html/0.layout",
+        {"Station", StationsMade::Station, 0, "stations/4/station.cfg", {"stations/4/html/0.layout"},
          "Station 4 \"Untitled Station\" could not be stored."},
-        {"Page", 3, "stations/3/p2/0.page", "stations/3/html/2.layout",
-         "The new page could not be stored (\"stations/3/p2/0.page\")."},
-        {"Button", 3, "stations/3/p1/2.button", "", "Button 2 of page 1 of \"Foyer Screen\" could not be stored."},
+        {"Page", StationsMade::Page, 3, "stations/3/p2/0.page", {"stations/3/html/2.layout"},
+         "Page 2 of \"Foyer Screen\" could not be stored."},
+        {"Button", StationsMade::Button, 3, "stations/3/p1/2.button", {},
+         "Button 2 of page 1 of \"Foyer Screen\" could not be stored."},
+        {"LayoutButton", StationsMade::LayoutButton, 3, "stations/3/p1/2.button", {},
+         "Button 2 of page 1 of \"Foyer Screen\" could not be stored."},
+        {"Pages", StationsMade::Pages, 1, "stations/1/p1/0.page",
+         {"stations/1/station.cfg", "stations/1/1.button", "stations/1/8.button", "stations/1/p1/1.button",
+          "stations/1/html/0.layout", "stations/1/html/1.layout"},
+         "Station 1 \"Lobby\" could not be given pages (Page 1 of \"Lobby\")."},
     };
     return cases;
+}
+
+// A page named "Theirs", without a pin or rules, spelt out byte by byte.
+QByteArray TheirPage()
+{
+    return "G1" + Zeros(30) + "Theirs" + Zeros(1);
 }
 
 class StationsNewRecordTest : public StationsButtonsTest,
@@ -1212,45 +1253,58 @@ class StationsNewRecordTest : public StationsButtonsTest,
 protected:
     const StationsNewCase &Case() const { return StationsNewCases()[std::get<0>(GetParam())]; }
     bool Offline() const { return std::get<1>(GetParam()); }
-    QByteArray ReadShowFile(const QString &path) const
-    {
-        return Offline() ? ReadProjectFile(path) : server.ReadFile("shows/Demo/" + path);
-    }
+    QByteArray ReadShowFile(const QString &path) { return ShowFile(!Offline(), path); }
     bool ShowHas(const QString &path) const
     {
         return Offline() ? ProjectHas(path) : server.Exists("shows/Demo/" + path);
     }
 };
 
-// Another client stored a file under the number "+" proposes after the list was read: on a card that
-// would replace it, and in a project folder, that file stays, nothing follows it, and the user is told.
+// Another client stored a file under the number the page chose after the list was read: on a card
+// that would replace it, and in a project folder, that file stays, nothing follows it, the user is
+// told in words, and the list or menu shows what the card holds.
 TEST_P(StationsNewRecordTest, AFileAnotherClientStoredUnderTheNumberIsKept)
 {
     ASSERT_TRUE(Offline() ? Open() : OpenOnDevice());
-    if (Case().station > 0) {
+    if (Case().station > 0)
         ASSERT_TRUE(Choose(Case().station));
+    if (Case().station == TestShow::kPagedStation)
         ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 1 && Quiet(); }, 15000));
-    }
     ASSERT_FALSE(ShowHas(Case().file));
-    const std::string name = Case().name;
-    // A button is listed again after the refusal: another client's is a whole one.
-    const QByteArray theirs = name == "Button" ? NewButtonBytes("Theirs") : QByteArray("written by another client");
+    const StationsMade made = Case().made;
+    const bool button = made == StationsMade::Button || made == StationsMade::LayoutButton;
+    const bool pageRecord = made == StationsMade::Page || made == StationsMade::Pages;
+    // Listed again after the refusal, another client's button or page is a whole one.
+    const QByteArray theirs = button       ? NewButtonBytes("Theirs")
+                              : pageRecord ? TheirPage()
+                                           : QByteArray("written by another client");
+    QMap<QString, QByteArray> before;
+    for (const QString &file : Case().after)
+        before.insert(file, ReadShowFile(file));
+    if (made == StationsMade::LayoutButton) {
+        ASSERT_TRUE(ShowLayout());
+        ASSERT_EQ(page->layoutPanel()->nextButtonID(), 2);
+    }
     if (Offline())
         project.Write(Case().file, theirs);
     else
         server.WriteFile("shows/Demo/" + Case().file, theirs);
     fake.ignoresKeepGuards = true;
     const qsizetype from = fake.requests.size();
-    const int pages = int(page->PageMenu()->PageCount());
 
-    if (name == "Station") {
+    switch (made) {
+    case StationsMade::Station:
         QTest::mouseClick(page->StationAddButton(), Qt::LeftButton, {}, QPoint(8, 8));
         ASSERT_EQ(page->newResource(), 4);
         QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
-    } else if (name == "Page") {
-        QTest::mouseClick(page->PageAddButton(), Qt::LeftButton, {}, QPoint(8, 8));
-    } else {
-        QTest::mouseClick(page->ResourceAddButton(), Qt::LeftButton, {}, QPoint(8, 8));
+        break;
+    case StationsMade::Page: QTest::mouseClick(page->PageAddButton(), Qt::LeftButton, {}, QPoint(8, 8)); break;
+    case StationsMade::Button: QTest::mouseClick(page->ResourceAddButton(), Qt::LeftButton, {}, QPoint(8, 8)); break;
+    case StationsMade::LayoutButton: emit page->layoutPanel()->AddButtonResource(2); break;
+    case StationsMade::Pages:
+        ASSERT_TRUE(page->stationPanel() && page->stationPanel()->PagesAddButton->isVisible());
+        QTest::mouseClick(page->stationPanel()->PagesAddButton, Qt::LeftButton);
+        break;
     }
     ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") >= 1; }, 15000));
     ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
@@ -1259,19 +1313,37 @@ TEST_P(StationsNewRecordTest, AFileAnotherClientStoredUnderTheNumberIsKept)
     EXPECT_EQ(ScriptedUi::Instance().LastMessage(), Case().told);
     EXPECT_EQ(ScriptedUi::Instance().messages.last().explanation, DeviceErrorText(DeviceCodes::NumberTaken));
     EXPECT_EQ(ReadShowFile(Case().file), theirs);
-    if (!Case().after.isEmpty()) {
-        EXPECT_FALSE(ShowHas(Case().after)) << "nothing is written after the record";
-    }
+    for (const QString &file : Case().after)
+        EXPECT_EQ(ReadShowFile(file), before.value(file)) << "nothing is written after the record: " << file.toStdString();
     for (const QString &write : Writes(from))
         EXPECT_FALSE(write.startsWith("PUT ") && write.endsWith(Case().file)) << write.toStdString();
-    if (name == "Station") {
+    switch (made) {
+    case StationsMade::Station:
         EXPECT_EQ(page->newResource(), 4) << "still to be saved";
         EXPECT_TRUE(page->ApplyButton()->isEnabled());
-    } else if (name == "Page") {
-        EXPECT_EQ(int(page->PageMenu()->PageCount()), pages);
-    } else {
+        break;
+    case StationsMade::Page:
+        // The menu shows the other client's page; the page shown stays.
+        ASSERT_EQ(int(page->PageMenu()->PageCount()), 2);
+        EXPECT_EQ(page->PageMenu()->itemText(int(page->PageMenu()->RowWithID(2))), "2: Theirs");
+        EXPECT_EQ(page->CurrentPageID(), 1);
+        break;
+    case StationsMade::Button:
+    case StationsMade::LayoutButton: {
         // The list shows what the device holds: the other client's button, as it stored it.
         EXPECT_EQ(ButtonRows(), QList<int64_t>({1, 2}));
+        const int row = page->NavigationList()->RowWithID(2, "3", 0);
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(page->NavigationList()->Cell(row, 0), "0002/-1: Theirs");
+        if (made == StationsMade::LayoutButton)
+            EXPECT_EQ(page->layoutPanel()->nextButtonID(), 3) << "its next button takes a free number";
+        break;
+    }
+    case StationsMade::Pages:
+        // Still without pages, as the card has it.
+        EXPECT_TRUE(page->PageMenu()->isHidden());
+        EXPECT_GE(page->NavigationList()->RowWithID(8, "1", 0), 0) << "its buttons are the station's";
+        break;
     }
 }
 
@@ -1280,6 +1352,121 @@ INSTANTIATE_TEST_SUITE_P(Stations, StationsNewRecordTest,
                          [](const testing::TestParamInfo<std::tuple<size_t, bool>> &info) {
                              return std::string(StationsNewCases()[std::get<0>(info.param)].name) +
                                     (std::get<1>(info.param) ? "_Offline" : "_Controller");
+                         });
+
+
+// ---------------------------------------------------------------- a failure named in words
+
+// What the user does on the Stations page whose request the card refuses, the request refused, and
+// what the user is told.
+enum class StationsDone { ListDeletesButton, LayoutDeletesButton, DeletesPage, DeletesStation, GivesPages, Renumbers };
+
+struct StationsFailureCase {
+    const char *name;
+    StationsDone done;
+    int64_t station;
+    QByteArray method;
+    QByteArray refused; // under the show's folder
+    QString told;
+};
+
+const std::vector<StationsFailureCase> &StationsFailureCases()
+{
+    static const std::vector<StationsFailureCase> cases = {
+        {"ListDeletesButton", StationsDone::ListDeletesButton, 3, "DELETE", "stations/3/p1/2.button",
+         "Button 2 of page 1 of \"Foyer Screen\" could not be deleted."},
+        {"LayoutDeletesButton", StationsDone::LayoutDeletesButton, 3, "DELETE", "stations/3/p1/2.button",
+         "Button 2 of page 1 of \"Foyer Screen\" could not be deleted."},
+        {"DeletesPage", StationsDone::DeletesPage, 3, "DELETE", "stations/3/p2/",
+         "Page 2 of \"Foyer Screen\" could not be deleted."},
+        {"DeletesPageLayout", StationsDone::DeletesPage, 3, "DELETE", "stations/3/html/2.layout",
+         "Page 2 of \"Foyer Screen\" could not be deleted (the layout of page 2 of \"Foyer Screen\")."},
+        {"DeletesStation", StationsDone::DeletesStation, 1, "DELETE", "stations/1/",
+         "Station 1 \"Lobby\" could not be deleted."},
+        {"GivesPages", StationsDone::GivesPages, 1, "MOVE", "stations/1/3.button",
+         "Station 1 \"Lobby\" could not be given pages (Button 3 of \"Lobby\")."},
+        {"RenumbersButton", StationsDone::Renumbers, 3, "DELETE", "stations/3/p1/1.button",
+         "Button 5 of page 1 of \"Foyer Screen\" was stored under its new number, but its old file "
+         "\"stations/3/p1/1.button\" could not be deleted: it is listed under both numbers."},
+    };
+    return cases;
+}
+
+class StationsFailureWordsTest : public StationsButtonsTest, public testing::WithParamInterface<size_t> {
+protected:
+    const StationsFailureCase &Case() const { return StationsFailureCases()[GetParam()]; }
+};
+
+// A request of the Stations page that the card refuses is told once, naming what it was for as the
+// page names it, never by its file's path; the explanation says why.
+TEST_P(StationsFailureWordsTest, TheRefusalNamesWhatItWasForInWords)
+{
+    ASSERT_TRUE(OpenOnDevice());
+    // Before station 3 is shown: its page 1 lists a second button, and it has a page 2.
+    TriggerResource second(2);
+    server.WriteFile("shows/Demo/stations/3/p1/2.button", second.StringValue());
+    server.WriteFile("shows/Demo/stations/3/p2/0.page", TheirPage());
+    server.WriteFile("shows/Demo/stations/3/html/2.layout", "{}");
+    ASSERT_TRUE(Choose(Case().station));
+    if (Case().station == TestShow::kPagedStation)
+        ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 1 && ButtonRows().size() == 2 && Quiet(); }, 15000));
+    fake.ScriptFile(Case().method, "/sdcard/shows/Demo/" + Case().refused, FakeDevice::Reply("Refused", 500));
+    ScriptedUi &ui = ScriptedUi::Instance();
+    const auto clickRow = [&](int64_t id) {
+        const int row = page->NavigationList()->RowWithID(id, "3", 0);
+        ASSERT_GE(row, 0);
+        UserChoices::ClickListRow(page->NavigationList(), row);
+        ASSERT_TRUE(page->triggerPanel());
+    };
+    ui.modifiers = Qt::AltModifier; // deletes without asking
+    switch (Case().done) {
+    case StationsDone::ListDeletesButton:
+        ASSERT_NO_FATAL_FAILURE(clickRow(2));
+        QTest::mouseClick(page->ResourceDeleteButton(), Qt::LeftButton, {}, QPoint(8, 8));
+        break;
+    case StationsDone::LayoutDeletesButton:
+        ASSERT_TRUE(ShowLayout());
+        emit page->layoutPanel()->DeleteButtonResource(2);
+        break;
+    case StationsDone::DeletesPage:
+        UserChoices::ChooseMenuRow(page->PageMenu(), 2);
+        ASSERT_EQ(page->CurrentPageID(), 2);
+        QTest::mouseClick(page->PageDeleteButton(), Qt::LeftButton, {}, QPoint(8, 8));
+        break;
+    case StationsDone::DeletesStation:
+        QTest::mouseClick(page->StationDeleteButton(), Qt::LeftButton, {}, QPoint(8, 8));
+        break;
+    case StationsDone::GivesPages:
+        ASSERT_TRUE(page->stationPanel() && page->stationPanel()->PagesAddButton->isVisible());
+        QTest::mouseClick(page->stationPanel()->PagesAddButton, Qt::LeftButton);
+        break;
+    case StationsDone::Renumbers:
+        ASSERT_NO_FATAL_FAILURE(clickRow(1));
+        Retype(page->triggerPanel()->NumberField, "5");
+        QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+        break;
+    }
+    ui.modifiers = Qt::NoModifier;
+    ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") >= 1 && Quiet(); }, 15000));
+    EXPECT_EQ(ui.CountOf("message"), 1);
+    EXPECT_EQ(ui.LastMessage(), Case().told);
+    EXPECT_EQ(ui.messages.last().explanation, "An internal error occurred on the device.");
+    // The page shows what the card holds.
+    switch (Case().done) {
+    case StationsDone::ListDeletesButton:
+    case StationsDone::LayoutDeletesButton: EXPECT_EQ(ButtonRows(), QList<int64_t>({1, 2})); break;
+    case StationsDone::DeletesPage:
+        EXPECT_EQ(int(page->PageMenu()->PageCount()), server.Exists("shows/Demo/stations/3/p2") ? 2 : 1);
+        break;
+    case StationsDone::DeletesStation: EXPECT_GE(page->StationMenu()->RowWithID(1, {}, 0), 0); break;
+    case StationsDone::GivesPages: break;
+    case StationsDone::Renumbers: EXPECT_EQ(ButtonRows(), QList<int64_t>({1, 2, 5})); break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stations, StationsFailureWordsTest, testing::Range(size_t(0), StationsFailureCases().size()),
+                         [](const testing::TestParamInfo<size_t> &info) {
+                             return std::string(StationsFailureCases()[info.param].name);
                          });
 
 } // namespace

@@ -950,7 +950,7 @@ TEST_F(StationsEditorTest, ARowThatCouldNotBeReadAgainIsAppliedOnlyWhenTheUserSa
     ui.messageAnswers.enqueue(platform::MessageAnswer::Cancel);
     QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
     ASSERT_EQ(ui.CountOf("message"), told + 1);
-    EXPECT_EQ(ui.LastMessage(), "The device may hold a newer \"1.button\" than the one shown.");
+    EXPECT_EQ(ui.LastMessage(), "The device may hold a newer Button 1 of \"Controller\" than the one shown.");
     EXPECT_EQ(ui.messages.last().actionText, "Apply");
     ASSERT_TRUE(waitUntil([&] { return Quiet(); }));
     EXPECT_EQ(nameOnDisk(), "Newer") << "not written over";

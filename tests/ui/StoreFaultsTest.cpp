@@ -1623,7 +1623,8 @@ TEST_F(StationFilesFaultTest, AFailureInTheMiddleLeavesTheFilesBeforeItStoredAnd
     ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
     ASSERT_TRUE(Marked());
 
-    ExpectToldOnce(messagesBefore, "\"stations/1/html/.htaccess\" could not be stored.", Explanation(Fault::Forbidden));
+    ExpectToldOnce(messagesBefore, "The web access settings of \"Lobby Changed\" could not be stored.",
+                   Explanation(Fault::Forbidden));
     EXPECT_TRUE(page().pending(shown));
     // What went before the failure is on the card; nothing after it was written, nor reloaded.
     const QByteArray record = "name = \"Lobby Changed\";\n"

@@ -660,12 +660,98 @@ QString StationsEditorPanel::FailureTitle(const std::shared_ptr<Resource> &res, 
         at->resID = number;
         // A station or a page is its folder too: the folder's move is its store.
         const bool folder = std::dynamic_pointer_cast<StationResource>(res) || std::dynamic_pointer_cast<PageResource>(res);
-        if (NumberedRecordStorer::SamePath(path, at->Path()) ||
-            (folder && NumberedRecordStorer::SamePath(StationsApplyFolder(path), StationsApplyFolder(res->directory))))
-            return RecordTitleOf(*res, number);
+        // A move's failure names where it came from and where it went.
+        for (const QString &part : path.split(u','))
+            if (NumberedRecordStorer::SamePath(part, at->Path()) ||
+                (folder &&
+                 NumberedRecordStorer::SamePath(StationsApplyFolder(part), StationsApplyFolder(res->directory))))
+                return RecordTitleOf(*res, number);
     }
-    // A file the change writes beside the record (a layout, a web access file) is named by its path.
-    return u'"' + path + u'"';
+    // A file the change writes beside the record (a layout, a web access file).
+    QString title = FileTitle(path);
+    if (!title.isEmpty())
+        title[0] = title[0].toUpper();
+    return title;
+}
+
+QString StationsEditorPanel::FileTitle(const QString &path) const
+{
+    const QString quoted = u'"' + path + u'"';
+    // A move's failure names where it came from and where it went: the file is what it moved.
+    QStringList parts = StationsApplyFolder(path.section(u',', 0, 0)).split(u'/', Qt::SkipEmptyParts);
+    bool numbered = false;
+    const int64_t number = parts.size() >= 2 && parts.first() == QLatin1String("stations")
+                               ? parts[1].toLongLong(&numbered) : -1;
+    if (!numbered)
+        return quoted;
+    const auto station = std::dynamic_pointer_cast<StationResource>(mStationMenu->GetResourceByID(number));
+    const QString name = station ? station->name() : QString();
+    const QString within = name.isEmpty() ? QStringLiteral("station %1").arg(number) : u'"' + name + u'"';
+    parts = parts.mid(2);
+    if (parts.isEmpty() || parts == QStringList{QStringLiteral("station.cfg")})
+        return RecordTitle(QStringLiteral("Station"), QString::number(number), name);
+    QString holder = within;
+    if (parts.first().startsWith(u'p')) {
+        bool paged = false;
+        const int64_t page = parts.first().mid(1).toLongLong(&paged);
+        if (paged) {
+            parts.removeFirst();
+            if (parts.isEmpty() || (parts.size() == 1 && parts.first().endsWith(QLatin1String(".page"))))
+                return RecordTitle(QStringLiteral("Page"), QString::number(page), {}, within);
+            holder = QStringLiteral("page %1 of ").arg(page) + within;
+        }
+    }
+    if (parts == QStringList{QStringLiteral("html")})
+        return QStringLiteral("the web folder of ") + within;
+    if (parts == QStringList{QStringLiteral("html"), QStringLiteral(".htaccess")})
+        return QStringLiteral("the web access settings of ") + within;
+    if (parts == QStringList{QStringLiteral("htpasswd")})
+        return QStringLiteral("the web access password of ") + within;
+    const QString leaf = parts.size() == 1 || (parts.size() == 2 && parts.first() == QLatin1String("html"))
+                             ? parts.last() : QString();
+    const qsizetype dot = leaf.indexOf(u'.');
+    bool counted = false;
+    const int64_t item = dot > 0 ? leaf.left(dot).toLongLong(&counted) : -1;
+    if (!counted)
+        return quoted;
+    const QString extension = leaf.mid(dot + 1);
+    // A paged station's layouts are its pages'; an unpaged one's is 0.layout.
+    if (parts.size() == 2) {
+        if (extension != QLatin1String("layout"))
+            return quoted;
+        return QStringLiteral("the layout of ") + (item > 0 ? QStringLiteral("page %1 of ").arg(item) : QString()) +
+               within;
+    }
+    static const std::pair<const char *, const char *> kKinds[] = {
+        {"button", "Button"}, {"contact", "Contact"}, {"output", "Output"}, {"port", "Port"}};
+    for (const auto &[file, kind] : kKinds)
+        if (extension == QLatin1String(file))
+            return RecordTitle(QString::fromLatin1(kind), QString::number(item), {}, holder);
+    return quoted;
+}
+
+void StationsEditorPanel::TellNotDone(const RequestOutcome &outcome, const QString &what, const QString &done,
+                                      const QString &part)
+{
+    const QString detail = part.isEmpty() || part == what ? QString() : QStringLiteral(" (%1)").arg(part);
+    DeferredNotice::TellFailure(
+        this, ChangeFailureText(outcome, what + QStringLiteral(" could not be ") + done + detail + u'.', {what, done}),
+        outcome);
+}
+
+bool StationsEditorPanel::TellFirstFailure(const QString &what, const QString &done, bool withPart)
+{
+    if (mFileQueue->Failures().isEmpty())
+        return false;
+    const StationFileQueue::Failure &first = mFileQueue->Failures().first();
+    TellNotDone(first.outcome, what, done, withPart ? FileTitle(first.path) : QString());
+    return true;
+}
+
+bool StationsEditorPanel::FirstFailureFoundFileThere() const
+{
+    const QList<StationFileQueue::Failure> &failures = mFileQueue->Failures();
+    return !failures.isEmpty() && ObjectStore::FoundFileThere(failures.first().outcome);
 }
 
 bool StationsEditorPanel::FolderMoveRefused(const QString &movedTo) const
@@ -730,10 +816,7 @@ void StationsEditorPanel::DoApplyCallback(const QVariant &userData)
     if (!mFileQueue->AllStored()) {
         // Not all of it reached the device: the row stays edited, and the user hears of it once.
         const StationFileQueue::Failure &first = failures.first();
-        const QString what = FailureTitle(rowData ? rowData->res : nullptr, first.path);
-        const QString told = ChangeFailureText(first.outcome, what + QStringLiteral(" could not be stored."),
-                                               {what, QStringLiteral("stored")});
-        DeferredNotice::TellFailure(this, told, first.outcome);
+        TellNotDone(first.outcome, FailureTitle(rowData ? rowData->res : nullptr, first.path), QStringLiteral("stored"));
         // A station that was never stored stays new: saved again, it is made again from its folders.
         if (wasNew && rowData && std::dynamic_pointer_cast<StationResource>(rowData->res))
             mNewResource = rowData->res->resID;
@@ -768,9 +851,9 @@ void StationsEditorPanel::DoApplyCallback(const QVariant &userData)
         // Stored under its new number; the file under the old one stayed, and the list shows both.
         const StationFileQueue::Failure &first = failures.first();
         DeferredNotice::TellFailure(this,
-                                    QStringLiteral("\"%1\" was stored under its new number, but its old file \"%2\" "
+                                    QStringLiteral("%1 was stored under its new number, but its old file \"%2\" "
                                                    "could not be deleted: it is listed under both numbers.")
-                                        .arg(first.storedAs, first.path),
+                                        .arg(FailureTitle(rowData ? rowData->res : nullptr, first.storedAs), first.path),
                                     first.outcome);
         QueueStep([](StationsEditorPanel &page) { page.BuildNavigationListCallback(); });
         ProcessFileQueue();
@@ -931,9 +1014,12 @@ void StationsEditorPanel::RepairStationWebFolder(int64_t stationID, const Reques
     const bool idle = !mFileQueue->Busy();
     const QString folder = QStringLiteral("stations/%1/").arg(stationID);
     AddQueue(FileQueueItem::CreateDirectory(folder + QStringLiteral("html/"), nullptr));
-    // The station record is not stored here: it keeps its viewport, and stays as loaded.
-    const QByteArray layout = StationFolderTexts::BlankLayout(*station);
-    AddQueue(FileQueueItem::StoreFile(folder + QStringLiteral("html/0.layout"), StationsApplyBytes(layout), nullptr));
+    // The station record is not stored here: it keeps its viewport, and stays as loaded. A layout
+    // another client gave the folder since it was found missing is kept: the folder is whole.
+    const QString layoutPath = folder + QStringLiteral("html/0.layout");
+    ShowWrite layout = ShowWrite::StoreFile(layoutPath, StationFolderTexts::BlankLayout(*station));
+    layout.OnTaken(ShowWrite::Taken::Keep);
+    AddQueue(FileQueueItem::Write(layout, QStringLiteral("Store ") + layoutPath, nullptr));
     if (idle) {
         OpenFileProgressModal(QStringLiteral("Updating Station\u2026"));
         ProcessFileQueue();

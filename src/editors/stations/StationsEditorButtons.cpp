@@ -2,7 +2,6 @@
 
 #include "controls/SuperSpriteButton.h"
 #include "core/Logging.h"
-#include "device/DeviceErrorText.h"
 #include "device/FileQueueItem.h"
 #include "editors/stations/StationFileQueue.h"
 #include "editors/stations/StationsEditorPanel.h"
@@ -87,20 +86,7 @@ void StationsEditorPanel::DoResourceAdd()
     mHighestButtonID = std::max(mHighestButtonID, number);
     if (mLayoutPanel)
         mLayoutPanel->nextButtonID(mHighestButtonID + 1);
-    // A button another client stored under that number meanwhile is kept.
-    AddQueue(FileQueueItem::StoreNewResource(button, {}, nullptr));
-    QueueStep([button](StationsEditorPanel &page) {
-        if (!page.mFileQueue->Failures().isEmpty()) {
-            const StationFileQueue::Failure &first = page.mFileQueue->Failures().first();
-            const QString what = page.FailureTitle(button, first.path);
-            DeferredNotice::TellFailure(&page,
-                                        ChangeFailureText(first.outcome, what + QStringLiteral(" could not be stored."),
-                                                          {what, QStringLiteral("stored")}),
-                                        first.outcome);
-            // The listing shows what the device holds.
-            page.EnumerateButtonResourcesCallback();
-        }
-    });
+    QueueNewButton(button, false);
     QueueReload();
     QueueStep([](StationsEditorPanel &page) {
         if (!page.mCheckingRows)
@@ -139,13 +125,29 @@ void StationsEditorPanel::DoResourceDelete()
     mNavigationList->RemoveRow(row);
     PageClearFields();
     mLastRowData.reset();
-    AddQueue(FileQueueItem::DeleteItem(button->Path(), nullptr));
-    QueueStep([](StationsEditorPanel &page) {
-        if (!page.mFileQueue->Failures().isEmpty()) {
-            const StationFileQueue::Failure &first = page.mFileQueue->Failures().first();
-            DeferredNotice::TellFailure(&page, QStringLiteral("\"%1\" could not be deleted.").arg(first.path),
-                                        first.outcome);
-        }
+    QueueButtonDeletion(button->Path());
+}
+
+void StationsEditorPanel::QueueNewButton(const std::shared_ptr<Resource> &button, bool listAfter)
+{
+    // Its number comes from the buttons last listed: a button another client stored under it since is
+    // kept, told, and listed.
+    AddQueue(FileQueueItem::StoreNewResource(button, {}, nullptr));
+    QueueStep([button, listAfter](StationsEditorPanel &page) {
+        const bool failed = !page.mFileQueue->Failures().isEmpty() &&
+                            page.TellFirstFailure(page.FailureTitle(button, page.mFileQueue->Failures().first().path),
+                                                  QStringLiteral("stored"));
+        // The listing shows what the device holds.
+        if (failed || listAfter)
+            page.EnumerateButtonResourcesCallback();
+    });
+}
+
+void StationsEditorPanel::QueueButtonDeletion(const QString &path)
+{
+    AddQueue(FileQueueItem::DeleteItem(path, nullptr));
+    QueueStep([path](StationsEditorPanel &page) {
+        page.TellFirstFailure(page.FileTitle(path), QStringLiteral("deleted"));
         page.EnumerateButtonResourcesCallback();
     });
     QueueReload();
@@ -163,8 +165,7 @@ void StationsEditorPanel::AddButtonResourceHandler(int64_t buttonID)
         TellButtonNotAdded(refusal);
         return;
     }
-    AddQueue(FileQueueItem::StoreResource(StationsButtonRecord(buttonID, PagePath()), nullptr));
-    QueueStep([](StationsEditorPanel &page) { page.EnumerateButtonResourcesCallback(); });
+    QueueNewButton(StationsButtonRecord(buttonID, PagePath()), true);
     QueueReload();
     ProcessFileQueue();
 }
@@ -175,10 +176,7 @@ void StationsEditorPanel::DeleteButtonResourceHandler(int64_t buttonID)
         qCWarning(lcUi) << "Trying to delete button from fixed button station";
         return;
     }
-    AddQueue(FileQueueItem::DeleteItem(PagePath() + QStringLiteral("%1.button").arg(buttonID), nullptr));
-    QueueStep([](StationsEditorPanel &page) { page.EnumerateButtonResourcesCallback(); });
-    QueueReload();
-    ProcessFileQueue();
+    QueueButtonDeletion(PagePath() + QStringLiteral("%1.button").arg(buttonID));
 }
 
 void StationsEditorPanel::LinkToButtonHandler(int64_t buttonID)

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "base/Numbers.h"
 #include "controls/SuperPushButton.h"
 #include "core/Logging.h"
@@ -180,6 +182,15 @@ void StationsEditorPanel::FolderFoundGone(const QString &gone)
     ResumeHeldReads();
 }
 
+void StationsEditorPanel::KeepGoneEdit(const QVResourceListRowDataPtr &record)
+{
+    if (!record || !record->res)
+        return;
+    record->unstored = true;
+    if (std::find(mGoneEdits.begin(), mGoneEdits.end(), record) == mGoneEdits.end())
+        mGoneEdits.push_back(record);
+}
+
 void StationsEditorPanel::LeaveGoneFolder()
 {
     // Another station chosen, or another page of a station still on the card.
@@ -187,6 +198,8 @@ void StationsEditorPanel::LeaveGoneFolder()
         UnderGoneFolder(StationPath()))
         return;
     mGoneShown.clear();
+    // What it held unstored goes with it: the user was told it would.
+    mGoneEdits.clear();
     mNavigationList->FolderHasGone(false);
 }
 

@@ -134,8 +134,10 @@ bool StationsEditorPanel::NavigationList_CellTextPaint(platform::Graphics &g, in
 
 void StationsEditorPanel::NavigationList_UserChanged()
 {
-    // What a station or page that has gone held is stored nowhere.
-    if (touched() && mGoneShown.isEmpty()) {
+    // What a station or page that has gone held is stored nowhere: it stays, an edit not stored.
+    if (touched() && !mGoneShown.isEmpty()) {
+        KeepGoneEdit(mLastRowData);
+    } else if (touched()) {
         if (mLayoutPanel) {
             // The layout is saved first; the chosen row opens once that is done.
             mLayoutPanel->DoApply();

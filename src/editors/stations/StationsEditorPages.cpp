@@ -14,7 +14,6 @@
 #include "panels/QVResourceListBox.h"
 #include "panels/QVStationMenu.h"
 #include "platform/Ui.h"
-#include "support/DeferredNotice.h"
 
 // The pages of a station: a page added or deleted, and a station turned paged or back.
 
@@ -25,13 +24,11 @@ std::shared_ptr<QByteArray> StationsPagesBytes(const QByteArray &bytes)
     return std::make_shared<QByteArray>(bytes);
 }
 
-// The user hears once of what did not reach the device in the run so far.
-void StationsPagesTellFailures(StationsEditorPanel &page, StationFileQueue &queue, const QString &what)
+// The page is of the station shown now.
+bool StationsPagesOfShown(const StationsEditorPanel &page, const PageResource &pageRecord)
 {
-    if (queue.Failures().isEmpty())
-        return;
-    const StationFileQueue::Failure &first = queue.Failures().first();
-    DeferredNotice::TellFailure(&page, what.arg(first.path), first.outcome);
+    return StringExtensions::PathDir(StringExtensions::PathStripTrailingSlash(pageRecord.directory)) ==
+           page.StationPath();
 }
 
 } // namespace
@@ -97,11 +94,14 @@ void StationsEditorPanel::NewPageCompletionCallback(const QVariant &userData)
         return;
     if (!mFileQueue->Failures().isEmpty()) {
         // Not on the device as a whole: no row pretends it is.
-        StationsPagesTellFailures(*this, *mFileQueue, QStringLiteral("The new page could not be stored (\"%1\")."));
+        TellFirstFailure(FailureTitle(pageRecord, mFileQueue->Failures().first().path), QStringLiteral("stored"));
+        // Another client's page under its number: listed, the menu shows it.
+        if (FirstFailureFoundFileThere() && StationsPagesOfShown(*this, *pageRecord))
+            mPageMenu->RefreshListing(-1);
         return;
     }
     // The station may have been left meanwhile: the page joins its menu only while it is shown.
-    if (StringExtensions::PathDir(StringExtensions::PathStripTrailingSlash(pageRecord->directory)) != StationPath())
+    if (!StationsPagesOfShown(*this, *pageRecord))
         return;
     const int64_t number = pageRecord->resID;
     mPageMenu->AddResourceWithID(number, pageRecord, QString(), 0, QDateTime());
@@ -136,23 +136,34 @@ void StationsEditorPanel::AddPagesHandler()
     pageRecord->name = QStringLiteral("Untitled");
     pageRecord->directory = firstPage;
     AddQueue(FileQueueItem::CreateDirectory(firstPage, nullptr));
-    AddQueue(FileQueueItem::StoreResource(pageRecord, nullptr));
+    // A page another client gave the station meanwhile is kept, and nothing more is written.
+    mFileQueue->AppendUnlessFailed(FileQueueItem::StoreNewResource(pageRecord, {}, nullptr));
     station->hasPages(true);
     UndirtyStation();
-    AddQueue(FileQueueItem::StoreResource(station, nullptr));
+    mFileQueue->AppendUnlessFailed(FileQueueItem::StoreResource(station, nullptr));
+    const auto stationStored = std::make_shared<bool>(false);
+    QueueStep([stationStored](StationsEditorPanel &page) { *stationStored = page.mFileQueue->Failures().isEmpty(); });
     for (int row = 0; row < mNavigationList->ListCount(); ++row) {
         const QVResourceListRowDataPtr record = mNavigationList->rowData(row);
         const auto button = record ? std::dynamic_pointer_cast<TriggerResource>(record->res) : nullptr;
         if (!button || button->resType != 0)
             continue;
-        AddQueue(FileQueueItem::MoveItem(button->Path(), firstPage + StringExtensions::PathLeaf(button->Path()),
-                                         ShowWrite::Taken::Refuse, nullptr));
+        mFileQueue->AppendUnlessFailed(FileQueueItem::MoveItem(
+            button->Path(), firstPage + StringExtensions::PathLeaf(button->Path()), ShowWrite::Taken::Refuse, nullptr));
     }
     // The station had no pages: a layout under a page's number is left from earlier ones.
-    AddQueue(FileQueueItem::MoveItem(folder + QStringLiteral("html/0.layout"), folder + QStringLiteral("html/1.layout"),
-                                     ShowWrite::Taken::Replace, nullptr));
-    QueueStep([](StationsEditorPanel &page) {
-        StationsPagesTellFailures(page, *page.mFileQueue, QStringLiteral("The station could not be given pages (\"%1\")."));
+    mFileQueue->AppendUnlessFailed(FileQueueItem::MoveItem(folder + QStringLiteral("html/0.layout"),
+                                                           folder + QStringLiteral("html/1.layout"),
+                                                           ShowWrite::Taken::Replace, nullptr));
+    QueueStep([station, stationStored, title = RecordTitleOf(*station, station->resID)](StationsEditorPanel &page) {
+        if (!page.TellFirstFailure(title, QStringLiteral("given pages"), true) || *stationStored)
+            return;
+        // Not paged on the device: the station is read again, as the card holds it.
+        station->hasPages(false);
+        if (page.CurrentStation() == station) {
+            page.UndirtyStation();
+            page.ReadShownRecordAgain(page.mStationMenu->SelectedRowData());
+        }
     });
     QueueStep([](StationsEditorPanel &page) { page.RefreshPagesCallback(); });
     QueueReload();
@@ -188,8 +199,10 @@ void StationsEditorPanel::DeleteSelectedPage()
         AddQueue(FileQueueItem::DeleteItem(StringExtensions::PathDir(station->Path()) +
                                                QStringLiteral("html/%1.layout").arg(number),
                                            nullptr));
-        QueueStep([](StationsEditorPanel &page) {
-            StationsPagesTellFailures(page, *page.mFileQueue, QStringLiteral("The page could not be deleted (\"%1\")."));
+        QueueStep([title = FileTitle(pageFolder)](StationsEditorPanel &page) {
+            // The menu shows what the card still holds.
+            if (page.TellFirstFailure(title, QStringLiteral("deleted"), true))
+                page.mPageMenu->RefreshListing(-1);
         });
         QueueReload();
         ProcessFileQueue();
@@ -217,15 +230,14 @@ void StationsEditorPanel::DeleteSelectedPage()
     UndirtyStation();
     mFileQueue->AppendUnlessFailed(FileQueueItem::StoreResource(station, nullptr));
     mFileQueue->AppendUnlessFailed(FileQueueItem::DeleteItem(pageFolder, nullptr));
-    QueueStep([station](StationsEditorPanel &page) {
+    QueueStep([station, title = RecordTitleOf(*station, station->resID)](StationsEditorPanel &page) {
         if (page.mFileQueue->Failures().isEmpty())
             return;
         // Still paged on the device.
         station->hasPages(true);
         if (page.CurrentStation() == station)
             page.UndirtyStation();
-        StationsPagesTellFailures(page, *page.mFileQueue,
-                                  QStringLiteral("The station could not be turned back to one without pages (\"%1\")."));
+        page.TellFirstFailure(title, QStringLiteral("turned back to one without pages"), true);
     });
     QueueStep([](StationsEditorPanel &page) { page.RefreshPagesCallback(); });
     QueueReload();

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <algorithm>
 
 #include "controls/ListControlFillerBar.h"
 #include "controls/SuperPushButton.h"
@@ -348,6 +349,26 @@ void StationsEditorPanel::StorePendingEdits()
     // What the device refused and the user was told of goes again only when changed or applied.
     if (touched() && !ObjectStore::RefusedAsIs(CurrentRowData()))
         ApplyButton_Action();
+}
+
+bool StationsEditorPanel::HasPendingEdits() const
+{
+    if (touched())
+        return true;
+    // A record whose store was refused or failed, and one left with its edits in a station or page
+    // that has gone.
+    const auto unstored = [](const QVResourceListRowDataPtr &record) {
+        return record && record->res && record->unstored && record->storing == 0;
+    };
+    if (std::any_of(mGoneEdits.begin(), mGoneEdits.end(), unstored) || mNavigationList->HoldsUnstoredRecord())
+        return true;
+    for (int row = 0; row < mStationMenu->ListCount(); ++row)
+        if (unstored(mStationMenu->rowData(row)))
+            return true;
+    for (int64_t row = 0; row < mPageMenu->PageCount(); ++row)
+        if (unstored(mPageMenu->rowData(row)))
+            return true;
+    return false;
 }
 
 QStringList StationsEditorPanel::StoresUnderWay() const

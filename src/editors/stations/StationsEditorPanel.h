@@ -162,6 +162,12 @@ public:
     void LinkToButtonHandler(int64_t buttonID);
     void SelectButtonWithID(int64_t buttonID);
     void EnumerateButtonResourcesCallback();
+    // Queues the store of a new blank button, then, when it failed (or always, with listAfter), the
+    // listing of the page's buttons.
+    void QueueNewButton(const std::shared_ptr<Resource> &button, bool listAfter);
+    // Queues a button file's deletion, the listing of the page's buttons and the reload, and starts
+    // the queue.
+    void QueueButtonDeletion(const QString &path);
 
     // The list's paste, one record of the clipboard at a time (StationsEditorPaste.cpp).
     bool NavigationList_PasteResource(const std::shared_ptr<Resource> &res);
@@ -188,6 +194,9 @@ public:
     // Leaving the page keeps its edits; closing the window stores them as Save does, and waits for
     // the page's files and the layout editor's page.
     void StorePendingEdits() override;
+    // Also a record left with edits the device has not taken: refused, or of a station or page that
+    // has gone.
+    bool HasPendingEdits() const override;
     QStringList StoresUnderWay() const override;
 
 protected:
@@ -247,8 +256,20 @@ private:
     // Panel 1"", "Station 7 "Lobby"").
     QString RecordTitleOf(const Resource &res, int64_t number) const;
     // What the user is told a failed step of a change of res was for: the record, when the step
-    // wrote its file or moved its folder, else the file by its path.
+    // wrote its file or moved its folder, else the file it wrote, in words.
     QString FailureTitle(const std::shared_ptr<Resource> &res, const QString &path) const;
+    // A file or folder of a station as the user is told of it ("Button 7 of page 1 of "Foyer
+    // Screen"", "Page 2 of "Foyer Screen"", "the layout of "Lobby""); one the page has no words for
+    // by its path, quoted.
+    QString FileTitle(const QString &path) const;
+    // Tells once that what could not be done ("Page 2 of "Foyer Screen" could not be stored."),
+    // with part, the file that failed, after it where it is not what itself; one that went out and
+    // got no whole answer is told as maybe done.
+    void TellNotDone(const RequestOutcome &outcome, const QString &what, const QString &done, const QString &part = {});
+    // The same for the first failure of the file queue's run; false, telling nothing, when none failed.
+    bool TellFirstFailure(const QString &what, const QString &done, bool withPart = false);
+    // The first failure of the run found a file there already, which it kept.
+    bool FirstFailureFoundFileThere() const;
     // Sends the reload that follows every change to a station's files.
     void ReloadStations();
     // Puts one of the page's own steps on the file queue; it runs only while the page is there.
@@ -416,6 +437,10 @@ private:
     bool RefusedForGoneFolder();
     // The record shown with edits, as the message names it ("Button 3"); empty when none is.
     QString UnstoredShownRecord() const;
+    // The row left with edits, in the station or page shown that has gone: an edit not stored, which
+    // the closing asks about, until another station or page is shown.
+    void KeepGoneEdit(const QVResourceListRowDataPtr &record);
+    std::vector<QVResourceListRowDataPtr> mGoneEdits;
     QStringList mGoneFolders;
     // The folder of the station or page shown, found gone; empty while it is on the card.
     QString mGoneShown;

@@ -136,9 +136,10 @@ void StationsEditorPanel::DeleteSelectedStation()
     const QString folder = QStringLiteral("stations/%1/").arg(station->resID);
     auto *reply = RequestReply::ForChange(this, QStringLiteral("the deletion of ") + folder, DeviceCodes::Ack::Deleted);
     reply->acknowledged = [this](const QString &path) { StationFolderDeleted(path); };
-    reply->failed = [this](const RequestOutcome &outcome, const QString &path) {
+    reply->failed = [this, title = RecordTitleOf(*station, station->resID)](const RequestOutcome &outcome,
+                                                                           const QString &path) {
         qCWarning(lcUi).noquote() << QStringLiteral("Received error %1 for %2").arg(outcome.code()).arg(path);
-        DeferredNotice::TellFailure(this, QStringLiteral("\"%1\" could not be deleted.").arg(path), outcome);
+        TellNotDone(outcome, title, QStringLiteral("deleted"));
     };
     ShowWrite::Delete(folder).Send(showFiles(), reply);
 }
@@ -469,8 +470,8 @@ bool StationsEditorPanel::ConfirmApplyOverUnread(const QVResourceListRowDataPtr 
         return true;
     platform::MessageDialog dialog;
     dialog.icon = platform::MessageDialog::Icon::Caution;
-    dialog.message = QStringLiteral("The device may hold a newer \"%1\" than the one shown.")
-                         .arg(StringExtensions::PathLeaf(rowData->res->Path()));
+    dialog.message = QStringLiteral("The device may hold a newer %1 than the one shown.")
+                         .arg(FileTitle(rowData->res->Path()));
     dialog.explanation = QStringLiteral("It could not be read again. Applying replaces the "
                                         "device's copy with the one shown.");
     dialog.actionText = QStringLiteral("Apply");
