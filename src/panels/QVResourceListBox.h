@@ -156,6 +156,8 @@ public:
     bool PutFirst(const QVResourceListRowDataPtr &record);
     // A row's read is on its way.
     bool ReadUnderWay() const;
+    // A listing of a folder is on its way (or the folder it found missing is being looked for).
+    bool ListingUnderWay() const;
     // The row the next read is for; null when none is left.
     QVResourceListRowDataPtr NextRowToRead() const;
     // What the list could not get from the device: asked again once the device answers again and

@@ -455,6 +455,11 @@ bool QVResourceListBox::ReadUnderWay() const
     return mListing->LoadUnderWay();
 }
 
+bool QVResourceListBox::ListingUnderWay() const
+{
+    return mListing->ListingsUnderWay() > 0;
+}
+
 ListFailures QVResourceListBox::Failures() const
 {
     return mListing->Failures();

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
+#include <ostream>
+#include <string>
 
 #include "CuesOnDevice.h"
 #include "DeviceMarker.h"
@@ -249,6 +251,74 @@ TEST_F(CuesEditorStacksTest, ANameInUseInAnyCaseIsRefusedWithAMessage)
     EXPECT_TRUE(Commands().isEmpty());
     EXPECT_EQ(Children(window, "Cues"), TestShow::kCueStacks);
 }
+
+// A stack or zone another client made behind the list's back: a new one or a rename onto its name
+// is refused in words, its folder is kept as it is, and the navigation list then shows it.
+struct CardOnlyName {
+    const char *name;
+    const char *page;
+    const char *parent;
+    int rows;
+    int menuRow; // 2: Add New, 3: Rename
+    const char *file;
+    QStringList children;
+};
+
+void PrintTo(const CardOnlyName &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class CuesEditorStacksCardOnly : public CuesEditorStacksTest, public ::testing::WithParamInterface<CardOnlyName> {};
+
+TEST_P(CuesEditorStacksCardOnly, ANameOnlyTheCardHoldsIsRefusedAndTheListShowsIt)
+{
+    const CardOnlyName &c = GetParam();
+    CuesEditorPanel *page = Show(c.page, c.parent, c.rows);
+    ASSERT_TRUE(page);
+    const QByteArray theirs("another client's record");
+    server.WriteFile(c.file, theirs);
+    ScriptedUi &ui = ScriptedUi::Instance();
+    const qsizetype from = fake.requests.size();
+
+    Menu(page, c.menuRow);
+    platform::TextField *field = nullptr;
+    if (c.menuRow == 2) {
+        auto *create = Sheet<NewCueStackWindow>();
+        ASSERT_TRUE(create);
+        field = create->NameField();
+    } else {
+        auto *rename = Sheet<RenameCueStackWindow>();
+        ASSERT_TRUE(rename);
+        field = rename->NameField();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+    }
+    QTest::keyClicks(field, "Hidden");
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1; }, 15000));
+    const QString kind = QString::fromLatin1(c.parent) == "Cues" ? "cue stack" : "zone";
+    EXPECT_EQ(ui.messages.first().message, "There is already a " + kind + " called \"Hidden\".");
+    ASSERT_TRUE(waitUntil([&] { return Children(window, c.parent) == c.children; }, 15000))
+        << Children(window, c.parent).join(',').toStdString();
+    for (qsizetype i = from; i < fake.requests.size(); ++i) {
+        const QByteArray &method = fake.requests[i].method;
+        EXPECT_TRUE(method == "GET" || method == "PROPFIND")
+            << method.constData() << " " << fake.requests[i].target.constData();
+    }
+    EXPECT_EQ(server.ReadFile(c.file), theirs);
+    EXPECT_EQ(ui.CountOf("message"), 1) << ui.LastMessage().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, CuesEditorStacksCardOnly,
+    testing::Values(CardOnlyName{"NewStack", "Intro", "Cues", 0, 2, "shows/Demo/cues/Hidden/4.00.cue",
+                                 {"Hidden", "Intro", "Main"}},
+                    CardOnlyName{"RenamedStack", "Intro", "Cues", 0, 3, "shows/Demo/cues/Hidden/4.00.cue",
+                                 {"Hidden", "Intro", "Main"}},
+                    CardOnlyName{"RenamedZone", "Stage", "Presets", 0, 3, "shows/Demo/presets/Hidden/0.zone",
+                                 {"Hidden", "Stage"}}),
+    [](const testing::TestParamInfo<CardOnlyName> &info) { return std::string(info.param.name); });
 
 TEST_F(CuesEditorStacksTest, RenamingByKeysMovesTheFolderAndSelectsTheNewName)
 {

@@ -639,6 +639,73 @@ INSTANTIATE_TEST_SUITE_P(Folders, GoneFolderWriteTest,
                                                           Action::OtherRowThenQuit)),
                          WriteCaseName);
 
+// ---------------------------------------------------------------- found by a read
+
+using ReadCase = std::tuple<Shown, Taken>;
+
+class GoneFolderReadTest : public testing::TestWithParam<ReadCase>, protected GoneFolderFixture {
+protected:
+    void SetUp() override
+    {
+        // A device without change counters: the page learns of the other client's change only when
+        // it asks the card, here by reading the row the user chooses.
+        ASSERT_NO_FATAL_FAILURE(Open(Where::Controller, false));
+        ASSERT_TRUE(ShowPage(std::get<0>(GetParam())));
+        ASSERT_TRUE(StatusSeen());
+    }
+    void TearDown() override { Close(); }
+};
+
+// A row chosen after its stack's or zone's folder went reads nothing there: the folder is listed
+// again, and the page says the folder has gone, as a listing that finds it missing does.
+TEST_P(GoneFolderReadTest, ARowReadAfterItsFolderWentTellsTheFolderGone)
+{
+    const Shown &shown = std::get<0>(GetParam());
+    const Taken taken = std::get<1>(GetParam());
+    ScriptedUi &ui = ScriptedUi::Instance();
+    ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
+    const QMap<QString, QByteArray> before = Files(shown.path);
+    ASSERT_NO_FATAL_FAILURE(TakeAway(shown, taken));
+    const int row = RowOf(shown.record);
+    ASSERT_GE(row, 0);
+    ClickRow(row);
+
+    ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") >= 1 && ShownNames(shown) == CardNames(shown, taken) &&
+                                       Quiet(); },
+                          15000))
+        << ShownNames(shown).join(',').toStdString() << "\n" << Since(takenAt).join('\n').toStdString();
+    ASSERT_EQ(ui.CountOf("message"), 1) << ui.LastMessage().toStdString();
+    EXPECT_EQ(ui.messages.first().message, shown.told);
+    EXPECT_EQ(ui.messages.first().explanation, NothingPending(shown));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(CurrentPage(window), page.data());
+    EXPECT_FALSE(ApplyButton()->isEnabled());
+    EXPECT_EQ(Writes(), QStringList()) << Since(takenAt).join('\n').toStdString();
+    EXPECT_FALSE(Exists(shown.path)) << "the folder came back";
+    if (taken == Taken::Moved) {
+        EXPECT_EQ(Files(shown.movedTo), before);
+    }
+    // The row's read and the folder's listing, nothing more.
+    EXPECT_LE(AskedUnder(shown.path), 2) << Since(takenAt).join('\n').toStdString();
+
+    const qsizetype after = fake.requests.size();
+    for (int other = 0; List() && other < List()->ListCount(); ++other)
+        ClickRow(other);
+    ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
+    for (qsizetype i = after; i < fake.requests.size(); ++i)
+        EXPECT_FALSE(fake.requests[i].target.startsWith("/sdcard/shows/Demo/" + shown.path.toUtf8()))
+            << fake.requests[i].method.constData() << " " << fake.requests[i].target.constData();
+    EXPECT_EQ(ui.CountOf("message"), 1) << ui.LastMessage().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, GoneFolderReadTest,
+                         testing::Combine(testing::Values(kShown[0], kShown[1]),
+                                          testing::Values(Taken::Moved, Taken::Deleted)),
+                         [](const testing::TestParamInfo<ReadCase> &info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) == Taken::Moved ? "_Moved" : "_Deleted");
+                         });
+
 // ---------------------------------------------------------------- what a listing still makes
 
 struct KindFolder {

@@ -165,6 +165,9 @@ void CuesEditorPanel::IfCueStackNameIsFree(const QString &name, std::function<vo
         if (!self)
             return;
         if (*taken) {
+            // A folder of that name the navigation list did not show yet gets its item.
+            if (const auto stacks = self->hostFace<CueStackList>(); stacks.data())
+                stacks->RefreshCueStacks();
             const QString kind = self->CueStackKindWord();
             DeferredNotice::Tell(self, QStringLiteral("There is already a %1 called \"%2\".").arg(kind, name),
                                  QStringLiteral("Names of %1s are told apart without regard to letter case. "

@@ -293,6 +293,12 @@ void CuesEditorPanel::RowGone(const QVResourceListRowDataPtr &record)
     if (record->res && std::static_pointer_cast<Resource>(mCue) == record->res && list->selectedRow() < 0)
         ClearRecordFields();
     UpdateListCaption();
+    // The file may have gone with the stack's or zone's folder (moved, deleted, a card made afresh):
+    // listed again, unless a listing of it is under way, a folder the card no longer holds is told
+    // gone, and nothing more is read there. The default list's folder is a kind's own, which its
+    // listing makes.
+    if (!mStackName.isEmpty() && !mFolderGone && !list->ListingUnderWay())
+        list->RefreshListing(-1);
 }
 
 void CuesEditorPanel::RequestNextRecord()
