@@ -252,8 +252,9 @@ private:
     QVEditorPanel *EditorPanelLookup(const NQSourceListItem::Ptr &item);
     QVEditorPanel *CachedChildPanel(const QString &key, const std::function<QVEditorPanel *()> &make);
     // Forgets the panel of a stack or zone whose folder has gone, so a new one of that name starts afresh.
-    void DropChildPanel(const QString &parentName, const QString &childName);
-    void RemoveChild(const NQSourceListItem::Ptr &parent, const NQSourceListItem::Ptr &child);
+    // leftTheCard: the item went with a finished listing of the folder that held it.
+    void DropChildPanel(const QString &parentName, const QString &childName, bool leftTheCard = false);
+    void RemoveChild(const NQSourceListItem::Ptr &parent, const NQSourceListItem::Ptr &child, bool leftTheCard = false);
     // Lists the zones, after the cue stacks.
     void ListZones();
     void ListStackFolder(bool cues, int cycle);

@@ -242,12 +242,17 @@ void EditorWindow::DisplayPanelForSourceListItem(const NQSourceListItem::Ptr &it
     mEditorPanel->ShowPanel(panel, data);
 }
 
-void EditorWindow::DropChildPanel(const QString &parentName, const QString &childName)
+void EditorWindow::DropChildPanel(const QString &parentName, const QString &childName, bool leftTheCard)
 {
     const QString key = ChildKey(parentName, childName);
     if (!mPanelCache.contains(key))
         return;
     QPointer<QVEditorPanel> panel = mPanelCache.take(key);
+    if (!panel)
+        return;
+    // Before it is left: leaving it would store what it holds into a folder the card no longer has.
+    if (leftTheCard)
+        panel->ItemLeftTheCard();
     if (!panel)
         return;
     if (mEditorPanel->CurrentPanel() == panel) {

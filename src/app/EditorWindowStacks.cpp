@@ -62,14 +62,15 @@ void EditorWindow::ListStackFolder(bool cues, int cycle)
     GetDirectoryListingFromPath(folder, reply);
 }
 
-void EditorWindow::RemoveChild(const NQSourceListItem::Ptr &parent, const NQSourceListItem::Ptr &child)
+void EditorWindow::RemoveChild(const NQSourceListItem::Ptr &parent, const NQSourceListItem::Ptr &child,
+                               bool leftTheCard)
 {
     mSourceList->RemoveItem(child);
     if (mSelectedSourceListItem == child) {
         mSelectedSourceListItem = nullptr;
         mSelectedPath.clear();
     }
-    DropChildPanel(parent->Name, child->Name);
+    DropChildPanel(parent->Name, child->Name, leftTheCard);
 }
 
 void EditorWindow::StackFolderEntry(bool cues, int cycle, const QString &path, bool isFolder)
@@ -127,7 +128,7 @@ void EditorWindow::StackFolderEntry(bool cues, int cycle, const QString &path, b
         const std::vector<NQSourceListItem::Ptr> children = parent->Children;
         for (const NQSourceListItem::Ptr &child : children) {
             if (child->Tag.toInt() != n) {
-                RemoveChild(parent, child);
+                RemoveChild(parent, child, true);
                 changed = true;
             }
         }

@@ -25,6 +25,9 @@ NumberedRecordStorer::NumberedRecordStorer(QVEditorPanel *page, QVResourceListBo
                                            Naming naming, Hooks hooks)
     : mPage(page), mList(list), mPending(pending), mNaming(std::move(naming)), mHooks(std::move(hooks))
 {
+    // A paste is stored by the list itself.
+    if (mHooks.folderMissing)
+        mList->StoreFolderMissing = mHooks.folderMissing;
 }
 
 bool NumberedRecordStorer::SamePath(const QString &acknowledged, const QString &path)
@@ -64,6 +67,10 @@ void NumberedRecordStorer::Changed() const
 ObjectStore *NumberedRecordStorer::MakeStore(const QString &what)
 {
     auto *store = new ObjectStore(mPage->showFiles(), what, this);
+    if (mHooks.folderMissing)
+        store->tellsFailure = [self = QPointer(this), what](const RequestOutcome &outcome) {
+            return self && outcome.refusedWith(DeviceCodes::Conflict) && self->mHooks.folderMissing(what, outcome);
+        };
     FollowWithReload(store);
     store->ReadBackWith(mPage->deviceStatus());
     return store;

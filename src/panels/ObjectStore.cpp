@@ -307,7 +307,10 @@ void ObjectStore::Fail(const RequestOutcome &outcome)
     }
     const QString notStored = QStringLiteral("%1 could not be stored.").arg(mWhat);
     const QString told = went ? ChangeFailureText(outcome, notStored, {mWhat, QStringLiteral("stored")}) : notStored;
-    DeferredNotice::TellFailure(parent(), told, outcome);
+    if (mPanel && tellsFailure && tellsFailure(outcome))
+        qCInfo(lcUi).noquote() << told << "Told by its page:" << DescribeOutcome(outcome);
+    else
+        DeferredNotice::TellFailure(parent(), told, outcome);
     if (followUpOnFailure)
         followUpOnFailure(outcome);
     if (mPanel && failed)

@@ -70,6 +70,9 @@ public:
     // The panel's own updates; dropped once the panel is gone.
     std::function<void()> stored;
     std::function<void(const RequestOutcome &outcome)> failed;
+    // Optional. True when the panel, while it lives, tells this failure itself (once it knows more of
+    // it): the store then says nothing of it.
+    std::function<bool(const RequestOutcome &outcome)> tellsFailure;
 
     // How a store treats a file already at its target (ShowWrite::Taken): replaced, unless the store
     // makes a number or name the user did not agree to replace.

@@ -90,6 +90,9 @@ public:
     // The page's folder has gone from the card (another client moved or deleted it): its navigation
     // item leaves, but the page stays shown, with what it holds unstored, until the user leaves it.
     virtual bool StaysAfterItsItemLeft() const { return false; }
+    // Its navigation item left with a finished listing of the folder that held it: what the page
+    // shows is no longer on the card.
+    virtual void ItemLeftTheCard() {}
 
     // Written by the hosts just before activation.
     QVariant data;

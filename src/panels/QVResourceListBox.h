@@ -64,6 +64,9 @@ public:
     std::function<bool(const QString &relativePath)> ValidateFilePath;
     std::function<int64_t(const QString &relativePath)> ResTypeFromPath;
     std::function<std::shared_ptr<Resource>(int64_t number, int64_t kind)> MakeNewResource;
+    // Optional. A store of what (as messages name it) refused for want of its folder (409): true when
+    // the page looks for that folder and tells the user itself.
+    std::function<bool(const QString &what, const RequestOutcome &outcome)> StoreFolderMissing;
     std::function<std::shared_ptr<Resource>(const QString &category)> MakeNewCategoryResource;
     std::function<bool(const std::shared_ptr<Resource> &res)> IsResourceUnsaved;
     // When set, true for the unsaved objects that exist only here, never stored: the others, edited

@@ -706,6 +706,73 @@ INSTANTIATE_TEST_SUITE_P(Folders, GoneFolderReadTest,
                                     (std::get<1>(info.param) == Taken::Moved ? "_Moved" : "_Deleted");
                          });
 
+// ---------------------------------------------------------------- found by a store or the navigation
+
+// How a page without change counters first learns that its stack's or zone's folder went, an edit
+// pending: its Apply, refused by the card for want of the folder, or the navigation listed again
+// (as another stack made or renamed does) without its item.
+enum class LearntBy { Apply, NavigationListed };
+
+using LearntCase = std::tuple<Shown, LearntBy>;
+
+class GoneFolderLearntTest : public testing::TestWithParam<LearntCase>, protected GoneFolderFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(Open(Where::Controller, false));
+        ASSERT_TRUE(ShowPage(std::get<0>(GetParam())));
+        ASSERT_TRUE(StatusSeen());
+    }
+    void TearDown() override { Close(); }
+};
+
+// Told once that the folder has gone, with the edit named as not stored and kept in the pane; no
+// second refusal, nothing made, and nothing more sent into the folder.
+TEST_P(GoneFolderLearntTest, AnEditPendingInAFolderThatWentIsToldGoneOnceAndStoredNoMore)
+{
+    const Shown &shown = std::get<0>(GetParam());
+    const LearntBy by = std::get<1>(GetParam());
+    ScriptedUi &ui = ScriptedUi::Instance();
+    ASSERT_TRUE(Edit(shown));
+    ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
+    const QMap<QString, QByteArray> before = Files(shown.path);
+    ASSERT_NO_FATAL_FAILURE(TakeAway(shown, Taken::Moved));
+    if (by == LearntBy::Apply)
+        QTest::mouseClick(ApplyButton(), Qt::LeftButton);
+    else
+        window->RefreshCueStacks();
+    ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") >= 1 && ShownNames(shown) == CardNames(shown, Taken::Moved) &&
+                                       Quiet(); },
+                          15000))
+        << ShownNames(shown).join(',').toStdString() << "\n" << Since(takenAt).join('\n').toStdString();
+    ASSERT_EQ(ui.CountOf("message"), 1) << ui.LastMessage().toStdString();
+    EXPECT_EQ(ui.messages.first().message, shown.told);
+    EXPECT_EQ(ui.messages.first().explanation, NotStored(shown));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(CurrentPage(window), page.data()) << "the page stays shown with its edit";
+    EXPECT_EQ(NameField()->Text(), "Typed");
+    EXPECT_FALSE(ApplyButton()->isEnabled());
+
+    // Leaving the page stores nothing either.
+    ASSERT_TRUE(EditorWindowTesting::ClickItem(window, "Macros", "RESOURCES"));
+    ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
+    // The Apply's own store went, and the card refused it: nothing else.
+    const QStringList stores = by == LearntBy::Apply ? QStringList("PUT /sdcard/shows/Demo/" + shown.record)
+                                                     : QStringList();
+    EXPECT_EQ(Writes(), stores) << Since(takenAt).join('\n').toStdString();
+    EXPECT_FALSE(Exists(shown.path)) << "the folder came back";
+    EXPECT_EQ(Files(shown.movedTo), before);
+    EXPECT_EQ(ui.CountOf("message"), 1) << ui.LastMessage().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, GoneFolderLearntTest,
+                         testing::Combine(testing::Values(kShown[0], kShown[1]),
+                                          testing::Values(LearntBy::Apply, LearntBy::NavigationListed)),
+                         [](const testing::TestParamInfo<LearntCase> &info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) == LearntBy::Apply ? "_Apply" : "_NavigationListed");
+                         });
+
 // ---------------------------------------------------------------- what a listing still makes
 
 struct KindFolder {

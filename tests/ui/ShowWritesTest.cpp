@@ -543,11 +543,12 @@ void RecordWritesTest::Run(Case c)
     }
     if (c == Case::FolderMissing && p.kindFolder.isEmpty()) {
         // A folder of its own (a cue stack, a zone) another client deleted is not made again: the store
-        // is refused for want of it, in words, and nothing is written.
+        // refused for want of it tells the folder gone, in words, and nothing is written.
         ASSERT_TRUE(waitUntil([&] { return ui.messages.size() == questions + 1 && Quiet(); }, 15000))
             << ui.LastMessage().toStdString();
-        EXPECT_TRUE(ui.messages.last().message.endsWith(" could not be stored.")) << ui.LastMessage().toStdString();
-        EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(DeviceCodes::Conflict));
+        EXPECT_TRUE(ui.messages.last().message.endsWith(" is no longer on the card: it was moved or deleted there."))
+            << ui.LastMessage().toStdString();
+        EXPECT_TRUE(ui.messages.last().explanation.contains(" is not stored")) << ui.LastMessage().toStdString();
         EXPECT_FALSE(Exists(p.folder)) << "the folder came back";
         return;
     }

@@ -1576,11 +1576,32 @@ protected:
     }
 };
 
-TEST_F(StoreIntoAMissingFolderTest, TheCardsConflictIsToldAndTheEditKept)
+// The zone's folder deleted by another client under the page: the card's conflict tells the zone
+// gone, once, naming the preset not stored; nothing is written after, and the folder is not made again.
+TEST_F(StoreIntoAMissingFolderTest, TheCardsConflictTellsTheZoneGoneAndWritesNothingMore)
 {
-    FailedStoreKeepsTheEdit([&] {
-        ASSERT_TRUE(QDir(server.SdCard() + "/shows/Demo/" + page().storePath).removeRecursively());
-    }, Fault::Conflict);
+    ScriptedUi &ui = ScriptedUi::Instance();
+    QWidget *shown = OpenPage();
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(page().edit(shown, [this] { return Quiet(); }));
+    ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
+    const qsizetype messagesBefore = ui.messages.size();
+    const QString folder = server.SdCard() + "/shows/Demo/" + page().storePath;
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+
+    page().apply(shown);
+    ASSERT_TRUE(waitUntil([&] { return ui.messages.size() > messagesBefore && Quiet(); }, 15000));
+    ASSERT_TRUE(Marked());
+    ExpectToldOnce(messagesBefore, QStringLiteral("The zone \"Stage\" is no longer on the card: it was moved or deleted there."),
+                   QStringLiteral("Preset 3 is not stored: the changes stay on this page until you leave it, and nothing "
+                                  "is stored there."));
+    const QList<FakeDevice::Request> after = FromFirstStore();
+    ASSERT_FALSE(after.isEmpty()) << "the store reached the device: " << Sent().toStdString();
+    for (qsizetype i = 1; i < after.size(); ++i) {
+        EXPECT_FALSE(IsWrite(after[i].method)) << after[i].method.constData() << " " << after[i].target.constData();
+        EXPECT_FALSE(after[i].target.startsWith("/exe.cgi")) << after[i].target.constData();
+    }
+    EXPECT_FALSE(QDir(folder).exists()) << "the zone's folder came back";
 }
 
 // Station 1 given web access with a user and password: its record, its password file, its web

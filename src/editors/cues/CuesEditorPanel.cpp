@@ -51,7 +51,10 @@ CuesEditorPanel::CuesEditorPanel(bool cueIdiom, QWidget *parent) : QVEditorPanel
             .storeBegun = [this](ObjectStore *store) { mChanges.TrackStore(store); },
             .changeBegun = [this] { return mChanges.Begin(); },
             .afterStores = [this](std::function<void()> next) { mChanges.AfterStores(std::move(next)); },
-            .copied = [this](int64_t newNumber) { RecordCopied(newNumber); }});
+            .copied = [this](int64_t newNumber) { RecordCopied(newNumber); },
+            .folderMissing = [this](const QString &what, const RequestOutcome &outcome) {
+                return StoreFolderMissing(what, outcome);
+            }});
     RecordListController::OfferFileNew(this, mCueIdiom ? QStringLiteral("Cue") : QStringLiteral("Preset"),
                                        [this] { DoNewCue(); });
     mRowReads.owner = this;

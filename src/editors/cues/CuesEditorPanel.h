@@ -159,6 +159,7 @@ public:
     void StorePendingEdits() override;
     bool HasPendingEdits() const override;
     bool StaysAfterItsItemLeft() const override { return mFolderGone; }
+    void ItemLeftTheCard() override;
     // The stack's or zone's folder has gone from the card: nothing more is read or stored there.
     bool folderGone() const { return mFolderGone; }
     void UpdateTouched(bool touched);
@@ -216,6 +217,12 @@ private:
     // navigation lists what the card holds, and the page stays, with what it holds unstored, until
     // it is left.
     void ObjectList_FolderGone();
+    // The same; listed: the navigation shows what the card holds already.
+    void FolderGone(bool listed);
+    // A store refused for want of the stack's or zone's folder: the folder is looked for, and the
+    // user told either that it has gone or, once, of the refusal. False for the default list, whose
+    // folder the store makes.
+    bool StoreFolderMissing(const QString &what, const RequestOutcome &outcome);
     // The records whose edits the card does not have, as the message names them ("Cue 5").
     QStringList UnstoredRecords() const;
     // Apply, "+", "-" and Duplicate store nothing into a folder that has gone.

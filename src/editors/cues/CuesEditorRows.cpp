@@ -2,6 +2,7 @@
 // hovering and the list's menus do.
 #include <QColor>
 #include <QImage>
+#include <QPointer>
 
 #include "base/Text.h"
 #include "controls/BrevantUIDrawing.h"
@@ -15,9 +16,11 @@
 #include "device/CmdContext.h"
 #include "device/DeviceCommands.h"
 #include "device/QVShowConfig.h"
+#include "device/RequestOutcome.h"
 #include "editors/cues/CuesEditorPanel.h"
 #include "model/CueResource.h"
 #include "panels/CueZonePanel.h"
+#include "panels/FolderPresence.h"
 #include "panels/HostInterfaces.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/RecordListController.h"
@@ -126,6 +129,40 @@ void CuesEditorPanel::ObjectList_DirectoryUpdated()
 
 void CuesEditorPanel::ObjectList_FolderGone()
 {
+    FolderGone(false);
+}
+
+void CuesEditorPanel::ItemLeftTheCard()
+{
+    // A rename of the page's own folder takes its item too: that folder is the user's, under its new name.
+    if (!mFolderMoving)
+        FolderGone(true);
+}
+
+bool CuesEditorPanel::StoreFolderMissing(const QString &what, const RequestOutcome &outcome)
+{
+    if (mStackName.isEmpty())
+        return false;
+    // Told already.
+    if (mFolderGone)
+        return true;
+    const QString folder = CueStackFolderPrefix() + mStackName + u'/';
+    const QPointer<CuesEditorPanel> self(this);
+    FolderPresence::Look(
+        this, [self] { return self ? self->showFiles() : nullptr; }, folder,
+        [self, what, outcome](const FolderPresence::Result &result) {
+            if (!self)
+                return;
+            if (result.found == FolderPresence::Found::Gone)
+                self->FolderGone(false);
+            else
+                DeferredNotice::TellFailure(self, QStringLiteral("%1 could not be stored.").arg(what), outcome);
+        });
+    return true;
+}
+
+void CuesEditorPanel::FolderGone(bool listed)
+{
     // The default list's folder is a kind's own, which its listing makes.
     if (mStackName.isEmpty() || mFolderGone)
         return;
@@ -158,7 +195,7 @@ void CuesEditorPanel::ObjectList_FolderGone()
         DeferredNotice::Tell(this, message, explanation);
     else
         qCInfo(lcUi).noquote() << message << explanation;
-    if (CueStackList *stacks = cueStacks()) {
+    if (CueStackList *stacks = cueStacks(); stacks && !listed) {
         stacks->CueStackDeleted(mCueIdiom, mStackName);
         stacks->RefreshCueStacks();
     }
