@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QStringList>
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -65,6 +66,7 @@ public:
     }
     // Nobody waits for a held request any more: it goes no further.
     bool AskerGone() const { return !mReply || mReply->OwnerGone(); }
+    const QObject *asker() const { return mReply ? mReply->asker() : nullptr; }
     void Drop()
     {
         if (mReply)
@@ -285,6 +287,20 @@ void EditorWindowRequests::ReleaseHeldFailures()
     const QList<HeldFailure> held = std::exchange(mHeldFailures, {});
     for (const HeldFailure &failure : held)
         failure.end(mShowFolderGone ? RequestOutcome::NotSent(DeviceCodes::ShowFolderGone) : failure.outcome);
+}
+
+bool EditorWindowRequests::ChangesPendingBesides(const std::function<bool(const QObject *asker)> &named) const
+{
+    // WindowFileRequest has no meta-object of its own: findChildren would take any child for one.
+    const QObjectList children = this->children();
+    return std::any_of(children.cbegin(), children.cend(), [&](const QObject *child) {
+        const auto *request = dynamic_cast<const WindowFileRequest *>(child);
+        if (!request || request->kind != Kind::Change)
+            return false;
+        const bool held = std::any_of(mHeld.cbegin(), mHeld.cend(),
+                                      [request](const QPointer<WindowFileRequest> &h) { return h == request; });
+        return (request->underWay || held) && !named(request->asker());
+    });
 }
 
 void EditorWindowRequests::Started(WindowFileRequest *request)

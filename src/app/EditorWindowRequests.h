@@ -65,6 +65,8 @@ public:
     bool ChangeWaiting() const { return mChangeWaiting; }
     // A change is under way, or refused for want of a password and held to go again.
     bool ChangesPending() const { return mChangesUnderWay > 0 || !mHeld.isEmpty(); }
+    // The same, leaving out the changes of askers that named says are told of by name already.
+    bool ChangesPendingBesides(const std::function<bool(const QObject *asker)> &named) const;
 
 signals:
     void ChangeWaitingChanged();

@@ -121,8 +121,19 @@ QStringList WindowClosing::StoresUnderWay(bool *other) const
     for (QVEditorPanel *panel : mAsks.pages())
         stores << panel->StoresUnderWay();
     stores.removeDuplicates();
-    // A reload after a store, or a move or a deletion: the device has not answered it yet.
-    *other = !ReloadsUnderWay(mWindow).isEmpty() || (mRequests && mRequests->ChangesPending());
+    // A reload after a store, or a move or a deletion: the device has not answered it yet. A change
+    // made for one of the stores named is told by that name alone.
+    const QList<QVEditorPanel *> pages = mAsks.pages();
+    const auto named = [&pages](const QObject *asker) {
+        for (const QObject *o = asker; o; o = o->parent()) {
+            if (const auto *store = qobject_cast<const ObjectStore *>(o))
+                return !store->HasEnded();
+            if (const auto *page = qobject_cast<const QVEditorPanel *>(o))
+                return pages.contains(const_cast<QVEditorPanel *>(page)) && !page->StoresUnderWay().isEmpty();
+        }
+        return false;
+    };
+    *other = !ReloadsUnderWay(mWindow).isEmpty() || (mRequests && mRequests->ChangesPendingBesides(named));
     return stores;
 }
 

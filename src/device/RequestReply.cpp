@@ -52,6 +52,15 @@ void RequestReply::AnswerNotSent(qint64 code)
         this, [this, code] { HTTP_Complete(RequestOutcome::NotSent(code), 0, QVariant()); }, Qt::QueuedConnection);
 }
 
+QObject *RequestReply::asker() const
+{
+    if (mFor)
+        return mFor;
+    if (const auto *step = qobject_cast<const RequestReply *>(mOwner.data()))
+        return step->asker();
+    return mOwner;
+}
+
 bool RequestReply::OwnerGone() const
 {
     return !mOwner || platform::ClosedObjects::Holds(mOwner);

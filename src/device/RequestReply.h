@@ -46,6 +46,14 @@ public:
     // The object that asked has gone, or lies in a window that has closed and waits to be deleted:
     // nothing it set will run, and nothing new is sent for it.
     bool OwnerGone() const;
+    // The object the request is for: the one that asked, or the one whose request this is a step of
+    // (SpeaksFor, or a reply as the owner); null once deleted.
+    QObject *asker() const;
+    void SpeaksFor(const RequestReply *caller)
+    {
+        if (caller)
+            mFor = caller->asker();
+    }
 
     // -- HTTP: how the request ended.
     std::function<void(const RequestOutcome &outcome)> answered;
@@ -114,6 +122,7 @@ private:
     void Failed(const RequestOutcome &outcome, const QString &path);
 
     QPointer<QObject> mOwner;
+    QPointer<QObject> mFor;
     QString mWhat;
     Awaits mAwaits;
     qint64 mAck = 0;

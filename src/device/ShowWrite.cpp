@@ -94,6 +94,7 @@ private:
     {
         // Owned by the application: the steps go on when nobody waits for the end any more.
         RequestReply *reply = RequestReply::ForChange(QCoreApplication::instance(), what, ack);
+        reply->SpeaksFor(mCaller);
         reply->acknowledged = [done = std::move(done)](const QString &) { done(); };
         reply->failed = [failed = std::move(failed)](const RequestOutcome &outcome, const QString &) {
             failed(outcome);

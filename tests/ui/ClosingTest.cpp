@@ -454,8 +454,13 @@ TEST_F(ClosingTest, SIGTERMWhileTheDeviceHoldsTheStoreQuitsOnceItsWaitIsOverLogg
     ASSERT_TRUE(waitUntil([&] { return window.isNull() && TheApp().IsQuitting(); }, 15000));
     EXPECT_EQ(held.Waiting(), 1) << "the quit did not wait for the store's answer";
     EXPECT_TRUE(ui.calls.isEmpty()) << ui.LastMessage().toStdString();
-    EXPECT_TRUE(log.Holds("Quitting: Macro 2 on \"Rack\" may or may not have been stored: the device had not "
-                          "answered when the program quit."));
+    // One line for the one store: its PUT is not told again as a change of the window's.
+    QStringList quitting;
+    for (const LogCapture::Line &line : log.lines)
+        if (line.text.startsWith("Quitting: "))
+            quitting << line.text;
+    EXPECT_EQ(quitting, QStringList{"Quitting: Macro 2 on \"Rack\" may or may not have been stored: the device had "
+                                    "not answered when the program quit."});
     held.Release();
 }
 
