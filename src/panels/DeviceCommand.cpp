@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QStringList>
+#include <QVariant>
+#include <QWidget>
 #include <utility>
 
 #include "core/Logging.h"
@@ -75,21 +78,48 @@ void DeviceCommand::Request(DeviceCommands *device, Issue issue, const Failure &
 void DeviceCommand::Preview(DeviceCommands *device, Issue issue, const Failure &failure)
 {
     // Owned by its window: the device's check for a closed asker then sees it.
-    Follow(failure.window ? failure.window : dynamic_cast<QObject *>(device), device, std::move(issue), failure, {});
+    Follow(failure.window ? failure.window : dynamic_cast<QObject *>(device), device, std::move(issue), failure, {},
+           true);
 }
 
-void DeviceCommand::Follow(QObject *owner, DeviceCommands *device, Issue issue, const Failure &failure, Ended ended)
+namespace {
+
+// Where a window keeps the failures of previews told in it (their sentences).
+constexpr char kPreviewFailureTold[] = "brevantPreviewFailureTold";
+
+QObject *TopOf(QObject *where)
+{
+    if (auto *widget = qobject_cast<QWidget *>(where))
+        return widget->window();
+    return where;
+}
+
+} // namespace
+
+void DeviceCommand::Follow(QObject *owner, DeviceCommands *device, Issue issue, const Failure &failure, Ended ended,
+                           bool preview)
 {
     RequestReply *reply = RequestReply::ForAnswer(owner ? owner : QCoreApplication::instance(), failure.message);
     reply->answered = [window = QPointer<QObject>(failure.window), failure, ended = std::move(ended),
-                       offline = !device || device->Status().IsOffline()](const RequestOutcome &outcome) {
+                       offline = !device || device->Status().IsOffline(), preview](const RequestOutcome &outcome) {
+        QObject *top = preview && window ? TopOf(window) : nullptr;
         if (offline) {
             // Nothing to tell: an offline project has no device to run it.
             qCInfo(lcUi).noquote() << "not sent, there is no device to run it:" << failure.message;
         } else if (outcome.notSentFor(DeviceCodes::Superseded)) {
             // A later value of the same setting went in its place: nothing was lost.
             qCInfo(lcUi).noquote() << "a later value went in place of:" << failure.message;
-        } else if (!outcome.ok()) {
+        } else if (outcome.ok()) {
+            if (top) {
+                QStringList told = top->property(kPreviewFailureTold).toStringList();
+                told.removeAll(failure.message);
+                top->setProperty(kPreviewFailureTold, told);
+            }
+        } else if (top && top->property(kPreviewFailureTold).toStringList().contains(failure.message)) {
+            qCInfo(lcUi).noquote() << "told already in this window:" << failure.message << DescribeOutcome(outcome);
+        } else {
+            if (top)
+                top->setProperty(kPreviewFailureTold, top->property(kPreviewFailureTold).toStringList() << failure.message);
             TellCommandFailure(window, failure, outcome);
         }
         if (ended)

@@ -41,7 +41,9 @@ public:
     static void Request(DeviceCommands *device, Issue issue, const Failure &failure, Ended ended = {});
     // A setting shown on the device as the user moves a control (how timecode skips, a colour on the
     // stations), followed the same way, but as the failure's window's own: one still waiting behind
-    // the last of its setting when that window closes is never sent.
+    // the last of its setting when that window closes is never sent. A failure is told once in a
+    // window until a preview of the same sentence goes through there again (the user moving a control
+    // would otherwise meet a message per step); the rest are logged, as Apply still stores the value.
     static void Preview(DeviceCommands *device, Issue issue, const Failure &failure);
 
     // A colour of a station (station and button -1 for every one) shown on the device, as a preview.
@@ -57,5 +59,6 @@ public:
     static bool TestScript(DeviceCommands &device, const QString &script, QObject *window);
 
 private:
-    static void Follow(QObject *owner, DeviceCommands *device, Issue issue, const Failure &failure, Ended ended);
+    static void Follow(QObject *owner, DeviceCommands *device, Issue issue, const Failure &failure, Ended ended,
+                       bool preview = false);
 };

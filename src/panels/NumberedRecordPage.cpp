@@ -229,7 +229,8 @@ void NumberedRecordPage::ConnectControls()
             .storeBegun = {},
             .changeBegun = {},
             .afterStores = {},
-            .copied = {}});
+            .copied = {},
+            .folderMissing = {}});
 }
 
 void NumberedRecordPage::paintEvent(QPaintEvent *)

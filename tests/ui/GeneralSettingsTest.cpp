@@ -504,6 +504,38 @@ TEST_F(GeneralSettingsTest, IndicatorPicksAreSentOnceAndRevertSendsOnlyChangedMe
     EXPECT_EQ(platform::ColorValue(indicators->Indicator(0)->propertyColors[0]), 0x0000FF00u);
 }
 
+// A colour the device does not take is told once in the window, not at every pick after it, and told
+// again only once one has gone through since.
+TEST_F(GeneralSettingsTest, AFailedColourPreviewIsToldOnceUntilOneGoesThrough)
+{
+    ScriptedUi &ui = ScriptedUi::Instance();
+    GeneralEditorPanel *general = OpenGeneral("name = \"x\";\n");
+    auto *indicators = Choose<IndicatorsSettingsPanel>(general, "Indicators");
+    ASSERT_TRUE(indicators);
+    using UserChoices::KeyColour;
+    const qsizetype before = ui.messages.size();
+    fake.Script("/set.cgi?dst=stcol", FakeDevice::Reply("Busy", 500));
+    KeyColour(indicators->Indicator(0), 0, {Qt::Key_B});
+    ASSERT_TRUE(Settled());
+    ASSERT_TRUE(waitUntil([&] { return ui.messages.size() == before + 1; }, 10000)) << ui.LastMessage().toStdString();
+    EXPECT_EQ(ui.messages.last().message, "The new colour could not be shown on the stations.");
+    KeyColour(indicators->Indicator(7), 0, {Qt::Key_Up});
+    KeyColour(indicators->Indicator(6), 0, {}, 3);
+    const QList<QByteArray> sent = SettledTargets();
+    EXPECT_TRUE(sent.contains("/set.cgi?dst=stcol&mixed=FFFF0003"));
+
+    fake.Script("/set.cgi?dst=stcol", QByteArray("OK"));
+    KeyColour(indicators->Indicator(7), 0, {Qt::Key_Down});
+    ASSERT_TRUE(Settled());
+    fake.Script("/set.cgi?dst=stcol", FakeDevice::Reply("Busy", 500));
+    KeyColour(indicators->Indicator(0), 0, {Qt::Key_R});
+    ASSERT_TRUE(Settled());
+    // Told in order: by the time this one is told, any told for the picks between would have been.
+    ASSERT_TRUE(waitUntil([&] { return ui.messages.size() >= before + 2; }, 10000)) << ui.LastMessage().toStdString();
+    EXPECT_EQ(ui.messages.size(), before + 2) << ui.LastMessage().toStdString();
+    EXPECT_EQ(ui.messages.last().message, "The new colour could not be shown on the stations.");
+}
+
 TEST_F(GeneralSettingsTest, OfflineIndicatorsAndAudioSendNothingYetFollowTouched)
 {
     GeneralEditorPanel *general = OpenGeneral("name = \"x\";\n", true);
