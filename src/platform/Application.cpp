@@ -258,7 +258,13 @@ void Application::QuitWithoutAsking()
     mQuitDeadline->setTimerType(Qt::PreciseTimer);
     connect(mQuitDeadline, &QTimer::timeout, this, &Application::QuitNow);
     mQuitDeadline->start(std::chrono::milliseconds(leftMs));
-    QuitApplication();
+    // A question up now would hold the windows' closing behind it until the bound: it is closed, and
+    // the windows close once what asked it has gone on.
+    BlockingCalls::CloseAll();
+    BlockingCalls::WhenNoneRuns(this, [this] {
+        if (mAsksNothing)
+            QuitApplication();
+    });
 }
 
 void Application::QuitNow()

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QList>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -19,6 +20,30 @@ namespace platform {
 namespace {
 int gRunning = 0;
 QList<QPointer<QWidget>> gHeld;
+// What the blocking calls show, the innermost last.
+QList<QPointer<QWidget>> gShown;
+// What waits for the last blocking call to end.
+struct Waiting {
+    QPointer<QObject> context;
+    std::function<void()> then;
+};
+QList<Waiting> gWaiting;
+
+void RunWaiting()
+{
+    for (const Waiting &waiting : std::exchange(gWaiting, {}))
+        if (waiting.context)
+            QTimer::singleShot(0, waiting.context, waiting.then);
+}
+
+// Counts widget as shown for as long as it lives.
+class Shown {
+public:
+    explicit Shown(QWidget *widget) { gShown.append(widget); }
+    ~Shown() { gShown.removeLast(); }
+    Shown(const Shown &) = delete;
+    Shown &operator=(const Shown &) = delete;
+};
 bool gDeletionScheduled = false;
 } // namespace
 
@@ -29,7 +54,10 @@ BlockingCalls::Scope::Scope()
 
 BlockingCalls::Scope::~Scope()
 {
-    if (--gRunning > 0 || gHeld.isEmpty() || gDeletionScheduled)
+    if (--gRunning > 0)
+        return;
+    RunWaiting();
+    if (gHeld.isEmpty() || gDeletionScheduled)
         return;
     // Not here: the caller of the blocking call may be the very widget held, and its code goes on
     // once the call returns. The event loop comes only after it has.
@@ -44,6 +72,7 @@ int BlockingCalls::Exec(QDialog *dialog)
         return QDialog::Rejected;
     }
     const Scope running;
+    const Shown shown(dialog);
     const QPointer<QDialog> guard(dialog);
     const int result = dialog->exec();
     // Gone, or closed with its window: nobody chose.
@@ -55,6 +84,7 @@ QAction *BlockingCalls::Exec(QMenu *menu, const QPoint &globalPosition)
     if (Holds(menu->parentWidget()))
         return nullptr;
     const Scope running;
+    const Shown shown(menu);
     const QPointer<QMenu> guard(menu);
     QAction *chosen = menu->exec(globalPosition);
     return guard && !Holds(guard) ? chosen : nullptr;
@@ -64,6 +94,25 @@ Qt::DropAction BlockingCalls::Exec(QDrag *drag, Qt::DropActions supported, Qt::D
 {
     const Scope running;
     return drag->exec(supported, defaultAction);
+}
+
+void BlockingCalls::CloseAll()
+{
+    const QList<QPointer<QWidget>> shown = gShown;
+    for (auto it = shown.crbegin(); it != shown.crend(); ++it)
+        if (QWidget *widget = it->data(); widget && widget->isVisible()) {
+            const auto *box = qobject_cast<const QMessageBox *>(widget);
+            qCInfo(lcPlatform).noquote() << "closed, nobody is there to answer it:"
+                                         << (box ? box->text() : widget->windowTitle());
+            widget->close();
+        }
+}
+
+void BlockingCalls::WhenNoneRuns(QObject *context, std::function<void()> then)
+{
+    gWaiting.append({context, std::move(then)});
+    if (gRunning == 0)
+        RunWaiting();
 }
 
 int BlockingCalls::Running()

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <QObject>
 #include <QPointer>
 #include <Qt>
@@ -77,6 +78,12 @@ public:
 
     // How many blocking calls are running now, one inside another.
     static int Running();
+    // Closes every dialog and menu a blocking call shows now, the innermost first, as if its user
+    // had closed it: for a quit that asks nothing, which nobody is there to answer. A message then
+    // answers as its Cancel (or its one button) would.
+    static void CloseAll();
+    // Runs then from the event loop once no blocking call runs any more (at once, when none does).
+    static void WhenNoneRuns(QObject *context, std::function<void()> then);
     // For the application's notify: true when event is the deferred deletion of a widget that must
     // wait for the blocking calls to end; the deletion is then held and carried out afterwards.
     static bool HoldDeletion(QObject *receiver, const QEvent *event);

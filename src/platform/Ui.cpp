@@ -164,8 +164,9 @@ MessageAnswer QtUi::RunMessage(const MessageDialog &dialog, QWidget *parent)
     if (cancel)
         box->setEscapeButton(cancel);
     BlockingCalls::Exec(box.get());
-    // Gone or closed with its window: nobody chose, which is what Cancel means where there is one.
-    if (!box || BlockingCalls::Holds(box.get()))
+    // Gone, closed with its window or closed with no button: nobody chose, which is what Cancel
+    // means where there is one.
+    if (!box || BlockingCalls::Holds(box.get()) || !box->clickedButton())
         return cancel ? MessageAnswer::Cancel : MessageAnswer::Action;
     if (cancel && box->clickedButton() == cancel)
         return MessageAnswer::Cancel;

@@ -325,4 +325,38 @@ TEST(BlockingCalls, AMessageShowsItsTextsAsPlainText)
     }
 }
 
+// A quit that asks nothing closes what is up: a question ends as its Cancel, one inside another
+// first, and what waits for the calls to end runs once both have returned.
+TEST(BlockingCalls, CloseAllEndsTheQuestionsUpAsCancelledAndThenWhatWaitsRuns)
+{
+    const RealDialogs::RealUi real;
+    QPointer<QWidget> window = SelfDeletingWindow();
+    platform::MessageDialog question;
+    question.message = QStringLiteral("Overwrite the existing Macro 9?");
+    question.actionText = QStringLiteral("Overwrite");
+    question.cancelText = QStringLiteral("Cancel");
+    platform::MessageDialog inner = question;
+    inner.message = QStringLiteral("And this one?");
+    QStringList order;
+    platform::MessageAnswer innerAnswer = platform::MessageAnswer::Action;
+    RealDialogs::MessageWatch watch([&](QMessageBox *box) {
+        if (box->text() == question.message) {
+            innerAnswer = platform::Ui::Current().ShowMessage(inner, window);
+            order << QStringLiteral("inner returned");
+            return;
+        }
+        BlockingCalls::WhenNoneRuns(window, [&] { order << QStringLiteral("waited"); });
+        BlockingCalls::CloseAll();
+    });
+    const platform::MessageAnswer answer = platform::Ui::Current().ShowMessage(question, window);
+    order << QStringLiteral("outer returned");
+    EXPECT_EQ(answer, platform::MessageAnswer::Cancel);
+    EXPECT_EQ(innerAnswer, platform::MessageAnswer::Cancel);
+    ASSERT_TRUE(waitUntil([&] { return order.size() == 3; }));
+    EXPECT_EQ(order, QStringList({"inner returned", "outer returned", "waited"}));
+    EXPECT_EQ(watch.texts, QStringList({question.message, inner.message}));
+    if (window)
+        window->close();
+}
+
 } // namespace

@@ -6,17 +6,20 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QStringList>
 #include <QTest>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 #include "EditorWindowTesting.h"
 #include "LogCapture.h"
 #include "NotesTyping.h"
 #include "PostedCalls.h"
+#include "RealDialogs.h"
 #include "FakeDevice.h"
 #include "ScriptedUi.h"
 #include "ShowOnFakeDevice.h"
@@ -75,9 +78,11 @@ protected:
         return window;
     }
 
-    EditorWindow *ControllerWithMacroTwoRenamed()
+    EditorWindow *ControllerWithMacroTwoRenamed() { return MacroTwoRenamed(ControllerShowing("Macros", "RESOURCES")); }
+
+    // On window's Macros page, shown: macro 2 ("Stage") clicked and its name typed over.
+    EditorWindow *MacroTwoRenamed(EditorWindow *window)
     {
-        EditorWindow *window = ControllerShowing("Macros", "RESOURCES");
         if (!window)
             return nullptr;
         auto *macros = qobject_cast<MacrosEditorPanel *>(EditorWindowTesting::CurrentPage(window));
@@ -93,7 +98,7 @@ protected:
                           QPoint(list->ColumnLeft(column) + list->ColumnWidth(column) / 2,
                                  list->HeadingHeight() + row() * list->DefaultRowHeight() + list->DefaultRowHeight() / 2));
         SuperTextField *name = macros->propertiesPanel->NameField;
-        if (!waitUntil([&] { return list->selectedRow() == row() && name->isEnabled() && name->Text() == "Stage" && Quiet(); },
+        if (!waitUntil([&] { return list->selectedRow() == row() && name->isEnabled() && name->Text() == "Stage" && (!device || Quiet()); },
                        15000))
             return nullptr;
         name->setFocus();
@@ -595,6 +600,78 @@ TEST_F(ClosingTest, SIGTERMDeclinesTheQuestionOfAReplacingRenumberSoNothingIsRep
     EXPECT_TRUE(ScriptedUi::Instance().calls.isEmpty()) << ScriptedUi::Instance().LastMessage().toStdString();
     EXPECT_TRUE(log.Holds("Quitting: not shown:"));
 }
+
+// A signal while the question of a renumber is up, the number having been refused once for a file
+// only the card held: the question counts as declined and the program quits at once, nothing replaced.
+class QuestionAtSignalTest : public ClosingTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(QuestionAtSignalTest, ARefusedRenumbersQuestionUpAtTheSignalQuitsAtOnce)
+{
+    ScriptedUi &ui = ScriptedUi::Instance();
+    const bool offline = GetParam();
+    EditorWindowTesting::Project project;
+    QPointer<EditorWindow> window;
+    if (offline) {
+        project.Write("macros/1.macro", MacroFileBytes("House", "GO 1"));
+        project.Write("macros/2.macro", MacroFileBytes("Stage", "GO 2"));
+        EditorWindow *opened = EditorWindowTesting::OpenWindow(project.device, project.ShowPath());
+        ASSERT_TRUE(opened && EditorWindowTesting::ClickItem(opened, "Macros", "RESOURCES"));
+        window = MacroTwoRenamed(opened);
+    } else {
+        window = ControllerWithMacroTwoRenamed();
+    }
+    ASSERT_TRUE(window);
+    auto *macros = qobject_cast<MacrosEditorPanel *>(EditorWindowTesting::CurrentPage(window));
+    ASSERT_TRUE(macros);
+    const QByteArray other = MacroFileBytes("Other Client", "GO 9");
+    const auto onCard = [&] {
+        if (!offline)
+            return Card("macros/9.macro");
+        QFile file(project.dir.filePath("macros/9.macro"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    if (offline)
+        project.Write("macros/9.macro", other);
+    else
+        server.WriteFile(QStringLiteral("shows/Demo/macros/9.macro"), other);
+    SuperTextField *number = macros->propertiesPanel->NumberField;
+    const auto typeNumber = [number](const char *typed) {
+        number->setFocus();
+        number->selectAll();
+        QTest::keyClick(number, Qt::Key_Backspace);
+        QTest::keyClicks(number, typed);
+    };
+    typeNumber("9");
+    ui.messageAnswers.enqueue(platform::MessageAnswer::Action);
+    QTest::mouseClick(macros->ApplyButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return ui.messages.size() == 1 && (offline || Quiet()); }, 15000))
+        << ui.LastMessage().toStdString();
+    ASSERT_TRUE(ui.messages.last().message.startsWith("Macro 9 could not be stored.")) << ui.LastMessage().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return macros->ObjectList->RowWithID(9, {}, 0) >= 0; }, 15000)) << "the file is listed";
+    QTest::mouseClick(macros->RevertButton, Qt::LeftButton);
+    typeNumber("9");
+
+    const QuitSignals handlers(kNeverMs);
+    LogCapture log;
+    // The question comes up now that the list shows macro 9, as the program shows it; the signal
+    // comes while it is up, and nobody answers it.
+    std::optional<RealDialogs::RealUi> real(std::in_place);
+    RealDialogs::MessageWatch watch([](QMessageBox *) { std::raise(SIGTERM); });
+    QTest::mouseClick(macros->ApplyButton, Qt::LeftButton);
+    const bool closed = waitUntil([&] { return window.isNull(); }, 15000);
+    real.reset();
+    ASSERT_TRUE(closed) << "the quit waits for the window";
+    ASSERT_EQ(watch.texts.size(), 1);
+    EXPECT_TRUE(watch.texts.first().endsWith("which will overwrite the existing Macro 9?"))
+        << watch.texts.first().toStdString();
+    EXPECT_FALSE(log.Holds("Quitting now,")) << "the quit waited out its time";
+    EXPECT_EQ(onCard(), other) << "nothing replaced";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shows, QuestionAtSignalTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool> &info) {
+                             return std::string(info.param ? "Offline" : "Controller");
+                         });
 
 TEST_F(ClosingTest, DontQuitAfterARefusedStoreKeepsTheProgramAndQuitAnywayThenQuits)
 {
