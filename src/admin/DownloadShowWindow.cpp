@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <mutex>
 #include <system_error>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <thread>
 
 #include "base/Text.h"
@@ -92,6 +94,22 @@ bool DownloadOccupied(const QString &path)
 {
     const QFileInfo info(path);
     return info.exists() || info.isSymLink();
+}
+
+// Which entry stands at path (a link as itself), none when none does: its file number, and when it
+// was made, as a number freed by a deletion may come back at once for the next entry made.
+std::optional<DownloadShowWindow::Entry> EntryAt(const QString &path)
+{
+    struct statx seen {};
+    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW, STATX_INO | STATX_BTIME,
+                &seen) != 0)
+        return std::nullopt;
+    DownloadShowWindow::Entry entry;
+    entry.device = (quint64(seen.stx_dev_major) << 32) | seen.stx_dev_minor;
+    entry.number = seen.stx_ino;
+    if (seen.stx_mask & STATX_BTIME)
+        entry.madeNs = qint64(seen.stx_btime.tv_sec) * 1'000'000'000 + seen.stx_btime.tv_nsec;
+    return entry;
 }
 
 QString DownloadArrivalSuffix()
@@ -274,6 +292,8 @@ DownloadShowWindow::DownloadShowWindow(std::shared_ptr<Brevant> device, const QS
       mShowName(StringExtensions::PathLeaf(showPath)), mDstFolder(destination), mReplaces(replaces)
 {
     mTarget = QDir(destination).filePath(mShowName);
+    if (mReplaces)
+        mAgreed = EntryAt(mTarget);
 }
 
 DownloadShowWindow::~DownloadShowWindow()
@@ -512,6 +532,10 @@ bool DownloadShowWindow::TakeThePlace()
         if (!mReplaces)
             return TakeAFreeName("A folder named \"" + mShowName + "\" is already in '" + destination
                                  + "'; it stays as it was.");
+        if (!mAgreed || EntryAt(mTarget) != mAgreed)
+            return TakeAFreeName("The folder \"" + mShowName + "\" in '" + destination
+                                 + "' is not the one you agreed to replace: it came there while the show was "
+                                   "downloading, and stays as it was.");
         if (!PutAside())
             return TakeAFreeName("The folder \"" + mShowName + "\" in '" + destination
                                  + "' could be neither moved to the trash nor renamed; it stays as it was.");

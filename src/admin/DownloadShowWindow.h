@@ -33,6 +33,13 @@ public:
 
     // A file goes to the disk in pieces of this size; Cancel takes effect between two of them.
     static constexpr qsizetype kWritePiece = 1024 * 1024;
+    // One entry of a folder as the disk knows it, whatever its name.
+    struct Entry {
+        quint64 device = 0;
+        quint64 number = 0;
+        qint64 madeNs = -1; // -1 where the disk does not keep it
+        bool operator==(const Entry &) const = default;
+    };
     // The next request goes while the files that came are written, as long as those still waiting to
     // be begun hold at most this many bytes; beyond it, once they do.
     static constexpr qsizetype kWaitingBytes = 8 * 1024 * 1024;
@@ -119,6 +126,9 @@ private:
     QString mArrival;   // where it arrives, until it takes its place or is discarded
     std::unique_ptr<QLockFile> mArrivalLock;
     bool mReplaces = false;
+    // What the user agreed to replace, as it stood then: another that came in its place meanwhile is
+    // not it.
+    std::optional<Entry> mAgreed;
     QString mReplaced;
     bool mReplacedToTrash = false;
     StepSequence *mRun = nullptr;

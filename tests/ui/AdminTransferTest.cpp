@@ -588,6 +588,30 @@ TEST_F(TransferWindowTest, AFolderOfTheShowsNameItWasNotToReplaceStaysAndTheShow
     EXPECT_EQ(TransferEntries(local.path()), QStringList({"Gala", "Gala 2", "Gala 3"}));
 }
 
+// The folder the user agreed to replace taken away while the show comes, and another put under its
+// name: that one is not the agreed one; it stays as it was, and the show goes beside it, told.
+TEST_F(TransferWindowTest, AFolderThatCameInPlaceOfTheOneAgreedToIsNotReplaced)
+{
+    ScriptGala();
+    TransferWrite(local.filePath("Gala/show.cfg"), "agreed");
+    FakeDevice::Held held = fake.Hold("/sdcard/shows/Gala/cues/1.cue");
+    QPointer<DownloadShowWindow> w = Download(local.path(), true);
+    ASSERT_TRUE(waitUntil([&] { return held.Waiting() == 1; }));
+    ASSERT_TRUE(QDir(local.filePath("Gala")).removeRecursively());
+    TransferWrite(local.filePath("Gala/show.cfg"), "theirs");
+    held.Release();
+    ScriptedUi &ui = ScriptedUi::Instance();
+    ASSERT_TRUE(waitUntil([&] { return w.isNull() && ui.CountOf("message") == 1; }, 10000));
+    EXPECT_EQ(ui.LastMessage(), "The show \"Gala\" was downloaded as \"Gala 2\".");
+    EXPECT_EQ(ui.messages.last().explanation, "The folder \"Gala\" in '" + QDir::toNativeSeparators(local.path())
+                                                  + "' is not the one you agreed to replace: it came there while the "
+                                                    "show was downloading, and stays as it was.");
+    EXPECT_EQ(TransferEntries(local.filePath("Gala")), QStringList({"show.cfg"}));
+    EXPECT_EQ(FileBytes(local.filePath("Gala/show.cfg")), "theirs");
+    EXPECT_EQ(FileBytes(local.filePath("Gala 2/show.cfg")), "name = \"Gala\";\n");
+    EXPECT_EQ(TransferEntries(local.path()), QStringList({"Gala", "Gala 2"}));
+}
+
 // Bytes nobody would write by chance, longer than one piece of a download's writing.
 QByteArray LargeDownload()
 {
