@@ -8,9 +8,11 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "CuesOnDevice.h"
+#include "LogCapture.h"
 #include "NumberedPageTesting.h"
 #include "ScriptedUi.h"
 #include "ShowOnFakeDevice.h"
@@ -250,8 +252,17 @@ TEST_F(ClosedWindowStationTest, AnApplyWhoseLastStoreIsAnsweredAfterTheCloseStil
 // never sent, so the device keeps the stations it runs.
 TEST_F(ClosedWindowStationTest, AnApplyCutShortByTheCloseSendsNothingMore)
 {
+    LogCapture log;
     const QList<QByteArray> asked = ApplyClosingOn("/sdcard/shows/Demo/stations/1/station.cfg");
     EXPECT_EQ(asked, QList<QByteArray>());
+    // What was never sent reaches the log, each by name.
+    QStringList unsent;
+    for (const LogCapture::Line &line : log.lines)
+        if (line.text.startsWith("the window closed before this station's file operation was sent:"))
+            unsent << line.text;
+    EXPECT_FALSE(unsent.isEmpty());
+    EXPECT_TRUE(std::any_of(unsent.cbegin(), unsent.cend(), [](const QString &line) { return line.contains("0.layout"); }))
+        << unsent.join(u'\n').toStdString();
 }
 
 } // namespace

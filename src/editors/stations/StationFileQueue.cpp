@@ -106,7 +106,7 @@ void StationFileQueue::Add(std::shared_ptr<FileQueueItem> item, bool unlessFaile
     if (reload)
         ++mReloadsWaiting;
     else if (item->OwesReply())
-        ++mRequestsWaiting;
+        mRequestsWaiting << name;
     mRun->Append(name, [this, item = std::move(item), unlessFailed, reload](const StepSequence::Step &step) {
         Run(item, unlessFailed, reload, step);
     });
@@ -116,12 +116,19 @@ void StationFileQueue::DropWaiting()
 {
     mRun->DropWaiting();
     mReloadsWaiting = 0;
-    mRequestsWaiting = 0;
+    mRequestsWaiting.clear();
 }
 
 bool StationFileQueue::ReloadFollows() const
 {
-    return mReloadsWaiting > 0 && mRequestsWaiting == 0 && mFailures.isEmpty();
+    return mReloadsWaiting > 0 && mRequestsWaiting.isEmpty() && mFailures.isEmpty();
+}
+
+bool StationFileQueue::HandedOver() const
+{
+    for (const QString &name : mRequestsWaiting)
+        qCWarning(lcUi).noquote() << "the window closed before this station's file operation was sent:" << name;
+    return ReloadFollows();
 }
 
 void StationFileQueue::OpenProgress(const QString &caption, QWidget *over)
@@ -167,8 +174,8 @@ void StationFileQueue::Run(const std::shared_ptr<FileQueueItem> &next, bool unle
     QPointer<StationFileQueue> alive(this);
     if (reload)
         mReloadsWaiting = std::max(mReloadsWaiting - 1, 0);
-    else if (next->OwesReply())
-        mRequestsWaiting = std::max(mRequestsWaiting - 1, 0);
+    else if (next->OwesReply() && !mRequestsWaiting.isEmpty())
+        mRequestsWaiting.removeFirst();
     if (mProgress)
         mProgress->Progress->setValue(mProgressSize - Waiting());
     if (unlessFailed && !mFailures.isEmpty()) {
@@ -188,7 +195,7 @@ void StationFileQueue::Run(const std::shared_ptr<FileQueueItem> &next, bool unle
         QObject *windowObject = dynamic_cast<QObject *>(window);
         QObject *owner = this;
         if (windowObject)
-            owner = new QueuedRequestKeeper(windowObject, next, [alive] { return alive && alive->ReloadFollows(); },
+            owner = new QueuedRequestKeeper(windowObject, next, [alive] { return alive && alive->HandedOver(); },
                                             mReloadDevice, mReloadCommand);
         reply = ItemReply(next, owner);
         flight->reply = reply;

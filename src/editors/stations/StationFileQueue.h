@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -77,6 +78,9 @@ private:
     RequestReply *ItemReply(const std::shared_ptr<FileQueueItem> &item, QObject *owner);
     // The reload step waits, with no request before it and nothing failed.
     bool ReloadFollows() const;
+    // The page's window closes with an item under way: what waits behind it is never sent, and is
+    // logged. ReloadFollows as it stands then.
+    bool HandedOver() const;
     void TakeReply(const RequestReply *reply, const RequestOutcome &outcome, const QString &path,
                    const QString &storedAs);
     void CloseProgress();
@@ -88,7 +92,7 @@ private:
     int mPassedOver = 0;
     // Steps waiting: reloads, and items that owe a reply.
     int mReloadsWaiting = 0;
-    int mRequestsWaiting = 0;
+    QStringList mRequestsWaiting; // by name
     FaceLink<DeviceCommands> mReloadDevice;
     QString mReloadCommand;
     QPointer<FileQueueProgressWindow> mProgress;
