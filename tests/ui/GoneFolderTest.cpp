@@ -643,18 +643,22 @@ INSTANTIATE_TEST_SUITE_P(Folders, GoneFolderWriteTest,
 
 using ReadCase = std::tuple<Shown, Taken>;
 
-class GoneFolderReadTest : public testing::TestWithParam<ReadCase>, protected GoneFolderFixture {
+// A device without change counters, the case's page shown: the page learns of the other client's
+// change only when it asks the card.
+template <class Case>
+class ShownWithoutCounters : public testing::TestWithParam<Case>, protected GoneFolderFixture {
 protected:
     void SetUp() override
     {
-        // A device without change counters: the page learns of the other client's change only when
-        // it asks the card, here by reading the row the user chooses.
         ASSERT_NO_FATAL_FAILURE(Open(Where::Controller, false));
-        ASSERT_TRUE(ShowPage(std::get<0>(GetParam())));
+        ASSERT_TRUE(ShowPage(std::get<0>(this->GetParam())));
         ASSERT_TRUE(StatusSeen());
     }
     void TearDown() override { Close(); }
 };
+
+// Here by reading the row the user chooses.
+class GoneFolderReadTest : public ShownWithoutCounters<ReadCase> {};
 
 // A row chosen after its stack's or zone's folder went reads nothing there: the folder is listed
 // again, and the page says the folder has gone, as a listing that finds it missing does.
@@ -715,16 +719,7 @@ enum class LearntBy { Apply, NavigationListed };
 
 using LearntCase = std::tuple<Shown, LearntBy>;
 
-class GoneFolderLearntTest : public testing::TestWithParam<LearntCase>, protected GoneFolderFixture {
-protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(Open(Where::Controller, false));
-        ASSERT_TRUE(ShowPage(std::get<0>(GetParam())));
-        ASSERT_TRUE(StatusSeen());
-    }
-    void TearDown() override { Close(); }
-};
+class GoneFolderLearntTest : public ShownWithoutCounters<LearntCase> {};
 
 // Told once that the folder has gone, with the edit named as not stored and kept in the pane; no
 // second refusal, nothing made, and nothing more sent into the folder.

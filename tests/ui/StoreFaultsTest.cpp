@@ -954,6 +954,15 @@ protected:
         return from;
     }
 
+    // The page opened and edited, the device quiet after: the page, or null.
+    QWidget *OpenedAndEdited()
+    {
+        QWidget *shown = OpenPage();
+        if (!shown || !page().edit(shown, [this] { return Quiet(); }) || !waitUntil([&] { return Quiet(); }, 15000))
+            return nullptr;
+        return shown;
+    }
+
     // Every request so far, for a failure's message.
     QString Sent() const
     {
@@ -1017,10 +1026,8 @@ protected:
     void FailedStoreKeepsTheEdit(const std::function<void()> &makeFail, Fault fault)
     {
         ScriptedUi &ui = ScriptedUi::Instance();
-        QWidget *shown = OpenPage();
+        QWidget *shown = OpenedAndEdited();
         ASSERT_TRUE(shown);
-        ASSERT_TRUE(page().edit(shown, [this] { return Quiet(); }));
-        ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
         const qsizetype messagesBefore = ui.messages.size();
 
         makeFail();
@@ -1090,10 +1097,8 @@ protected:
     void FailedReloadIsToldOnce(const FakeDevice::Reply &reply)
     {
         ScriptedUi &ui = ScriptedUi::Instance();
-        QWidget *shown = OpenPage();
+        QWidget *shown = OpenedAndEdited();
         ASSERT_TRUE(shown);
-        ASSERT_TRUE(page().edit(shown, [this] { return Quiet(); }));
-        ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
         const qsizetype messagesBefore = ui.CountOf("message");
         const QByteArray reload = "/exe.cgi?usr=-1&cmd=" + page().reload.toUtf8().replace(' ', '+');
         fake.Script(reload, reply);
@@ -1245,10 +1250,8 @@ protected:
 TEST_P(UnansweredStoreTest, AStoreTheCardTookWithoutAnsweringIsReadBackAndShownAsTheCardHoldsIt)
 {
     ScriptedUi &ui = ScriptedUi::Instance();
-    QWidget *shown = OpenPage();
+    QWidget *shown = OpenedAndEdited();
     ASSERT_TRUE(shown);
-    ASSERT_TRUE(page().edit(shown, [this] { return Quiet(); }));
-    ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
     const qsizetype messagesBefore = ui.messages.size();
     const qsizetype requestsBefore = fake.requests.size();
 
@@ -1581,10 +1584,8 @@ protected:
 TEST_F(StoreIntoAMissingFolderTest, TheCardsConflictTellsTheZoneGoneAndWritesNothingMore)
 {
     ScriptedUi &ui = ScriptedUi::Instance();
-    QWidget *shown = OpenPage();
+    QWidget *shown = OpenedAndEdited();
     ASSERT_TRUE(shown);
-    ASSERT_TRUE(page().edit(shown, [this] { return Quiet(); }));
-    ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
     const qsizetype messagesBefore = ui.messages.size();
     const QString folder = server.SdCard() + "/shows/Demo/" + page().storePath;
     ASSERT_TRUE(QDir(folder).removeRecursively());
