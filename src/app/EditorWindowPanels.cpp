@@ -248,10 +248,8 @@ void EditorWindow::DropChildPanel(const QString &parentName, const QString &chil
     if (!mPanelCache.contains(key))
         return;
     QPointer<QVEditorPanel> panel = mPanelCache.take(key);
-    if (!panel)
-        return;
     // Before it is left: leaving it would store what it holds into a folder the card no longer has.
-    if (leftTheCard)
+    if (panel && leftTheCard)
         panel->ItemLeftTheCard();
     if (!panel)
         return;

@@ -230,7 +230,7 @@ void NumberedRecordPage::ConnectControls()
             .changeBegun = {},
             .afterStores = {},
             .copied = {},
-            .folderMissing = {}});
+            .storeFailed = {}});
 }
 
 void NumberedRecordPage::paintEvent(QPaintEvent *)

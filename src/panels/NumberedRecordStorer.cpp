@@ -26,8 +26,8 @@ NumberedRecordStorer::NumberedRecordStorer(QVEditorPanel *page, QVResourceListBo
     : mPage(page), mList(list), mPending(pending), mNaming(std::move(naming)), mHooks(std::move(hooks))
 {
     // A paste is stored by the list itself.
-    if (mHooks.folderMissing)
-        mList->StoreFolderMissing = mHooks.folderMissing;
+    if (mHooks.storeFailed)
+        mList->StoreFailed = mHooks.storeFailed;
 }
 
 bool NumberedRecordStorer::SamePath(const QString &acknowledged, const QString &path)
@@ -67,9 +67,9 @@ void NumberedRecordStorer::Changed() const
 ObjectStore *NumberedRecordStorer::MakeStore(const QString &what)
 {
     auto *store = new ObjectStore(mPage->showFiles(), what, this);
-    if (mHooks.folderMissing)
-        store->tellsFailure = [self = QPointer(this), what](const RequestOutcome &outcome) {
-            return self && outcome.refusedWith(DeviceCodes::Conflict) && self->mHooks.folderMissing(what, outcome);
+    if (mHooks.storeFailed)
+        store->tellsFailure = [self = QPointer(this)](const QString &told, const RequestOutcome &outcome) {
+            return self && self->mHooks.storeFailed(told, outcome);
         };
     FollowWithReload(store);
     store->ReadBackWith(mPage->deviceStatus());

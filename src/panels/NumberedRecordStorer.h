@@ -68,10 +68,9 @@ public:
         std::function<void(std::function<void()> next)> afterStores;
         // Optional. The device has made a copy: the list shows it as a new record.
         std::function<void(int64_t number)> copied;
-        // Optional. A store of what (as messages name it) refused for want of its folder (409): true
-        // when the page looks for that folder and tells the user itself, once it knows whether it has
-        // gone.
-        std::function<bool(const QString &what, const RequestOutcome &outcome)> folderMissing;
+        // Optional. A store that failed, and told what the store would tell of it: true when the page
+        // tells the user itself (a refusal for want of its folder, once it knows whether that has gone).
+        std::function<bool(const QString &told, const RequestOutcome &outcome)> storeFailed;
     };
 
     // page lends its device, show files and edit state; the storer lives no longer than it.

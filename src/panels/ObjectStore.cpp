@@ -307,7 +307,7 @@ void ObjectStore::Fail(const RequestOutcome &outcome)
     }
     const QString notStored = QStringLiteral("%1 could not be stored.").arg(mWhat);
     const QString told = went ? ChangeFailureText(outcome, notStored, {mWhat, QStringLiteral("stored")}) : notStored;
-    if (mPanel && tellsFailure && tellsFailure(outcome))
+    if (mPanel && tellsFailure && tellsFailure(told, outcome))
         qCInfo(lcUi).noquote() << told << "Told by its page:" << DescribeOutcome(outcome);
     else
         DeferredNotice::TellFailure(parent(), told, outcome);

@@ -71,8 +71,8 @@ public:
     std::function<void()> stored;
     std::function<void(const RequestOutcome &outcome)> failed;
     // Optional. True when the panel, while it lives, tells this failure itself (once it knows more of
-    // it): the store then says nothing of it.
-    std::function<bool(const RequestOutcome &outcome)> tellsFailure;
+    // it; told is what the store would tell): the store then says nothing of it.
+    std::function<bool(const QString &told, const RequestOutcome &outcome)> tellsFailure;
 
     // How a store treats a file already at its target (ShowWrite::Taken): replaced, unless the store
     // makes a number or name the user did not agree to replace.

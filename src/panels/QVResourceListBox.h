@@ -64,9 +64,9 @@ public:
     std::function<bool(const QString &relativePath)> ValidateFilePath;
     std::function<int64_t(const QString &relativePath)> ResTypeFromPath;
     std::function<std::shared_ptr<Resource>(int64_t number, int64_t kind)> MakeNewResource;
-    // Optional. A store of what (as messages name it) refused for want of its folder (409): true when
-    // the page looks for that folder and tells the user itself.
-    std::function<bool(const QString &what, const RequestOutcome &outcome)> StoreFolderMissing;
+    // Optional. A paste's store that failed, and told what the store would tell of it: true when the
+    // page tells the user itself.
+    std::function<bool(const QString &told, const RequestOutcome &outcome)> StoreFailed;
     std::function<std::shared_ptr<Resource>(const QString &category)> MakeNewCategoryResource;
     std::function<bool(const std::shared_ptr<Resource> &res)> IsResourceUnsaved;
     // When set, true for the unsaved objects that exist only here, never stored: the others, edited

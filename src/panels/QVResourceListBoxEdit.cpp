@@ -149,10 +149,7 @@ void QVResourceListBox::PasteOneResource(const std::shared_ptr<Resource> &res)
     // The row shows the pasted object at once; it counts as stored only once the device says so.
     auto *store = new ObjectStore(fileRequests(), resourceName + u' ' + res->IDString(), this);
     store->row(rowData(row));
-    if (StoreFolderMissing)
-        store->tellsFailure = [this, what = store->what()](const RequestOutcome &outcome) {
-            return outcome.refusedWith(DeviceCodes::Conflict) && StoreFolderMissing(what, outcome);
-        };
+    store->tellsFailure = StoreFailed;
     // A file the list did not show kept the paste out: listed, it shows.
     store->failed = [this, pasted = std::weak_ptr(rowData(row))](const RequestOutcome &outcome) {
         if (const QVResourceListRowDataPtr record = pasted.lock())

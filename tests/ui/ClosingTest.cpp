@@ -653,6 +653,7 @@ TEST_P(QuestionAtSignalTest, ARefusedRenumbersQuestionUpAtTheSignalQuitsAtOnce)
 
     const QuitSignals handlers(kNeverMs);
     LogCapture log;
+    log.SetRules(QStringLiteral("brevant.platform.info=true"));
     // The question comes up now that the list shows macro 9, as the program shows it; the signal
     // comes while it is up, and nobody answers it.
     std::optional<RealDialogs::RealUi> real(std::in_place);
@@ -665,6 +666,8 @@ TEST_P(QuestionAtSignalTest, ARefusedRenumbersQuestionUpAtTheSignalQuitsAtOnce)
     EXPECT_TRUE(watch.texts.first().endsWith("which will overwrite the existing Macro 9?"))
         << watch.texts.first().toStdString();
     EXPECT_FALSE(log.Holds("Quitting now,")) << "the quit waited out its time";
+    // Closed by the quit itself, whichever window the framework would have closed first.
+    EXPECT_TRUE(log.Holds("closed, nobody is there to answer it: " + watch.texts.value(0)));
     EXPECT_EQ(onCard(), other) << "nothing replaced";
 }
 

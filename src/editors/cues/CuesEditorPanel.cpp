@@ -52,8 +52,8 @@ CuesEditorPanel::CuesEditorPanel(bool cueIdiom, QWidget *parent) : QVEditorPanel
             .changeBegun = [this] { return mChanges.Begin(); },
             .afterStores = [this](std::function<void()> next) { mChanges.AfterStores(std::move(next)); },
             .copied = [this](int64_t newNumber) { RecordCopied(newNumber); },
-            .folderMissing = [this](const QString &what, const RequestOutcome &outcome) {
-                return StoreFolderMissing(what, outcome);
+            .storeFailed = [this](const QString &told, const RequestOutcome &outcome) {
+                return StoreFailed(told, outcome);
             }});
     RecordListController::OfferFileNew(this, mCueIdiom ? QStringLiteral("Cue") : QStringLiteral("Preset"),
                                        [this] { DoNewCue(); });

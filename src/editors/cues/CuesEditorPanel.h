@@ -220,9 +220,9 @@ private:
     // The same; listed: the navigation shows what the card holds already.
     void FolderGone(bool listed);
     // A store refused for want of the stack's or zone's folder: the folder is looked for, and the
-    // user told either that it has gone or, once, of the refusal. False for the default list, whose
-    // folder the store makes.
-    bool StoreFolderMissing(const QString &what, const RequestOutcome &outcome);
+    // user told either that it has gone or, once, told. False for any other failure, and for the
+    // default list, whose folder the store makes.
+    bool StoreFailed(const QString &told, const RequestOutcome &outcome);
     // The records whose edits the card does not have, as the message names them ("Cue 5").
     QStringList UnstoredRecords() const;
     // Apply, "+", "-" and Duplicate store nothing into a folder that has gone.

@@ -14,6 +14,7 @@
 #include "core/StringConversions.h"
 #include "core/StringExtensions.h"
 #include "device/CmdContext.h"
+#include "device/DeviceCodes.h"
 #include "device/DeviceCommands.h"
 #include "device/QVShowConfig.h"
 #include "device/RequestOutcome.h"
@@ -139,9 +140,9 @@ void CuesEditorPanel::ItemLeftTheCard()
         FolderGone(true);
 }
 
-bool CuesEditorPanel::StoreFolderMissing(const QString &what, const RequestOutcome &outcome)
+bool CuesEditorPanel::StoreFailed(const QString &told, const RequestOutcome &outcome)
 {
-    if (mStackName.isEmpty())
+    if (mStackName.isEmpty() || !outcome.refusedWith(DeviceCodes::Conflict))
         return false;
     // Told already.
     if (mFolderGone)
@@ -150,13 +151,13 @@ bool CuesEditorPanel::StoreFolderMissing(const QString &what, const RequestOutco
     const QPointer<CuesEditorPanel> self(this);
     FolderPresence::Look(
         this, [self] { return self ? self->showFiles() : nullptr; }, folder,
-        [self, what, outcome](const FolderPresence::Result &result) {
+        [self, told, outcome](const FolderPresence::Result &result) {
             if (!self)
                 return;
             if (result.found == FolderPresence::Found::Gone)
                 self->FolderGone(false);
             else
-                DeferredNotice::TellFailure(self, QStringLiteral("%1 could not be stored.").arg(what), outcome);
+                DeferredNotice::TellFailure(self, told, outcome);
         });
     return true;
 }
