@@ -94,9 +94,11 @@ bool WindowClosing::ReadyToClose()
     auto *sheet = new ClosingSheet(mWindow);
     mSheet = sheet;
     platform::Dialogs::Open(sheet, [this](int result) { SheetFinished(result); });
-    // Something is under way or unstored: this sets the sheet's words and closes nothing yet.
+    // Something is under way or unstored: this sets the sheet's words and closes nothing yet, unless
+    // there is nothing to wait for and nobody to ask (a quit that asks nothing): then it closes in
+    // this very close, which a close asked for from inside it could not.
     Check();
-    return false;
+    return mClosing == Closing::Allowed;
 }
 
 ClosingSheet *WindowClosing::sheet() const

@@ -19,6 +19,7 @@
 #include "LogCapture.h"
 #include "NotesTyping.h"
 #include "PostedCalls.h"
+#include "QuitSignals.h"
 #include "RealDialogs.h"
 #include "FakeDevice.h"
 #include "ScriptedUi.h"
@@ -378,33 +379,6 @@ TEST_F(ClosingTest, CtrlQStoresTheEditsOfEveryWindowThenQuits)
 
 // ---- a quit nobody answers: the desktop session ends, or a service manager stops the program
 
-// The program's own handlers of the quitting signals, for as long as it lives; the test's are put back.
-class QuitSignals {
-public:
-    explicit QuitSignals(int boundMs)
-    {
-        for (int i = 0; i < 3; ++i)
-            sigaction(kSignals[i], nullptr, &mSaved[i]);
-        TheApp().quitWithoutAskingMs = boundMs;
-        TheApp().QuitOnTerminationSignals();
-    }
-    ~QuitSignals()
-    {
-        for (int i = 0; i < 3; ++i)
-            sigaction(kSignals[i], &mSaved[i], nullptr);
-        TheApp().quitWithoutAskingMs = platform::Application::kQuitWithoutAskingMs;
-    }
-    QuitSignals(const QuitSignals &) = delete;
-    QuitSignals &operator=(const QuitSignals &) = delete;
-
-    static constexpr int kSignals[3] = {SIGTERM, SIGINT, SIGHUP};
-
-private:
-    struct sigaction mSaved[3] {};
-};
-
-// Longer than any test waits: a quit that ends goes by its stores, not by the bound.
-constexpr int kNeverMs = 10 * 60 * 1000;
 
 class QuitSignalTest : public ClosingTest, public testing::WithParamInterface<int> {
 protected:

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "EditorWindowTesting.h"
+#include "QuitSignals.h"
 #include "ScriptedUi.h"
 #include "ShowOnFakeDevice.h"
 #include "TestShow.h"
@@ -521,7 +522,7 @@ INSTANTIATE_TEST_SUITE_P(Folders, GoneFolderTest, testing::ValuesIn(TakenCases()
 // ---------------------------------------------------------------- nothing written into it
 
 // What the user does once told: another row chosen first, then the window closed or the program quit.
-enum class Action { Apply, Leave, Delete, CloseWindow, Quit, OtherRowThenClose, OtherRowThenQuit };
+enum class Action { Apply, Leave, Delete, CloseWindow, Quit, OtherRowThenClose, OtherRowThenQuit, Signal };
 
 using WriteCase = std::tuple<Shown, Action>;
 
@@ -613,6 +614,13 @@ TEST_P(GoneFolderWriteTest, NothingIsWrittenIntoAFolderThatHasGone)
         ASSERT_TRUE(waitUntil([&] { return window.isNull(); }, 15000));
         break;
     }
+    case Action::Signal: {
+        // Nobody to ask: the window closes at once, what was not stored logged, never waiting out the bound.
+        const QuitSignals handlers(kNeverMs);
+        std::raise(SIGTERM);
+        ASSERT_TRUE(waitUntil([&] { return window.isNull(); }, 15000));
+        break;
+    }
     }
     ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -628,7 +636,7 @@ TEST_P(GoneFolderWriteTest, NothingIsWrittenIntoAFolderThatHasGone)
 std::string WriteCaseName(const testing::TestParamInfo<WriteCase> &info)
 {
     static const char *const kActions[] = {"Apply", "Leave", "Delete", "CloseWindow", "Quit", "OtherRowThenClose",
-                                           "OtherRowThenQuit"};
+                                           "OtherRowThenQuit", "Signal"};
     return std::string(std::get<0>(info.param).name) + "_" + kActions[int(std::get<1>(info.param))];
 }
 
@@ -636,7 +644,7 @@ INSTANTIATE_TEST_SUITE_P(Folders, GoneFolderWriteTest,
                          testing::Combine(testing::ValuesIn(kShown),
                                           testing::Values(Action::Apply, Action::Leave, Action::Delete,
                                                           Action::CloseWindow, Action::Quit, Action::OtherRowThenClose,
-                                                          Action::OtherRowThenQuit)),
+                                                          Action::OtherRowThenQuit, Action::Signal)),
                          WriteCaseName);
 
 // ---------------------------------------------------------------- found by a read

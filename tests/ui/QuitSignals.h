@@ -1,0 +1,33 @@
+#pragma once
+#include <csignal>
+
+#include "UiTesting.h"
+#include "platform/Application.h"
+
+// The program's own handlers of the quitting signals, for as long as it lives; the test's are put back.
+class QuitSignals {
+public:
+    explicit QuitSignals(int boundMs)
+    {
+        for (int i = 0; i < 3; ++i)
+            sigaction(kSignals[i], nullptr, &mSaved[i]);
+        UiTesting::TheApp().quitWithoutAskingMs = boundMs;
+        UiTesting::TheApp().QuitOnTerminationSignals();
+    }
+    ~QuitSignals()
+    {
+        for (int i = 0; i < 3; ++i)
+            sigaction(kSignals[i], &mSaved[i], nullptr);
+        UiTesting::TheApp().quitWithoutAskingMs = platform::Application::kQuitWithoutAskingMs;
+    }
+    QuitSignals(const QuitSignals &) = delete;
+    QuitSignals &operator=(const QuitSignals &) = delete;
+
+    static constexpr int kSignals[3] = {SIGTERM, SIGINT, SIGHUP};
+
+private:
+    struct sigaction mSaved[3] {};
+};
+
+// Longer than any test waits: a quit that ends goes by its stores, not by the bound.
+inline constexpr int kNeverMs = 10 * 60 * 1000;
