@@ -532,12 +532,14 @@ void RecordWritesTest::Run(Case c)
         ASSERT_EQ(ui.messages.size(), 1) << ui.LastMessage().toStdString();
         ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
         EXPECT_EQ(NameOnCard(p.second), "Second") << "Cancel leaves it";
-        // A new record declined the number typed: it goes under its own.
-        if (kind == RecordWrite::New) {
-            EXPECT_TRUE(waitUntil([&] { return NameOnCard(p.next) == "Mine"; }, 15000)) << NameOnCard(p.next).toStdString();
-        } else if (kind != RecordWrite::Renumber) {
-            EXPECT_FALSE(Exists(PathOf(p.next)));
-        }
+        // Nothing is written at all: a new record declined the number typed waits under its own, and
+        // a record renumbered keeps its other edits to apply.
+        EXPECT_FALSE(Exists(PathOf(p.next)));
+        EXPECT_EQ(NameOnCard(p.first), "First");
+        for (const QString &request : Requests(mark))
+            EXPECT_FALSE(request.startsWith("PUT ") || request.startsWith("COPY ") || request.startsWith("MOVE ") ||
+                         request.startsWith("DELETE "))
+                << request.toStdString();
         EXPECT_EQ(ui.messages.size(), 1) << ui.LastMessage().toStdString();
         return;
     }
