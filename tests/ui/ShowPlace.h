@@ -6,9 +6,12 @@
 #include <QClipboard>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTest>
 #include <QTimeZone>
@@ -112,6 +115,26 @@ protected:
         return asked;
     }
     static qsizetype IndexOf(const QStringList &asked, const QString &request) { return asked.indexOf(request); }
+    // Of those, the ones that write: a store, a copy, a move, a delete or a folder made.
+    QStringList WritesSince(qsizetype mark) const
+    {
+        static const QRegularExpression writes(QStringLiteral("^(PUT|COPY|MOVE|DELETE|MKCOL) "));
+        return Requests(mark).filter(writes);
+    }
+    // Every file under a folder of the show, by its path in the show, with its bytes.
+    QMap<QString, QByteArray> Files(const QString &folder) const
+    {
+        QMap<QString, QByteArray> files;
+        const QDir top(Local(folder));
+        QDirIterator it(top.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = folder + top.relativeFilePath(it.next());
+            files.insert(path, Read(path));
+        }
+        return files;
+    }
+    // The show as the closing sheet names it.
+    QString ShowName() const { return mOffline ? QFileInfo(project.dir.path()).fileName() : QStringLiteral("Demo"); }
 
     // The window closed with the one message that says its show has gone, after the questions asked
     // before the write, and nothing came back.

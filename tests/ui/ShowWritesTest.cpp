@@ -521,10 +521,7 @@ void RecordWritesTest::Run(Case c)
         EXPECT_EQ(told.explanation, DeviceErrorText(DeviceCodes::NumberTaken));
         EXPECT_EQ(NameOnCard(target), "Other Client") << "kept";
         EXPECT_EQ(NameOnCard(p.first), "First") << "nothing moved away from where it was";
-        for (const QString &request : Requests(mark))
-            EXPECT_FALSE(request.startsWith("PUT ") || request.startsWith("COPY ") || request.startsWith("MOVE ") ||
-                         request.startsWith("DELETE "))
-                << request.toStdString();
+        EXPECT_EQ(WritesSince(mark), QStringList());
         EXPECT_EQ(ui.messages.size(), questions + 1);
         return;
     }
@@ -536,10 +533,7 @@ void RecordWritesTest::Run(Case c)
         // a record renumbered keeps its other edits to apply.
         EXPECT_FALSE(Exists(PathOf(p.next)));
         EXPECT_EQ(NameOnCard(p.first), "First");
-        for (const QString &request : Requests(mark))
-            EXPECT_FALSE(request.startsWith("PUT ") || request.startsWith("COPY ") || request.startsWith("MOVE ") ||
-                         request.startsWith("DELETE "))
-                << request.toStdString();
+        EXPECT_EQ(WritesSince(mark), QStringList());
         EXPECT_EQ(ui.messages.size(), 1) << ui.LastMessage().toStdString();
         return;
     }
