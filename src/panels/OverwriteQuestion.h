@@ -1,18 +1,20 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 #include "device/ShowWrite.h"
+#include "platform/Ui.h"
 
 class QWidget;
 
-// Whether a write may replace the file under the number it goes to, decided here for every page and
-// every paste: only a number the list shows is asked about, and its file is replaced once the user
-// agrees; a number the list does not show is looked for on the card first, and a file there is kept.
-// Each question keeps its own words and buttons.
+// Whether a write may replace what is under the number or name it goes to, decided here for every
+// page, question and paste: only a number or name the list shows is asked about, and what is there is
+// replaced once the user agrees; one the list does not show is looked for on the card first, and a
+// file there is kept. Each question keeps its own words and buttons.
 class OverwriteQuestion {
 public:
     enum class Answer {
-        // The list shows the number and the user agreed: its file is replaced.
+        // The list shows it and the user agreed: what is there is replaced.
         Replace,
         // The list does not show it: nothing was asked, and a file found there is kept.
         Refuse,
@@ -33,15 +35,17 @@ public:
     // A paste of a record whose number is taken ("Macro 3 already exists."), kind naming the record
     // ("Macro", "Button"); asNew offers to paste it as a new one instead.
     static OverwriteQuestion Paste(const QString &kind, const QString &number, bool asNew);
+    // Files added under names the list shows (folders: some of them folders, which keep what they hold).
+    static OverwriteQuestion Files(const QStringList &names, bool folders);
 
-    // listed: a row of the list shows the number written to. Only then is the user asked, over parent.
+    // listed: the list shows the number or name written to. Only then is the user asked, over parent.
     Answer Ask(bool listed, QWidget *parent) const;
-    // How a write that goes treats a file already under its number.
+    // How a write that goes treats a file already where it goes.
     static ShowWrite::Taken Guard(Answer answer);
 
 private:
-    QString mMessage;
-    QString mExplanation;
-    QString mAction;
-    QString mAlternate;
+    // A caution with Cancel, and the action given.
+    static OverwriteQuestion Caution(const QString &message, const QString &explanation, const QString &action);
+
+    platform::MessageDialog mDialog;
 };

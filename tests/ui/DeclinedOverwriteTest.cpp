@@ -211,7 +211,7 @@ TEST_P(DeclinedOverwriteTest, CancelStoresNothingAndKeepsTheOtherEditsToApplyWhi
     EXPECT_EQ(ui.messages.first().actionText, "Overwrite");
 
     const auto nothingStored = [&](const char *when) {
-        EXPECT_EQ(Files(p.folder), onCard) << when;
+        EXPECT_EQ(Differing(onCard, Files(p.folder)), QStringList()) << when;
         EXPECT_EQ(WritesSince(mark), QStringList()) << when;
     };
     // The number goes back; the other edits stay, to apply.
@@ -240,7 +240,8 @@ TEST_P(DeclinedOverwriteTest, CancelStoresNothingAndKeepsTheOtherEditsToApplyWhi
     stillToApply("the page shown again");
 
     // Closing asks about them, and stores nothing.
-    EXPECT_EQ(AskedOnClosing(window, [&] { return Settled(); }),
+    // The window stays open, once the sheet has asked.
+    ASSERT_EQ(AskedOnClosing(window, [&] { return Settled(); }),
               "Close \"" + ShowName() + "\" without the changes that could not be stored?");
     nothingStored("the window closed");
     stillToApply("the window kept");
@@ -373,7 +374,7 @@ TEST_P(DeclinedStationsNumberTest, ARefusedOrDeclinedNumberStoresNothingAndKeeps
     EXPECT_TRUE(ui.messageAnswers.isEmpty());
 
     const auto nothingStored = [&](const char *when) {
-        EXPECT_EQ(Files(QStringLiteral("stations/")), before) << when;
+        EXPECT_EQ(Differing(before, Files(QStringLiteral("stations/"))), QStringList()) << when;
         EXPECT_EQ(WritesSince(mark), QStringList()) << when;
     };
     const auto stillToApply = [&](const char *when) {
@@ -392,7 +393,8 @@ TEST_P(DeclinedStationsNumberTest, ARefusedOrDeclinedNumberStoresNothingAndKeeps
         stillToApply("the row chosen again");
     }
 
-    EXPECT_EQ(AskedOnClosing(window, [&] { return Settled(); }),
+    // The window stays open, once the sheet has asked.
+    ASSERT_EQ(AskedOnClosing(window, [&] { return Settled(); }),
               "Close \"" + ShowName() + "\" without the changes that could not be stored?");
     nothingStored("the window closed");
     stillToApply("the window kept");

@@ -133,6 +133,18 @@ protected:
         }
         return files;
     }
+    // The paths whose files differ between two such readings, or that only one of them has.
+    static QStringList Differing(const QMap<QString, QByteArray> &before, const QMap<QString, QByteArray> &after)
+    {
+        QStringList differing;
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            if (!after.contains(it.key()) || after.value(it.key()) != it.value())
+                differing << it.key();
+        for (auto it = after.cbegin(); it != after.cend(); ++it)
+            if (!before.contains(it.key()))
+                differing << it.key();
+        return differing;
+    }
     // The show as the closing sheet names it.
     QString ShowName() const { return mOffline ? QFileInfo(project.dir.path()).fileName() : QStringLiteral("Demo"); }
 
