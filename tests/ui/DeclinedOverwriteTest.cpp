@@ -31,6 +31,7 @@ namespace declined_overwrite {
 namespace {
 
 using namespace EditorWindowTesting;
+using RecordPageView::NameIn;
 
 enum class Transport { Controller, ProjectFolder };
 
@@ -87,13 +88,6 @@ std::function<std::shared_ptr<Resource>(int64_t, const QString &)> BlankCue(bool
     };
 }
 
-template <class Record> QString NameOf(const QByteArray &bytes)
-{
-    Record record;
-    record.StringValue(bytes);
-    return record.name;
-}
-
 // A cue's number counts hundredths: cue 2.5 is 250.
 std::function<QString(int64_t)> AskedAs(const char *kind, int64_t per = 1)
 {
@@ -105,21 +99,21 @@ std::function<QString(int64_t)> AskedAs(const char *kind, int64_t per = 1)
 }
 
 const AskingPage kAskingPages[] = {
-    {"Macros", "Macros", "RESOURCES", "macros/", BlankOf<MacroResource>("macros/"), NameOf<MacroResource>, 1, 2, "2",
+    {"Macros", "Macros", "RESOURCES", "macros/", BlankOf<MacroResource>("macros/"), NameIn<MacroResource>, 1, 2, "2",
      AskedAs("Macro")},
-    {"Groups", "Groups", "RESOURCES", "groups/", BlankOf<GroupResource>("groups/"), NameOf<GroupResource>, 2, 10,
+    {"Groups", "Groups", "RESOURCES", "groups/", BlankOf<GroupResource>("groups/"), NameIn<GroupResource>, 2, 10,
      "10", AskedAs("Group")},
-    {"Timers", "Timers", "TRIGGERS", "timers/", BlankOf<TimerResource>("timers/"), NameOf<TimerResource>, 5, 40, "40",
+    {"Timers", "Timers", "TRIGGERS", "timers/", BlankOf<TimerResource>("timers/"), NameIn<TimerResource>, 5, 40, "40",
      AskedAs("Timer")},
     // A timecode event's number is its time, typed as eight digits; the question names its number.
     {"Timecode", "Timecode", "TRIGGERS", "timecode/", BlankOf<TimecodeResource>("timecode/"),
-     NameOf<TimecodeResource>, 1023045, 1023100, "01023100", AskedAs("Timecode Event")},
-    {"GlobalRules", "Global Rules", "TRIGGERS", "rules/", BlankOf<RuleResource>("rules/"), NameOf<RuleResource>, 1, 2,
+     NameIn<TimecodeResource>, 1023045, 1023100, "01023100", AskedAs("Timecode Event")},
+    {"GlobalRules", "Global Rules", "TRIGGERS", "rules/", BlankOf<RuleResource>("rules/"), NameIn<RuleResource>, 1, 2,
      "2", AskedAs("Rule")},
     {"DMXTriggers", "DMX", "TRIGGERS", "dmxtriggers/", BlankOf<DMXTrigResource>("dmxtriggers/"),
-     NameOf<DMXTrigResource>, 1, 2, "2", AskedAs("DMX Trigger")},
-    {"Cues", "Main", "Cues", "cues/Main/", BlankCue(false), NameOf<CueResource>, 100, 250, "2.5", AskedAs("Cue", 100)},
-    {"Presets", "Stage", "Presets", "presets/Stage/", BlankCue(true), NameOf<CueResource>, 1, 2, "2",
+     NameIn<DMXTrigResource>, 1, 2, "2", AskedAs("DMX Trigger")},
+    {"Cues", "Main", "Cues", "cues/Main/", BlankCue(false), NameIn<CueResource>, 100, 250, "2.5", AskedAs("Cue", 100)},
+    {"Presets", "Stage", "Presets", "presets/Stage/", BlankCue(true), NameIn<CueResource>, 1, 2, "2",
      AskedAs("Preset")},
 };
 
@@ -239,10 +233,8 @@ TEST_P(DeclinedOverwriteTest, CancelStoresNothingAndKeepsTheOtherEditsToApplyWhi
     ASSERT_EQ(view.list, list);
     stillToApply("the page shown again");
 
-    // Closing asks about them, and stores nothing.
-    // The window stays open, once the sheet has asked.
-    ASSERT_EQ(AskedOnClosing(window, [&] { return Settled(); }),
-              "Close \"" + ShowName() + "\" without the changes that could not be stored?");
+    // Closing asks about them, and stores nothing; the window stays open once the sheet has asked.
+    ASSERT_EQ(AskedOnClosing(window, [&] { return Settled(); }), UnstoredQuestion());
     nothingStored("the window closed");
     stillToApply("the window kept");
     ASSERT_EQ(ui.messages.size(), 1) << ui.LastMessage().toStdString();
@@ -393,9 +385,8 @@ TEST_P(DeclinedStationsNumberTest, ARefusedOrDeclinedNumberStoresNothingAndKeeps
         stillToApply("the row chosen again");
     }
 
-    // The window stays open, once the sheet has asked.
-    ASSERT_EQ(AskedOnClosing(window, [&] { return Settled(); }),
-              "Close \"" + ShowName() + "\" without the changes that could not be stored?");
+    // Closing asks about them, and stores nothing; the window stays open once the sheet has asked.
+    ASSERT_EQ(AskedOnClosing(window, [&] { return Settled(); }), UnstoredQuestion());
     nothingStored("the window closed");
     stillToApply("the window kept");
     EXPECT_EQ(ui.messages.size(), 1) << ui.LastMessage().toStdString();

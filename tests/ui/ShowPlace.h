@@ -145,8 +145,12 @@ protected:
                 differing << it.key();
         return differing;
     }
-    // The show as the closing sheet names it.
+    // The show as the closing sheet names it, and the sheet's question of changes not stored.
     QString ShowName() const { return mOffline ? QFileInfo(project.dir.path()).fileName() : QStringLiteral("Demo"); }
+    QString UnstoredQuestion() const
+    {
+        return QStringLiteral("Close \"%1\" without the changes that could not be stored?").arg(ShowName());
+    }
 
     // The window closed with the one message that says its show has gone, after the questions asked
     // before the write, and nothing came back.
@@ -189,6 +193,14 @@ inline int64_t Pending(QVEditorPanel *page)
     if (auto *cues = qobject_cast<CuesEditorPanel *>(page))
         return cues->newResource();
     return -1;
+}
+
+// The name a record's file holds, read as a record of its kind.
+template <class Record> QString NameIn(const QByteArray &bytes)
+{
+    Record record;
+    record.StringValue(bytes);
+    return record.name;
 }
 
 // Clicks a row as the user does, on its name, scrolled into view.

@@ -73,6 +73,7 @@ namespace show_writes {
 namespace {
 
 using namespace EditorWindowTesting;
+using RecordPageView::NameIn;
 
 enum class Transport { Controller, ProjectFolder };
 
@@ -145,13 +146,6 @@ std::function<std::shared_ptr<Resource>(int64_t, const QString &)> Maker(const c
         record->directory = QLatin1String(folder);
         return record;
     };
-}
-
-template <class Record> QString NameIn(const QByteArray &bytes)
-{
-    Record record;
-    record.StringValue(bytes);
-    return record.name;
 }
 
 std::function<std::shared_ptr<Resource>(int64_t, const QString &)> CueMaker(bool preset)
