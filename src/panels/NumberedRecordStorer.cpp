@@ -128,13 +128,16 @@ void NumberedRecordStorer::Apply(int row)
     // A number that another row holds is asked about, for a new record too: it would replace that file.
     std::optional<ObjectStore::Taken> taken =
         mList->RenumberGuard(res, QuestionTitle(res->resID), QuestionTitle(res->newResID), {});
+    if (!taken) {
+        Declined(record, res, neverStored);
+        return;
+    }
     int64_t target = -1;
-    if (taken && res->newResID >= 0 && res->newResID != res->resID) {
+    if (res->newResID >= 0 && res->newResID != res->resID) {
         target = res->newResID;
     } else if (res->newResID >= 0) {
-        // Declined: the number goes back, and the other edits are stored under it.
+        // The number typed is the record's own.
         res->newResID = -1;
-        taken = ObjectStore::Taken::Replace;
         if (mList->IsSelectedRecord(record))
             mHooks.show(res, true);
         // Only the number had changed: the device already holds the rest, and nothing is stored.
@@ -146,15 +149,32 @@ void NumberedRecordStorer::Apply(int row)
         }
     }
     // A record never stored goes under its own number, which another row may list by now: asked
-    // about, and kept pending when the user declines.
+    // about, and kept to apply when the user declines.
     if (neverStored && target < 0) {
         taken = mList->NewRecordGuard(record, QuestionTitle(res->resID), {});
-        if (!taken)
+        if (!taken) {
+            Declined(record, res, neverStored);
             return;
+        }
     }
     if (pending)
         mPending.Drop();
     Store(record, res, neverStored ? QString() : oldPath, oldID, target, pending, *taken);
+}
+
+void NumberedRecordStorer::Declined(const QVResourceListRowDataPtr &record, const std::shared_ptr<Resource> &res,
+                                    bool neverStored)
+{
+    // Nothing is stored: the number goes back, and what else the user typed stays an edit to apply.
+    const bool edits = RecordRowStates::KeepDeclined(*record, *res, neverStored);
+    mList->RefreshRowWithResource(res, false);
+    if (mList->IsSelectedRecord(record) && mHooks.shown() == res) {
+        mHooks.show(res, true);
+        // From false, so that the buttons follow even where the page counted the edits already.
+        mPage->touched(false);
+        mPage->touched(edits);
+    }
+    ClearFocus();
 }
 
 void NumberedRecordStorer::Store(const QVResourceListRowDataPtr &record, const std::shared_ptr<Resource> &res,
@@ -392,15 +412,16 @@ void NumberedRecordStorer::Duplicate(int64_t sourceID, int64_t targetID)
     if (!duplicable(mList->rowData(mList->RowWithID(sourceID, {}, 0))))
         return;
     // Only a number the list shows is asked about, and only then may the copy replace its file.
-    const bool listed = mList->RowWithID(targetID, {}, 0) >= 0;
-    if (!mList->VerifyResourceCopy(targetID, QuestionTitle(sourceID), QuestionTitle(targetID), {}))
+    const std::optional<ObjectStore::Taken> taken =
+        mList->CopyGuard(targetID, QuestionTitle(sourceID), QuestionTitle(targetID), {});
+    if (!taken)
         return;
     // And again while the question was up.
     const QVResourceListRowDataPtr record = mList->rowData(mList->RowWithID(sourceID, {}, 0));
     if (!duplicable(record))
         return;
     if (mNaming.copiedByDevice) {
-        Copy(record, sourceID, targetID, listed);
+        Copy(record, sourceID, targetID, *taken);
         return;
     }
     std::shared_ptr<Resource> copy = record->res->Clone();
@@ -421,11 +442,11 @@ void NumberedRecordStorer::Duplicate(int64_t sourceID, int64_t targetID)
     };
     if (mHooks.storeBegun)
         mHooks.storeBegun(store);
-    store->StoreResource(copy, listed ? ObjectStore::Taken::Replace : ObjectStore::Taken::Refuse);
+    store->StoreResource(copy, *taken);
 }
 
 void NumberedRecordStorer::Copy(const QVResourceListRowDataPtr &record, int64_t sourceID, int64_t targetID,
-                                bool listed)
+                                ShowWrite::Taken taken)
 {
     // The file's name comes from the record's own folder and kind: it may not have been read.
     const QString from = record->res->Path();
@@ -440,7 +461,7 @@ void NumberedRecordStorer::Copy(const QVResourceListRowDataPtr &record, int64_t 
     // waits for the copy from now on.
     const std::shared_ptr<void> change = mHooks.changeBegun ? mHooks.changeBegun() : nullptr;
     QPointer<NumberedRecordStorer> self(this);
-    const auto copy = [self, from, to, targetID, failure, listed, change] {
+    const auto copy = [self, from, to, targetID, failure, taken, change] {
         if (!self)
             return;
         auto *reply =
@@ -461,7 +482,7 @@ void NumberedRecordStorer::Copy(const QVResourceListRowDataPtr &record, int64_t 
         // Only a number the list showed, and the user agreed to, is copied over; any other is looked
         // for first, and the copy goes only once the device has said that nothing is there.
         ShowWrite::Copy(from, to, self->mPage->showFileCopy())
-            .OnTaken(listed ? ShowWrite::Taken::Replace : ShowWrite::Taken::Refuse)
+            .OnTaken(taken)
             .Send(self->mPage->showFiles(), reply);
     };
     if (mHooks.afterStores)

@@ -78,8 +78,9 @@ public:
                          Hooks hooks);
 
     // Stores the row's record as Apply does: under the number typed, once the user agreed to replace
-    // what another row holds there, or else under its own; a record never stored goes over a record
-    // another row lists under its number only once the user agreed, and stays pending when not.
+    // what another row holds there; a record never stored goes over a record another row lists under
+    // its number only once the user agreed. Declined, nothing is stored: the number typed goes, and
+    // the other edits stay to apply.
     void Apply(int row);
     // Stores a copy of the record numbered sourceID as targetID.
     void Duplicate(int64_t sourceID, int64_t targetID);
@@ -98,12 +99,16 @@ private:
     void Changed() const;
     // A store of the page's records begins.
     ObjectStore *MakeStore(const QString &what);
+    // The user declined the overwrite question of the row's Apply: nothing is stored, the number typed
+    // goes, and what else the record holds stays an edit to apply (RecordRowStates::KeepDeclined).
+    void Declined(const QVResourceListRowDataPtr &record, const std::shared_ptr<Resource> &res, bool neverStored);
     // oldPath: the file the record came from, empty for one never stored; pending: the page's new record.
     // taken: how a file under the number it goes to is treated (QVResourceListBox::RenumberGuard).
     void Store(const QVResourceListRowDataPtr &record, const std::shared_ptr<Resource> &res, const QString &oldPath,
                int64_t oldID, int64_t target, bool pending, ObjectStore::Taken taken);
     // The device's copy of the record's file, once the stores under way have ended.
-    void Copy(const QVResourceListRowDataPtr &record, int64_t sourceID, int64_t targetID, bool listed);
+    // taken: how a file under targetID is treated (QVResourceListBox::CopyGuard).
+    void Copy(const QVResourceListRowDataPtr &record, int64_t sourceID, int64_t targetID, ShowWrite::Taken taken);
     // What the device holds, read once it answered again after a store of the row that it left
     // unanswered.
     void TakeReadBack(const QVResourceListRowDataPtr &record, const std::shared_ptr<Resource> &res, bool wasPending,

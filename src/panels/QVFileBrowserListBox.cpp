@@ -23,6 +23,7 @@
 #include "panels/DeviceAnswerWait.h"
 #include "panels/FolderListing.h"
 #include "panels/ObjectStore.h"
+#include "panels/OverwriteQuestion.h"
 #include "panels/PageDevice.h"
 #include "panels/QVFileBrowserDropTypes.h"
 #include "device/RequestReply.h"
@@ -30,7 +31,6 @@
 #include "platform/Pictures.h"
 #include "platform/Ui.h"
 #include "support/DeferredNotice.h"
-#include "support/ReplaceQuestion.h"
 
 namespace {
 
@@ -406,8 +406,9 @@ void QVFileBrowserListBox::DoNew()
         return;
     }
     file.close();
-    const bool listed = !ListedNames(path, {name}).isEmpty();
-    if (!AskToReplace(window(), ListedNames(path, {name})))
+    const QStringList shown = ListedNames(path, {name});
+    const OverwriteQuestion::Answer answer = OverwriteQuestion::Files(shown, false).Ask(!shown.isEmpty(), window());
+    if (answer == OverwriteQuestion::Answer::Declined)
         return;
     // Always into the root folder, whatever row is selected; the listing that follows the store
     // shows its row.
@@ -423,8 +424,7 @@ void QVFileBrowserListBox::DoNew()
     const QString stored = QStringLiteral("/") + path + name;
     // Only a name the list showed, and the user agreed to replace, is stored over; a show made afresh
     // has no folder for its files yet.
-    store->StoreFile(stored, data, listed ? ObjectStore::Taken::Replace : ObjectStore::Taken::Refuse,
-                     DeviceHelpers::KindFolder(stored));
+    store->StoreFile(stored, data, OverwriteQuestion::Guard(answer), DeviceHelpers::KindFolder(stored));
 }
 
 void QVFileBrowserListBox::DoDelete()
@@ -531,8 +531,12 @@ void QVFileBrowserListBox::Event_DropObject(const platform::DragItem &drag, Qt::
         const bool intoFolders = std::any_of(listed.begin(), listed.end(), [&](const QString &name) {
             return RowWithPath(folder + name + u'/') >= 0;
         });
-        if (!files.isEmpty() && AskToReplace(window(), listed, intoFolders))
-            DoUploadFiles(folder, files, listed);
+        // Only the names listed, once the user agreed, are stored over.
+        const OverwriteQuestion::Answer answer =
+            files.isEmpty() ? OverwriteQuestion::Answer::Declined
+                            : OverwriteQuestion::Files(listed, intoFolders).Ask(!listed.isEmpty(), window());
+        if (answer != OverwriteQuestion::Answer::Declined)
+            DoUploadFiles(folder, files, answer == OverwriteQuestion::Answer::Replace ? listed : QStringList());
         if (mDragOverRow >= 0)
             InvalidateCell(int(mDragOverRow), -1);
         mDragOverRow = -1;

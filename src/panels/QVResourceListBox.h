@@ -172,14 +172,18 @@ public:
                             const QString &category);
     bool VerifyResourceMove(const std::shared_ptr<Resource> &res, const QString &oldName, const QString &newName,
                             const QString &category);
-    // The guard of a renumber, decided here for every page: where a row lists the pending number the
-    // user is asked (VerifyResourceMove), and the file there is replaced once they agree (none: they
-    // did not); a number no row lists is looked for on the card first, and a file there is kept.
-    // Without a pending number the record's own file is replaced.
+    // The guard of a copy to targetID: where a row lists that number the user is asked whether to
+    // overwrite it, and the file there is replaced once they agree (none: they did not); a number no
+    // row lists is looked for on the card first, and a file there is kept.
+    std::optional<ShowWrite::Taken> CopyGuard(int64_t targetID, const QString &sourceName, const QString &targetName,
+                                              const QString &category);
+    // The same for a renumber, decided here for every page: where a row of the record's kind lists the
+    // pending number the user is asked, as VerifyResourceMove asks. Without a pending number the
+    // record's own file is replaced.
     std::optional<ShowWrite::Taken> RenumberGuard(const std::shared_ptr<Resource> &res, const QString &oldName,
                                                   const QString &newName, const QString &category);
     // The same for a record never stored, under its own number: where another row lists it the user
-    // is asked whether to save name over it (none: they did not); elsewhere the card is looked at first.
+    // is asked whether to save name over it.
     std::optional<ShowWrite::Taken> NewRecordGuard(const QVResourceListRowDataPtr &record, const QString &name,
                                                    const QString &category);
     // A row of another record than except's under number; -1 for none.

@@ -6,6 +6,7 @@
 #include "model/CueResource.h"
 #include "model/Resource.h"
 #include "panels/ObjectStore.h"
+#include "panels/OverwriteQuestion.h"
 #include "panels/QVResourceListBox.h"
 #include "device/RequestReply.h"
 #include "panels/ResourceBundle.h"
@@ -14,22 +15,17 @@
 #include "platform/Ui.h"
 #include "support/DeferredNotice.h"
 
-// The Edit menu's Cut, Copy and Paste of show objects, the delete keys, and the two overwrite
-// questions.
+// The Edit menu's Cut, Copy and Paste of show objects, the delete keys, and the guards of the writes
+// the overwrite questions ask about.
 
 namespace {
 
-platform::MessageAnswer AskCaution(QWidget *parent, const QString &message, const QString &explanation,
-                                   const QString &action, const QString &alternate = {})
+// The guard of a write the user may have been asked about; none when declined.
+std::optional<ShowWrite::Taken> ListGuardOf(OverwriteQuestion::Answer answer)
 {
-    platform::MessageDialog dialog;
-    dialog.icon = platform::MessageDialog::Icon::Caution;
-    dialog.message = message;
-    dialog.explanation = explanation;
-    dialog.actionText = action;
-    dialog.cancelText = QStringLiteral("Cancel");
-    dialog.alternateText = alternate;
-    return platform::Ui::Current().ShowMessage(dialog, parent);
+    if (answer == OverwriteQuestion::Answer::Declined)
+        return std::nullopt;
+    return OverwriteQuestion::Guard(answer);
 }
 
 } // namespace
@@ -121,29 +117,23 @@ void QVResourceListBox::PasteOneResource(const std::shared_ptr<Resource> &res)
         return;
 
     // Only a number the list shows, and the user agreed to, may have its file replaced.
-    bool replaces = false;
-    if (RowWithID(res->resID, QString(), 0) >= 0) {
-        const platform::MessageAnswer answer =
-            AskCaution(window(), resourceName + u' ' + res->IDString() + QStringLiteral(" already exists."),
-                       QStringLiteral("Do you want to replace it with the one being pasted, or paste as a new ") +
-                           resourceName.toLower() + u'?',
-                       QStringLiteral("Replace"), QStringLiteral("Paste as New"));
-        if (answer == platform::MessageAnswer::Cancel)
-            return;
-        if (answer == platform::MessageAnswer::Alternate) {
-            int64_t number = HighestID(QString()) + 1;
-            auto *cue = dynamic_cast<CueResource *>(res.get());
-            if (cue && cue->type != CueResource::kPreset)
-                number = (number + 99) / 100 * 100;
-            res->resID = number;
-        } else {
-            // A listing may have moved or removed the row while the question was up: find it again.
-            // Gone, the object is filed as a new row below.
-            if (auto record = rowData(RowWithID(res->resID, QString(), 0)))
-                record->res = res;
-            replaces = true;
-        }
+    const OverwriteQuestion::Answer answer = OverwriteQuestion::Paste(resourceName, res->IDString(), true)
+                                                 .Ask(RowWithID(res->resID, QString(), 0) >= 0, window());
+    if (answer == OverwriteQuestion::Answer::Declined)
+        return;
+    if (answer == OverwriteQuestion::Answer::AsNew) {
+        int64_t number = HighestID(QString()) + 1;
+        auto *cue = dynamic_cast<CueResource *>(res.get());
+        if (cue && cue->type != CueResource::kPreset)
+            number = (number + 99) / 100 * 100;
+        res->resID = number;
+    } else if (answer == OverwriteQuestion::Answer::Replace) {
+        // A listing may have moved or removed the row while the question was up: find it again.
+        // Gone, the object is filed as a new row below.
+        if (auto record = rowData(RowWithID(res->resID, QString(), 0)))
+            record->res = res;
     }
+    const bool replaces = answer == OverwriteQuestion::Answer::Replace;
     AddResourceWithID(res->resID, res, QString(), 0, QDateTime());
     const int row = RowWithID(res->resID, QString(), 0);
     // The row shows the pasted object at once; it counts as stored only once the device says so.
@@ -189,25 +179,22 @@ bool QVResourceListBox::Event_KeyDown(const QString &key)
 bool QVResourceListBox::VerifyResourceCopy(int64_t targetID, const QString &sourceName, const QString &targetName,
                                            const QString &category)
 {
-    if (RowWithID(targetID, category, 0) < 0)
-        return true;
-    return AskCaution(window(),
-                      QStringLiteral("Are you sure you want to copy ") + sourceName + QStringLiteral(" to ") +
-                          targetName + QStringLiteral(" which will overwrite the existing ") + targetName + u'?',
-                      QStringLiteral("This operation cannot be undone."),
-                      QStringLiteral("Overwrite")) == platform::MessageAnswer::Action;
+    return CopyGuard(targetID, sourceName, targetName, category).has_value();
 }
 
 bool QVResourceListBox::VerifyResourceMove(const std::shared_ptr<Resource> &res, const QString &oldName,
                                            const QString &newName, const QString &category)
 {
-    if (!res || res->resID == res->newResID || RowWithID(res->newResID, category, 0) < 0)
-        return true;
-    return AskCaution(window(),
-                      QStringLiteral("Are you sure you want to change the number of ") + oldName + QStringLiteral(" to ") +
-                          newName + QStringLiteral(" which will overwrite the existing ") + newName + u'?',
-                      QStringLiteral("This operation cannot be undone."),
-                      QStringLiteral("Overwrite")) == platform::MessageAnswer::Action;
+    return RenumberGuard(res, oldName, newName, category).has_value();
+}
+
+// The guards below put the question of the write to the number it goes to, asked only where a row of the
+// list shows that number (OverwriteQuestion); none: the user declined.
+std::optional<ShowWrite::Taken> QVResourceListBox::CopyGuard(int64_t targetID, const QString &sourceName,
+                                                             const QString &targetName, const QString &category)
+{
+    return ListGuardOf(OverwriteQuestion::Copy(sourceName, targetName).Ask(RowWithID(targetID, category, 0) >= 0,
+                                                                        window()));
 }
 
 std::optional<ShowWrite::Taken> QVResourceListBox::RenumberGuard(const std::shared_ptr<Resource> &res,
@@ -216,27 +203,18 @@ std::optional<ShowWrite::Taken> QVResourceListBox::RenumberGuard(const std::shar
 {
     if (!res || res->newResID < 0 || res->newResID == res->resID)
         return ShowWrite::Taken::Replace;
-    // Only a number the user was asked about may be replaced on the device.
-    const bool listed = RowWithID(res->newResID, category, 0) >= 0;
-    if (!VerifyResourceMove(res, oldName, newName, category))
-        return std::nullopt;
-    return listed ? ShowWrite::Taken::Replace : ShowWrite::Taken::Refuse;
+    // The row the record would replace is one of its own kind (a station's contact, not its button).
+    const bool listed = RowWithID(res->newResID, category, res->resType) >= 0;
+    return ListGuardOf(OverwriteQuestion::Renumber(oldName, newName).Ask(listed, window()));
 }
 
 std::optional<ShowWrite::Taken> QVResourceListBox::NewRecordGuard(const QVResourceListRowDataPtr &record,
                                                                   const QString &name, const QString &category)
 {
-    if (!record || !record->res || OtherRowWithID(record->res->resID, record, category) < 0)
+    if (!record || !record->res)
         return ShowWrite::Taken::Refuse;
-    const bool agreed =
-        AskCaution(window(),
-                   QStringLiteral("Are you sure you want to save ") + name +
-                       QStringLiteral(" which will overwrite the existing ") + name + u'?',
-                   QStringLiteral("This operation cannot be undone."),
-                   QStringLiteral("Overwrite")) == platform::MessageAnswer::Action;
-    if (!agreed)
-        return std::nullopt;
-    return ShowWrite::Taken::Replace;
+    const bool listed = OtherRowWithID(record->res->resID, record, category) >= 0;
+    return ListGuardOf(OverwriteQuestion::Save(name).Ask(listed, window()));
 }
 
 int QVResourceListBox::OtherRowWithID(int64_t number, const QVResourceListRowDataPtr &except,

@@ -40,9 +40,10 @@ public:
     // A record made here (New, Paste) that the device has never had: no listed file is the row's,
     // whatever its number, so the file another client stored under it gets a row of its own.
     bool newRecord = false;
-    // What the row's last store sent when the device refused it for a file there already, and the
-    // number it went under: the user has been told, and it goes again only when the user changes it
-    // or applies it.
+    // What the row's last store sent when the device refused it for a file there already, or what it
+    // held when the user declined to store it over another's file (or its number was refused), and
+    // the number it went under: the user has been told or asked, and it goes again only when the user
+    // changes it or applies it.
     QByteArray refusedSent;
     int64_t refusedNumber = -1;
     bool visited = false;

@@ -19,6 +19,17 @@ void NotStored(QVResourceListRowData &record, Resource &res, int64_t number, int
     record.unstored = true;
 }
 
+bool KeepDeclined(QVResourceListRowData &record, Resource &res, bool neverStored)
+{
+    res.newResID = -1;
+    if (!neverStored && record.resCopy && res.IsEqualTo(record.resCopy.get()))
+        return false;
+    record.unstored = true;
+    record.refusedSent = res.StringValue();
+    record.refusedNumber = res.resID;
+    return true;
+}
+
 bool EditToApply(const QVResourceListRowData &record)
 {
     return record.res && record.unstored && record.storing == 0;

@@ -24,6 +24,14 @@ bool WithoutOwnFile(const QVResourceListRowData &record);
 void NotStored(QVResourceListRowData &record, Resource &res, int64_t number, int64_t typed,
                QVResourceListRowData *renumbered);
 
+// The user declined to have res, the record record holds, replace the file under the number typed
+// for it (the overwrite question answered Cancel), or the page refused that number in words: nothing
+// is stored, the number typed goes, and whatever else res holds stays in the row as an edit to apply,
+// not stored unasked (leaving the row, the page or the window) until the user changes it or applies
+// it, as a record the device refused is. neverStored: a record the device never had, all of it an
+// edit. False when nothing is left to apply: res is what the device holds.
+bool KeepDeclined(QVResourceListRowData &record, Resource &res, bool neverStored);
+
 // Chosen, the row shows an edit to apply: the device has not taken its record, and no store of it is
 // under way.
 bool EditToApply(const QVResourceListRowData &record);

@@ -2,10 +2,8 @@
 
 #include "platform/Ui.h"
 
-bool AskToReplace(QWidget *window, const QStringList &names, bool folders)
+platform::MessageDialog ReplaceQuestionDialog(const QStringList &names, bool folders)
 {
-    if (names.isEmpty())
-        return true;
     platform::MessageDialog dialog;
     dialog.icon = platform::MessageDialog::Icon::Stop;
     if (names.size() == 1) {
@@ -23,5 +21,13 @@ bool AskToReplace(QWidget *window, const QStringList &names, bool folders)
                                  .trimmed();
     dialog.actionText = QStringLiteral("Replace");
     dialog.cancelText = QStringLiteral("Cancel");
-    return platform::Ui::Current().ShowMessage(dialog, window) == platform::MessageAnswer::Action;
+    return dialog;
+}
+
+bool AskToReplace(QWidget *window, const QStringList &names, bool folders)
+{
+    if (names.isEmpty())
+        return true;
+    return platform::Ui::Current().ShowMessage(ReplaceQuestionDialog(names, folders), window) ==
+           platform::MessageAnswer::Action;
 }

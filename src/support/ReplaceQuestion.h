@@ -1,7 +1,12 @@
 #pragma once
 #include <QStringList>
 
+#include "platform/Ui.h"
+
 class QWidget;
+
+// The question AskToReplace puts, for names that are there already (none: nothing to ask).
+platform::MessageDialog ReplaceQuestionDialog(const QStringList &names, bool folders = false);
 
 // Asks, over window, whether the files or folders of these names that already exist where something
 // is about to be stored may be replaced, in the program's one wording of that question. True for

@@ -550,7 +550,7 @@ TEST_F(ClosingTest, SIGTERMAfterARefusedStoreShowsNothingAndLogsTheEditsThatAreL
 }
 
 // A question the close would ask counts as declined: macro 2 renumbered onto macro 1 does not
-// replace it, and its other edits are stored under its own number.
+// replace it, and nothing of it is stored; the log says its edits are lost.
 TEST_F(ClosingTest, SIGTERMDeclinesTheQuestionOfAReplacingRenumberSoNothingIsReplaced)
 {
     QPointer<EditorWindow> window = ControllerWithMacroTwoRenamed();
@@ -563,6 +563,7 @@ TEST_F(ClosingTest, SIGTERMDeclinesTheQuestionOfAReplacingRenumberSoNothingIsRep
     QTest::keyClick(number, Qt::Key_Backspace);
     QTest::keyClicks(number, "1");
     const QByteArray house = Card("macros/1.macro");
+    const QByteArray stage = Card("macros/2.macro");
     ASSERT_FALSE(house.isEmpty());
     const QuitSignals handlers(kNeverMs);
     LogCapture log;
@@ -570,9 +571,10 @@ TEST_F(ClosingTest, SIGTERMDeclinesTheQuestionOfAReplacingRenumberSoNothingIsRep
     std::raise(SIGTERM);
     ASSERT_TRUE(waitUntil([&] { return window.isNull() && TheApp().IsQuitting(); }, 15000));
     EXPECT_EQ(Card("macros/1.macro"), house) << "nothing replaced";
-    EXPECT_EQ(Card("macros/2.macro"), MacroFileBytes("Stage Changed", "GO 2"));
+    EXPECT_EQ(Card("macros/2.macro"), stage) << "nothing stored";
     EXPECT_TRUE(ScriptedUi::Instance().calls.isEmpty()) << ScriptedUi::Instance().LastMessage().toStdString();
     EXPECT_TRUE(log.Holds("Quitting: not shown:"));
+    EXPECT_TRUE(log.Holds("Quitting: changes to \"Demo\" that were not stored are lost."));
 }
 
 // A signal while the question of a renumber is up, the number having been refused once for a file

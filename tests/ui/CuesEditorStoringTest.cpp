@@ -365,14 +365,13 @@ TEST_P(CuesEditorStoringTest, RenumberingOntoAFreeOrATakenNumber)
         int64_t number;
         bool taken;
         std::optional<platform::MessageAnswer> answer; // to the question a taken number asks
-        // Where the edited name ends up, and which files are left.
+        // Where the edited name ends up (none: nowhere, still to apply), and which files are left.
         const char *storedAt;
         QStringList files;
     } cases[] = {
         {"free", 300, false, std::nullopt, "cues/Main/3.00.cue", {"2.50.cue", "3.00.cue"}},
         {"taken, overwritten", 250, true, platform::MessageAnswer::Action, "cues/Main/2.50.cue", {"2.50.cue"}},
-        {"taken, declined", 250, true, platform::MessageAnswer::Cancel, "cues/Main/1.00.cue",
-         {"1.00.cue", "2.50.cue"}},
+        {"taken, declined", 250, true, platform::MessageAnswer::Cancel, nullptr, {"1.00.cue", "2.50.cue"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
@@ -385,7 +384,7 @@ TEST_P(CuesEditorStoringTest, RenumberingOntoAFreeOrATakenNumber)
             << "the row's key holds the pending number";
         page->ApplyButton()->click();
         ASSERT_TRUE(Settle());
-        ASSERT_TRUE(waitUntil([&] { return Settled() && !page->touched(); }));
+        ASSERT_TRUE(waitUntil([&] { return Settled() && page->touched() == !c.storedAt; }));
         EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), c.taken ? 1 : 0);
         if (c.taken) {
             EXPECT_EQ(ScriptedUi::Instance().messages[0].message,
@@ -394,9 +393,14 @@ TEST_P(CuesEditorStoringTest, RenumberingOntoAFreeOrATakenNumber)
         }
         QStringList files = QDir(FilePath("cues/Main")).entryList(QDir::Files, QDir::Name);
         EXPECT_EQ(files, c.files);
-        std::optional<CueResource> stored = ReadCue(c.storedAt);
-        ASSERT_TRUE(stored);
-        EXPECT_EQ(stored->name, "Moved") << "declining the number keeps the other edits, stored";
+        if (c.storedAt) {
+            std::optional<CueResource> stored = ReadCue(c.storedAt);
+            ASSERT_TRUE(stored);
+            EXPECT_EQ(stored->name, "Moved");
+        } else {
+            EXPECT_EQ(ReadCue("cues/Main/1.00.cue")->name, "Cue 1") << "declining stores nothing";
+            EXPECT_EQ(page->shownCue()->name, "Moved") << "the other edits stay to apply";
+        }
         EXPECT_EQ(list->ListCount(), c.files.size());
         const int64_t shownAs = c.answer == platform::MessageAnswer::Action || !c.taken ? c.number : 100;
         ASSERT_TRUE(waitUntil([&] { return list->selectedRow() >= 0 && list->rowData(list->selectedRow())->resID == shownAs; }));
@@ -537,18 +541,21 @@ TEST_P(CuesEditorStoringTest, ANewCueOnATakenNumberAsksFirst)
         QTest::mouseClick(page->NewButton(), Qt::LeftButton, {}, QPoint(8, 8));
         Edit({.name = "Typed", .number = "2.5"});
         page->ApplyButton()->click();
-        ASSERT_TRUE(waitUntil([&] { return Settled() && !page->touched(); }));
+        const bool overwrite = answer == platform::MessageAnswer::Action;
+        // Declined, the cue still waits to be saved.
+        ASSERT_TRUE(waitUntil([&] { return Settled() && page->touched() != overwrite; }));
         ASSERT_EQ(ScriptedUi::Instance().CountOf("message"), 1) << "the number of cue 2.5 is not taken unasked";
         EXPECT_EQ(ScriptedUi::Instance().messages[0].message,
                   "Are you sure you want to change the number of Cue 3 to Cue 2.5 which will overwrite the existing "
                   "Cue 2.5?");
-        if (answer == platform::MessageAnswer::Action) {
+        if (overwrite) {
             EXPECT_EQ(ReadCue("cues/Main/2.50.cue")->name, "Typed");
             EXPECT_FALSE(Exists("cues/Main/3.00.cue"));
         } else {
             EXPECT_EQ(ReadCue("cues/Main/2.50.cue")->name, "Cue 2.5");
-            ASSERT_TRUE(ReadCue("cues/Main/3.00.cue")) << "stored under its own number";
-            EXPECT_EQ(ReadCue("cues/Main/3.00.cue")->name, "Typed");
+            EXPECT_FALSE(Exists("cues/Main/3.00.cue")) << "nothing is stored";
+            EXPECT_EQ(page->newResource(), 300);
+            EXPECT_EQ(page->shownCue()->name, "Typed");
         }
     }
 }

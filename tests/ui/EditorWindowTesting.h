@@ -2,10 +2,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -13,8 +15,10 @@
 #include "ScriptedUi.h"
 #include "WaitUntil.h"
 #include "app/App.h"
+#include "app/ClosingSheet.h"
 #include "device/OfflineProject.h"
 #include "app/EditorWindow.h"
+#include "controls/SuperPushButton.h"
 #include "controls/NQSourceList.h"
 #include "device/Brevant.h"
 #include "panels/EditorPanelView.h"
@@ -203,6 +207,28 @@ inline QString ShownClass(EditorWindow *window)
     if (!panel)
         return {};
     return panel->metaObject()->className();
+}
+
+// Ctrl+W as the user presses it, in the field that has the keys: the question the closing sheet asks,
+// answered Don't Close, the window kept with what it holds once settled says so. Empty when the window
+// closed or asked nothing.
+inline QString AskedOnClosing(const QPointer<EditorWindow> &window, const std::function<bool()> &settled)
+{
+    if (!window)
+        return {};
+    window->activateWindow();
+    if (!waitUntil([&] { return QApplication::activeWindow() == window; }))
+        return QStringLiteral("<the window never came to the front>");
+    QWidget *keys = QApplication::focusWidget();
+    QTest::keyClick(keys && keys->window() == window ? keys : window.data(), Qt::Key_W, Qt::ControlModifier);
+    if (!waitUntil([&] { return !window || (window->closingSheet() && window->closingSheet()->asking()); }, 15000) ||
+        !window)
+        return {};
+    const QString asked = window->closingSheet()->MessageLabel()->text();
+    QTest::mouseClick(window->closingSheet()->KeepButton(), Qt::LeftButton);
+    if (!waitUntil([&] { return window && !window->isClosing() && settled(); }, 15000))
+        return QStringLiteral("<the window did not stay>");
+    return asked;
 }
 
 } // namespace EditorWindowTesting

@@ -404,8 +404,15 @@ TEST_F(GroupsEditorTest, AProjectAsksBeforeANewGroupTakesANumberInUse)
     EXPECT_EQ(ui.LastMessage(),
               "Are you sure you want to change the number of Group 10 to Group 2 which will overwrite the existing "
               "Group 2?");
-    ASSERT_TRUE(waitUntil([&] { return QFile::exists(project.dir.filePath("groups/10.group")) && AllRead(page, 4); }));
+    // Declined, nothing is stored: the group waits under its own number, still to save.
+    ASSERT_TRUE(waitUntil([&] { return AllRead(page, 4); }));
+    EXPECT_FALSE(QFile::exists(project.dir.filePath("groups/10.group")));
     EXPECT_EQ(RecordIn<GroupResource>(ReadProjectFile(project, "groups/2.group")).name, "Stage");
+    EXPECT_EQ(page->Pending.Number(), 10);
+    EXPECT_EQ(pane->NumberField->Text(), "10");
+    EXPECT_EQ(pane->NameField->Text(), "Encore");
+    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(project.dir.filePath("groups/10.group")) && AllRead(page, 4); }));
     EXPECT_EQ(RecordIn<GroupResource>(ReadProjectFile(project, "groups/10.group")).name, "Encore");
 }
 

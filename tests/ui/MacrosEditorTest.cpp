@@ -336,7 +336,8 @@ TEST_F(MacrosEditorTest, AProjectStoresANewMacroAndAsksBeforeANumberThatIsTaken)
     ASSERT_TRUE(waitUntil([&] { return QFile::exists(project.dir.filePath("macros/7.macro")) && AllRead(page, 2); }));
     EXPECT_FALSE(QFile::exists(project.dir.filePath("macros/3.macro")));
 
-    // A new macro given the number of one that exists asks first; declined, it keeps its own.
+    // A new macro given the number of one that exists asks first; declined, nothing is stored and it
+    // waits under its own, saved when the user saves it.
     QTest::mouseClick(page->NewButton, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(page->Pending.Number(), 8);
     Retype(pane->NameField, "Encore");
@@ -346,6 +347,11 @@ TEST_F(MacrosEditorTest, AProjectStoresANewMacroAndAsksBeforeANumberThatIsTaken)
     EXPECT_EQ(ui.LastMessage(),
               "Are you sure you want to change the number of Macro 8 to Macro 2 which will overwrite the existing "
               "Macro 2?");
+    ASSERT_TRUE(waitUntil([&] { return AllRead(page, 3); }));
+    EXPECT_FALSE(QFile::exists(project.dir.filePath("macros/8.macro")));
+    EXPECT_EQ(page->Pending.Number(), 8);
+    EXPECT_EQ(pane->NumberField->Text(), "8");
+    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return QFile::exists(project.dir.filePath("macros/8.macro")) && AllRead(page, 3); }));
     QFile two(project.dir.filePath("macros/2.macro"));
     ASSERT_TRUE(two.open(QIODevice::ReadOnly));

@@ -395,9 +395,9 @@ protected:
     }
 
     // Renumbering a stored record on the card, through the properties pane, rows listed, 3 and 5
-    // ("Five") among them and 8 free: 3 onto 5 with the overwrite declined keeps 5 and stores the other
-    // edits as 3; 3 to the free 8 stores 8 and deletes 3, the pane staying on it under its new path;
-    // 8 onto 5, overwriting, leaves one row of 5 holding it.
+    // ("Five") among them and 8 free: 3 onto 5 with the overwrite declined stores nothing and keeps
+    // the other edits to apply under 3; 3 to the free 8 stores 8 and deletes 3, the pane staying on it
+    // under its new path; 8 onto 5, overwriting, leaves one row of 5 holding it.
     template <class Record>
     void RenumbersOnTheCard(Page *page, int rows, const QString &kind)
     {
@@ -414,8 +414,11 @@ protected:
                                                    "will overwrite the existing %1 5?")
                                         .arg(kind));
         EXPECT_EQ(pane->NumberField->Text(), "3");
-        ASSERT_TRUE(waitUntil([&] { return nameOnCard(3) == "Exit Lights" && AllRead(page, rows); }));
+        ASSERT_TRUE(waitUntil([&] { return AllRead(page, rows); }));
+        EXPECT_NE(nameOnCard(3), "Exit Lights") << "Cancel stores nothing";
         EXPECT_EQ(nameOnCard(5), "Five");
+        EXPECT_EQ(pane->NameField->Text(), "Exit Lights");
+        EXPECT_TRUE(page->ApplyButton->isEnabled()) << "the other edits stay to apply";
 
         Retype(pane->NumberField, "8");
         QTest::mouseClick(page->ApplyButton, Qt::LeftButton);

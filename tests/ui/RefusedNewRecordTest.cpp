@@ -2,10 +2,8 @@
 // told once, the list is listed again and shows that file, "+" never proposes a number the card holds,
 // and the record refused is not sent again when the user leaves the page or closes the window until
 // it is changed or applied. Every page that makes new records, on a controller and in a project folder.
-#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
 #include <QPointer>
 #include <QTest>
 #include <functional>
@@ -20,7 +18,6 @@
 #include "TimecodeShown.h"
 #include "UiTesting.h"
 #include "WaitUntil.h"
-#include "app/ClosingSheet.h"
 #include "controls/ListControlFillerBar.h"
 #include "controls/NewCueStackWindow.h"
 #include "controls/SuperListBox.h"
@@ -52,17 +49,9 @@ namespace refused_new_record {
 namespace {
 
 using namespace EditorWindowTesting;
+using RecordPageView::NameIn;
 
 enum class Transport { Controller, ProjectFolder };
-
-// The shortcut pressed as the user presses it: in the field that has the keys, its window in front.
-void PressCtrl(EditorWindow *window, Qt::Key key)
-{
-    window->activateWindow();
-    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window; }));
-    QWidget *keys = QApplication::focusWidget();
-    QTest::keyClick(keys && keys->window() == window ? keys : window, key, Qt::ControlModifier);
-}
 
 // A page that makes new records, and what the other client stores under the number "+" proposed.
 struct NewRecordPage {
@@ -103,13 +92,6 @@ std::shared_ptr<Resource> OtherCue(int64_t number, bool preset)
         cue->type = CueResource::kPreset;
     cue->directory = preset ? QStringLiteral("presets/Stage/") : QStringLiteral("cues/Main/");
     return cue;
-}
-
-template <class Record> QString NameIn(const QByteArray &bytes)
-{
-    Record record;
-    record.StringValue(bytes);
-    return record.name;
 }
 
 std::function<QString(int64_t)> Told(const char *kind, int64_t per = 1)
@@ -257,13 +239,7 @@ TEST_P(RefusedNewRecordTest, ARefusedNewRecordListsTheFileKeptAndIsNotSentAgainU
 
     // Closing the window stores nothing of it: the sheet asks whether to close without it.
     const qsizetype mark = Mark();
-    ASSERT_NO_FATAL_FAILURE(PressCtrl(window, Qt::Key_W));
-    ASSERT_TRUE(waitUntil([&] { return window->closingSheet() && window->closingSheet()->asking(); }, 15000));
-    const QString show = Offline() ? QFileInfo(project.dir.path()).fileName() : QStringLiteral("Demo");
-    EXPECT_EQ(window->closingSheet()->MessageLabel()->text(),
-              QStringLiteral("Close \"%1\" without the changes that could not be stored?").arg(show));
-    QTest::mouseClick(window->closingSheet()->KeepButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return !window->isClosing(); }));
+    ASSERT_EQ(AskedOnClosing(window, [&] { return Quiet(); }), UnstoredQuestion());
     // Nor does leaving the page.
     ASSERT_TRUE(window->SelectItemByName("Notes", "SETTINGS"));
     ASSERT_TRUE(waitUntil([&] { return Quiet(); }));
@@ -326,15 +302,7 @@ TEST_P(RefusedNewRecordTest, ARefusedNewRecordLeftForAnotherRowIsAskedAboutOnClo
     ASSERT_EQ(ui.messages.size(), 1) << ui.LastMessage().toStdString();
 
     // Closing asks.
-    ASSERT_NO_FATAL_FAILURE(PressCtrl(window, Qt::Key_W));
-    ASSERT_TRUE(waitUntil([&] { return !window || (window->closingSheet() && window->closingSheet()->asking()); },
-                          15000));
-    ASSERT_TRUE(window) << "the window closed without a word";
-    const QString show = Offline() ? QFileInfo(project.dir.path()).fileName() : QStringLiteral("Demo");
-    EXPECT_EQ(window->closingSheet()->MessageLabel()->text(),
-              QStringLiteral("Close \"%1\" without the changes that could not be stored?").arg(show));
-    QTest::mouseClick(window->closingSheet()->KeepButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return !window->isClosing() && Quiet(); }));
+    ASSERT_EQ(AskedOnClosing(window, [&] { return Quiet(); }), UnstoredQuestion());
 
     // Its Save: the list shows the number now, and the user is asked. Cancel stores nothing.
     ASSERT_GE(pendingRow(), 0);
@@ -484,10 +452,7 @@ TEST_P(RefusedNewFolderTest, AStationAnotherClientStoredMeanwhileIsListedAndTheR
 
     // Closing the window stores nothing of it: the sheet asks whether to close without it.
     const qsizetype mark = Offline() ? 0 : fake.requests.size();
-    ASSERT_NO_FATAL_FAILURE(PressCtrl(window, Qt::Key_W));
-    ASSERT_TRUE(waitUntil([&] { return window->closingSheet() && window->closingSheet()->asking(); }, 15000));
-    QTest::mouseClick(window->closingSheet()->KeepButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return !window->isClosing() && Quiet(); }));
+    ASSERT_EQ(AskedOnClosing(window, [&] { return Quiet(); }), UnstoredQuestion());
     EXPECT_EQ(ui.messages.size(), 1) << ui.LastMessage().toStdString();
     EXPECT_EQ(Stores(path, mark), 0);
     EXPECT_EQ(Read(path), others);

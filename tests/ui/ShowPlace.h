@@ -6,9 +6,12 @@
 #include <QClipboard>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTest>
 #include <QTimeZone>
@@ -112,6 +115,42 @@ protected:
         return asked;
     }
     static qsizetype IndexOf(const QStringList &asked, const QString &request) { return asked.indexOf(request); }
+    // Of those, the ones that write: a store, a copy, a move, a delete or a folder made.
+    QStringList WritesSince(qsizetype mark) const
+    {
+        static const QRegularExpression writes(QStringLiteral("^(PUT|COPY|MOVE|DELETE|MKCOL) "));
+        return Requests(mark).filter(writes);
+    }
+    // Every file under a folder of the show, by its path in the show, with its bytes.
+    QMap<QString, QByteArray> Files(const QString &folder) const
+    {
+        QMap<QString, QByteArray> files;
+        const QDir top(Local(folder));
+        QDirIterator it(top.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = folder + top.relativeFilePath(it.next());
+            files.insert(path, Read(path));
+        }
+        return files;
+    }
+    // The paths whose files differ between two such readings, or that only one of them has.
+    static QStringList Differing(const QMap<QString, QByteArray> &before, const QMap<QString, QByteArray> &after)
+    {
+        QStringList differing;
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            if (!after.contains(it.key()) || after.value(it.key()) != it.value())
+                differing << it.key();
+        for (auto it = after.cbegin(); it != after.cend(); ++it)
+            if (!before.contains(it.key()))
+                differing << it.key();
+        return differing;
+    }
+    // The show as the closing sheet names it, and the sheet's question of changes not stored.
+    QString ShowName() const { return mOffline ? QFileInfo(project.dir.path()).fileName() : QStringLiteral("Demo"); }
+    QString UnstoredQuestion() const
+    {
+        return QStringLiteral("Close \"%1\" without the changes that could not be stored?").arg(ShowName());
+    }
 
     // The window closed with the one message that says its show has gone, after the questions asked
     // before the write, and nothing came back.
@@ -154,6 +193,14 @@ inline int64_t Pending(QVEditorPanel *page)
     if (auto *cues = qobject_cast<CuesEditorPanel *>(page))
         return cues->newResource();
     return -1;
+}
+
+// The name a record's file holds, read as a record of its kind.
+template <class Record> QString NameIn(const QByteArray &bytes)
+{
+    Record record;
+    record.StringValue(bytes);
+    return record.name;
 }
 
 // Clicks a row as the user does, on its name, scrolled into view.

@@ -73,6 +73,7 @@ namespace show_writes {
 namespace {
 
 using namespace EditorWindowTesting;
+using RecordPageView::NameIn;
 
 enum class Transport { Controller, ProjectFolder };
 
@@ -145,13 +146,6 @@ std::function<std::shared_ptr<Resource>(int64_t, const QString &)> Maker(const c
         record->directory = QLatin1String(folder);
         return record;
     };
-}
-
-template <class Record> QString NameIn(const QByteArray &bytes)
-{
-    Record record;
-    record.StringValue(bytes);
-    return record.name;
 }
 
 std::function<std::shared_ptr<Resource>(int64_t, const QString &)> CueMaker(bool preset)
@@ -521,10 +515,7 @@ void RecordWritesTest::Run(Case c)
         EXPECT_EQ(told.explanation, DeviceErrorText(DeviceCodes::NumberTaken));
         EXPECT_EQ(NameOnCard(target), "Other Client") << "kept";
         EXPECT_EQ(NameOnCard(p.first), "First") << "nothing moved away from where it was";
-        for (const QString &request : Requests(mark))
-            EXPECT_FALSE(request.startsWith("PUT ") || request.startsWith("COPY ") || request.startsWith("MOVE ") ||
-                         request.startsWith("DELETE "))
-                << request.toStdString();
+        EXPECT_EQ(WritesSince(mark), QStringList());
         EXPECT_EQ(ui.messages.size(), questions + 1);
         return;
     }
@@ -532,12 +523,11 @@ void RecordWritesTest::Run(Case c)
         ASSERT_EQ(ui.messages.size(), 1) << ui.LastMessage().toStdString();
         ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
         EXPECT_EQ(NameOnCard(p.second), "Second") << "Cancel leaves it";
-        // A new record declined the number typed: it goes under its own.
-        if (kind == RecordWrite::New) {
-            EXPECT_TRUE(waitUntil([&] { return NameOnCard(p.next) == "Mine"; }, 15000)) << NameOnCard(p.next).toStdString();
-        } else if (kind != RecordWrite::Renumber) {
-            EXPECT_FALSE(Exists(PathOf(p.next)));
-        }
+        // Nothing is written at all: a new record declined the number typed waits under its own, and
+        // a record renumbered keeps its other edits to apply.
+        EXPECT_FALSE(Exists(PathOf(p.next)));
+        EXPECT_EQ(NameOnCard(p.first), "First");
+        EXPECT_EQ(WritesSince(mark), QStringList());
         EXPECT_EQ(ui.messages.size(), 1) << ui.LastMessage().toStdString();
         return;
     }

@@ -501,7 +501,8 @@ TEST_F(StationsApplyTest, RefusedStationChangesQueueNothingAndSayWhy)
         EXPECT_FALSE(page->fileQueue().Busy()) << "nothing queued";
         EXPECT_EQ(ReadProjectFile(QStringLiteral("stations/%1/station.cfg").arg(c.station)), before);
         EXPECT_EQ(QDir(project.dir.filePath("stations")).entryList(QDir::Dirs | QDir::NoDotAndDotDot), filesBefore);
-        EXPECT_FALSE(page->touched());
+        // A number refused keeps the other edits to apply; a change refused undoes them all.
+        EXPECT_EQ(page->touched(), !c.editsUndone);
         EXPECT_EQ(record->res->newResID, -1);
         EXPECT_EQ(record->res->resID, c.station) << "the number the device still has";
         EXPECT_EQ(page->CurrentStationID(), c.station);
@@ -517,6 +518,7 @@ TEST_F(StationsApplyTest, RefusedStationChangesQueueNothingAndSayWhy)
         if (!c.editsUndone) {
             // Put back for the next case.
             record->res = record->resCopy->Clone();
+            record->unstored = false;
             page->StationMenu()->RefreshRowWithResource(record->res, false);
             page->touched(false);
             page->ShowStation(c.station);

@@ -41,6 +41,38 @@ inline bool StationsPageRead(const StationsEditorPanel *page)
     return true;
 }
 
+// Opens the menu as the user does, then picks the row.
+inline void PickStationsMenuRow(QComboBox *menu, int row)
+{
+    QTest::mouseClick(menu, Qt::LeftButton, {}, QPoint(20, 10));
+    menu->hidePopup();
+    EXPECT_TRUE(waitUntil([&] { return !menu->view()->isVisible() && !QApplication::activePopupWidget(); }));
+    menu->setCurrentIndex(row);
+}
+
+// The row of an item of a section of the navigation list; -1 when there is none.
+inline int StationsRow(const StationsEditorPanel *page, int64_t section, int item)
+{
+    QVResourceListBox *list = page->NavigationList();
+    for (int row = 0; row < list->ListCount(); ++row) {
+        int s = -1;
+        int i = -1;
+        list->GetSectionAndItemFromRow(row, s, i);
+        if (s == section && i == item)
+            return row;
+    }
+    return -1;
+}
+
+// A click in the middle of the row, scrolled to the top of the list.
+inline void ClickStationsRow(const StationsEditorPanel *page, int row)
+{
+    QVResourceListBox *list = page->NavigationList();
+    list->SetScrollPosition(row);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      QPoint(100, (row - list->ScrollPosition()) * list->DefaultRowHeight() + 10));
+}
+
 class StationsPageTest : public testing::Test, protected ShowOnFakeDevice {
 protected:
     void SetUp() override
@@ -109,38 +141,10 @@ protected:
         return waitUntil([&] { return page->CurrentStationID() == station && Quiet(); }, 15000);
     }
 
-    // Opens the menu as the user does, then picks the row.
-    static void Pick(QComboBox *menu, int row)
-    {
-        QTest::mouseClick(menu, Qt::LeftButton, {}, QPoint(20, 10));
-        menu->hidePopup();
-        EXPECT_TRUE(waitUntil([&] { return !menu->view()->isVisible() && !QApplication::activePopupWidget(); }));
-        menu->setCurrentIndex(row);
-    }
-
-    // The row of an item of a section of the navigation list; -1 when there is none.
-    int Row(int64_t section, int item) const
-    {
-        QVResourceListBox *list = page->NavigationList();
-        for (int row = 0; row < list->ListCount(); ++row) {
-            int s = -1;
-            int i = -1;
-            list->GetSectionAndItemFromRow(row, s, i);
-            if (s == section && i == item)
-                return row;
-        }
-        return -1;
-    }
+    static void Pick(QComboBox *menu, int row) { PickStationsMenuRow(menu, row); }
+    int Row(int64_t section, int item) const { return StationsRow(page, section, item); }
     int Row(const QString &text) const { return page->NavigationList()->FindRowByName(text); }
-
-    // A click in the middle of the row, scrolled to the top of the list.
-    void Click(int row) const
-    {
-        QVResourceListBox *list = page->NavigationList();
-        list->SetScrollPosition(row);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          QPoint(100, (row - list->ScrollPosition()) * list->DefaultRowHeight() + 10));
-    }
+    void Click(int row) const { ClickStationsRow(page, row); }
 
     // Text typed over the field's, as the user types it.
     static void Retype(SuperTextField *field, const QString &text)

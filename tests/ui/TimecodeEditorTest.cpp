@@ -299,8 +299,8 @@ TEST_F(TimecodeEditorTest, ANewTimeStoresTheNewFileThenDeletesTheOldAndReloadsTw
     ASSERT_TRUE(waitUntil([&] { return page->ObjectList->selectedRow() == Row(page, 1000050); }));
     EXPECT_EQ(page->propertiesPanel->TimeField->Text(), "01:00:00:50");
 
-    // Onto the listed 01:00:01:00, declined: the other edit is stored under the event's own time,
-    // which the pane shows again.
+    // Onto the listed 01:00:01:00, declined: nothing is stored, and the other edit stays to apply
+    // under the event's own time, which the pane shows again; applied then, it is stored there.
     ASSERT_TRUE(SelectEvent(page, 1000050));
     page->propertiesPanel->NameField->setFocus();
     page->propertiesPanel->NameField->selectAll();
@@ -313,7 +313,9 @@ TEST_F(TimecodeEditorTest, ANewTimeStoresTheNewFileThenDeletesTheOldAndReloadsTw
     ASSERT_FALSE(ui.messages.isEmpty());
     EXPECT_EQ(ui.messages.last().actionText, "Overwrite");
     EXPECT_EQ(page->propertiesPanel->TimeField->Text(), "01:00:00:50");
-    EXPECT_FALSE(page->touched());
+    EXPECT_TRUE(page->touched());
+    EXPECT_EQ(RecordIn<TimecodeResource>(Card(1000050)).name, "Intro");
+    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return RecordIn<TimecodeResource>(Card(1000050)).name == "Start"; }));
     EXPECT_EQ(RecordIn<TimecodeResource>(Card(1000100)).name, "Verse");
     ASSERT_TRUE(waitUntil([&] { return Commands("LOAD+TIMECODE") == 3 && AllRead(page, 2); }));
@@ -329,7 +331,8 @@ TEST_F(TimecodeEditorTest, ANewTimeStoresTheNewFileThenDeletesTheOldAndReloadsTw
     EXPECT_EQ(page->ObjectList->Cell(Row(page, 1000100), 1), "Start");
     ASSERT_TRUE(waitUntil([&] { return Commands("LOAD+TIMECODE") == 5; }));
 
-    // A new event given a listed time asks too; declined, it keeps its own and 01:00:01:00 stays.
+    // A new event given a listed time asks too; declined, nothing is stored, and it keeps its own time,
+    // stored there once saved; 01:00:01:00 stays.
     QTest::mouseClick(page->NewButton, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(page->Pending.Number(), 1000101);
     TypeTime(page, "01000100");
@@ -337,6 +340,10 @@ TEST_F(TimecodeEditorTest, ANewTimeStoresTheNewFileThenDeletesTheOldAndReloadsTw
     QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
     EXPECT_EQ(ui.LastMessage(), "Are you sure you want to change the number of Timecode Event 1000101 to Timecode "
                                 "Event 1000100 which will overwrite the existing Timecode Event 1000100?");
+    EXPECT_FALSE(OnCard(1000101));
+    EXPECT_EQ(page->Pending.Number(), 1000101);
+    EXPECT_EQ(page->propertiesPanel->TimeField->Text(), "01:00:01:01");
+    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return OnCard(1000101) && AllRead(page, 2); }));
     EXPECT_EQ(RecordIn<TimecodeResource>(Card(1000100)).name, "Start");
 

@@ -327,7 +327,8 @@ TEST_F(TimersEditorTest, StoringOnTheCardReloadsTheTimersOncePerStoredFile)
     EXPECT_TRUE(page->mTimer);
     ASSERT_TRUE(waitUntil([&] { return Commands("LOAD+TIMERS") >= 2; }));
 
-    // Onto the listed 40, declined: 40 stays, the other edits are stored under 9.
+    // Onto the listed 40, declined: nothing is stored or reloaded, and the other edits stay to apply
+    // under 9.
     ASSERT_TRUE(Select(page, 9));
     Edit(page, {.name = "Late", .number = 40});
     ui.messageAnswers.enqueue(platform::MessageAnswer::Cancel);
@@ -335,8 +336,13 @@ TEST_F(TimersEditorTest, StoringOnTheCardReloadsTheTimersOncePerStoredFile)
     EXPECT_EQ(ui.LastMessage(), "Are you sure you want to change the number of Timer 9 to Timer 40 which will "
                                 "overwrite the existing Timer 40?");
     EXPECT_EQ(page->mTimer->newResID, -1);
-    ASSERT_TRUE(waitUntil([&] { return RecordIn<TimerResource>(Card(9)).name == "Late" && Commands("LOAD+TIMERS") == 3; }));
+    EXPECT_EQ(page->mTimer->name, "Late");
+    EXPECT_TRUE(page->ApplyButton->isEnabled());
+    EXPECT_EQ(RecordIn<TimerResource>(Card(9)).name, "Dawn");
     EXPECT_EQ(RecordIn<TimerResource>(Card(40)).name, "Evening");
+    // Applied now, under its own number, the edits go.
+    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return RecordIn<TimerResource>(Card(9)).name == "Late" && Commands("LOAD+TIMERS") == 3; }));
 
     // Onto 40, overwriting: one row of 40 holds the timer.
     ASSERT_TRUE(waitUntil([&] { return AllRead(page, 4); }));
@@ -404,7 +410,8 @@ TEST_F(TimersEditorTest, NewTimersAreNumberedAfterTheHighestAndSavedOrCancelled)
     EXPECT_EQ(page->ApplyButton->text(), "Apply");
     EXPECT_FALSE(page->ApplyButton->isEnabled());
 
-    // A new timer given a listed number asks first; declined, it is stored under its own.
+    // A new timer given a listed number asks first; declined, nothing is stored and it waits under
+    // its own, still to save.
     QTest::mouseClick(page->NewButton, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(page->Pending.Number(), 11);
     Edit(page, {.name = "Encore", .number = 2});
@@ -412,18 +419,24 @@ TEST_F(TimersEditorTest, NewTimersAreNumberedAfterTheHighestAndSavedOrCancelled)
     QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
     EXPECT_EQ(ui.LastMessage(), "Are you sure you want to change the number of Timer 11 to Timer 2 which will "
                                 "overwrite the existing Timer 2?");
-    ASSERT_TRUE(waitUntil([&] { return QFile::exists(project.dir.filePath("timers/11.timer")) && AllRead(page, 5); }));
+    ASSERT_TRUE(waitUntil([&] { return AllRead(page, 5); }));
+    EXPECT_FALSE(QFile::exists(project.dir.filePath("timers/11.timer")));
     QFile two(project.dir.filePath("timers/2.timer"));
     ASSERT_TRUE(two.open(QIODevice::ReadOnly));
     EXPECT_EQ(RecordIn<TimerResource>(two.readAll()).name, "Two");
+    EXPECT_EQ(page->Pending.Number(), 11);
+    EXPECT_EQ(page->mTimer->name, "Encore");
+    EXPECT_TRUE(page->ApplyButton->isEnabled());
+    QTest::mouseClick(page->RevertButton, Qt::LeftButton);
+    EXPECT_EQ(page->Pending.Number(), -1);
 
     // "+" while a new timer is pending stores it first.
     QTest::mouseClick(page->NewButton, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(page->Pending.Number(), 12);
+    EXPECT_EQ(page->Pending.Number(), 11);
     page->mTimer->name = "Pending";
     QTest::mouseClick(page->NewButton, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(page->Pending.Number(), 13);
-    ASSERT_TRUE(waitUntil([&] { return QFile::exists(project.dir.filePath("timers/12.timer")); }));
+    EXPECT_EQ(page->Pending.Number(), 12);
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(project.dir.filePath("timers/11.timer")); }));
 }
 
 TEST_F(TimersEditorTest, EditsAreAppliedUnaskedWhenTheRowChangesThePageLeavesOrACopyIsMade)

@@ -200,6 +200,16 @@ void StationsEditorPanel::DoApply(const QVResourceListRowDataPtr &rowData, bool 
 
 // ---------------------------------------------------------------- a station
 
+void StationsEditorPanel::KeepDeclinedEdits(const QVResourceListRowDataPtr &rowData, bool neverStored, bool refresh)
+{
+    const bool edits = RecordRowStates::KeepDeclined(*rowData, *rowData->res, neverStored);
+    PageCopyToFields(QVariant::fromValue(rowData->res), refresh);
+    // From false, so that the buttons follow even where the page counted the edits already.
+    touched(false);
+    touched(edits);
+    ClearFieldFocus();
+}
+
 void StationsEditorPanel::RefuseStationChange(const QVResourceListRowDataPtr &rowData, int64_t numberBefore)
 {
     const int64_t numberNow = rowData->resID;
@@ -237,9 +247,7 @@ void StationsEditorPanel::ApplyStation(const QVResourceListRowDataPtr &rowData, 
         const int64_t n = st->newResID;
         if (!mStationMenu->RenumberStation(st->resID, n)) {
             platform::Ui::Current().Message(this, QStringLiteral("Station %1 already exists.").arg(n));
-            st->newResID = -1;
-            PageCopyToFields(QVariant::fromValue(rowData->res), true);
-            touched(false);
+            KeepDeclinedEdits(rowData, false, true);
             return;
         }
         AddQueue(FileQueueItem::MoveItem(QStringLiteral("stations/%1/").arg(numberBefore),
@@ -350,8 +358,7 @@ void StationsEditorPanel::ApplyNewStation(const QVResourceListRowDataPtr &rowDat
         const int64_t n = st->newResID;
         if (!mStationMenu->RenumberStation(st->resID, n)) {
             platform::Ui::Current().Message(this, QStringLiteral("Station %1 already exists.").arg(n));
-            st->newResID = -1;
-            PageCopyToFields(QVariant::fromValue(rowData->res), true);
+            KeepDeclinedEdits(rowData, true, true);
             return;
         }
         st->resID = n;
@@ -439,9 +446,7 @@ bool StationsEditorPanel::ApplyPageNumber(const QVResourceListRowDataPtr &rowDat
         refusal = QStringLiteral("That page number is invalid. Please use a page number from 1 to 999.");
     if (!refusal.isEmpty()) {
         platform::Ui::Current().Message(this, refusal);
-        pg->newResID = -1;
-        PageCopyToFields(QVariant::fromValue(rowData->res), true);
-        touched(!(rowData->resCopy && rowData->res->IsEqualTo(rowData->resCopy.get())));
+        KeepDeclinedEdits(rowData, false, true);
         return false;
     }
     const QString station = StationPath();
@@ -486,12 +491,9 @@ void StationsEditorPanel::ApplyRecord(QVResourceListRowDataPtr rowData, bool new
                                                      kind + u' ' + QString::number(res->newResID), category)
                     : ShowWrite::Taken::Replace;
     if (!taken) {
-        res->newResID = -1;
-        PageCopyToFields(QVariant::fromValue(res), false);
+        KeepDeclinedEdits(rowData, withoutFile, false);
         mNavigationList->RefreshRowWithResource(res, false);
         mNewResource = -1;
-        touched(!(rowData->resCopy && res->IsEqualTo(rowData->resCopy.get())));
-        ClearFieldFocus();
         return;
     }
     QString selectAfter;
@@ -522,7 +524,7 @@ void StationsEditorPanel::ApplyRecord(QVResourceListRowDataPtr rowData, bool new
     if (withoutFile) {
         // A new file under the number it goes to, looked for first; only a row listed there that the
         // user agreed to replace has its file replaced.
-        const bool replaces = takenOver && *taken == ShowWrite::Taken::Replace;
+        const bool replaces = renumbering && *taken == ShowWrite::Taken::Replace;
         res->resID = target;
         res->newResID = -1;
         store = replaces ? FileQueueItem::StoreResource(res, nullptr, ShowWrite::Taken::Replace)

@@ -163,11 +163,8 @@ void StationsEditorPanel::NavigationList_UserChanged()
             PageClearFields();
         else
             PageCopyToFields(QVariant::fromValue(record->res), false);
-        touched(false);
         // A record the device has not taken keeps its edits: an edit to apply, never read over.
-        if (record && RecordRowStates::EditToApply(*record)) {
-            touched(true);
-        } else if (record && record->res && !record->unstored) {
+        if (!ShowEditToApply(record) && record && record->res && !record->unstored) {
             // A place without a file is read too: another client may have given it one.
             if (!record->resCopy && !record->res->valid)
                 record->dirty = true;
@@ -175,11 +172,15 @@ void StationsEditorPanel::NavigationList_UserChanged()
         }
     } else {
         const QString text = mNavigationList->Cell(mNavigationList->selectedRow(), 0);
+        // A station or page the device has not taken, its edits refused or declined, shows them as
+        // edits to apply, as a button does.
         if (text == QLatin1String("Station Settings")) {
             PageCopyToFields(QVariant::fromValue(std::shared_ptr<Resource>(CurrentStation())), false);
+            ShowEditToApply(mStationMenu->SelectedRowData());
             ReadShownRecordAgain(mStationMenu->SelectedRowData());
         } else if (text == QLatin1String("Page Settings")) {
             PageCopyToFields(QVariant::fromValue(std::shared_ptr<Resource>(CurrentPage())), false);
+            ShowEditToApply(mPageMenu->SelectedRowData());
             ReadShownRecordAgain(mPageMenu->SelectedRowData());
         } else if (text == QLatin1String("Layout")) {
             PageCopyToFields(QStringLiteral("Layout"), false);
@@ -187,6 +188,15 @@ void StationsEditorPanel::NavigationList_UserChanged()
     }
     mLastRowData = CurrentRowData();
     EnableResourceButtons();
+}
+
+bool StationsEditorPanel::ShowEditToApply(const QVResourceListRowDataPtr &record)
+{
+    touched(false);
+    const bool edit = record && RecordRowStates::EditToApply(*record);
+    if (edit)
+        touched(true);
+    return edit;
 }
 
 bool StationsEditorPanel::NavigationList_EnableMenuItems()

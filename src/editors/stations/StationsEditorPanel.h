@@ -301,6 +301,13 @@ private:
     void ReadIntoPlace(const QVResourceListRowDataPtr &record);
     // The new station asked for while edits were pending, once they are stored.
     void NewStationAfterApply();
+    // The chosen row's record shown untouched, or touched where the device has not taken it (an edit
+    // to apply, RecordRowStates::EditToApply); true for the latter.
+    bool ShowEditToApply(const QVResourceListRowDataPtr &record);
+    // The number typed for the row's record was refused in words, or the overwrite declined: nothing
+    // is stored, the number goes back, and the other edits stay to apply (RecordRowStates::KeepDeclined).
+    // refresh: as PageCopyToFields has it.
+    void KeepDeclinedEdits(const QVResourceListRowDataPtr &rowData, bool neverStored, bool refresh);
     // Undoes a refused station change: every edit, a renumbering already made in the menu included.
     void RefuseStationChange(const QVResourceListRowDataPtr &rowData, int64_t numberBefore);
     void ClearFieldFocus();

@@ -7,6 +7,7 @@
 #include "model/StationResource.h"
 #include "model/TriggerResource.h"
 #include "panels/ObjectStore.h"
+#include "panels/OverwriteQuestion.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/RecordRowStates.h"
 #include "platform/Ui.h"
@@ -22,17 +23,15 @@ struct StationsPasteKind {
     bool variable = false; // numbered freely: never refused, and "Paste as New" offered on a clash
 };
 
-platform::MessageAnswer StationsPasteAsk(QWidget *parent, const QString &message, const QString &explanation,
-                                         const QString &action, const QString &cancel, const QString &alternate)
+// The one answer to a copy the station has no place for.
+void StationsPasteRefused(QWidget *parent, const QString &message, const QString &explanation)
 {
     platform::MessageDialog dialog;
     dialog.icon = platform::MessageDialog::Icon::Caution;
     dialog.message = message;
     dialog.explanation = explanation;
-    dialog.actionText = action;
-    dialog.cancelText = cancel;
-    dialog.alternateText = alternate;
-    return platform::Ui::Current().ShowMessage(dialog, parent);
+    dialog.actionText = QStringLiteral("Cancel");
+    platform::Ui::Current().ShowMessage(dialog, parent);
 }
 
 } // namespace
@@ -77,28 +76,19 @@ bool StationsEditorPanel::NavigationList_PasteResource(const std::shared_ptr<Res
                       .arg(kind.capacity)
                       .arg(lower, kind.capacity == 1 ? QString() : QStringLiteral("s"))
                 : QStringLiteral("This station does not have any %1s.").arg(lower);
-        StationsPasteAsk(window(), kind.word + u' ' + res->IDString() + QStringLiteral(" cannot be pasted."),
-                         explanation, QStringLiteral("Cancel"), QString(), QString());
+        StationsPasteRefused(window(), kind.word + u' ' + res->IDString() + QStringLiteral(" cannot be pasted."),
+                             explanation);
         return true;
     }
 
-    bool replaces = false;
-    if (existing >= 0) {
-        const QString explanation =
-            kind.variable
-                ? QStringLiteral("Do you want to replace it with the one being pasted, or paste as a new %1?").arg(lower)
-                : QStringLiteral("Do you want to replace it with the one being pasted?");
-        const platform::MessageAnswer answer =
-            StationsPasteAsk(window(), kind.word + u' ' + res->IDString() + QStringLiteral(" already exists."),
-                             explanation, QStringLiteral("Replace"), QStringLiteral("Cancel"),
-                             kind.variable ? QStringLiteral("Paste as New") : QString());
-        if (answer == platform::MessageAnswer::Cancel)
-            return true;
-        if (answer == platform::MessageAnswer::Alternate)
-            res->resID = mNavigationList->HighestID(QString()) + 1;
-        else
-            replaces = true;
-    }
+    // Only a number the list shows, and the user agreed to, has its file replaced.
+    const OverwriteQuestion::Answer answer =
+        OverwriteQuestion::Paste(kind.word, res->IDString(), kind.variable).Ask(existing >= 0, window());
+    if (answer == OverwriteQuestion::Answer::Declined)
+        return true;
+    if (answer == OverwriteQuestion::Answer::AsNew)
+        res->resID = mNavigationList->HighestID(QString()) + 1;
+    const bool replaces = answer == OverwriteQuestion::Answer::Replace;
 
     res->newResID = -1;
     // What Revert goes back to is what the device held before, until it has taken the copy.
@@ -141,7 +131,6 @@ bool StationsEditorPanel::NavigationList_PasteResource(const std::shared_ptr<Res
             self->touched(true);
         }
     };
-    // Only a number the list shows, and the user agreed to, has its file replaced.
     if (replaces) {
         request->StoreResource(res);
     } else {

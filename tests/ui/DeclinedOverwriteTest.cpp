@@ -1,0 +1,404 @@
+// Cancel on the overwrite question stores nothing, on every page that asks it, for a new record and for
+// a stored one with other edits: nothing reaches the card, the number goes back, and what else the user
+// typed stays to apply, stored neither by leaving the row or the page nor by closing the window, which
+// asks about it. Overwrite replaces the file listed under the number. The Stations page refuses a taken
+// station or page number in words, never asked, and keeps the other edits to apply the same way; a
+// button renumbered onto a listed one is asked about like a record of the list pages. On a controller
+// and in a project folder.
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+#include <tuple>
+
+#include "EditorWindowTesting.h"
+#include "RecordPageTesting.h"
+#include "ScriptedUi.h"
+#include "ShowPlace.h"
+#include "StationsPageTesting.h"
+#include "WaitUntil.h"
+#include "model/CueResource.h"
+#include "model/DMXTrigResource.h"
+#include "model/GroupResource.h"
+#include "model/MacroResource.h"
+#include "model/PageResource.h"
+#include "model/RuleResource.h"
+#include "model/TimecodeResource.h"
+#include "model/TimerResource.h"
+
+namespace declined_overwrite {
+namespace {
+
+using namespace EditorWindowTesting;
+using RecordPageView::NameIn;
+
+enum class Transport { Controller, ProjectFolder };
+
+std::string TransportName(Transport transport)
+{
+    return transport == Transport::Controller ? "Controller" : "ProjectFolder";
+}
+
+void Click(QWidget *button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, 6));
+}
+
+// A page that asks before a record takes a number another row lists.
+struct AskingPage {
+    const char *name;
+    const char *item;
+    const char *section;
+    QString folder;
+    // A blank record of the page's kind under that number, named: what "+" makes, and what the card
+    // holds before the page lists it.
+    std::function<std::shared_ptr<Resource>(int64_t number, const QString &name)> make;
+    std::function<QString(const QByteArray &bytes)> nameIn;
+    // The stored record edited, and the listed one under the number typed for it, as typed.
+    int64_t edited, listed;
+    QString typed;
+    // How the question names the record of a number.
+    std::function<QString(int64_t number)> asked;
+};
+
+void PrintTo(const AskingPage &page, std::ostream *out)
+{
+    *out << page.name;
+}
+
+template <class Record>
+std::function<std::shared_ptr<Resource>(int64_t, const QString &)> BlankOf(const char *folder)
+{
+    return [folder](int64_t number, const QString &name) {
+        std::shared_ptr<Resource> record = RecordPageTesting::Made<Record>(number, name);
+        record->directory = QLatin1String(folder);
+        return record;
+    };
+}
+
+std::function<std::shared_ptr<Resource>(int64_t, const QString &)> BlankCue(bool preset)
+{
+    return [preset](int64_t number, const QString &name) {
+        auto cue = std::static_pointer_cast<CueResource>(RecordPageTesting::MadeCue(number, name));
+        if (preset)
+            cue->type = CueResource::kPreset;
+        cue->directory = preset ? QStringLiteral("presets/Stage/") : QStringLiteral("cues/Main/");
+        return std::static_pointer_cast<Resource>(cue);
+    };
+}
+
+// A cue's number counts hundredths: cue 2.5 is 250.
+std::function<QString(int64_t)> AskedAs(const char *kind, int64_t per = 1)
+{
+    return [kind, per](int64_t number) {
+        const QString shown = per == 1 ? QString::number(number)
+                                       : QString::number(double(number) / double(per), 'g', QLocale::FloatingPointShortest);
+        return QLatin1String(kind) + u' ' + shown;
+    };
+}
+
+const AskingPage kAskingPages[] = {
+    {"Macros", "Macros", "RESOURCES", "macros/", BlankOf<MacroResource>("macros/"), NameIn<MacroResource>, 1, 2, "2",
+     AskedAs("Macro")},
+    {"Groups", "Groups", "RESOURCES", "groups/", BlankOf<GroupResource>("groups/"), NameIn<GroupResource>, 2, 10,
+     "10", AskedAs("Group")},
+    {"Timers", "Timers", "TRIGGERS", "timers/", BlankOf<TimerResource>("timers/"), NameIn<TimerResource>, 5, 40, "40",
+     AskedAs("Timer")},
+    // A timecode event's number is its time, typed as eight digits; the question names its number.
+    {"Timecode", "Timecode", "TRIGGERS", "timecode/", BlankOf<TimecodeResource>("timecode/"),
+     NameIn<TimecodeResource>, 1023045, 1023100, "01023100", AskedAs("Timecode Event")},
+    {"GlobalRules", "Global Rules", "TRIGGERS", "rules/", BlankOf<RuleResource>("rules/"), NameIn<RuleResource>, 1, 2,
+     "2", AskedAs("Rule")},
+    {"DMXTriggers", "DMX", "TRIGGERS", "dmxtriggers/", BlankOf<DMXTrigResource>("dmxtriggers/"),
+     NameIn<DMXTrigResource>, 1, 2, "2", AskedAs("DMX Trigger")},
+    {"Cues", "Main", "Cues", "cues/Main/", BlankCue(false), NameIn<CueResource>, 100, 250, "2.5", AskedAs("Cue", 100)},
+    {"Presets", "Stage", "Presets", "presets/Stage/", BlankCue(true), NameIn<CueResource>, 1, 2, "2",
+     AskedAs("Preset")},
+};
+
+// The record given the listed number: one made with "+", or the stored one.
+enum class Edited { New, Stored };
+
+using Param = std::tuple<AskingPage, Edited, Transport>;
+
+class DeclinedOverwriteTest : public testing::TestWithParam<Param>, protected ShowPlace {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenShow(std::get<2>(GetParam()) == Transport::ProjectFolder));
+        ASSERT_TRUE(waitUntil([&] { return Item(window, P().item, P().section) != nullptr; }, 15000));
+        // What the card holds before the page lists it: the record edited, and the one listed.
+        ASSERT_NO_FATAL_FAILURE(Write(PathOf(P().edited), P().make(P().edited, "Before")->StringValue()));
+        ASSERT_NO_FATAL_FAILURE(Write(PathOf(P().listed), P().make(P().listed, "Theirs")->StringValue()));
+        ASSERT_TRUE(ShowPage());
+        ASSERT_TRUE(view.list->RowWithID(P().edited, {}, 0) >= 0 && view.list->RowWithID(P().listed, {}, 0) >= 0);
+        onCard = Files(P().folder);
+    }
+    void TearDown() override { CloseShowPlace(); }
+
+    const AskingPage &P() const { return std::get<0>(GetParam()); }
+    bool New() const { return std::get<1>(GetParam()) == Edited::New; }
+    QString PathOf(int64_t number) const { return P().make(number, {})->Path(); }
+    int64_t Pending() const { return RecordPageView::Pending(page); }
+
+    // Every answer in, and every row read but those holding edits the device has not taken.
+    bool Settled() const
+    {
+        for (int row = 0; view.list && row < view.list->ListCount(); ++row) {
+            const QVResourceListRowDataPtr data = view.list->rowData(row);
+            if ((data->dirty || data->loading) && !data->unstored && data->res && data->res->resID != Pending())
+                return false;
+        }
+        return view.list && Quiet();
+    }
+    [[nodiscard]] bool ShowPage()
+    {
+        if (!window->SelectItemByName(P().item, P().section))
+            return false;
+        page = CurrentPage(window);
+        view = RecordPageTesting::ViewOf(page);
+        return view.list && waitUntil([&] { return Settled(); }, 15000);
+    }
+    [[nodiscard]] bool Choose(const QVResourceListRowDataPtr &record)
+    {
+        const int row = view.list->RowOfRecord(record);
+        if (row < 0)
+            return false;
+        if (view.list->selectedRow() != row)
+            RecordPageView::ClickRow(view.list, row);
+        return waitUntil([&] { return view.list->rowData(view.list->selectedRow()) == record && Settled(); }, 15000);
+    }
+
+    QVEditorPanel *page = nullptr;
+    RecordPageTesting::PageView view;
+    // The page's folder as the card held it once the page had listed it.
+    QMap<QString, QByteArray> onCard;
+};
+
+TEST_P(DeclinedOverwriteTest, CancelStoresNothingAndKeepsTheOtherEditsToApplyWhileOverwriteReplaces)
+{
+    ScriptedUi &ui = ScriptedUi::Instance();
+    const AskingPage &p = P();
+    QVResourceListBox *list = view.list;
+    if (New()) {
+        Click(page->findChild<QWidget *>("NewButton"));
+        ASSERT_TRUE(waitUntil([&] { return Pending() > 0 && view.apply->isEnabled(); }));
+    } else {
+        ASSERT_TRUE(Choose(list->rowData(list->RowWithID(p.edited, {}, 0))));
+    }
+    const QVResourceListRowDataPtr mine = list->rowData(list->selectedRow());
+    ASSERT_TRUE(mine && mine->res);
+    const int64_t own = New() ? Pending() : p.edited;
+    const QString ownShown = view.number();
+    view.typeName("Edited");
+    view.typeNumber(p.typed);
+
+    const qsizetype mark = Mark();
+    ui.messageAnswers.enqueue(platform::MessageAnswer::Cancel);
+    Click(view.apply);
+    ASSERT_TRUE(waitUntil([&] { return Settled(); }, 15000));
+    ASSERT_EQ(ui.messages.size(), 1) << ui.LastMessage().toStdString();
+    const QString question = "Are you sure you want to change the number of " + p.asked(own) + " to " +
+                             p.asked(p.listed) + " which will overwrite the existing " + p.asked(p.listed) + "?";
+    EXPECT_EQ(ui.messages.first().message, question);
+    EXPECT_EQ(ui.messages.first().actionText, "Overwrite");
+
+    const auto nothingStored = [&](const char *when) {
+        EXPECT_EQ(Differing(onCard, Files(p.folder)), QStringList()) << when;
+        EXPECT_EQ(WritesSince(mark), QStringList()) << when;
+    };
+    // The number goes back; the other edits stay, to apply.
+    const auto stillToApply = [&](const char *when) {
+        EXPECT_EQ(view.number(), ownShown) << when;
+        EXPECT_EQ(p.nameIn(mine->res->StringValue()), "Edited") << when;
+        EXPECT_TRUE(view.apply->isEnabled()) << when;
+        if (New())
+            EXPECT_EQ(Pending(), own) << when;
+    };
+    nothingStored("at the Cancel");
+    stillToApply("at the Cancel");
+
+    // Another row chosen, then this one again.
+    ASSERT_TRUE(Choose(list->rowData(list->RowWithID(p.listed, {}, 0))));
+    nothingStored("the row left");
+    ASSERT_TRUE(Choose(mine));
+    stillToApply("the row chosen again");
+
+    // Another page shown, then this one again.
+    ASSERT_TRUE(window->SelectItemByName("Notes", "SETTINGS"));
+    ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
+    nothingStored("the page left");
+    ASSERT_TRUE(ShowPage());
+    ASSERT_EQ(view.list, list);
+    stillToApply("the page shown again");
+
+    // Closing asks about them, and stores nothing; the window stays open once the sheet has asked.
+    ASSERT_EQ(AskedOnClosing(window, [&] { return Settled(); }), UnstoredQuestion());
+    nothingStored("the window closed");
+    stillToApply("the window kept");
+    ASSERT_EQ(ui.messages.size(), 1) << ui.LastMessage().toStdString();
+
+    // Overwrite: the listed file holds the user's record, its name as typed.
+    ASSERT_TRUE(Choose(mine));
+    view.typeNumber(p.typed);
+    ui.messageAnswers.enqueue(platform::MessageAnswer::Action);
+    Click(view.apply);
+    const QByteArray blank = onCard.value(PathOf(p.edited));
+    ASSERT_EQ(blank.count("Before"), 1) << blank.toHex().toStdString();
+    const QByteArray overwritten = QByteArray(blank).replace("Before", "Edited");
+    ASSERT_TRUE(waitUntil([&] { return Read(PathOf(p.listed)) == overwritten && Settled(); }, 15000))
+        << Read(PathOf(p.listed)).toHex().toStdString() << " / " << ui.LastMessage().toStdString();
+    ASSERT_EQ(ui.messages.size(), 2) << ui.LastMessage().toStdString();
+    EXPECT_EQ(ui.messages.last().message, question);
+    if (New()) {
+        EXPECT_EQ(Read(PathOf(p.edited)), blank) << "the stored record is another";
+        EXPECT_FALSE(Exists(PathOf(own)));
+        EXPECT_EQ(Pending(), -1);
+    } else {
+        EXPECT_FALSE(Exists(PathOf(p.edited))) << "renumbered, its old file goes";
+    }
+    EXPECT_FALSE(view.apply->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, DeclinedOverwriteTest,
+                         testing::Combine(testing::ValuesIn(kAskingPages), testing::Values(Edited::New, Edited::Stored),
+                                          testing::Values(Transport::Controller, Transport::ProjectFolder)),
+                         [](const testing::TestParamInfo<Param> &info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) == Edited::New ? "_New_" : "_Stored_") +
+                                    TransportName(std::get<2>(info.param));
+                         });
+
+// ---------------------------------------------------------------- the Stations page
+
+// What is given a number another has on the Stations page, and how the user hears of it.
+struct StationsNumber {
+    const char *name;
+    // The station chosen; -1 for a new one made with "+".
+    int64_t station;
+    // The row shown in the navigation list: its section and item.
+    int section, item;
+    QString typed;
+    // A refusal in words, or the question answered Cancel.
+    QString told;
+    bool asked;
+    // Another row to choose and come back from; section -1 for none.
+    int otherSection, otherItem;
+};
+
+void PrintTo(const StationsNumber &subject, std::ostream *out)
+{
+    *out << subject.name;
+}
+
+// "Lobby" (1) keeps 8 buttons, "Booth" is 2; "Foyer Screen" (3) has its page 1 and, here, a page 2.
+const StationsNumber kStationsNumbers[] = {
+    {"Station", 1, 0, 0, "2", "Station 2 already exists.", false, 1, 0},
+    {"NewStation", -1, 0, 0, "2", "Station 2 already exists.", false, -1, -1},
+    {"Page", TestShow::kPagedStation, 0, 1, "2",
+     "Page 2 already exists. Please choose a different page number from 1 to 999.", false, 0, 0},
+    {"Button", 1, 1, 1, "3",
+     "Are you sure you want to change the number of Button 2 to Button 3 which will overwrite the existing Button 3?",
+     true, 1, 0},
+};
+
+using StationsParam = std::tuple<StationsNumber, Transport>;
+
+class DeclinedStationsNumberTest : public testing::TestWithParam<StationsParam>, protected ShowPlace {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenShow(std::get<1>(GetParam()) == Transport::ProjectFolder));
+        ASSERT_TRUE(waitUntil([&] { return Item(window, "Stations", "TRIGGERS") != nullptr; }, 15000));
+        PageResource second(2);
+        second.name = QStringLiteral("Second");
+        ASSERT_NO_FATAL_FAILURE(Write(QStringLiteral("stations/3/p2/") + second.FileName(), second.StringValue()));
+        ASSERT_TRUE(window->SelectItemByName("Stations", "TRIGGERS"));
+        page = qobject_cast<StationsEditorPanel *>(CurrentPage(window));
+        ASSERT_TRUE(page);
+        ASSERT_TRUE(waitUntil([&] { return page->CurrentStationID() == 0 && Settled(); }, 15000));
+    }
+    void TearDown() override { CloseShowPlace(); }
+
+    const StationsNumber &S() const { return std::get<0>(GetParam()); }
+    bool Settled() const { return StationsPageRead(page) && Quiet(); }
+    [[nodiscard]] bool ChooseRow(int section, int item)
+    {
+        const int row = StationsRow(page, section, item);
+        if (row < 0)
+            return false;
+        ClickStationsRow(page, row);
+        return waitUntil([&] { return page->NavigationList()->selectedRow() == row && Settled(); }, 15000);
+    }
+
+    StationsEditorPanel *page = nullptr;
+};
+
+TEST_P(DeclinedStationsNumberTest, ARefusedOrDeclinedNumberStoresNothingAndKeepsTheOtherEditsToApply)
+{
+    ScriptedUi &ui = ScriptedUi::Instance();
+    if (S().station < 0) {
+        Click(page->StationAddButton());
+        ASSERT_TRUE(waitUntil([&] { return page->newResource() > 0 && page->ApplyButton()->isEnabled(); }));
+    } else {
+        const int row = page->StationMenu()->RowWithID(S().station, {}, 0);
+        ASSERT_GE(row, 0);
+        PickStationsMenuRow(page->StationMenu(), row);
+        ASSERT_TRUE(waitUntil([&] { return page->CurrentStationID() == S().station && Settled(); }, 15000));
+        ASSERT_TRUE(ChooseRow(S().section, S().item));
+    }
+    const RecordPageTesting::PageView view = RecordPageTesting::ViewOf(page);
+    const std::shared_ptr<Resource> mine = RecordPageTesting::StationsPane(page)->record;
+    ASSERT_TRUE(mine);
+    const QString ownShown = view.number();
+    const QMap<QString, QByteArray> before = Files(QStringLiteral("stations/"));
+    view.typeName("Edited");
+    view.typeNumber(S().typed);
+
+    const qsizetype mark = Mark();
+    if (S().asked)
+        ui.messageAnswers.enqueue(platform::MessageAnswer::Cancel);
+    Click(page->ApplyButton());
+    ASSERT_TRUE(waitUntil([&] { return Settled(); }, 15000));
+    ASSERT_EQ(ui.messages.size(), 1) << ui.LastMessage().toStdString();
+    EXPECT_EQ(ui.messages.first().message, S().told);
+    EXPECT_TRUE(ui.messageAnswers.isEmpty());
+
+    const auto nothingStored = [&](const char *when) {
+        EXPECT_EQ(Differing(before, Files(QStringLiteral("stations/"))), QStringList()) << when;
+        EXPECT_EQ(WritesSince(mark), QStringList()) << when;
+    };
+    const auto stillToApply = [&](const char *when) {
+        EXPECT_EQ(view.number(), ownShown) << when;
+        EXPECT_TRUE(mine->StringValue().contains("Edited")) << when;
+        EXPECT_TRUE(page->ApplyButton()->isEnabled()) << when;
+        EXPECT_EQ(RecordPageTesting::StationsPane(page)->record, mine) << when;
+    };
+    nothingStored("at the refusal");
+    stillToApply("at the refusal");
+
+    if (S().otherSection >= 0) {
+        ASSERT_TRUE(ChooseRow(S().otherSection, S().otherItem));
+        nothingStored("the row left");
+        ASSERT_TRUE(ChooseRow(S().section, S().item));
+        stillToApply("the row chosen again");
+    }
+
+    // Closing asks about them, and stores nothing; the window stays open once the sheet has asked.
+    ASSERT_EQ(AskedOnClosing(window, [&] { return Settled(); }), UnstoredQuestion());
+    nothingStored("the window closed");
+    stillToApply("the window kept");
+    EXPECT_EQ(ui.messages.size(), 1) << ui.LastMessage().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, DeclinedStationsNumberTest,
+                         testing::Combine(testing::ValuesIn(kStationsNumbers),
+                                          testing::Values(Transport::Controller, Transport::ProjectFolder)),
+                         [](const testing::TestParamInfo<StationsParam> &info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    TransportName(std::get<1>(info.param));
+                         });
+
+} // namespace
+} // namespace declined_overwrite
