@@ -4,6 +4,7 @@
 // is told once, over the page, the navigation list or the station and page menus show what the card
 // holds, nothing more is read under the folder that went, and nothing is written into it, whatever
 // the user does: the edit pending there stays in the pane, named as not stored.
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
@@ -37,6 +38,7 @@
 #include "editors/stations/TriggerPropertiesPanel.h"
 #include "model/CueResource.h"
 #include "model/Resource.h"
+#include "panels/CueZonePanel.h"
 #include "panels/QVPageMenu.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/QVStationMenu.h"
@@ -646,6 +648,97 @@ INSTANTIATE_TEST_SUITE_P(Folders, GoneFolderWriteTest,
                                                           Action::CloseWindow, Action::Quit, Action::OtherRowThenClose,
                                                           Action::OtherRowThenQuit, Action::Signal)),
                          WriteCaseName);
+
+// ---------------------------------------------------------------- the zone's own settings
+
+// What the user does with the zone's settings edited, once told its folder has gone.
+enum class ZoneAction { Leave, OtherTab, CloseWindow, Quit, Signal };
+
+class GoneZoneSettingsTest : public testing::TestWithParam<ZoneAction>, protected GoneFolderFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(Open(Where::Controller, true));
+        ASSERT_TRUE(ShowPage(kShown[1]));
+        ASSERT_TRUE(StatusSeen());
+    }
+    void TearDown() override { Close(); }
+};
+
+// The zone's settings tab holds an edit when its folder goes: leaving the page, another tab, closing
+// the window or quitting stores nothing of it there, as for a preset's edit.
+TEST_P(GoneZoneSettingsTest, AZonesSettingsEditedAreNotStoredIntoItsFolderThatHasGone)
+{
+    const Shown &shown = kShown[1];
+    ScriptedUi &ui = ScriptedUi::Instance();
+    auto *cues = qobject_cast<CuesEditorPanel *>(page.data());
+    ASSERT_TRUE(cues);
+    QTest::mouseClick(cues->Tab(CuesEditorPanel::kZoneSettingsTab), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return cues->zonePanel() && cues->zonePanel()->ChannelsField()->isEnabled() && Quiet(); },
+                          15000));
+    SuperTextField *channels = cues->zonePanel()->ChannelsField();
+    channels->setFocus();
+    channels->selectAll();
+    QTest::keyClick(channels, Qt::Key_Backspace);
+    QTest::keyClicks(channels, "3,1,2");
+    ASSERT_TRUE(cues->zonePanel()->touched());
+    const QMap<QString, QByteArray> before = Files(shown.path);
+    ASSERT_NO_FATAL_FAILURE(TakeAway(shown, Taken::Moved));
+    ASSERT_TRUE(Relist(shown, Relisted::ByCounter));
+    ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1 && ShownNames(shown) == CardNames(shown, Taken::Moved) &&
+                                       Quiet(); },
+                          15000))
+        << Since(takenAt).join('\n').toStdString();
+    EXPECT_EQ(ui.messages.first().message, shown.told);
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->HasPendingEdits());
+
+    switch (GetParam()) {
+    case ZoneAction::Leave:
+        ASSERT_TRUE(Leave());
+        break;
+    case ZoneAction::OtherTab:
+        QTest::mouseClick(cues->Tab(CuesEditorPanel::kGeneralTab), Qt::LeftButton);
+        ASSERT_FALSE(cues->zonePanel());
+        break;
+    case ZoneAction::CloseWindow:
+    case ZoneAction::Quit: {
+        const bool quit = GetParam() == ZoneAction::Quit;
+        window->activateWindow();
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window; }));
+        QTest::keyClick(window, quit ? Qt::Key_Q : Qt::Key_W, Qt::ControlModifier);
+        ASSERT_TRUE(waitUntil([&] { return window->closingSheet() && window->closingSheet()->asking(); }, 15000));
+        EXPECT_EQ(window->closingSheet()->MessageLabel()->text(),
+                  quit ? "Quit without the changes to \"Demo\" that could not be stored?"
+                       : "Close \"Demo\" without the changes that could not be stored?");
+        QTest::mouseClick(window->closingSheet()->CloseButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return window.isNull(); }, 15000));
+        break;
+    }
+    case ZoneAction::Signal: {
+        const QuitSignals handlers(kNeverMs);
+        std::raise(SIGTERM);
+        ASSERT_TRUE(waitUntil([&] { return window.isNull(); }, 15000));
+        break;
+    }
+    }
+    ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
+    EXPECT_EQ(Writes(), QStringList()) << Since(takenAt).join('\n').toStdString();
+    EXPECT_FALSE(Exists(shown.path)) << "the folder came back";
+    EXPECT_EQ(Files(shown.movedTo), before);
+    EXPECT_EQ(ui.CountOf("message"), 1) << ui.LastMessage().toStdString();
+}
+
+std::string ZoneActionName(const testing::TestParamInfo<ZoneAction> &info)
+{
+    static const char *const kNames[] = {"Leave", "OtherTab", "CloseWindow", "Quit", "Signal"};
+    return kNames[int(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, GoneZoneSettingsTest,
+                         testing::Values(ZoneAction::Leave, ZoneAction::OtherTab, ZoneAction::CloseWindow,
+                                         ZoneAction::Quit, ZoneAction::Signal),
+                         ZoneActionName);
 
 // ---------------------------------------------------------------- found by a read
 
