@@ -1,7 +1,16 @@
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTimer>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <thread>
+#include <unistd.h>
 
+#include "LogCapture.h"
+#include "QuitSignals.h"
 #include "ScriptedUi.h"
 #include "WaitUntil.h"
 #include "platform/Application.h"
@@ -124,4 +133,73 @@ TEST(Application, DifferentErrorsWhileAWindowIsUpAreShownOneAfterAnother)
         for (int i = 0; i < expectedWindows; ++i)
             EXPECT_EQ(ui.messages[i].explanation, QString("failure %1").arg(i + 1));
     }
+}
+
+// ---- a quit on a signal whose event loop is held between the signal and its handling
+
+// The bound of a quit on a signal counts from the signal, however long the event loop took to come
+// to it: a loop held past the whole wait gives up waiting as soon as it runs, and says so.
+TEST(Application, AQuitOnASignalCountsItsWaitFromTheSignalNotFromTheLoop)
+{
+    platform::Application *app = TheApp();
+    ASSERT_NE(app, nullptr);
+    constexpr int kBoundMs = 1500;
+    constexpr int kExitMs = 500;
+    const QuitSignals handlers(kBoundMs);
+    app->quitExitMs = kExitMs;
+    LogCapture log;
+    log.SetRules(QStringLiteral("brevant.platform.info=true"));
+
+    std::raise(SIGTERM);
+    // Longer than all the bound leaves to wait: the loop that hears of the signal comes too late.
+    std::this_thread::sleep_for(std::chrono::milliseconds(kBoundMs - kExitMs + 100));
+    ASSERT_TRUE(waitUntil([&] { return app->IsQuitting(); }, 15000));
+    EXPECT_TRUE(log.Holds(QStringLiteral("Quitting without asking; waiting at most 0 ms for the windows")))
+        << log.lines.value(0).text.toStdString();
+    app->SetQuitting(false);
+}
+
+// The first signal arms the process's end at the bound inside its handler: a program whose event
+// loop never comes back to hear of the signal ends there all the same. The test runs itself again
+// as that program, its loop held until its input closes, which only a program that outlived its
+// bound sees.
+TEST(Application, AProgramWhoseLoopIsHeldEndsAtTheBoundOfItsSignal)
+{
+    if (qEnvironmentVariableIsSet("BREVANT_LOOP_HELD_AT_SIGNAL")) {
+        platform::Application *app = TheApp();
+        ASSERT_NE(app, nullptr);
+        app->quitWithoutAskingMs = 200;
+        app->QuitOnTerminationSignals(platform::Application::AtQuitBound::EndProcess);
+        std::raise(SIGTERM);
+        char byte = 0;
+        while (::read(STDIN_FILENO, &byte, 1) > 0) {
+        }
+        std::printf("the program outlived its bound\n");
+        std::fflush(stdout);
+        return;
+    }
+    QProcess held;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("BREVANT_LOOP_HELD_AT_SIGNAL", "1");
+    environment.insert("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=0");
+    environment.remove("GTEST_TOTAL_SHARDS");
+    environment.remove("GTEST_SHARD_INDEX");
+    environment.remove("GTEST_OUTPUT");
+    held.setProcessEnvironment(environment);
+    held.setProcessChannelMode(QProcess::MergedChannels);
+    held.start(QCoreApplication::applicationFilePath(),
+               {QStringLiteral("--gtest_filter=Application.AProgramWhoseLoopIsHeldEndsAtTheBoundOfItsSignal")});
+    ASSERT_TRUE(held.waitForStarted());
+    const bool ended = held.waitForFinished(60000);
+    if (!ended) {
+        held.closeWriteChannel();
+        held.waitForFinished(60000);
+    }
+    const QByteArray output = held.readAll();
+    EXPECT_TRUE(ended) << "the program outlived its bound:\n" << output.constData();
+    EXPECT_EQ(held.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(held.exitCode(), 0);
+    EXPECT_TRUE(output.contains("brevant.platform: Quitting: the quit's time is over; the program ends now\n"))
+        << output.constData();
+    EXPECT_FALSE(output.contains("outlived"));
 }
