@@ -1,5 +1,3 @@
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTimer>
 #include <chrono>
 #include <csignal>
@@ -12,6 +10,7 @@
 #include "LogCapture.h"
 #include "QuitSignals.h"
 #include "ScriptedUi.h"
+#include "TestChild.h"
 #include "WaitUntil.h"
 #include "platform/Application.h"
 
@@ -178,28 +177,11 @@ TEST(Application, AProgramWhoseLoopIsHeldEndsAtTheBoundOfItsSignal)
         std::fflush(stdout);
         return;
     }
-    QProcess held;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("BREVANT_LOOP_HELD_AT_SIGNAL", "1");
-    environment.insert("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=0");
-    environment.remove("GTEST_TOTAL_SHARDS");
-    environment.remove("GTEST_SHARD_INDEX");
-    environment.remove("GTEST_OUTPUT");
-    held.setProcessEnvironment(environment);
-    held.setProcessChannelMode(QProcess::MergedChannels);
-    held.start(QCoreApplication::applicationFilePath(),
-               {QStringLiteral("--gtest_filter=Application.AProgramWhoseLoopIsHeldEndsAtTheBoundOfItsSignal")});
-    ASSERT_TRUE(held.waitForStarted());
-    const bool ended = held.waitForFinished(60000);
-    if (!ended) {
-        held.closeWriteChannel();
-        held.waitForFinished(60000);
-    }
-    const QByteArray output = held.readAll();
-    EXPECT_TRUE(ended) << "the program outlived its bound:\n" << output.constData();
-    EXPECT_EQ(held.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(held.exitCode(), 0);
-    EXPECT_TRUE(output.contains("brevant.platform: Quitting: the quit's time is over; the program ends now\n"))
-        << output.constData();
-    EXPECT_FALSE(output.contains("outlived"));
+    const TestChild held = RunTestInAChild("BREVANT_LOOP_HELD_AT_SIGNAL", {}, 60000);
+    EXPECT_TRUE(held.ended) << "the program outlived its bound:\n" << held.output.constData();
+    EXPECT_EQ(held.status, QProcess::NormalExit);
+    EXPECT_EQ(held.exitCode, 0);
+    EXPECT_TRUE(held.output.contains("brevant.platform: Quitting: the quit's time is over; the program ends now\n"))
+        << held.output.constData();
+    EXPECT_FALSE(held.output.contains("outlived"));
 }

@@ -407,6 +407,58 @@ protected:
                ", and nothing is stored there.";
     }
 
+    // Another client moves the folder away, and the device's change counter has the page find it
+    // gone: it says so, once, and the lists show what the card holds.
+    void MovedAwayAndTold(const Shown &shown)
+    {
+        ASSERT_NO_FATAL_FAILURE(TakeAway(shown, Taken::Moved));
+        ASSERT_TRUE(Relist(shown, Relisted::ByCounter));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return ScriptedUi::Instance().CountOf("message") == 1 &&
+                       ShownNames(shown) == CardNames(shown, Taken::Moved) && Quiet();
+            },
+            15000))
+            << Since(takenAt).join('\n').toStdString();
+    }
+
+    // -- Closing the window, or quitting, once the folder has gone.
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        window->activateWindow();
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window; }));
+        QWidget *keys = QApplication::focusWidget();
+        QTest::keyClick(keys && keys->window() == window ? keys : window.data(), key, modifiers);
+    }
+    ClosingSheet *Sheet() const { return window ? window->closingSheet() : nullptr; }
+    // Ctrl+W or Ctrl+Q, and Close on the sheet that asks about the changes that could not be stored.
+    void CloseWithoutTheChanges(bool quit)
+    {
+        ASSERT_NO_FATAL_FAILURE(Press(quit ? Qt::Key_Q : Qt::Key_W, Qt::ControlModifier));
+        ASSERT_TRUE(waitUntil([&] { return Sheet() && Sheet()->asking(); }, 15000));
+        EXPECT_EQ(Sheet()->MessageLabel()->text(),
+                  quit ? "Quit without the changes to \"Demo\" that could not be stored?"
+                       : "Close \"Demo\" without the changes that could not be stored?");
+        QTest::mouseClick(Sheet()->CloseButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return window.isNull(); }, 15000));
+    }
+    // Nobody to ask: the window closes at once, what was not stored logged, never waiting out the bound.
+    void QuitOnASignal()
+    {
+        const QuitSignals handlers(kNeverMs);
+        std::raise(SIGTERM);
+        ASSERT_TRUE(waitUntil([&] { return window.isNull(); }, 15000));
+    }
+    // Nothing written since the folder went, which stays gone, the other client's folder as it left it
+    // (before), and nothing told but the one message.
+    void NothingWrittenThere(const Shown &shown, const QMap<QString, QByteArray> &before)
+    {
+        EXPECT_EQ(Writes(), QStringList()) << Since(takenAt).join('\n').toStdString();
+        EXPECT_FALSE(Exists(shown.path)) << "the folder came back";
+        EXPECT_EQ(Files(shown.movedTo), before);
+        EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 1) << ScriptedUi::Instance().LastMessage().toStdString();
+    }
+
     EditorWindowTesting::Project project;
     QPointer<EditorWindow> window;
     QPointer<QVEditorPanel> page;
@@ -538,31 +590,16 @@ protected:
         ASSERT_TRUE(StatusSeen());
     }
     void TearDown() override { Close(); }
-
-    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        window->activateWindow();
-        ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window; }));
-        QWidget *keys = QApplication::focusWidget();
-        QTest::keyClick(keys && keys->window() == window ? keys : window.data(), key, modifiers);
-    }
-    ClosingSheet *Sheet() const { return window ? window->closingSheet() : nullptr; }
 };
 
 TEST_P(GoneFolderWriteTest, NothingIsWrittenIntoAFolderThatHasGone)
 {
     const Shown &shown = std::get<0>(GetParam());
     const Action action = std::get<1>(GetParam());
-    ScriptedUi &ui = ScriptedUi::Instance();
     ASSERT_TRUE(Edit(shown));
     ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
     const QMap<QString, QByteArray> before = Files(shown.path);
-    ASSERT_NO_FATAL_FAILURE(TakeAway(shown, Taken::Moved));
-    ASSERT_TRUE(Relist(shown, Relisted::ByCounter));
-    ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1 && ShownNames(shown) == CardNames(shown, Taken::Moved) &&
-                                       Quiet(); },
-                          15000))
-        << Since(takenAt).join('\n').toStdString();
+    ASSERT_NO_FATAL_FAILURE(MovedAwayAndTold(shown));
     ASSERT_TRUE(page);
 
     switch (action) {
@@ -605,34 +642,19 @@ TEST_P(GoneFolderWriteTest, NothingIsWrittenIntoAFolderThatHasGone)
     }
         [[fallthrough]];
     case Action::CloseWindow:
-    case Action::Quit: {
-        const bool quit = action == Action::Quit || action == Action::OtherRowThenQuit;
-        ASSERT_NO_FATAL_FAILURE(Press(quit ? Qt::Key_Q : Qt::Key_W, Qt::ControlModifier));
-        ASSERT_TRUE(waitUntil([&] { return Sheet() && Sheet()->asking(); }, 15000));
-        EXPECT_EQ(Sheet()->MessageLabel()->text(),
-                  quit ? "Quit without the changes to \"Demo\" that could not be stored?"
-                       : "Close \"Demo\" without the changes that could not be stored?");
-        QTest::mouseClick(Sheet()->CloseButton(), Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([&] { return window.isNull(); }, 15000));
+    case Action::Quit:
+        ASSERT_NO_FATAL_FAILURE(CloseWithoutTheChanges(action == Action::Quit || action == Action::OtherRowThenQuit));
         break;
-    }
-    case Action::Signal: {
-        // Nobody to ask: the window closes at once, what was not stored logged, never waiting out the bound.
-        const QuitSignals handlers(kNeverMs);
-        std::raise(SIGTERM);
-        ASSERT_TRUE(waitUntil([&] { return window.isNull(); }, 15000));
+    case Action::Signal:
+        ASSERT_NO_FATAL_FAILURE(QuitOnASignal());
         break;
-    }
     }
     ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (action == Action::Leave && shown.folder != Folder::Station && shown.folder != Folder::StationPage) {
         EXPECT_TRUE(page.isNull()) << "left, the page of a folder that has gone closes";
     }
-    EXPECT_EQ(Writes(), QStringList()) << Since(takenAt).join('\n').toStdString();
-    EXPECT_FALSE(Exists(shown.path)) << "the folder came back";
-    EXPECT_EQ(Files(shown.movedTo), before);
-    EXPECT_EQ(ui.CountOf("message"), 1) << ui.LastMessage().toStdString();
+    NothingWrittenThere(shown, before);
 }
 
 std::string WriteCaseName(const testing::TestParamInfo<WriteCase> &info)
@@ -683,12 +705,7 @@ TEST_P(GoneZoneSettingsTest, AZonesSettingsEditedAreNotStoredIntoItsFolderThatHa
     QTest::keyClicks(channels, "3,1,2");
     ASSERT_TRUE(cues->zonePanel()->touched());
     const QMap<QString, QByteArray> before = Files(shown.path);
-    ASSERT_NO_FATAL_FAILURE(TakeAway(shown, Taken::Moved));
-    ASSERT_TRUE(Relist(shown, Relisted::ByCounter));
-    ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1 && ShownNames(shown) == CardNames(shown, Taken::Moved) &&
-                                       Quiet(); },
-                          15000))
-        << Since(takenAt).join('\n').toStdString();
+    ASSERT_NO_FATAL_FAILURE(MovedAwayAndTold(shown));
     EXPECT_EQ(ui.messages.first().message, shown.told);
     ASSERT_TRUE(page);
     EXPECT_TRUE(page->HasPendingEdits());
@@ -702,31 +719,15 @@ TEST_P(GoneZoneSettingsTest, AZonesSettingsEditedAreNotStoredIntoItsFolderThatHa
         ASSERT_FALSE(cues->zonePanel());
         break;
     case ZoneAction::CloseWindow:
-    case ZoneAction::Quit: {
-        const bool quit = GetParam() == ZoneAction::Quit;
-        window->activateWindow();
-        ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window; }));
-        QTest::keyClick(window, quit ? Qt::Key_Q : Qt::Key_W, Qt::ControlModifier);
-        ASSERT_TRUE(waitUntil([&] { return window->closingSheet() && window->closingSheet()->asking(); }, 15000));
-        EXPECT_EQ(window->closingSheet()->MessageLabel()->text(),
-                  quit ? "Quit without the changes to \"Demo\" that could not be stored?"
-                       : "Close \"Demo\" without the changes that could not be stored?");
-        QTest::mouseClick(window->closingSheet()->CloseButton(), Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([&] { return window.isNull(); }, 15000));
+    case ZoneAction::Quit:
+        ASSERT_NO_FATAL_FAILURE(CloseWithoutTheChanges(GetParam() == ZoneAction::Quit));
         break;
-    }
-    case ZoneAction::Signal: {
-        const QuitSignals handlers(kNeverMs);
-        std::raise(SIGTERM);
-        ASSERT_TRUE(waitUntil([&] { return window.isNull(); }, 15000));
+    case ZoneAction::Signal:
+        ASSERT_NO_FATAL_FAILURE(QuitOnASignal());
         break;
-    }
     }
     ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
-    EXPECT_EQ(Writes(), QStringList()) << Since(takenAt).join('\n').toStdString();
-    EXPECT_FALSE(Exists(shown.path)) << "the folder came back";
-    EXPECT_EQ(Files(shown.movedTo), before);
-    EXPECT_EQ(ui.CountOf("message"), 1) << ui.LastMessage().toStdString();
+    NothingWrittenThere(shown, before);
 }
 
 std::string ZoneActionName(const testing::TestParamInfo<ZoneAction> &info)
