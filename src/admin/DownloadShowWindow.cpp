@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
+#include <utility>
 
 #include "base/Text.h"
 #include "controls/SuperPushButton.h"
@@ -374,7 +375,7 @@ bool DownloadShowWindow::MakeArrivalFolder()
 void DownloadShowWindow::Stopped(const QString &text)
 {
     mStopped = true;
-    AddFailure(text);
+    mStopToTell = text;
     // Part of a show is never left where it could pass for the show.
     DiscardWhenWritten();
 }
@@ -388,6 +389,8 @@ void DownloadShowWindow::DiscardWhenWritten()
             return;
     }
     Discard();
+    if (const QString told = std::exchange(mStopToTell, {}); !told.isEmpty() && !mTerminate)
+        AddFailure(told);
 }
 
 void DownloadShowWindow::Discard()

@@ -153,4 +153,7 @@ private:
     bool mAwaitingWrites = false;
     // What arrived is to go once no file is being written.
     bool mDiscardPending = false;
+    // Why the download stopped, told once what arrived has gone: until then the window would say
+    // the download failed while part of the show still lies beside its place.
+    QString mStopToTell;
 };

@@ -1,9 +1,12 @@
 #include "app/App.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "admin/FirmwareUpdateWindow.h"
 #include "app/EditorWindow.h"
@@ -114,7 +117,9 @@ QString App::WebServer() const
 void App::Event_Open()
 {
     PreferencesModule::Initialize(QString::fromLatin1(kPackageInfo));
-    PreferencesModule::Preferences->Load(); // a missing or broken file leaves every default
+    // A missing or broken file leaves every default; a broken one is kept aside first.
+    PreferencesModule::Preferences->Load();
+    mUnreadablePreferences = PreferencesModule::Preferences->UnreadableFile();
 
     brevantVersionStr.clear();
     brevantVersion = 0;
@@ -214,6 +219,29 @@ void App::FinishStartup()
     NavigatorWindow *navigator = NavigatorWindow::Instance();
     navigator->show();
     navigator->raise();
+    TellUnreadablePreferences();
+}
+
+void App::TellUnreadablePreferences()
+{
+    const std::optional<PreferencesModule::Prefs::Unreadable> unreadable = std::exchange(mUnreadablePreferences, {});
+    if (!unreadable)
+        return;
+    NavigatorWindow *navigator = NavigatorWindow::Instance();
+    platform::MessageDialog dialog;
+    dialog.icon = platform::MessageDialog::Icon::Caution;
+    dialog.message = QStringLiteral("Your preferences could not be read: the program starts with its default preferences.");
+    if (!unreadable->keptAs.isEmpty()) {
+        dialog.explanation = QStringLiteral("The preferences file that could not be read is kept as \"%1\".")
+                                 .arg(QDir::toNativeSeparators(unreadable->keptAs));
+    } else {
+        const QString file = PreferencesModule::Preferences ? PreferencesModule::Preferences->FilePath() : QString();
+        dialog.explanation = QStringLiteral("The preferences file \"%1\" could not be moved aside either: it stays "
+                                            "as it was, and no change to the preferences is saved.")
+                                 .arg(QDir::toNativeSeparators(file));
+    }
+    // Once the Navigator is up: from the event loop, over it.
+    DeferredNotice::Ask(navigator, dialog, navigator);
 }
 
 // ---- menu handlers ----

@@ -6,8 +6,10 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/NetworkUtilities.h"
+#include "core/PreferencesModule.h"
 #include "device/DiscoveryEndpoint.h"
 #include "platform/Application.h"
 
@@ -131,6 +133,8 @@ private:
     void AskForPassword(const std::shared_ptr<Brevant> &device, const QString &showPath, qint64 failCount);
     void StartInternetCheck();
     void InternetCheck_Answered(bool reachable);
+    // Says, over the Navigator, that the preferences could not be read and where their file is kept.
+    void TellUnreadablePreferences();
 
     void EditorWindow_CloseCancelled();
     bool AnyEditorWindowOpen() const;
@@ -142,4 +146,6 @@ private:
     QPointer<InternetCheck> mInternetCheck;
     QList<std::function<void()>> mAfterInternetCheck;
     bool mStartupFinished = false;
+    // The preferences file the start-up could not read, to be told once the Navigator is up.
+    std::optional<PreferencesModule::Prefs::Unreadable> mUnreadablePreferences;
 };

@@ -8,6 +8,7 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <optional>
 
 #include "app/App.h"
 #include "app/ClosedWindowStores.h"
@@ -404,7 +405,8 @@ void EditorWindow::FolderGone()
     // Found inside a file request: the message waits for the event loop.
     DeferredNotice::Ask(this, dialog, Navigator(), [this](platform::MessageAnswer) { close(); });
     if (mBrevant && !mBrevant->IsOffline() && NavigatorWindow::Exists())
-        NavigatorWindow::Instance()->ShowFoundGone(*mBrevant);
+        NavigatorWindow::Instance()->ShowFoundGone(*mBrevant, mRequests ? mRequests->ShowsListedByTheCheck()
+                                                                        : std::nullopt);
 }
 
 void EditorWindow::MustClose()

@@ -243,13 +243,18 @@ void EditorWindowRequests::CheckShowList(const QString &showPath)
     // that answers nothing at all (one being mounted again) says nothing of the show.
     const QString folder = StringExtensions::PathStripTrailingSlash(showPath);
     const QString shows = StringExtensions::PathDir(folder);
-    auto listed = std::make_shared<bool>(false);
+    auto listed = std::make_shared<QStringList>();
     auto *reply = RequestReply::ForListing(this, QStringLiteral("the listing of ") + shows);
-    reply->entryListed = [listed, folder](const QString &path, const QDateTime &, qint64, bool) {
-        if (platform::SameText(StringExtensions::PathStripTrailingSlash(path), folder))
-            *listed = true;
+    reply->entryListed = [listed](const QString &path, const QDateTime &, qint64, bool) { listed->append(path); };
+    reply->listingEnded = [this, showPath, folder, listed] {
+        const bool there = std::any_of(listed->cbegin(), listed->cend(), [&](const QString &path) {
+            return platform::SameText(StringExtensions::PathStripTrailingSlash(path), folder);
+        });
+        // What the device listed tells the Navigator what it holds: it need not be asked again.
+        if (!there)
+            mShowsListed = *listed;
+        Checked(showPath, !there);
     };
-    reply->listingEnded = [this, showPath, listed] { Checked(showPath, !*listed); };
     reply->failed = [this, showPath, shows](const RequestOutcome &outcome, const QString &) {
         qCInfo(lcUi).noquote() << "the show's folder" << showPath << "did not answer, and the listing of" << shows
                                << "failed:" << DescribeOutcome(outcome);
@@ -268,6 +273,7 @@ void EditorWindowRequests::Checked(const QString &checkedPath, bool gone)
         ShowFolderGone();
         return;
     }
+    mShowsListed.reset();
     ReleaseHeldFailures();
 }
 

@@ -3,10 +3,12 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "device/RequestOutcome.h"
 
@@ -54,6 +56,9 @@ public:
     // on ends as DeviceCodes::ShowFolderGone.
     void ShowFolderGone();
     bool IsShowFolderGone() const { return mShowFolderGone; }
+    // The device's list of shows (each show's path) as the check that found the show gone got it;
+    // none when the show was found gone otherwise.
+    const std::optional<QStringList> &ShowsListedByTheCheck() const { return mShowsListed; }
     // A check of the show's folder is on its way.
     bool CheckingShowFolder() const { return mChecking; }
     // The window has closed: what it held ends now as it came, and later failures go on as they come,
@@ -111,6 +116,7 @@ private:
     std::function<QString()> mShowPath;
     bool mChecking = false;
     bool mShowFolderGone = false;
+    std::optional<QStringList> mShowsListed;
     bool mClosed = false;
     QList<HeldFailure> mHeldFailures;
 };

@@ -1,6 +1,8 @@
 // Opening shows in editor windows, and the web pages of devices whose shows open elsewhere.
 #include <QFileInfo>
+#include <QStringList>
 #include <QUrl>
+#include <optional>
 
 #include "app/App.h"
 #include "app/NavigatorWindow.h"
@@ -131,12 +133,16 @@ void NavigatorWindow::HandleOpenShow(const QString &folder)
     platform::Ui::Current().Message(this, "The selected file " + name + " is not a show project directory.");
 }
 
-void NavigatorWindow::ShowFoundGone(const Brevant &device)
+void NavigatorWindow::ShowFoundGone(const Brevant &device, const std::optional<QStringList> &listed)
 {
     // By serial: the window or the open may hold another object of the same device. A closed row
     // lists no shows; it asks afresh when it opens.
     const int row = mDeviceList->RowForDeviceBySerial(device.Identity().serialNumber);
     const QVDeviceListRowDataPtr data = row >= 0 ? mDeviceList->rowData(row) : nullptr;
-    if (data && data->brevant && mDeviceList->Expanded(row))
+    if (!data || !data->brevant || !mDeviceList->Expanded(row))
+        return;
+    if (listed)
+        mDeviceList->ShowsListed(data->brevant.get(), *listed);
+    else
         mDeviceList->UpdateShowListForBrevant(data->brevant.get());
 }

@@ -3,9 +3,11 @@
 #include <QMainWindow>
 #include <QNetworkInterface>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/NavigatorWindowHTTPInfo.h"
 
@@ -118,9 +120,10 @@ public:
     void DoOpenURL();
     void HandleOpenShow(const QString &folder);
     // The program found a show of this device gone (its window's folder, or the settings file an
-    // open asked for): the device's shows are listed again, so that the list leaves out what the
-    // card no longer holds, as any finished listing does.
-    void ShowFoundGone(const Brevant &device);
+    // open asked for): the list leaves out what the card no longer holds, as any finished listing
+    // does. listed: the device's list of shows as the finding got it, which the list then shows;
+    // without one the device's shows are listed again.
+    void ShowFoundGone(const Brevant &device, const std::optional<QStringList> &listed = std::nullopt);
 
     // Offline projects (NavigatorProjects.cpp).
     void AddFolderItemToProjectList(const QString &folder, bool openEditor);

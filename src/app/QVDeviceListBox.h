@@ -2,6 +2,7 @@
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QStringList>
 #include <memory>
 
 #include "app/QVDeviceListRowData.h"
@@ -52,6 +53,9 @@ public:
     void ShowListed(Brevant *device, const QString &path);
     void ShowsListingEnded();
     void UpdateShowListForBrevant(Brevant *device);
+    // The device's shows as a listing that has just ended gave them (the shows' paths), shown as
+    // UpdateShowListForBrevant's listing would show them, without asking the device again.
+    void ShowsListed(Brevant *device, const QStringList &paths);
     void MarkRowsForDelete(Brevant *device);
     void DeleteMarkedRows();
     int FindShowForDevice(Brevant *device, const QString &name);

@@ -2,6 +2,7 @@
 // insertion and the sweep of shows that are gone.
 #include <QList>
 #include <QPointer>
+#include <QStringList>
 #include <utility>
 
 #include "app/App.h"
@@ -289,6 +290,16 @@ void QVDeviceListBox::UpdateShowListForBrevant(Brevant *device)
         return;
     MarkRowsForDelete(device);
     RequestGetShowDirectoryListing(row);
+}
+
+void QVDeviceListBox::ShowsListed(Brevant *device, const QStringList &paths)
+{
+    if (RowForDevice(device) < 0)
+        return;
+    MarkRowsForDelete(device);
+    for (const QString &path : paths)
+        ShowListed(device, path);
+    ShowsListedOf(device);
 }
 
 void QVDeviceListBox::MarkRowsForDelete(Brevant *device)

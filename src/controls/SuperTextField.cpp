@@ -178,7 +178,7 @@ void SuperTextField::Event_TextChange()
         }
         mLastSelStart = mSelStart = SelStart();
         mLastSelLength = mSelLength = SelLength();
-        emit TextChange();
+        RaiseTextChange();
     } catch (const std::regex_error &error) {
         qCWarning(lcControls) << "Text change failed:" << error.what();
     }
@@ -222,7 +222,7 @@ void SuperTextField::NumberTextChange()
     mLastGoodText = text;
     mLastSelStart = mSelStart = SelStart();
     mLastSelLength = mSelLength = SelLength();
-    emit TextChange();
+    RaiseTextChange();
 }
 
 void SuperTextField::Reject(Refusal why)
@@ -230,11 +230,22 @@ void SuperTextField::Reject(Refusal why)
     RefusedKey::Refuse();
     emit EntryRefused(why);
     ++mDisableSelChange;
+    // The change notification of the text put back runs the filter again, which records the text
+    // but tells nothing: one key is one TextChange, raised below once the selection is back too, or
+    // the owner would take one key as two (a setting sent twice to the device).
+    ++mPuttingBack;
     SetText(mLastGoodText);
+    --mPuttingBack;
     SetSelStart(int(mLastSelStart));
     SetSelLength(int(mLastSelLength));
     --mDisableSelChange;
     mSelStart = mLastSelStart;
     mSelLength = mLastSelLength;
-    emit TextChange();
+    RaiseTextChange();
+}
+
+void SuperTextField::RaiseTextChange()
+{
+    if (mPuttingBack == 0)
+        emit TextChange();
 }

@@ -66,11 +66,14 @@ protected:
 private:
     void NumberTextChange();
     void Reject(Refusal why);
+    // Every TextChange goes out here: none while a refusal puts the last good text back.
+    void RaiseTextChange();
     int64_t ReadValue(const QString &text) const;
 
     Dictionary mDictionary;
     int64_t mDisableTextChange = 0;
     int64_t mDisableSelChange = 0;
+    int64_t mPuttingBack = 0;
     QString mLastGoodText;
     int64_t mLastSelStart = 0;
     int64_t mLastSelLength = 0;

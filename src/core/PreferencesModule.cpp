@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -64,21 +65,58 @@ bool Prefs::Load()
     QDir folder(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
     folder.mkpath(mAppName);
     mPreferencesFile = folder.filePath(mAppName + QStringLiteral("/") + mAppName + QStringLiteral(".pref"));
+    mUnreadable.reset();
 
+    const QFileInfo found(mPreferencesFile);
+    if (!found.exists() && !found.isSymLink())
+        return false;
     QFile file(mPreferencesFile);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray text = file.readAll().trimmed();
-    if (file.error() != QFileDevice::NoError)
-        return false;
-    if (text.isEmpty())
+    QByteArray text;
+    bool whole = file.open(QIODevice::ReadOnly);
+    if (whole) {
+        text = file.readAll().trimmed();
+        whole = file.error() == QFileDevice::NoError;
+        file.close();
+    }
+    if (whole && text.isEmpty())
         return true;
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
+    QJsonParseError error{};
+    const QJsonDocument document = whole ? QJsonDocument::fromJson(text, &error) : QJsonDocument();
+    if (!whole || error.error != QJsonParseError::NoError || !document.isObject()) {
+        KeepUnreadable();
         return false;
+    }
     mPreferences = document.object();
     return true;
+}
+
+void Prefs::KeepUnreadable()
+{
+    // Beside the file, so that whoever looks for it finds it, and named for what it is.
+    const QFileInfo info(mPreferencesFile);
+    const QString stem = info.completeBaseName() + QStringLiteral(" (unreadable ") +
+                         mNow().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss")) + QStringLiteral(")");
+    constexpr int kNameTries = 100;
+    for (int n = 1; n <= kNameTries; ++n) {
+        const QString kept = info.dir().filePath(stem + (n == 1 ? QString() : u' ' + QString::number(n)) +
+                                                 QStringLiteral(".") + info.suffix());
+        const QFileInfo taken(kept);
+        if (taken.exists() || taken.isSymLink())
+            continue;
+        // A rename keeps the very bytes, of a file nobody may read too, and never replaces another.
+        if (QFile::rename(mPreferencesFile, kept)) {
+            qCWarning(lcCore).noquote() << "The preferences file" << mPreferencesFile
+                                        << "could not be read; it is kept as" << kept;
+            mUnreadable = Unreadable{kept};
+            return;
+        }
+        const QFileInfo after(kept);
+        if (!after.exists() && !after.isSymLink())
+            break;
+    }
+    qCWarning(lcCore).noquote() << "The preferences file" << mPreferencesFile
+                                << "could not be read, nor kept aside; it stays in place and is not replaced";
+    mUnreadable = Unreadable{};
 }
 
 bool Prefs::Save()
@@ -86,6 +124,9 @@ bool Prefs::Save()
     if (mPreferencesFile.isEmpty())
         return false;
     mWrite.stop();
+    // What could be neither read nor moved aside is kept where it is.
+    if (mUnreadable && mUnreadable->keptAs.isEmpty())
+        return false;
     QSaveFile file(mPreferencesFile);
     if (!file.open(QIODevice::WriteOnly))
         return false;

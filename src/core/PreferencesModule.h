@@ -1,4 +1,5 @@
 #pragma once
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -8,7 +9,9 @@
 #include <QStringList>
 #include <QTimer>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "base/RuntimeException.h"
 
@@ -27,11 +30,24 @@ class Prefs {
 public:
     explicit Prefs(const QString &appName);
 
+    // A file that is there but could not be read whole (damaged, or unreadable), as Load found it.
+    struct Unreadable {
+        // Where its bytes are kept, beside it under a name of its own; empty when it could not be
+        // moved there, and then it stays in place and no save replaces it.
+        QString keptAs;
+    };
+
     // Designates the file (creating its folder) and reads it. False when the file is missing,
-    // unreadable or not a JSON object; the store then keeps what it held.
+    // unreadable or not a JSON object; the store then keeps what it held. One that is there but
+    // cannot be read whole is first kept beside it (UnreadableFile), so no save loses what it held.
     bool Load();
-    // Replaces the file as a whole (never half-written). False before the first Load or on a write error.
+    // What the last Load found of a file it could not read whole; none when it read it or found none.
+    const std::optional<Unreadable> &UnreadableFile() const { return mUnreadable; }
+    // Replaces the file as a whole (never half-written). False before the first Load, on a write
+    // error, or while a file Load could not read nor keep aside stands in its place.
     bool Save();
+    // The time that names a kept file; the computer's clock unless set.
+    void SetClock(std::function<QDateTime()> now) { mNow = std::move(now); }
     // True while a change waits for its write.
     bool ChangeWaiting() const { return mWrite.isActive(); }
 
@@ -63,10 +79,14 @@ private:
     // Stores value under key; a value equal to the stored one changes nothing and writes nothing.
     void Put(const QString &key, const QJsonValue &value);
     void WriteChanges();
+    // Moves the file Load could not read to a free name beside it, never over another file.
+    void KeepUnreadable();
 
     QString mAppName;
     QJsonObject mPreferences;
     QString mPreferencesFile;
+    std::optional<Unreadable> mUnreadable;
+    std::function<QDateTime()> mNow = [] { return QDateTime::currentDateTime(); };
     QTimer mWrite;
 };
 

@@ -76,7 +76,7 @@ TEST_F(SuperTextFieldTest, NumberFieldRefusesALetterWithABeepAndPutsTheGoodTextB
     Type(QStringLiteral("a"));
     EXPECT_EQ(field->Text(), QStringLiteral("12"));
     EXPECT_EQ(ui.beeps, 1);
-    EXPECT_GE(text.count(), 1);
+    EXPECT_EQ(text.count(), 1) << "one key, one change";
     // The field keeps working after the refusal.
     Type(QStringLiteral("3"));
     EXPECT_EQ(field->Text(), QStringLiteral("123"));
@@ -132,6 +132,7 @@ TEST_F(SuperTextFieldTest, PinningDuringEntryPutsInTheBoundWithTheCaretBehindIt)
     field->pinDuringEntry = true;
     field->pinMin = 1;
     field->pinMax = 512;
+    QSignalSpy text(field, &platform::TextField::TextChange);
     Type(QStringLiteral("6"));
     Type(QStringLiteral("0"));
     EXPECT_EQ(ui.beeps, 0);
@@ -142,6 +143,7 @@ TEST_F(SuperTextFieldTest, PinningDuringEntryPutsInTheBoundWithTheCaretBehindIt)
     EXPECT_EQ(field->Text(), QStringLiteral("512"));
     EXPECT_EQ(ui.beeps, 2);
     EXPECT_EQ(field->cursorPosition(), 3);
+    EXPECT_EQ(text.count(), 4) << "one change a key, the pinned ones too";
 
     field->SetTextQuietly(QString());
     Type(QStringLiteral("0"));

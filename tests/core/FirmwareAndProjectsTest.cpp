@@ -2,13 +2,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <memory>
-#include <unistd.h>
 
 #include "FileBytes.h"
+#include "WithoutCapabilities.h"
 #include "core/BrevantDeviceExtensions.h"
 #include "core/FileExtensions.h"
 #include "core/FirmwareExtensions.h"
@@ -257,19 +255,12 @@ TEST(Projects, DeleteNeverFollowsLinks)
     EXPECT_EQ(FileBytes(root.path() + "/outside/precious.txt"), "keep");
 }
 
-// A folder without write permission holds a file the deletion cannot remove. Root, whether real or
-// only inside a user namespace, may override permissions: then the test runs itself again without
-// any capability for that part, where the folder's permissions hold for it as for anyone.
+// A folder without write permission holds a file the deletion cannot remove; for root too, whose
+// capabilities the test drops.
 TEST(Projects, DeleteGoesOnAfterAnUndeletableFile)
 {
-    const QByteArray childTree = qgetenv("BREVANT_DELETE_TREE");
-    if (!childTree.isEmpty()) {
-        const int code = FileExtensions::DeleteEntireFolder(QString::fromLocal8Bit(childTree),
-                                                            qgetenv("BREVANT_CONTINUE") == "1");
-        printf("code=%d\n", code);
+    if (!RunsWithoutCapabilities())
         return;
-    }
-
     for (const bool continueOnError : {true, false}) {
         QTemporaryDir root;
         const QString tree = root.path() + "/Demo";
@@ -278,28 +269,8 @@ TEST(Projects, DeleteGoesOnAfterAnUndeletableFile)
         WriteFile(tree + "/sub/b.cue");
         WriteFile(tree + "/z.cfg");
 
-        int code = -1;
         ASSERT_TRUE(QFile::setPermissions(tree + "/locked", QFile::ReadOwner | QFile::ExeOwner));
-        if (geteuid() == 0) {
-            QProcess child;
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            environment.insert("BREVANT_DELETE_TREE", tree);
-            environment.insert("BREVANT_CONTINUE", continueOnError ? "1" : "0");
-            environment.insert("ASAN_OPTIONS", "detect_leaks=0");
-            environment.remove("GTEST_TOTAL_SHARDS");
-            environment.remove("GTEST_SHARD_INDEX");
-            child.setProcessEnvironment(environment);
-            child.start("setpriv", QStringList{"--inh-caps=-all", "--bounding-set=-all",
-                                               QCoreApplication::applicationFilePath(),
-                                               "--gtest_filter=Projects.DeleteGoesOnAfterAnUndeletableFile"});
-            ASSERT_TRUE(child.waitForFinished(60000));
-            const QByteArray output = child.readAllStandardOutput();
-            const qsizetype at = output.indexOf("code=");
-            ASSERT_GE(at, 0) << output.constData() << child.readAllStandardError().constData();
-            code = output.mid(at + 5).split('\n').first().toInt();
-        } else {
-            code = FileExtensions::DeleteEntireFolder(tree, continueOnError);
-        }
+        const int code = FileExtensions::DeleteEntireFolder(tree, continueOnError);
         QFile::setPermissions(tree + "/locked", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
         EXPECT_NE(code, 0);

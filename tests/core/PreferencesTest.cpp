@@ -1,13 +1,20 @@
+#include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QStandardPaths>
+#include <QTime>
 #include <QTimer>
 #include <QUuid>
 #include <gtest/gtest.h>
 
+#include "AtScopeExit.h"
+#include "FileBytes.h"
 #include "LogCapture.h"
 #include "WaitUntil.h"
+#include "WithoutCapabilities.h"
 #include "core/PreferencesModule.h"
 
 using PreferencesModule::Prefs;
@@ -232,19 +239,123 @@ TEST_F(PreferencesTest, EmptyOrBlankFileLoadsAsEmpty)
     }
 }
 
-TEST_F(PreferencesTest, BadFileKeepsTheStoreAndStaysUntilSaved)
+// A file that is not the preferences' JSON object is kept aside, and the store keeps what it held.
+TEST_F(PreferencesTest, BadFileKeepsTheStoreAndGoesAside)
 {
     WriteFile(R"({"LayoutScale": 150})");
     Prefs prefs(appName);
+    prefs.SetClock([] { return QDateTime(QDate(2024, 3, 9), QTime(21, 5, 7)); });
     ASSERT_TRUE(prefs.Load());
+    EXPECT_FALSE(prefs.UnreadableFile());
+    int n = 1;
     for (const QByteArray &bad : {QByteArray("{\"LayoutScale\": "), QByteArray("[1, 2]"), QByteArray("not json")}) {
         WriteFile(bad);
         EXPECT_FALSE(prefs.Load()) << bad.constData();
         EXPECT_EQ(prefs.IntegerValue("LayoutScale", 100), 150) << bad.constData();
-        EXPECT_EQ(ReadFile(), bad);
+        const QString kept = folder + "/" + appName + " (unreadable 2024-03-09 21.05.07)" +
+                             (n++ == 1 ? QString() : " " + QString::number(n - 1)) + ".pref";
+        ASSERT_TRUE(prefs.UnreadableFile());
+        EXPECT_EQ(prefs.UnreadableFile()->keptAs, kept);
+        EXPECT_EQ(FileBytes(kept), bad);
+        EXPECT_FALSE(QFile::exists(filePath));
     }
     ASSERT_TRUE(prefs.Save());
     EXPECT_EQ(QJsonDocument::fromJson(ReadFile()).object()["LayoutScale"].toInt(), 150);
+}
+
+// The preferences as a remote device added leaves them, written by hand.
+const QByteArray kRemembered = R"({
+    "LayoutScale": 150,
+    "RemoteDevices": [
+        {
+            "Address": "127.0.0.1:8080",
+            "Name": "Upstairs"
+        }
+    ]
+}
+)";
+
+struct DamagedCase {
+    const char *name;
+    QByteArray bytes;
+    bool unreadable; // nobody may read it
+};
+
+// A preferences file that is there but cannot be read whole is never saved over: before anything is
+// written, its bytes are kept beside it under a name of its own that no earlier kept file has, and
+// the store starts empty, on the defaults. The next change writes a fresh file in its place.
+TEST_F(PreferencesTest, AFileThatCannotBeReadWholeIsKeptBesideItUnderANameOfItsOwn)
+{
+    if (!RunsWithoutCapabilities())
+        return;
+    const qsizetype member = kRemembered.indexOf("\"RemoteDevices\"");
+    QByteArray stray = kRemembered;
+    stray.insert(member, '#');
+    QByteArray strayInAValue = kRemembered;
+    strayInAValue.insert(kRemembered.indexOf("Upstairs") + 2, char(0xFF));
+    const DamagedCase cases[] = {
+        {"cut in half", kRemembered.left(kRemembered.size() / 2), false},
+        {"a stray byte between two members", stray, false},
+        {"a stray byte that is no text in a value", strayInAValue, false},
+        {"a file nobody may read", kRemembered, true},
+    };
+    const QString stem = folder + "/" + appName + " (unreadable 2024-03-09 21.05.07)";
+    const QStringList keptNames{stem + ".pref", stem + " 2.pref"};
+    for (const DamagedCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder).removeRecursively();
+        // Twice: the second file, kept in the same second, leaves the first as it was.
+        for (const QString &keptAs : keptNames) {
+            WriteFile(c.bytes);
+            if (c.unreadable)
+                ASSERT_TRUE(QFile::setPermissions(filePath, QFile::WriteOwner));
+            Prefs prefs(appName);
+            prefs.SetClock([] { return QDateTime(QDate(2024, 3, 9), QTime(21, 5, 7)); });
+            EXPECT_FALSE(prefs.Load());
+            ASSERT_TRUE(prefs.UnreadableFile());
+            EXPECT_EQ(prefs.UnreadableFile()->keptAs, keptAs);
+            EXPECT_EQ(prefs.IntegerValue("LayoutScale", 100), 100) << "the defaults";
+            EXPECT_TRUE(prefs.JSONArrayValue("RemoteDevices").isEmpty());
+            EXPECT_FALSE(QFileInfo::exists(filePath));
+
+            prefs.SetIntegerValue("UpdateType", 1);
+            ASSERT_TRUE(waitUntil([&] { return !prefs.ChangeWaiting(); }));
+            EXPECT_EQ(OnDisk(), QJsonObject({{"UpdateType", 1}}));
+        }
+        for (const QString &kept : keptNames) {
+            if (c.unreadable)
+                ASSERT_TRUE(QFile::setPermissions(kept, QFile::ReadOwner | QFile::WriteOwner));
+            EXPECT_EQ(FileBytes(kept), c.bytes) << kept.toStdString();
+        }
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 3);
+    }
+}
+
+// A file that can be neither read nor moved aside (its folder may not be written) stays in place,
+// byte for byte, and nothing is saved over it.
+TEST_F(PreferencesTest, AFileThatCannotBeReadNorKeptAsideIsNeverSavedOver)
+{
+    if (!RunsWithoutCapabilities())
+        return;
+    WriteFile(kRemembered);
+    ASSERT_TRUE(QFile::setPermissions(filePath, QFile::WriteOwner));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    const AtScopeExit writable([&] {
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(filePath, QFile::ReadOwner | QFile::WriteOwner);
+    });
+    Prefs prefs(appName);
+    EXPECT_FALSE(prefs.Load());
+    ASSERT_TRUE(prefs.UnreadableFile());
+    EXPECT_EQ(prefs.UnreadableFile()->keptAs, QString());
+    // The folder writable again, nothing is written over the file still.
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    prefs.SetIntegerValue("UpdateType", 1);
+    ASSERT_TRUE(waitUntil([&] { return !prefs.ChangeWaiting(); }));
+    EXPECT_FALSE(prefs.Save());
+    ASSERT_TRUE(QFile::setPermissions(filePath, QFile::ReadOwner | QFile::WriteOwner));
+    EXPECT_EQ(ReadFile(), kRemembered);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({appName + ".pref"}));
 }
 
 TEST_F(PreferencesTest, SecondLoadReplacesOrKeeps)

@@ -1,8 +1,16 @@
 #include <QTimer>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <thread>
+#include <unistd.h>
 
+#include "LogCapture.h"
+#include "QuitSignals.h"
 #include "ScriptedUi.h"
+#include "TestChild.h"
 #include "WaitUntil.h"
 #include "platform/Application.h"
 
@@ -124,4 +132,56 @@ TEST(Application, DifferentErrorsWhileAWindowIsUpAreShownOneAfterAnother)
         for (int i = 0; i < expectedWindows; ++i)
             EXPECT_EQ(ui.messages[i].explanation, QString("failure %1").arg(i + 1));
     }
+}
+
+// ---- a quit on a signal whose event loop is held between the signal and its handling
+
+// The bound of a quit on a signal counts from the signal, however long the event loop took to come
+// to it: a loop held past the whole wait gives up waiting as soon as it runs, and says so.
+TEST(Application, AQuitOnASignalCountsItsWaitFromTheSignalNotFromTheLoop)
+{
+    platform::Application *app = TheApp();
+    ASSERT_NE(app, nullptr);
+    constexpr int kBoundMs = 1500;
+    constexpr int kExitMs = 500;
+    const QuitSignals handlers(kBoundMs);
+    app->quitExitMs = kExitMs;
+    LogCapture log;
+    log.SetRules(QStringLiteral("brevant.platform.info=true"));
+
+    std::raise(SIGTERM);
+    // Longer than all the bound leaves to wait: the loop that hears of the signal comes too late.
+    std::this_thread::sleep_for(std::chrono::milliseconds(kBoundMs - kExitMs + 100));
+    ASSERT_TRUE(waitUntil([&] { return app->IsQuitting(); }, 15000));
+    EXPECT_TRUE(log.Holds(QStringLiteral("Quitting without asking; waiting at most 0 ms for the windows")))
+        << log.lines.value(0).text.toStdString();
+    app->SetQuitting(false);
+}
+
+// The first signal arms the process's end at the bound inside its handler: a program whose event
+// loop never comes back to hear of the signal ends there all the same. The test runs itself again
+// as that program, its loop held until its input closes, which only a program that outlived its
+// bound sees.
+TEST(Application, AProgramWhoseLoopIsHeldEndsAtTheBoundOfItsSignal)
+{
+    if (qEnvironmentVariableIsSet("BREVANT_LOOP_HELD_AT_SIGNAL")) {
+        platform::Application *app = TheApp();
+        ASSERT_NE(app, nullptr);
+        app->quitWithoutAskingMs = 200;
+        app->QuitOnTerminationSignals(platform::Application::AtQuitBound::EndProcess);
+        std::raise(SIGTERM);
+        char byte = 0;
+        while (::read(STDIN_FILENO, &byte, 1) > 0) {
+        }
+        std::printf("the program outlived its bound\n");
+        std::fflush(stdout);
+        return;
+    }
+    const TestChild held = RunTestInAChild("BREVANT_LOOP_HELD_AT_SIGNAL", {}, 60000);
+    EXPECT_TRUE(held.ended) << "the program outlived its bound:\n" << held.output.constData();
+    EXPECT_EQ(held.status, QProcess::NormalExit);
+    EXPECT_EQ(held.exitCode, 0);
+    EXPECT_TRUE(held.output.contains("brevant.platform: Quitting: the quit's time is over; the program ends now\n"))
+        << held.output.constData();
+    EXPECT_FALSE(held.output.contains("outlived"));
 }

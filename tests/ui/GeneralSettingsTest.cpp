@@ -332,6 +332,31 @@ TEST_F(GeneralSettingsTest, AudioTypedDigitsLeaveTheDeviceAtTheLastAndApplyTakes
         << "Apply sends no volume, nor does the reload that follows Revert; Revert sends it";
 }
 
+// A key that takes the volume past 100 leaves 100 in the field, with a beep, and sends that volume
+// once, as any other key sends the volume it leaves. Each key's sends end before the next key.
+TEST_F(GeneralSettingsTest, AudioTypedPastTheTopSendsTheTopOncePerKey)
+{
+    GeneralEditorPanel *general = OpenGeneral("audio = { volume = 40; };\n");
+    auto *audio = Choose<AudioEditorPanel>(general, "Audio");
+    ASSERT_TRUE(audio);
+    audio->VolumeField->setFocus();
+    audio->VolumeField->selectAll();
+    const int beeps = ScriptedUi::Instance().beeps;
+    QList<QByteArray> sent;
+    for (const char *key : {"1", "5", "0", "7"}) {
+        fake.requests.clear();
+        QTest::keyClicks(audio->VolumeField, key);
+        const QList<QByteArray> targets = SettledTargets();
+        for (const QByteArray &target : targets)
+            sent << key + QByteArray(" ") + target;
+    }
+    EXPECT_EQ(audio->VolumeField->text(), "100");
+    EXPECT_EQ(audio->VolumeSlider->Value(), 100);
+    EXPECT_EQ(ScriptedUi::Instance().beeps - beeps, 2);
+    EXPECT_EQ(sent, (QList<QByteArray>{"1 /set.cgi?dst=audio&volume=1", "5 /set.cgi?dst=audio&volume=15",
+                                       "0 /set.cgi?dst=audio&volume=100", "7 /set.cgi?dst=audio&volume=100"}));
+}
+
 TEST_F(GeneralSettingsTest, SliderReportsOnlyTheUsersChangeOnce)
 {
     GeneralEditorPanel *general = OpenGeneral("audio = { volume = 50; };\n");

@@ -4,6 +4,7 @@
 // is told once, over the page, the navigation list or the station and page menus show what the card
 // holds, nothing more is read under the folder that went, and nothing is written into it, whatever
 // the user does: the edit pending there stays in the pane, named as not stored.
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
@@ -37,6 +38,7 @@
 #include "editors/stations/TriggerPropertiesPanel.h"
 #include "model/CueResource.h"
 #include "model/Resource.h"
+#include "panels/CueZonePanel.h"
 #include "panels/QVPageMenu.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/QVStationMenu.h"
@@ -405,6 +407,58 @@ protected:
                ", and nothing is stored there.";
     }
 
+    // Another client moves the folder away, and the device's change counter has the page find it
+    // gone: it says so, once, and the lists show what the card holds.
+    void MovedAwayAndTold(const Shown &shown)
+    {
+        ASSERT_NO_FATAL_FAILURE(TakeAway(shown, Taken::Moved));
+        ASSERT_TRUE(Relist(shown, Relisted::ByCounter));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return ScriptedUi::Instance().CountOf("message") == 1 &&
+                       ShownNames(shown) == CardNames(shown, Taken::Moved) && Quiet();
+            },
+            15000))
+            << Since(takenAt).join('\n').toStdString();
+    }
+
+    // -- Closing the window, or quitting, once the folder has gone.
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        window->activateWindow();
+        ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window; }));
+        QWidget *keys = QApplication::focusWidget();
+        QTest::keyClick(keys && keys->window() == window ? keys : window.data(), key, modifiers);
+    }
+    ClosingSheet *Sheet() const { return window ? window->closingSheet() : nullptr; }
+    // Ctrl+W or Ctrl+Q, and Close on the sheet that asks about the changes that could not be stored.
+    void CloseWithoutTheChanges(bool quit)
+    {
+        ASSERT_NO_FATAL_FAILURE(Press(quit ? Qt::Key_Q : Qt::Key_W, Qt::ControlModifier));
+        ASSERT_TRUE(waitUntil([&] { return Sheet() && Sheet()->asking(); }, 15000));
+        EXPECT_EQ(Sheet()->MessageLabel()->text(),
+                  quit ? "Quit without the changes to \"Demo\" that could not be stored?"
+                       : "Close \"Demo\" without the changes that could not be stored?");
+        QTest::mouseClick(Sheet()->CloseButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return window.isNull(); }, 15000));
+    }
+    // Nobody to ask: the window closes at once, what was not stored logged, never waiting out the bound.
+    void QuitOnASignal()
+    {
+        const QuitSignals handlers(kNeverMs);
+        std::raise(SIGTERM);
+        ASSERT_TRUE(waitUntil([&] { return window.isNull(); }, 15000));
+    }
+    // Nothing written since the folder went, which stays gone, the other client's folder as it left it
+    // (before), and nothing told but the one message.
+    void NothingWrittenThere(const Shown &shown, const QMap<QString, QByteArray> &before)
+    {
+        EXPECT_EQ(Writes(), QStringList()) << Since(takenAt).join('\n').toStdString();
+        EXPECT_FALSE(Exists(shown.path)) << "the folder came back";
+        EXPECT_EQ(Files(shown.movedTo), before);
+        EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 1) << ScriptedUi::Instance().LastMessage().toStdString();
+    }
+
     EditorWindowTesting::Project project;
     QPointer<EditorWindow> window;
     QPointer<QVEditorPanel> page;
@@ -536,31 +590,16 @@ protected:
         ASSERT_TRUE(StatusSeen());
     }
     void TearDown() override { Close(); }
-
-    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        window->activateWindow();
-        ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window; }));
-        QWidget *keys = QApplication::focusWidget();
-        QTest::keyClick(keys && keys->window() == window ? keys : window.data(), key, modifiers);
-    }
-    ClosingSheet *Sheet() const { return window ? window->closingSheet() : nullptr; }
 };
 
 TEST_P(GoneFolderWriteTest, NothingIsWrittenIntoAFolderThatHasGone)
 {
     const Shown &shown = std::get<0>(GetParam());
     const Action action = std::get<1>(GetParam());
-    ScriptedUi &ui = ScriptedUi::Instance();
     ASSERT_TRUE(Edit(shown));
     ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
     const QMap<QString, QByteArray> before = Files(shown.path);
-    ASSERT_NO_FATAL_FAILURE(TakeAway(shown, Taken::Moved));
-    ASSERT_TRUE(Relist(shown, Relisted::ByCounter));
-    ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1 && ShownNames(shown) == CardNames(shown, Taken::Moved) &&
-                                       Quiet(); },
-                          15000))
-        << Since(takenAt).join('\n').toStdString();
+    ASSERT_NO_FATAL_FAILURE(MovedAwayAndTold(shown));
     ASSERT_TRUE(page);
 
     switch (action) {
@@ -603,34 +642,19 @@ TEST_P(GoneFolderWriteTest, NothingIsWrittenIntoAFolderThatHasGone)
     }
         [[fallthrough]];
     case Action::CloseWindow:
-    case Action::Quit: {
-        const bool quit = action == Action::Quit || action == Action::OtherRowThenQuit;
-        ASSERT_NO_FATAL_FAILURE(Press(quit ? Qt::Key_Q : Qt::Key_W, Qt::ControlModifier));
-        ASSERT_TRUE(waitUntil([&] { return Sheet() && Sheet()->asking(); }, 15000));
-        EXPECT_EQ(Sheet()->MessageLabel()->text(),
-                  quit ? "Quit without the changes to \"Demo\" that could not be stored?"
-                       : "Close \"Demo\" without the changes that could not be stored?");
-        QTest::mouseClick(Sheet()->CloseButton(), Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([&] { return window.isNull(); }, 15000));
+    case Action::Quit:
+        ASSERT_NO_FATAL_FAILURE(CloseWithoutTheChanges(action == Action::Quit || action == Action::OtherRowThenQuit));
         break;
-    }
-    case Action::Signal: {
-        // Nobody to ask: the window closes at once, what was not stored logged, never waiting out the bound.
-        const QuitSignals handlers(kNeverMs);
-        std::raise(SIGTERM);
-        ASSERT_TRUE(waitUntil([&] { return window.isNull(); }, 15000));
+    case Action::Signal:
+        ASSERT_NO_FATAL_FAILURE(QuitOnASignal());
         break;
-    }
     }
     ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (action == Action::Leave && shown.folder != Folder::Station && shown.folder != Folder::StationPage) {
         EXPECT_TRUE(page.isNull()) << "left, the page of a folder that has gone closes";
     }
-    EXPECT_EQ(Writes(), QStringList()) << Since(takenAt).join('\n').toStdString();
-    EXPECT_FALSE(Exists(shown.path)) << "the folder came back";
-    EXPECT_EQ(Files(shown.movedTo), before);
-    EXPECT_EQ(ui.CountOf("message"), 1) << ui.LastMessage().toStdString();
+    NothingWrittenThere(shown, before);
 }
 
 std::string WriteCaseName(const testing::TestParamInfo<WriteCase> &info)
@@ -646,6 +670,76 @@ INSTANTIATE_TEST_SUITE_P(Folders, GoneFolderWriteTest,
                                                           Action::CloseWindow, Action::Quit, Action::OtherRowThenClose,
                                                           Action::OtherRowThenQuit, Action::Signal)),
                          WriteCaseName);
+
+// ---------------------------------------------------------------- the zone's own settings
+
+// What the user does with the zone's settings edited, once told its folder has gone.
+enum class ZoneAction { Leave, OtherTab, CloseWindow, Quit, Signal };
+
+class GoneZoneSettingsTest : public testing::TestWithParam<ZoneAction>, protected GoneFolderFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(Open(Where::Controller, true));
+        ASSERT_TRUE(ShowPage(kShown[1]));
+        ASSERT_TRUE(StatusSeen());
+    }
+    void TearDown() override { Close(); }
+};
+
+// The zone's settings tab holds an edit when its folder goes: leaving the page, another tab, closing
+// the window or quitting stores nothing of it there, as for a preset's edit.
+TEST_P(GoneZoneSettingsTest, AZonesSettingsEditedAreNotStoredIntoItsFolderThatHasGone)
+{
+    const Shown &shown = kShown[1];
+    ScriptedUi &ui = ScriptedUi::Instance();
+    auto *cues = qobject_cast<CuesEditorPanel *>(page.data());
+    ASSERT_TRUE(cues);
+    QTest::mouseClick(cues->Tab(CuesEditorPanel::kZoneSettingsTab), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return cues->zonePanel() && cues->zonePanel()->ChannelsField()->isEnabled() && Quiet(); },
+                          15000));
+    SuperTextField *channels = cues->zonePanel()->ChannelsField();
+    channels->setFocus();
+    channels->selectAll();
+    QTest::keyClick(channels, Qt::Key_Backspace);
+    QTest::keyClicks(channels, "3,1,2");
+    ASSERT_TRUE(cues->zonePanel()->touched());
+    const QMap<QString, QByteArray> before = Files(shown.path);
+    ASSERT_NO_FATAL_FAILURE(MovedAwayAndTold(shown));
+    EXPECT_EQ(ui.messages.first().message, shown.told);
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->HasPendingEdits());
+
+    switch (GetParam()) {
+    case ZoneAction::Leave:
+        ASSERT_TRUE(Leave());
+        break;
+    case ZoneAction::OtherTab:
+        QTest::mouseClick(cues->Tab(CuesEditorPanel::kGeneralTab), Qt::LeftButton);
+        ASSERT_FALSE(cues->zonePanel());
+        break;
+    case ZoneAction::CloseWindow:
+    case ZoneAction::Quit:
+        ASSERT_NO_FATAL_FAILURE(CloseWithoutTheChanges(GetParam() == ZoneAction::Quit));
+        break;
+    case ZoneAction::Signal:
+        ASSERT_NO_FATAL_FAILURE(QuitOnASignal());
+        break;
+    }
+    ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
+    NothingWrittenThere(shown, before);
+}
+
+std::string ZoneActionName(const testing::TestParamInfo<ZoneAction> &info)
+{
+    static const char *const kNames[] = {"Leave", "OtherTab", "CloseWindow", "Quit", "Signal"};
+    return kNames[int(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, GoneZoneSettingsTest,
+                         testing::Values(ZoneAction::Leave, ZoneAction::OtherTab, ZoneAction::CloseWindow,
+                                         ZoneAction::Quit, ZoneAction::Signal),
+                         ZoneActionName);
 
 // ---------------------------------------------------------------- found by a read
 

@@ -2486,9 +2486,9 @@ TEST_F(TransferTest, AShowTheProgramFindsGoneLeavesTheNavigatorsList)
         Found found;
         bool folderGoes; // else only its settings file
         bool listed;     // the show's row at the end
-        int listings;    // of the device's shows: the window's check of its folder, and the Navigator's
+        int listings;    // of the device's shows: the window's check of its folder, which the Navigator shows
     } cases[] = {
-        {"a window finds its folder gone", Found::ByItsWindow, true, false, 2},
+        {"a window finds its folder gone", Found::ByItsWindow, true, false, 1},
         {"an open finds the folder gone", Found::ByOpening, true, false, 1},
         {"an open finds only the settings gone", Found::ByOpening, false, true, 1},
     };

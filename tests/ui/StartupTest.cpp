@@ -1,14 +1,21 @@
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
+#include "FileBytes.h"
+#include "PostedCalls.h"
 #include "ScriptedUi.h"
 #include "StandInPing.h"
 #include "UiTesting.h"
 #include "WaitUntil.h"
+#include "WithoutCapabilities.h"
 #include "app/App.h"
 #include "app/MainMenuBar.h"
 #include "app/NavigatorDropTypes.h"
@@ -97,21 +104,99 @@ TEST_F(StartupTest, AFirstStartHasDefaultsAndQuittingWritesThePreferences)
     EXPECT_EQ(QJsonDocument::fromJson(file.readAll())["UpdateType"].toInt(), 1);
 }
 
-TEST_F(StartupTest, PreferencesThatAreNoJSONAreReplacedAtQuit)
+// The preferences file a remote device added leaves, written by hand.
+const QByteArray kRememberedPreferences = R"({
+    "RemoteDevices": [
+        {
+            "Address": "127.0.0.1:8080",
+            "Name": "Upstairs"
+        }
+    ],
+    "UpdateType": 1
+}
+)";
+
+// The files the program kept of preferences it could not read, beside the preferences file.
+QStringList KeptPreferences()
 {
-    QDir().mkpath(QFileInfo(UiTesting::PreferencesFile()).path());
-    QFile file(UiTesting::PreferencesFile());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("{\"UpdateType\": 1, broken");
-    file.close();
-    TheApp().Event_Open();
-    EXPECT_EQ(PreferencesModule::Preferences->IntegerValue("UpdateType", 0), 0);
-    TheApp().Event_Close();
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QJsonParseError error;
-    QJsonDocument::fromJson(file.readAll(), &error);
-    EXPECT_EQ(error.error, QJsonParseError::NoError);
-    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
+    const QFileInfo file(UiTesting::PreferencesFile());
+    QStringList kept;
+    for (const QString &name : file.dir().entryList({"Brevant Studio 2 (unreadable *).pref"}, QDir::Files))
+        kept << file.dir().filePath(name);
+    return kept;
+}
+
+// A preferences file that is there but cannot be read whole (cut short, a stray byte in it, or one
+// nobody may read) is kept beside itself before anything is saved: the program starts on the
+// defaults, says so once over the Navigator when it comes up, naming the kept file, and its quit
+// writes a fresh file in its place.
+TEST_F(StartupTest, PreferencesThatCannotBeReadAreKeptAndToldOnceOverTheNavigator)
+{
+    if (!RunsWithoutCapabilities())
+        return;
+    QByteArray stray = kRememberedPreferences;
+    stray.insert(kRememberedPreferences.indexOf("\"UpdateType\""), 'x');
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        bool unreadable;
+    } cases[] = {
+        {"cut in half", kRememberedPreferences.left(kRememberedPreferences.size() / 2), false},
+        {"a stray byte", stray, false},
+        {"nobody may read it", kRememberedPreferences, true},
+    };
+    ScriptedUi &ui = ScriptedUi::Instance();
+    const QString preferences = UiTesting::PreferencesFile();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.Reset();
+        for (const QString &kept : KeptPreferences())
+            QFile::remove(kept);
+        QDir().mkpath(QFileInfo(preferences).path());
+        QFile file(preferences);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        if (c.unreadable)
+            ASSERT_TRUE(QFile::setPermissions(preferences, QFile::WriteOwner));
+
+        TheApp().Event_Open();
+        EXPECT_TRUE(PreferencesModule::Preferences->JSONArrayValue("RemoteDevices").isEmpty());
+        EXPECT_EQ(PreferencesModule::Preferences->IntegerValue("UpdateType", 0), 0) << "the defaults";
+        const QStringList kept = KeptPreferences();
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_FALSE(QFileInfo::exists(preferences)) << "nothing saved in its place yet";
+        EXPECT_EQ(ui.CountOf("message"), 0) << "nothing said before the Navigator is up";
+
+        TheApp().ForgetStartup();
+        TheApp().FinishStartup();
+        ASSERT_TRUE(waitUntil([&] { return ui.messages.size() == 1; }));
+        EXPECT_EQ(ui.messages[0].message,
+                  "Your preferences could not be read: the program starts with its default preferences.");
+        EXPECT_EQ(ui.messages[0].explanation,
+                  "The preferences file that could not be read is kept as \"" + QDir::toNativeSeparators(kept[0]) +
+                      "\".");
+        EXPECT_EQ(ui.messageWindows[0], NavigatorWindow::Instance());
+        TheApp().FinishStartup();
+        ASSERT_TRUE(PostedCallsDone());
+
+        TheApp().Event_Close();
+        EXPECT_EQ(ui.CountOf("message"), 1) << ui.LastMessage().toStdString();
+        QFile written(preferences);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << "the quit wrote the preferences afresh";
+        QJsonParseError error{};
+        const QJsonObject fresh = QJsonDocument::fromJson(written.readAll(), &error).object();
+        EXPECT_EQ(error.error, QJsonParseError::NoError);
+        EXPECT_TRUE(fresh["RemoteDevices"].toArray().isEmpty());
+        EXPECT_FALSE(fresh.contains("UpdateType"));
+        if (c.unreadable)
+            ASSERT_TRUE(QFile::setPermissions(kept[0], QFile::ReadOwner | QFile::WriteOwner));
+        EXPECT_EQ(FileBytes(kept[0]), c.bytes) << "kept byte for byte";
+        EXPECT_EQ(KeptPreferences(), kept);
+        UiTesting::CloseAllWindows();
+    }
+    for (const QString &kept : KeptPreferences())
+        QFile::remove(kept);
 }
 
 TEST_F(StartupTest, PreferencesThatCannotBeWrittenAreReportedAtQuit)

@@ -39,7 +39,11 @@ void CuesEditorPanel::ShowTabPanel(int index)
     if (mCue)
         mCue->newResource = mPending.Number() >= 0;
     if (index != kZoneSettingsTab && mZonePanel) {
-        mZonePanel->PanelWillClose();
+        // The tab stores its edits as it closes, but nothing is stored into a zone whose folder has gone.
+        if (mFolderGone)
+            OverrideTouchedHandler(mZonePanel, false, true);
+        else
+            mZonePanel->PanelWillClose();
         // Its zone may still be on its way: once closed, it no longer holds Apply and Revert.
         disconnect(mZonePanel, &CueZonePanel::OverrideTouched, this, nullptr);
     }

@@ -1,7 +1,7 @@
 #pragma once
+#include <QCoreApplication>
 #include <csignal>
 
-#include "UiTesting.h"
 #include "platform/Application.h"
 
 // The program's own handlers of the quitting signals, for as long as it lives; the test's are put back.
@@ -11,14 +11,14 @@ public:
     {
         for (int i = 0; i < 3; ++i)
             sigaction(kSignals[i], nullptr, &mSaved[i]);
-        UiTesting::TheApp().quitWithoutAskingMs = boundMs;
-        UiTesting::TheApp().QuitOnTerminationSignals();
+        App().quitWithoutAskingMs = boundMs;
+        App().QuitOnTerminationSignals();
     }
     ~QuitSignals()
     {
         for (int i = 0; i < 3; ++i)
             sigaction(kSignals[i], &mSaved[i], nullptr);
-        UiTesting::TheApp().quitWithoutAskingMs = platform::Application::kQuitWithoutAskingMs;
+        App().quitWithoutAskingMs = platform::Application::kQuitWithoutAskingMs;
     }
     QuitSignals(const QuitSignals &) = delete;
     QuitSignals &operator=(const QuitSignals &) = delete;
@@ -26,6 +26,11 @@ public:
     static constexpr int kSignals[3] = {SIGTERM, SIGINT, SIGHUP};
 
 private:
+    static platform::Application &App()
+    {
+        return *qobject_cast<platform::Application *>(QCoreApplication::instance());
+    }
+
     struct sigaction mSaved[3] {};
 };
 
