@@ -55,6 +55,11 @@ void QVConfigEditorPanel::Event_PanelDidBecomeActive()
     emit PanelDidBecomeActive();
 }
 
+void QVConfigEditorPanel::Event_PanelWillBecomeInactive()
+{
+    StorePendingEdits();
+}
+
 void QVConfigEditorPanel::LoadConfig()
 {
     Load(false);

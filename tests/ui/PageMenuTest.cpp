@@ -21,6 +21,7 @@
 #include "panels/FolderListing.h"
 #include "panels/QVPageMenu.h"
 
+namespace page_menu {
 namespace {
 
 // The stations editor's part: it names the rows and has the dirty pages read one at a time.
@@ -372,3 +373,4 @@ TEST(PageMenuWebDAVTest, PagesOfADeviceAreListedAndReadOneAtATime)
 }
 
 } // namespace
+} // namespace page_menu

@@ -28,6 +28,7 @@
 #include "panels/QVResourceListBox.h"
 #include "platform/MenuDispatcher.h"
 
+namespace record_list_edits {
 namespace {
 
 using namespace EditorWindowTesting;
@@ -576,3 +577,4 @@ INSTANTIATE_TEST_SUITE_P(Pages, RecordListEditsTest,
                          });
 
 } // namespace
+} // namespace record_list_edits
