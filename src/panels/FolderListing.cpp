@@ -518,6 +518,8 @@ void FolderListing::Loaded(qint64 ticket, const QVariant &data)
     }
     QVResourceListRowDataPtr kept;
     const QVResourceListRowDataPtr record = TakeLoad(pending, fresh, &kept);
+    if (record)
+        KeepParsed(record, fresh->valid);
     if (pending.reads) {
         if (!pending.reads->owner)
             return;
@@ -651,6 +653,24 @@ bool FolderListing::IsUnread(const QVResourceListRowDataPtr &record) const
     return it != mUnread.cend() && it->lock() == record;
 }
 
+void FolderListing::KeepParsed(const QVResourceListRowDataPtr &record, bool parsed)
+{
+    const bool changed = parsed ? mUnparsed.remove(record.get()) > 0 : !IsUnparsed(record);
+    if (!parsed)
+        mUnparsed.insert(record.get(), record);
+    if (changed)
+        NoteFailures();
+}
+
+bool FolderListing::IsUnparsed(const QVResourceListRowDataPtr &record) const
+{
+    if (!record)
+        return false;
+    const auto it = mUnparsed.constFind(record.get());
+    // A row that holds a record since (a Revert, the user's new one) is read.
+    return it != mUnparsed.cend() && it->lock() == record && record->res && !record->res->valid;
+}
+
 void FolderListing::Halt(bool halted)
 {
     if (mHalted == halted)
@@ -664,11 +684,11 @@ ListFailures FolderListing::Failures() const
     ListFailures failures;
     failures.listingFailed = !mFailedListings.isEmpty();
     const int count = rowCount && rowAt ? rowCount() : 0;
-    if (mUnread.isEmpty() && !mHalted)
+    if (mUnread.isEmpty() && mUnparsed.isEmpty() && !mHalted)
         return failures;
     for (int row = 0; row < count; ++row) {
         const QVResourceListRowDataPtr record = rowAt(row);
-        if (IsUnread(record) || (mHalted && Loadable(record)))
+        if (IsUnread(record) || IsUnparsed(record) || (mHalted && Loadable(record)))
             ++failures.notRead;
     }
     return failures;

@@ -5,6 +5,8 @@
 // time-out and let go, or restarted while the rows are read.
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
 #include <functional>
@@ -616,6 +618,34 @@ TEST_P(RecordRowFailuresTest, ARowWhoseReadFailedIsReadAgainWhenChosen)
                                                                    : qobject_cast<CuesEditorPanel *>(page)->viewPath();
     EXPECT_EQ(shown, list->rowData(row)->res->Path());
     EXPECT_EQ(ReadFailuresTold(), 1) << "told once, as it failed";
+}
+
+// A file whose bytes hold no record (random bytes) is a row that could not be read: the list shows
+// it so and counts it with the rows whose read failed.
+TEST_P(RowFailuresTest, AFileOfRandomBytesIsCountedAmongTheRowsNotRead)
+{
+    const QString file = GetParam().record                         ? GetParam().record(11)->Path()
+                         : QString::fromLatin1(GetParam().folder) == "presets/" ? QStringLiteral("presets/Stage/0.zone")
+                                                                               : QStringLiteral("stations/2/station.cfg");
+    QRandomGenerator random(102);
+    QByteArray garbage("\xFF\xFE");
+    while (garbage.size() < 300)
+        garbage.append(char(random.bounded(256)));
+    QFile garbled(server.SdCard() + "/shows/Demo/" + file);
+    ASSERT_TRUE(garbled.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(garbled.write(garbage), garbage.size());
+    garbled.close();
+
+    ASSERT_NO_FATAL_FAILURE(Show());
+    const QRegularExpression oneNotRead(QStringLiteral("(^|\\()1 could not be read"));
+    ASSERT_TRUE(waitUntil([&] { return Quiet() && Caption().contains(oneNotRead); }, kLongWaitMs))
+        << Caption().toStdString();
+    if (GetParam().record) {
+        const QList<Row> rows = FileRows();
+        EXPECT_TRUE(std::any_of(rows.cbegin(), rows.cend(), [&](const Row &row) {
+            return row.file == "/sdcard/shows/Demo/" + file.toUtf8();
+        })) << "the row stays, shown as one that could not be read";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, RowFailuresTest, testing::ValuesIn(kReadingLists),
