@@ -29,6 +29,7 @@ FolderListing::FolderListing(QObject *parent) : QObject(parent)
 {
     mRetry = new ListRetry([this] { AskAgain(); }, this);
     mRetry->deviceStatus = [this] { return deviceStatus ? deviceStatus() : nullptr; };
+    mRetry->returned = [this] { ListAgainOnReturn(); };
 }
 
 FolderListing::~FolderListing() = default;
@@ -95,6 +96,11 @@ void FolderListing::StartListing(Pending pending)
         mToldFolders.remove(ended.folder);
         // What the listing found changed is read from the top.
         mReadFrom = 0;
+        // A list follows its folder on the card: a device that comes back may hold another.
+        if (asksAgain) {
+            mListedFolders.insert(ended.folder, ended.userData);
+            mRetry->Follow();
+        }
         if (listingEnded)
             listingEnded(ended.userData);
     };
@@ -751,6 +757,25 @@ void FolderListing::AskAgain()
             mRetry->Failed(true);
             break;
         }
+    }
+}
+
+void FolderListing::ListAgainOnReturn()
+{
+    if (mFolderGone)
+        return;
+    // Asked again, a folder may be forgotten (one its owner no longer shows).
+    const QHash<QString, QVariant> listed = mListedFolders;
+    for (auto it = listed.cbegin(); it != listed.cend(); ++it) {
+        const bool failed = std::any_of(mFailedListings.cbegin(), mFailedListings.cend(),
+                                        [&](const Pending &pending) { return pending.folder == it.key(); });
+        if (failed || Listing(it.key()))
+            continue;
+        qCInfo(lcUi) << "the device answers again: listing" << it.key() << "again";
+        if (listAgain)
+            listAgain(it.key(), it.value());
+        else
+            List(it.key(), it.value());
     }
 }
 

@@ -125,10 +125,15 @@ public:
     {
         ForgetFailedListing(folder);
         mToldFolders.remove(folder);
+        mListedFolders.remove(folder);
     }
     // Asks again now for what failed: the listings, through listAgain, and the rows whose read
     // failed, which become dirty and are read in the chain.
     void AskAgain();
+    // The device answers again after it stopped answering, perhaps restarted on another card: every
+    // folder listed is listed again through listAgain (what failed is asked again as ever), and the
+    // rows it finds changed are read.
+    void ListAgainOnReturn();
 
     // -- Loading
     // The owner's rows: how many, and the record of one (null for a row that stands for no object).
@@ -302,6 +307,8 @@ private:
     ListFailures mToldFailures;
     // The file names the listings found.
     QSet<QString> mListedNames;
+    // The folders whose last listing ended, with the user data it was asked with.
+    QHash<QString, QVariant> mListedFolders;
 };
 
 template <class Menu> FolderListing *FolderListing::ForMenu(Menu *menu)
