@@ -8,6 +8,8 @@
 #include "EditorWindowTesting.h"
 #include "FakeDevice.h"
 #include "IdentitySetup.h"
+#include "PostedCalls.h"
+#include "ReadingAsPermitted.h"
 #include "ScriptedUi.h"
 #include "UiTesting.h"
 #include "WaitUntil.h"
@@ -170,7 +172,10 @@ TEST_F(OpenShowTest, ASettingsFileThatCannotBeReadIsToldAndEndsTheAttempt)
         TheApp().InvokeEditorWindow(device, "shows/Demo/");
         ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
         EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "The show \"Demo\" could not be opened.");
-        EXPECT_EQ(ScriptedUi::Instance().messages.last().explanation, DeviceErrorText(c.code));
+        EXPECT_EQ(ScriptedUi::Instance().messages.last().explanation, DeviceReadErrorText(c.code));
+        if (c.code == DeviceCodes::Forbidden)
+            EXPECT_EQ(ScriptedUi::Instance().messages.last().explanation,
+                      "It was refused (error 403): the card or folder does not allow it to be read.");
         EXPECT_TRUE(EditorWindows().isEmpty());
         EXPECT_FALSE(TheApp().IsShowLoading(device.get(), "shows/Demo/")) << "asking again starts afresh";
         device.reset();
@@ -283,6 +288,85 @@ TEST_F(OpenShowTest, AnOfflineProjectOpensWithoutNetworkOrFirmwareChecks)
     EXPECT_EQ(ScriptedUi::Instance().LastMessage(),
               "The show \"" + QDir(empty.path()).dirName() + "\" could not be opened.");
     EXPECT_EQ(ScriptedUi::Instance().messages.last().explanation, DeviceErrorText(DeviceCodes::NotFound));
+}
+
+// A project whose settings file this computer does not allow to be read: it cannot be opened, and
+// the user is told that it could not be read, not that it could not be written.
+TEST_F(OpenShowTest, AProjectWhoseSettingsFileMayNotBeReadIsToldSo)
+{
+    QTemporaryDir folder;
+    QFile cfg(folder.path() + "/show.cfg");
+    ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
+    cfg.write("name = \"Offline\";\n");
+    cfg.close();
+    ASSERT_TRUE(cfg.setPermissions({}));
+    DeviceIdentity projectIdentity;
+    projectIdentity.localFile = QDir(folder.path());
+    projectIdentity.online = false;
+    auto project = Brevant::MakeShared(projectIdentity);
+    {
+        const ReadingAsPermitted permitted;
+        TheApp().InvokeEditorWindow(project, folder.path() + "/");
+        ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
+    }
+    EXPECT_TRUE(EditorWindows().isEmpty());
+    EXPECT_EQ(ScriptedUi::Instance().LastMessage(),
+              "The show \"" + QDir(folder.path()).dirName() + "\" could not be opened.");
+    EXPECT_EQ(ScriptedUi::Instance().messages.last().explanation,
+              "It was refused (error 403): the card or folder does not allow it to be read.");
+    ASSERT_TRUE(cfg.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+}
+
+// A settings file read only up to an error: the show opens, and its window says once, naming the
+// line, that the settings after it are not what the pages show.
+TEST_F(OpenShowTest, ASettingsFileReadOnlyInPartIsToldOnceAsTheShowOpens)
+{
+    const QByteArray partial = "name = \"Demo\";\nlcd = { top-left = ; };\naudio = { volume = 80; };\n";
+    for (const bool offline : {false, true}) {
+        SCOPED_TRACE(offline ? "a project folder" : "a controller");
+        ScriptedUi &ui = ScriptedUi::Instance();
+        ui.Reset();
+        QTemporaryDir folder;
+        QString show = QStringLiteral("shows/Demo/");
+        if (offline) {
+            QFile cfg(folder.path() + "/Demo/show.cfg");
+            ASSERT_TRUE(QDir().mkpath(folder.path() + "/Demo"));
+            ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
+            cfg.write(partial);
+            cfg.close();
+            DeviceIdentity projectIdentity;
+            projectIdentity.localFile = QDir(folder.path() + "/Demo");
+            projectIdentity.online = false;
+            device = Brevant::MakeShared(projectIdentity);
+            show = folder.path() + "/Demo/";
+        } else {
+            ASSERT_NO_FATAL_FAILURE(ServeShow());
+            server.WriteFile("shows/Demo/show.cfg", partial);
+        }
+        TheApp().InvokeEditorWindow(device, show);
+        ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }));
+        EditorWindow *window = EditorWindows().first();
+        ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1; }));
+        EXPECT_EQ(ui.LastMessage(), "The settings file \"show.cfg\" of \"Demo\" could not be read completely.");
+        const QString explanation = ui.messages.last().explanation;
+        EXPECT_TRUE(explanation.startsWith("Line 2: ")) << explanation.toStdString();
+        EXPECT_TRUE(explanation.endsWith(". The settings pages show their defaults for what follows, and will not "
+                                         "store the file."))
+            << explanation.toStdString();
+        EXPECT_EQ(ui.messageWindows.last(), window);
+
+        // Once: the settings pages shown, and the configuration handed round again, say nothing more.
+        ASSERT_TRUE(window->SelectItemByName("General", "SETTINGS"));
+        ASSERT_TRUE(window->SelectItemByName("LCD Display", "SETTINGS"));
+        window->ConfigLoadedHandler();
+        ASSERT_TRUE(PostedCallsDone());
+        EXPECT_EQ(ui.CountOf("message"), 1) << ui.LastMessage().toStdString();
+        ui.CloseWindows([this] {
+            UiTesting::CloseAllWindows();
+            EditorWindowTesting::CloseEditorWindows();
+            device.reset();
+        });
+    }
 }
 
 TEST_F(OpenShowTest, ARefusedCredentialAsksForThePasswordUntilItIsRight)
