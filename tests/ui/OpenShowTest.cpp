@@ -77,6 +77,18 @@ protected:
         device = Brevant::MakeShared(PolledController(fake.Address(), "QV2-9"));
         ASSERT_TRUE(waitUntil([&] { return device->sdCardStatus() == card; }));
     }
+    // An offline project in folder, whose show.cfg holds cfg; none without cfg.
+    static std::shared_ptr<Brevant> ProjectIn(const QString &folder, const QByteArray &cfg = {})
+    {
+        if (!cfg.isNull()) {
+            QFile file(folder + "/show.cfg");
+            EXPECT_TRUE(QDir().mkpath(folder) && file.open(QIODevice::WriteOnly) && file.write(cfg) == cfg.size());
+        }
+        DeviceIdentity identity;
+        identity.localFile = QDir(folder);
+        identity.online = false;
+        return Brevant::MakeShared(identity);
+    }
     static bool Sent(const FakeDevice &fake, const QByteArray &prefix)
     {
         for (const QByteArray &target : fake.Targets())
@@ -262,26 +274,16 @@ TEST_F(OpenShowTest, ADeviceAddedByAddressOpensWhateverTheInternetCheckFound)
 TEST_F(OpenShowTest, AnOfflineProjectOpensWithoutNetworkOrFirmwareChecks)
 {
     QTemporaryDir folder;
-    QFile cfg(folder.path() + "/show.cfg");
-    ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
-    cfg.write("name = \"Offline\";\n");
-    cfg.close();
     TheApp().brevantVersion = 3'010'530'000ULL; // a device would be asked about its firmware
     TheApp().systemInterfaces = [] { return QList<NetworkUtilities::NetworkInterface>(); };
-    DeviceIdentity projectIdentity;
-    projectIdentity.localFile = QDir(folder.path());
-    projectIdentity.online = false;
-    auto project = Brevant::MakeShared(projectIdentity);
+    auto project = ProjectIn(folder.path(), "name = \"Offline\";\n");
     TheApp().InvokeEditorWindow(project, folder.path() + "/");
     ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }));
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
 
     // Without show.cfg nothing opens, and the user is told why.
     QTemporaryDir empty;
-    DeviceIdentity otherIdentity;
-    otherIdentity.localFile = QDir(empty.path());
-    otherIdentity.online = false;
-    auto other = Brevant::MakeShared(otherIdentity);
+    auto other = ProjectIn(empty.path());
     TheApp().InvokeEditorWindow(other, empty.path() + "/");
     ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
     EXPECT_EQ(EditorWindows().size(), 1);
@@ -295,15 +297,9 @@ TEST_F(OpenShowTest, AnOfflineProjectOpensWithoutNetworkOrFirmwareChecks)
 TEST_F(OpenShowTest, AProjectWhoseSettingsFileMayNotBeReadIsToldSo)
 {
     QTemporaryDir folder;
+    auto project = ProjectIn(folder.path(), "name = \"Offline\";\n");
     QFile cfg(folder.path() + "/show.cfg");
-    ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
-    cfg.write("name = \"Offline\";\n");
-    cfg.close();
     ASSERT_TRUE(cfg.setPermissions({}));
-    DeviceIdentity projectIdentity;
-    projectIdentity.localFile = QDir(folder.path());
-    projectIdentity.online = false;
-    auto project = Brevant::MakeShared(projectIdentity);
     {
         const ReadingAsPermitted permitted;
         TheApp().InvokeEditorWindow(project, folder.path() + "/");
@@ -329,15 +325,7 @@ TEST_F(OpenShowTest, ASettingsFileReadOnlyInPartIsToldOnceAsTheShowOpens)
         QTemporaryDir folder;
         QString show = QStringLiteral("shows/Demo/");
         if (offline) {
-            QFile cfg(folder.path() + "/Demo/show.cfg");
-            ASSERT_TRUE(QDir().mkpath(folder.path() + "/Demo"));
-            ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
-            cfg.write(partial);
-            cfg.close();
-            DeviceIdentity projectIdentity;
-            projectIdentity.localFile = QDir(folder.path() + "/Demo");
-            projectIdentity.online = false;
-            device = Brevant::MakeShared(projectIdentity);
+            device = ProjectIn(folder.path() + "/Demo", partial);
             show = folder.path() + "/Demo/";
         } else {
             ASSERT_NO_FATAL_FAILURE(ServeShow());
