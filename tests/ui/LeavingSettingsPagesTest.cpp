@@ -23,6 +23,7 @@
 #include "editors/settings/LCDDisplayEditorPanel.h"
 #include "editors/settings/LocationEditorPanel.h"
 #include "editors/variables/VariablesEditorPanel.h"
+#include "platform/Slider.h"
 
 namespace leaving_settings_pages {
 namespace {
