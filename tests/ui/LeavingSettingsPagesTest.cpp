@@ -260,6 +260,36 @@ INSTANTIATE_TEST_SUITE_P(Pages, LeavingWithAnEditTest,
                              return std::string(std::get<0>(info.param).name) + PlaceName(std::get<1>(info.param));
                          });
 
+class ClosingOverAnOpenCellTest : public testing::TestWithParam<Place>, protected LeavingSettingsTest {
+protected:
+    void TearDown() override { Close(); }
+};
+
+// The window closed while a default value is still being typed in its cell: the value is taken as
+// Enter takes it, and stored with the rest.
+TEST_P(ClosingOverAnOpenCellTest, StoresTheValueTyped)
+{
+    const LeftPage &left = kLeftPages[0];
+    ASSERT_NO_FATAL_FAILURE(Open(GetParam(), left.file, left.before));
+    auto *page = Variables(Show(left));
+    ASSERT_TRUE(page);
+    QTest::mouseClick(page->NewButton, Qt::LeftButton, {}, QPoint(8, 8));
+    ASSERT_TRUE(page->List->ActiveCell());
+    QTest::keyClicks(page->List->ActiveCell(), "Foo");
+    QTest::keyClick(page->List->ActiveCell(), Qt::Key_Tab);
+    ASSERT_TRUE(page->List->ActiveCell());
+    QTest::keyClicks(page->List->ActiveCell(), "5");
+
+    ASSERT_NO_FATAL_FAILURE(PressCtrl(window, Qt::Key_W));
+    ASSERT_TRUE(waitUntil([&] { return window.isNull(); }, 15000));
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(Stored(left.file), left.after);
+    EXPECT_TRUE(ScriptedUi::Instance().messages.isEmpty()) << ScriptedUi::Instance().LastMessage().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, ClosingOverAnOpenCellTest, testing::Values(Place::Controller, Place::ProjectFolder),
+                         [](const testing::TestParamInfo<Place> &info) { return std::string(PlaceName(info.param)); });
+
 class VisitAloneTest : public testing::TestWithParam<std::tuple<LeftPage, Place, Leaving>>,
                        protected LeavingSettingsTest {
 protected:
