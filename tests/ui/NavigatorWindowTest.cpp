@@ -1972,7 +1972,7 @@ TEST_F(TransferTest, DownloadShowReplaceLeavesTheShowAloneAndTheOldFolderOnlyOnc
     ASSERT_TRUE(window);
     ASSERT_TRUE(waitUntil([&] { return window->ProgressLabel()->text().startsWith("Error"); }, 15000));
     EXPECT_EQ(window->ProgressLabel()->text(), "Error: \"shows/Demo/cues/c1.cue\" could not be downloaded. It was "
-                                               "refused (error 403): the card or folder may be read-only or full.");
+                                               "refused (error 403): the card or folder does not allow it to be read.");
     EXPECT_TRUE(fake.Targets().contains("/sdcard/shows/Demo/show.cfg")) << "the show's file before it came";
     EXPECT_EQ(DownloadedTree(destination.path()), old);
     window->CancelButton()->click();
