@@ -177,6 +177,8 @@ public:
 
     // The observers of the show's configuration and of its warnings.
     ShowConfigObservers &Observers() { return mObservers; }
+    // The show's configuration has been read: its observers hear of it, and a show.cfg that could
+    // be read only in part is told, once.
     void ConfigLoadedHandler();
     // A new /show.cfg text: the configuration observers, then the warnings observers, hear of it.
     void UpdateShowConfig(const QByteArray &text) override;
@@ -270,6 +272,7 @@ private:
     bool mIsShowActive = true;
     bool mIsLiveViewShowing = false;
     bool mDisplayedSDCardMessage = false;
+    bool mToldConfigReadInPart = false;
     // The window was told it must close (its show folder gone, its card failing): it stores nothing
     // more and asks nothing, as the message that said so promised.
     bool mMustClose = false;

@@ -3,13 +3,16 @@
 #include "app/EditorWindow.h"
 
 #include <QIODevice>
+#include <utility>
 
 #include "core/Logging.h"
+#include "core/StringExtensions.h"
 #include "device/DeviceCodes.h"
 #include "device/QVShowConfig.h"
 #include "device/RequestReply.h"
 #include "device/ShowFileRequests.h"
 #include "model/Resource.h"
+#include "support/DeferredNotice.h"
 
 void EditorWindow::GetDirectoryListingFromPath(const QString &path, RequestReply *reply)
 {
@@ -112,6 +115,15 @@ void EditorWindow::ConfigLoadedHandler()
     if (mConfig)
         mObservers.NotifyConfig(mConfig->config);
     mObservers.NotifyWarnings();
+    // The pages would show defaults where the file says otherwise, and refuse to store it, without
+    // a word of why until Apply.
+    if (mConfig && mConfig->config && !mConfig->configComplete() && !std::exchange(mToldConfigReadInPart, true))
+        DeferredNotice::Tell(this,
+                             QStringLiteral("The settings file \"show.cfg\" of \"%1\" could not be read completely.")
+                                 .arg(StringExtensions::PathLeaf(mShowPath)),
+                             QStringLiteral("%1. The settings pages show their defaults for what follows, and will "
+                                            "not store the file.")
+                                 .arg(mConfig->configReadError()));
 }
 
 void EditorWindow::UpdateShowConfig(const QByteArray &text)

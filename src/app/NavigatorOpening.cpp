@@ -1,4 +1,5 @@
 // Opening shows in editor windows, and the web pages of devices whose shows open elsewhere.
+#include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 #include <QUrl>
@@ -124,6 +125,10 @@ void NavigatorWindow::HandleOpenShow(const QString &folder)
         if (ShowTransferPaths::IsArrivalFolder(info.filePath()))
             platform::Ui::Current().Message(this, "The directory " + name + " is not a show project directory.",
                                             QStringLiteral("It holds a show download that has not finished."));
+        // "." inside it: what cannot be searched is refused too. It may well hold a show, unseen.
+        else if (FileExtensions::ReadingRefused(QDir(folder).filePath(QStringLiteral("."))))
+            platform::Ui::Current().Message(this, "The directory " + name + " could not be read.",
+                                            QStringLiteral("This computer does not allow you to read it."));
         else if (FileExtensions::IsValidBrevantProject(folder))
             AddFolderItemToProjectList(folder, true);
         else

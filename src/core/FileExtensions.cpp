@@ -6,6 +6,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace FileExtensions {
 
@@ -46,6 +49,18 @@ bool IsValidBrevantProject(const QString &folder)
         return false;
     const QFileInfo info(folder);
     return info.isDir() && QFileInfo::exists(QDir(folder).filePath(QStringLiteral("show.cfg")));
+}
+
+bool ReadingRefused(const QString &path)
+{
+    // Qt's readability test asks with the real user's rights, which an administrator's process
+    // overrides in its answer but not in its reads: only an open says what a read would meet.
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor >= 0) {
+        ::close(descriptor);
+        return false;
+    }
+    return errno == EACCES || errno == EPERM;
 }
 
 bool CopyFileOrFolder(const QString &source, const QString &destinationFolder, bool copyDotFiles)

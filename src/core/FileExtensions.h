@@ -15,6 +15,9 @@ void SetResourcesFolder(const QString &folder);
 // True when folder is a folder with an entry "show.cfg" directly inside, and not the folder a show
 // download arrives in.
 bool IsValidBrevantProject(const QString &folder);
+// True when the permissions of this computer keep path (a folder or a file) from being read, or a
+// folder on the way to it from being searched; false when it can be read or is not there.
+bool ReadingRefused(const QString &path);
 
 // Copies a file, or a folder with everything inside it, into destinationFolder. Without
 // copyDotFiles, files whose names begin with "." are left out. Stops at the first failure.

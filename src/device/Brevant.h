@@ -195,7 +195,7 @@ public:
     bool localNetworkError() const { return mLocalNetworkError; }
     void setLocalNetworkError(bool value);
     // False once a status poll got no answer (refused, cut off or timed out), until one is answered.
-    bool IsAnswering() const { return mAnswering; }
+    bool IsAnswering() const override { return mAnswering; }
     uint8_t sdCardStatus() const;
 
     // Reachability. A device added by address counts as reachable.

@@ -105,6 +105,13 @@ QString DeviceErrorText(qint64 errorCode)
     return QStringLiteral("The device answered with error %1.").arg(errorCode);
 }
 
+QString DeviceReadErrorText(qint64 errorCode)
+{
+    if (errorCode == DeviceCodes::Forbidden)
+        return QStringLiteral("It was refused (error 403): the card or folder does not allow it to be read.");
+    return DeviceErrorText(errorCode);
+}
+
 QString DeviceErrorLogText(qint64 errorCode)
 {
     const QString kind = IsHTTPStatusError(errorCode) ? QStringLiteral("error") : QStringLiteral("code");

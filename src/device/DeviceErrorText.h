@@ -7,6 +7,9 @@ class RequestOutcome;
 // A sentence for the user that says why a request to a device or an offline project failed, from any
 // code a listener is handed (socket codes, HTTP statuses, the transport's and the device's own).
 QString DeviceErrorText(qint64 errorCode);
+// The sentence for a request that read (a file, an object, a listing): a refusal says that it could
+// not be read, not why a write would fail.
+QString DeviceReadErrorText(qint64 errorCode);
 // The same sentence for the log, led by the code itself, which the sentence may leave out.
 QString DeviceErrorLogText(qint64 errorCode);
 

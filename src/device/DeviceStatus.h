@@ -11,6 +11,9 @@ class DeviceStatus {
 public:
     // False once the device stopped answering its polls.
     virtual bool IsOnline() const = 0;
+    // False from a status poll that reached nobody (timed out, its connection lost) until the
+    // device answers again: the editor window says then that it is not reachable.
+    virtual bool IsAnswering() const = 0;
     // An offline project, kept in a folder of this computer: nothing goes over the network.
     virtual bool IsOffline() const = 0;
     // Whether the device can be reached at all (one added by address counts as reachable): a request

@@ -60,7 +60,16 @@ bool RequestOutcome::unanswered() const
 
 QString RequestOutcome::message() const
 {
-    return ok() ? QString() : DeviceErrorText(mCode);
+    if (ok())
+        return {};
+    return mRead ? DeviceReadErrorText(mCode) : DeviceErrorText(mCode);
+}
+
+RequestOutcome RequestOutcome::OfARead() const
+{
+    RequestOutcome read = *this;
+    read.mRead = true;
+    return read;
 }
 
 QString DescribeOutcome(const RequestOutcome &outcome)

@@ -47,10 +47,17 @@ public:
     const QByteArray &page() const { return mPage; }
     // The one integer of the (text, error code) pair: 0 for an answer, else code().
     qint64 legacyCode() const { return mKind == Kind::Answered ? 0 : mCode; }
-    // The sentence that tells the user why it failed (DeviceErrorText); empty for an answer.
+    // The sentence that tells the user why it failed (DeviceErrorText, or DeviceReadErrorText for
+    // a read); empty for an answer.
     QString message() const;
+    // The same outcome, of a request that read a file, an object or a listing.
+    RequestOutcome OfARead() const;
 
-    bool operator==(const RequestOutcome &other) const = default;
+    // How it ended, whatever the request was.
+    bool operator==(const RequestOutcome &other) const
+    {
+        return mKind == other.mKind && mCode == other.mCode && mPage == other.mPage;
+    }
 
 private:
     RequestOutcome(Kind kind, qint64 code, QByteArray page) : mKind(kind), mCode(code), mPage(std::move(page)) {}
@@ -58,6 +65,7 @@ private:
     Kind mKind = Kind::Answered;
     qint64 mCode = 0;
     QByteArray mPage;
+    bool mRead = false;
 };
 
 // For the log: the kind and the code.

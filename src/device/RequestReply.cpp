@@ -244,8 +244,9 @@ void RequestReply::Failed(const RequestOutcome &outcome, const QString &path)
     const bool open = Open("the failure");
     const auto handler = std::move(failed);
     End();
+    const bool read = mAwaits == Awaits::Object || mAwaits == Awaits::Listing;
     if (open && handler)
-        handler(outcome, path);
+        handler(read ? outcome.OfARead() : outcome, path);
 }
 
 void RequestReply::FILE_ReceiveObjectData(const QVariant &data, const QVariant &)

@@ -29,6 +29,7 @@ FolderListing::FolderListing(QObject *parent) : QObject(parent)
 {
     mRetry = new ListRetry([this] { AskAgain(); }, this);
     mRetry->deviceStatus = [this] { return deviceStatus ? deviceStatus() : nullptr; };
+    mRetry->returned = [this] { ListAgainOnReturn(); };
 }
 
 FolderListing::~FolderListing() = default;
@@ -95,6 +96,11 @@ void FolderListing::StartListing(Pending pending)
         mToldFolders.remove(ended.folder);
         // What the listing found changed is read from the top.
         mReadFrom = 0;
+        // A list follows its folder on the card: a device that comes back may hold another.
+        if (asksAgain) {
+            mListedFolders.insert(ended.folder, ended.userData);
+            mRetry->Follow();
+        }
         if (listingEnded)
             listingEnded(ended.userData);
     };
@@ -518,6 +524,8 @@ void FolderListing::Loaded(qint64 ticket, const QVariant &data)
     }
     QVResourceListRowDataPtr kept;
     const QVResourceListRowDataPtr record = TakeLoad(pending, fresh, &kept);
+    if (record)
+        KeepParsed(record, fresh->valid);
     if (pending.reads) {
         if (!pending.reads->owner)
             return;
@@ -651,6 +659,24 @@ bool FolderListing::IsUnread(const QVResourceListRowDataPtr &record) const
     return it != mUnread.cend() && it->lock() == record;
 }
 
+void FolderListing::KeepParsed(const QVResourceListRowDataPtr &record, bool parsed)
+{
+    const bool changed = parsed ? mUnparsed.remove(record.get()) > 0 : !IsUnparsed(record);
+    if (!parsed)
+        mUnparsed.insert(record.get(), record);
+    if (changed)
+        NoteFailures();
+}
+
+bool FolderListing::IsUnparsed(const QVResourceListRowDataPtr &record) const
+{
+    if (!record)
+        return false;
+    const auto it = mUnparsed.constFind(record.get());
+    // A row that holds a record since (a Revert, the user's new one) is read.
+    return it != mUnparsed.cend() && it->lock() == record && record->res && !record->res->valid;
+}
+
 void FolderListing::Halt(bool halted)
 {
     if (mHalted == halted)
@@ -664,11 +690,11 @@ ListFailures FolderListing::Failures() const
     ListFailures failures;
     failures.listingFailed = !mFailedListings.isEmpty();
     const int count = rowCount && rowAt ? rowCount() : 0;
-    if (mUnread.isEmpty() && !mHalted)
+    if (mUnread.isEmpty() && mUnparsed.isEmpty() && !mHalted)
         return failures;
     for (int row = 0; row < count; ++row) {
         const QVResourceListRowDataPtr record = rowAt(row);
-        if (IsUnread(record) || (mHalted && Loadable(record)))
+        if (IsUnread(record) || IsUnparsed(record) || (mHalted && Loadable(record)))
             ++failures.notRead;
     }
     return failures;
@@ -731,6 +757,25 @@ void FolderListing::AskAgain()
             mRetry->Failed(true);
             break;
         }
+    }
+}
+
+void FolderListing::ListAgainOnReturn()
+{
+    if (mFolderGone)
+        return;
+    // Asked again, a folder may be forgotten (one its owner no longer shows).
+    const QHash<QString, QVariant> listed = mListedFolders;
+    for (auto it = listed.cbegin(); it != listed.cend(); ++it) {
+        const bool failed = std::any_of(mFailedListings.cbegin(), mFailedListings.cend(),
+                                        [&](const Pending &pending) { return pending.folder == it.key(); });
+        if (failed || Listing(it.key()))
+            continue;
+        qCInfo(lcUi) << "the device answers again: listing" << it.key() << "again";
+        if (listAgain)
+            listAgain(it.key(), it.value());
+        else
+            List(it.key(), it.value());
     }
 }
 

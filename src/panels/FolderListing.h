@@ -26,7 +26,8 @@ class Resource;
 struct ListFailures {
     // The folder's last listing failed, and none has ended since.
     bool listingFailed = false;
-    // Rows whose read failed, and rows left waiting behind a read that could not be sent.
+    // Rows whose read failed, rows whose file holds no record that can be read, and rows left
+    // waiting behind a read that could not be sent.
     int notRead = 0;
     bool operator==(const ListFailures &) const = default;
 };
@@ -124,10 +125,15 @@ public:
     {
         ForgetFailedListing(folder);
         mToldFolders.remove(folder);
+        mListedFolders.remove(folder);
     }
     // Asks again now for what failed: the listings, through listAgain, and the rows whose read
     // failed, which become dirty and are read in the chain.
     void AskAgain();
+    // The device answers again after it stopped answering, perhaps restarted on another card: every
+    // folder listed is listed again through listAgain (what failed is asked again as ever), and the
+    // rows it finds changed are read.
+    void ListAgainOnReturn();
 
     // -- Loading
     // The owner's rows: how many, and the record of one (null for a row that stands for no object).
@@ -260,6 +266,9 @@ private:
     void KeepUnread(const QVResourceListRowDataPtr &record, const RequestOutcome &outcome, bool again);
     void ForgetUnread(const QVResourceListRowDataPtr &record);
     bool IsUnread(const QVResourceListRowDataPtr &record) const;
+    // A read brought the row what its file holds: no record (parsed false) or one.
+    void KeepParsed(const QVResourceListRowDataPtr &record, bool parsed);
+    bool IsUnparsed(const QVResourceListRowDataPtr &record) const;
     bool Listing(const QString &folder) const;
     void Halt(bool halted);
     // Tells the owner when what the list could not get has changed.
@@ -289,6 +298,8 @@ private:
     ListRetry *mRetry = nullptr;
     QList<Pending> mFailedListings;
     QHash<const QVResourceListRowData *, std::weak_ptr<QVResourceListRowData>> mUnread;
+    // Rows whose file was read and holds no record, until a read brings one.
+    QHash<const QVResourceListRowData *, std::weak_ptr<QVResourceListRowData>> mUnparsed;
     // A read could not be sent: the chain stopped, the rows after it unread.
     bool mHalted = false;
     // Requests made while asking again are asked again.
@@ -296,6 +307,8 @@ private:
     ListFailures mToldFailures;
     // The file names the listings found.
     QSet<QString> mListedNames;
+    // The folders whose last listing ended, with the user data it was asked with.
+    QHash<QString, QVariant> mListedFolders;
 };
 
 template <class Menu> FolderListing *FolderListing::ForMenu(Menu *menu)

@@ -43,9 +43,19 @@ void ListRetry::Shown(bool shown)
         AskAgain();
 }
 
+void ListRetry::Follow()
+{
+    mFollowing = true;
+    Watch();
+}
+
 void ListRetry::SystemStatusChanged(SystemStatus, bool)
 {
-    if (mJoining || !mWaiting || mAwaitReturn || !mShown)
+    if (mJoining)
+        return;
+    if (std::exchange(mDeviceLost, false) && mFollowing && mShown && returned)
+        returned();
+    if (!mWaiting || mAwaitReturn || !mShown)
         return;
     AskAgain();
 }
@@ -54,6 +64,9 @@ void ListRetry::SystemStatusFailed(const RequestOutcome &, const QDateTime &)
 {
     // Its next good record is the device answering again.
     mAwaitReturn = false;
+    // Only a device that reached nobody may come back as another: an error page is an answer.
+    if (DeviceStatus *device = mDevice.Get(); device && !device->IsAnswering())
+        mDeviceLost = true;
 }
 
 void ListRetry::AskAgain()

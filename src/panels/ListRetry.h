@@ -21,6 +21,10 @@ public:
 
     // Where the status records come from, asked afresh at each failure; none: only Shown asks again.
     std::function<DeviceStatus *()> deviceStatus;
+    // The device answers again after it had stopped answering: it may have restarted, on another
+    // card, and what the list holds of it may be old. Raised only while the list follows the device
+    // (Follow) and is shown.
+    std::function<void()> returned;
 
     // Something the list asked for failed and waits to be asked again; onRetry: what failed was
     // itself asked again.
@@ -30,6 +34,8 @@ public:
     bool Waiting() const { return mWaiting; }
     // The page went out of sight, or came back: shown again, it asks again what failed.
     void Shown(bool shown);
+    // The list holds what it read of the device: from now on the device's return is heard.
+    void Follow();
 
     void SystemStatusChanged(SystemStatus status, bool isActive) override;
     void SystemStatusFailed(const RequestOutcome &failure, const QDateTime &lastGoodStatus) override;
@@ -46,4 +52,7 @@ private:
     bool mShown = true;
     // The device shows a newcomer the record it has already: only a later one is an answer.
     bool mJoining = false;
+    bool mFollowing = false;
+    // A status poll found the device not answering; its next good record is its return.
+    bool mDeviceLost = false;
 };

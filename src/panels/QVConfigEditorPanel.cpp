@@ -45,6 +45,12 @@ QVConfigEditorPanel::QVConfigEditorPanel(QWidget *parent) : QVEditorPanel(parent
         },
         this);
     mLoadRetry->deviceStatus = [this] { return deviceStatus(); };
+    // A device back after it stopped answering may hold another card: read again, unless the user
+    // has edits to apply.
+    mLoadRetry->returned = [this] {
+        if (mLoadsUnderWay == 0 && !HasPendingEdits())
+            Load(false);
+    };
 }
 
 QVConfigEditorPanel::~QVConfigEditorPanel() = default;
@@ -53,6 +59,11 @@ void QVConfigEditorPanel::Event_PanelDidBecomeActive()
 {
     LoadConfig();
     emit PanelDidBecomeActive();
+}
+
+void QVConfigEditorPanel::Event_PanelWillBecomeInactive()
+{
+    StorePendingEdits();
 }
 
 void QVConfigEditorPanel::LoadConfig()
@@ -92,6 +103,7 @@ void QVConfigEditorPanel::FileArrived(const QVariant &data)
     }
     const QByteArray text = data.toByteArray();
     mReadMissing = false;
+    mLoadRetry->Follow();
     if (std::exchange(mReadUnderEdits, false) && touched()) {
         configBackup = TreeFrom(text);
         FileTakenUnderEdits();

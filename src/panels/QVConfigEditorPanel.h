@@ -12,10 +12,11 @@ class Config;
 }
 
 // The base of the panels that edit one configuration file of the show: every activation loads the
-// file, Apply stores the whole tree through the editor window, Revert goes back to what was last
-// loaded or stored. A stored "/show.cfg" is handed to the editor window at once and, once the device
-// acknowledges it, the device reloads its configuration. A store that fails marks the edits again and
-// takes back what the window was told; the user is told once.
+// file, Apply stores the whole tree through the editor window, and so does leaving the page with edits
+// of the user's; Revert goes back to what was last loaded or stored. A stored "/show.cfg" is handed to
+// the editor window at once and, once the device acknowledges it, the device reloads its
+// configuration. A store that fails marks the edits again and takes back what the window was told;
+// the user is told once.
 class QVConfigEditorPanel : public QVEditorPanel {
     Q_OBJECT
 public:
@@ -51,6 +52,9 @@ protected:
     // still to apply. Here they stay whole.
     virtual void FileTakenUnderEdits();
     void Event_PanelDidBecomeActive() final;
+    // Leaving the page stores what the user edited and did not apply, as closing the window does: a
+    // page made afresh at each visit would drop it. A subclass that leaves more calls this first.
+    void Event_PanelWillBecomeInactive() override;
     // Swallowed here: it never reaches a subclass.
     void Event_VisibilityChanged(bool) final {}
     void closeEvent(QCloseEvent *event) override;

@@ -248,7 +248,7 @@ void QVEditorPanel::LoadRows(bool on)
 
 void QVEditorPanel::StorePendingEdits()
 {
-    if (touched())
+    if (HasPendingEdits())
         ApplyChanges();
 }
 

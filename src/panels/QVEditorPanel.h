@@ -79,10 +79,12 @@ public:
     // False when the panel does not answer: it is then deactivated and closed.
     virtual bool NotifyPanelWillBeSuspended();
 
-    // Closing the window: the edits not yet applied are stored as Apply stores them, and the window
-    // waits for those stores. A page whose edits live elsewhere than in touched() says so here.
+    // Closing the window: the edits not yet applied (HasPendingEdits) are stored as Apply stores
+    // them, and the window waits for those stores. A page whose edits live elsewhere than in
+    // touched() says so here.
     virtual void StorePendingEdits();
-    // Edits that are not on the device: none applied, or an Apply that failed.
+    // Edits of the user's that are not on the device: none applied, or an Apply that failed. A page
+    // its load alone marked changed holds none.
     virtual bool HasPendingEdits() const { return touched(); }
     // Stores the page runs by itself, not through an ObjectStore of the window, in the words of the
     // window's closing sheet ("the files of station 1"); empty once none is under way.

@@ -93,7 +93,8 @@ TEST_F(DMXTriggersEditorTest, TheListShowsEveryTriggerFileWithItsSortKeysAndSumm
     ASSERT_TRUE(page);
     ASSERT_TRUE(waitUntil([&] { return AllRead(page, 5); }));
 
-    EXPECT_EQ(page->ListCaption->Text(), "5 DMX triggers");
+    // The file that holds no trigger is a row that could not be read.
+    EXPECT_EQ(page->ListCaption->Text(), "5 DMX triggers (1 could not be read)");
     // No live column: the number comes first, and a device at hand adds none.
     EXPECT_EQ(page->ObjectList->ColumnCount(), 3);
     EXPECT_EQ(page->ObjectList->Heading(0), "Number");

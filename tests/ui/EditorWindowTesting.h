@@ -156,6 +156,15 @@ inline bool ClickItem(EditorWindow *window, const QString &name, const QString &
     return true;
 }
 
+// The shortcut pressed as the user presses it: in the field that has the keys, its window in front.
+inline void PressCtrl(QWidget *window, Qt::Key key)
+{
+    window->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == window; }));
+    QWidget *keys = QApplication::focusWidget();
+    QTest::keyClick(keys && keys->window() == window ? keys : window, key, Qt::ControlModifier);
+}
+
 // The visible window of type Shown under parent once it shows; null when none does.
 template <class Shown> Shown *ShownChild(QWidget *parent)
 {

@@ -499,7 +499,8 @@ TEST_F(FolderListingFailures, EveryWayAListingFailsEndsInOneFailureAndOneMessage
         EXPECT_EQ(owner->requests, c.requests);
         const platform::MessageDialog &told = ScriptedUi::Instance().messages.last();
         EXPECT_EQ(told.message, "The folder \"macros/\" could not be listed.");
-        EXPECT_EQ(told.explanation, DeviceErrorText(c.code));
+        // A listing reads: refused, it could not be read.
+        EXPECT_EQ(told.explanation, DeviceReadErrorText(c.code));
     }
 }
 

@@ -243,7 +243,8 @@ TEST_F(GroupsEditorTest, TheListShowsEveryGroupFileInNumberOrder)
     for (int row = 0; row < page->ObjectList->ListCount(); ++row)
         numbers << page->ObjectList->Cell(row, 1);
     EXPECT_EQ(numbers, QStringList({"00000003/-1", "00000009/-1", "00000010/-1", "00000011/-1", "00000100/-1"}));
-    EXPECT_EQ(page->ListCaption->Text(), "5 groups");
+    // The file that holds no group is a row that could not be read.
+    EXPECT_EQ(page->ListCaption->Text(), "5 groups (1 could not be read)");
     EXPECT_EQ(page->ObjectList->Cell(Row(page, 9), 2), "Nine");
     EXPECT_EQ(page->ObjectList->Cell(Row(page, 9), 3), "1-3, 9");
     EXPECT_EQ(page->ObjectList->Cell(Row(page, 10), 3), "");

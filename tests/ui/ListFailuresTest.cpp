@@ -5,7 +5,10 @@
 // time-out and let go, or restarted while the rows are read.
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <functional>
 #include <iterator>
@@ -24,6 +27,7 @@
 #include "controls/ListControlFillerBar.h"
 #include "controls/SuperListBox.h"
 #include "device/DeviceErrorText.h"
+#include "device/QVHTTPSocket.h"
 #include "device/TransportCodes.h"
 #include "editors/cues/CuesEditorPanel.h"
 #include "editors/files/DeviceFilesPanel.h"
@@ -34,8 +38,10 @@
 #include "model/GroupResource.h"
 #include "model/MacroResource.h"
 #include "model/RuleResource.h"
+#include "model/StationResource.h"
 #include "model/TimecodeResource.h"
 #include "model/TimerResource.h"
+#include "model/ZoneResource.h"
 #include "panels/NumberedRecordPage.h"
 #include "panels/QVConfigEditorPanel.h"
 #include "panels/QVFileBrowserListBox.h"
@@ -167,6 +173,23 @@ protected:
         FreezeStatus();
     }
     void FreezeStatus() { status = std::make_unique<FakeDevice::Held>(fake.Hold("/get.cgi?req=ss")); }
+    // The device stops answering, as one that restarts does: its status poll is held, and once the
+    // device has it its time runs out as the test says, until the device is said not to answer.
+    [[nodiscard]] bool StopAnswering()
+    {
+        FreezeStatus();
+        const QString poll = "http://" + device->Address() + "/get.cgi?req=ss";
+        return waitUntil(
+            [&] {
+                for (QVHTTPSocket *socket : device->findChildren<QVHTTPSocket *>()) {
+                    auto *timeout = socket->findChild<QTimer *>(QStringLiteral("time-out"));
+                    if (timeout && timeout->isActive() && socket->mURL == poll && status->Waiting() >= 1)
+                        timeout->start(0);
+                }
+                return !device->IsAnswering();
+            },
+            kLongWaitMs);
+    }
     // The listing held gives up soon, as one the device never answers gives up after its time.
     [[nodiscard]] bool GiveUpListing(const std::function<bool()> &gaveUp)
     {
@@ -618,11 +641,107 @@ TEST_P(RecordRowFailuresTest, ARowWhoseReadFailedIsReadAgainWhenChosen)
     EXPECT_EQ(ReadFailuresTold(), 1) << "told once, as it failed";
 }
 
+// A file whose bytes hold no record (random bytes) is a row that could not be read: the list shows
+// it so and counts it with the rows whose read failed.
+TEST_P(RowFailuresTest, AFileOfRandomBytesIsCountedAmongTheRowsNotRead)
+{
+    const QString file = GetParam().record                         ? GetParam().record(11)->Path()
+                         : QString::fromLatin1(GetParam().folder) == "presets/" ? QStringLiteral("presets/Stage/0.zone")
+                                                                               : QStringLiteral("stations/2/station.cfg");
+    QRandomGenerator random(102);
+    QByteArray garbage("\xFF\xFE");
+    while (garbage.size() < 300)
+        garbage.append(char(random.bounded(256)));
+    QFile garbled(server.SdCard() + "/shows/Demo/" + file);
+    ASSERT_TRUE(garbled.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(garbled.write(garbage), garbage.size());
+    garbled.close();
+
+    ASSERT_NO_FATAL_FAILURE(Show());
+    const QRegularExpression oneNotRead(QStringLiteral("(^|\\()1 could not be read"));
+    ASSERT_TRUE(waitUntil([&] { return Quiet() && Caption().contains(oneNotRead); }, kLongWaitMs))
+        << Caption().toStdString();
+    if (GetParam().record) {
+        const QList<Row> rows = FileRows();
+        EXPECT_TRUE(std::any_of(rows.cbegin(), rows.cend(), [&](const Row &row) {
+            return row.file == "/sdcard/shows/Demo/" + file.toUtf8();
+        })) << "the row stays, shown as one that could not be read";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Lists, RowFailuresTest, testing::ValuesIn(kReadingLists),
                          [](const testing::TestParamInfo<ReadingList> &info) { return info.param.name; });
 INSTANTIATE_TEST_SUITE_P(Lists, RecordRowFailuresTest,
                          testing::ValuesIn(Where(kReadingLists,
                                                  [](const ReadingList &list) { return bool(list.record); })),
+                         [](const testing::TestParamInfo<ReadingList> &info) { return info.param.name; });
+
+// ---------------------------------------------------------------- a device back on another card
+
+// The device restarts on another card while a page is shown: its polls go unanswered until it is
+// said not to answer, and the card it comes back with holds other files, under the same change
+// counters. The page lists the card again and reads what it holds.
+class RestartedDeviceTest : public RowFailuresTest {
+protected:
+    // The file of a row the other card has and the first did not, and one it no longer has.
+    QString Added() const
+    {
+        if (GetParam().record)
+            return GetParam().record(20)->Path();
+        return QString::fromLatin1(GetParam().folder) == "presets/" ? QStringLiteral("presets/Backstage/0.zone")
+                                                                    : QStringLiteral("stations/9/station.cfg");
+    }
+    QString Removed() const { return GetParam().record ? GetParam().record(19)->Path() : QString(); }
+
+    void AnotherCard()
+    {
+        if (GetParam().record) {
+            ASSERT_NO_FATAL_FAILURE(WriteRecord(*GetParam().record(20)));
+            ASSERT_TRUE(QFile::remove(server.SdCard() + "/shows/Demo/" + Removed()));
+        } else if (QString::fromLatin1(GetParam().folder) == "presets/") {
+            ZoneResource zone(0);
+            zone.directory = QStringLiteral("presets/Backstage/");
+            ASSERT_NO_FATAL_FAILURE(WriteRecord(zone));
+        } else {
+            StationResource station;
+            station.resID = 9;
+            ASSERT_TRUE(station.name(QStringLiteral("Nine")));
+            station.directory = QStringLiteral("stations/9/");
+            ASSERT_NO_FATAL_FAILURE(WriteRecord(station));
+        }
+    }
+    // The page's rows hold file, read.
+    bool Holds(const QString &file, bool read = true) const
+    {
+        const QList<Row> rows = FileRows();
+        return std::any_of(rows.cbegin(), rows.cend(), [&](const Row &row) {
+            return row.file == "/sdcard/shows/Demo/" + file.toUtf8() && row.read == read;
+        });
+    }
+    bool AllRead() const
+    {
+        const QList<Row> rows = FileRows();
+        return !rows.isEmpty() && Quiet() &&
+               std::all_of(rows.cbegin(), rows.cend(), [](const Row &row) { return row.read; });
+    }
+};
+
+TEST_P(RestartedDeviceTest, TheShownPageListsAndReadsTheCardItCameBackWith)
+{
+    ASSERT_NO_FATAL_FAILURE(Show());
+    ASSERT_TRUE(waitUntil([&] { return AllRead(); }, kLongWaitMs)) << Caption().toStdString();
+    ASSERT_FALSE(Holds(Added()));
+
+    ASSERT_TRUE(StopAnswering());
+    ASSERT_NO_FATAL_FAILURE(AnotherCard());
+    LetGoStatus();
+    ASSERT_TRUE(waitUntil([&] { return Holds(Added()) && AllRead(); }, kLongWaitMs)) << Caption().toStdString();
+    if (!Removed().isEmpty())
+        EXPECT_FALSE(Holds(Removed(), true) || Holds(Removed(), false)) << "the first card's row has left";
+    EXPECT_TRUE(ScriptedUi::Instance().messages.isEmpty()) << ScriptedUi::Instance().LastMessage().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, RestartedDeviceTest, testing::ValuesIn(kReadingLists),
                          [](const testing::TestParamInfo<ReadingList> &info) { return info.param.name; });
 
 // ---------------------------------------------------------------- settings that could not be read
@@ -677,6 +796,26 @@ TEST_P(SettingsFailuresTest, ASettingsFileNotReadWhileTheDeviceWasFrozenIsReadOn
     EXPECT_EQ(Asked("GET", File(), before), 1);
     EXPECT_FALSE(Page()->touched());
     EXPECT_EQ(ListFailuresFixture::Told(Told()), 1) << "told once, as it failed";
+}
+
+// The device restarts on another card, whose settings file holds more: the page shown reads it.
+TEST_P(SettingsFailuresTest, ASettingsFileIsReadAgainWhenTheDeviceComesBackAfterItStoppedAnswering)
+{
+    ASSERT_TRUE(window->SelectItemByName(GetParam().item, GetParam().section));
+    page = CurrentPage(window);
+    ASSERT_TRUE(Page());
+    ASSERT_TRUE(waitUntil([&] { return Page()->configBackup && Quiet(); }, kLongWaitMs));
+
+    ASSERT_TRUE(StopAnswering());
+    const QString file = "shows/Demo/" + QString::fromLatin1(GetParam().file);
+    server.WriteFile(file, server.ReadFile(file) + "restarted = 1;\n");
+    const qsizetype before = fake.requests.size();
+    LetGoStatus();
+    ASSERT_TRUE(waitUntil(
+        [&] { return Page()->configBackup->GetIntValue(QStringLiteral("restarted"), 0) == 1 && Quiet(); },
+        kLongWaitMs));
+    EXPECT_EQ(Asked("GET", File(), before), 1);
+    EXPECT_TRUE(ScriptedUi::Instance().messages.isEmpty()) << ScriptedUi::Instance().LastMessage().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, SettingsFailuresTest, testing::ValuesIn(kSettingsPages),

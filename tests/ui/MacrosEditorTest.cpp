@@ -71,7 +71,8 @@ TEST_F(MacrosEditorTest, TheListShowsEveryMacroFileInNumberOrder)
         numbers << page->ObjectList->Cell(row, 1);
     EXPECT_EQ(numbers, QStringList({"00000003/-1", "00000009/-1", "00000010/-1", "00000011/-1", "00000012/-1",
                                     "00000100/-1"}));
-    EXPECT_EQ(page->ListCaption->Text(), "6 macros");
+    // The file that holds no macro is a row that could not be read.
+    EXPECT_EQ(page->ListCaption->Text(), "6 macros (1 could not be read)");
     EXPECT_EQ(page->ObjectList->Cell(Row(page, 100), 2), "Hundred");
     EXPECT_EQ(page->ObjectList->Cell(Row(page, 100), 3), "GO 1\u21a9 RELEASE 2");
     // A file that is no macro: its number only, in orange.

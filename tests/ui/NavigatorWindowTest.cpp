@@ -31,6 +31,7 @@
 #include "LogCapture.h"
 #include "NotesTyping.h"
 #include "PostedCalls.h"
+#include "ReadingAsPermitted.h"
 #include "ScriptedUi.h"
 #include "TestOutput.h"
 #include "UiTesting.h"
@@ -663,6 +664,27 @@ TEST_F(NavigatorTest, FileOpenListsSelectsAndOpensAProjectOnce)
     ASSERT_NO_FATAL_FAILURE(Choose(navigator, "File", "Open…"));
     EXPECT_EQ(ui.LastMessage(), "The selected file \"Loose\" is not a show project directory.");
     EXPECT_EQ(projects->ListCount(), 1);
+}
+
+// A show folder this computer does not allow to be read is said to be so, not to be no show.
+TEST_F(NavigatorTest, FileOpenOfAShowFolderThatMayNotBeReadSaysItCouldNotBeRead)
+{
+    QTemporaryDir root;
+    WriteShow(root.path() + "/Locked");
+    ASSERT_TRUE(QFile::setPermissions(root.path() + "/Locked", {}));
+    NavigatorWindow *navigator = Navigator();
+    ScriptedUi &ui = ScriptedUi::Instance();
+    ui.fileAnswers.enqueue(root.path() + "/Locked");
+    {
+        const ReadingAsPermitted permitted;
+        ASSERT_NO_FATAL_FAILURE(Choose(navigator, "File", "Open…"));
+    }
+    ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1; })) << ui.CountOf("message");
+    EXPECT_EQ(ui.LastMessage(), "The directory \"Locked\" could not be read.");
+    EXPECT_EQ(ui.messages.last().explanation, "This computer does not allow you to read it.");
+    EXPECT_EQ(navigator->ProjectList()->ListCount(), 0);
+    ASSERT_TRUE(QFile::setPermissions(root.path() + "/Locked", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                   QFileDevice::ExeOwner));
 }
 
 TEST_F(NavigatorTest, DevicesOpenByTheirGeneration)
@@ -1950,7 +1972,7 @@ TEST_F(TransferTest, DownloadShowReplaceLeavesTheShowAloneAndTheOldFolderOnlyOnc
     ASSERT_TRUE(window);
     ASSERT_TRUE(waitUntil([&] { return window->ProgressLabel()->text().startsWith("Error"); }, 15000));
     EXPECT_EQ(window->ProgressLabel()->text(), "Error: \"shows/Demo/cues/c1.cue\" could not be downloaded. It was "
-                                               "refused (error 403): the card or folder may be read-only or full.");
+                                               "refused (error 403): the card or folder does not allow it to be read.");
     EXPECT_TRUE(fake.Targets().contains("/sdcard/shows/Demo/show.cfg")) << "the show's file before it came";
     EXPECT_EQ(DownloadedTree(destination.path()), old);
     window->CancelButton()->click();

@@ -8,6 +8,8 @@
 #include "EditorWindowTesting.h"
 #include "FakeDevice.h"
 #include "IdentitySetup.h"
+#include "PostedCalls.h"
+#include "ReadingAsPermitted.h"
 #include "ScriptedUi.h"
 #include "UiTesting.h"
 #include "WaitUntil.h"
@@ -74,6 +76,18 @@ protected:
         fake.Script("/set.cgi", QByteArray("OK"));
         device = Brevant::MakeShared(PolledController(fake.Address(), "QV2-9"));
         ASSERT_TRUE(waitUntil([&] { return device->sdCardStatus() == card; }));
+    }
+    // An offline project in folder, whose show.cfg holds cfg; none without cfg.
+    static std::shared_ptr<Brevant> ProjectIn(const QString &folder, const QByteArray &cfg = {})
+    {
+        if (!cfg.isNull()) {
+            QFile file(folder + "/show.cfg");
+            EXPECT_TRUE(QDir().mkpath(folder) && file.open(QIODevice::WriteOnly) && file.write(cfg) == cfg.size());
+        }
+        DeviceIdentity identity;
+        identity.localFile = QDir(folder);
+        identity.online = false;
+        return Brevant::MakeShared(identity);
     }
     static bool Sent(const FakeDevice &fake, const QByteArray &prefix)
     {
@@ -170,7 +184,10 @@ TEST_F(OpenShowTest, ASettingsFileThatCannotBeReadIsToldAndEndsTheAttempt)
         TheApp().InvokeEditorWindow(device, "shows/Demo/");
         ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
         EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "The show \"Demo\" could not be opened.");
-        EXPECT_EQ(ScriptedUi::Instance().messages.last().explanation, DeviceErrorText(c.code));
+        EXPECT_EQ(ScriptedUi::Instance().messages.last().explanation, DeviceReadErrorText(c.code));
+        if (c.code == DeviceCodes::Forbidden)
+            EXPECT_EQ(ScriptedUi::Instance().messages.last().explanation,
+                      "It was refused (error 403): the card or folder does not allow it to be read.");
         EXPECT_TRUE(EditorWindows().isEmpty());
         EXPECT_FALSE(TheApp().IsShowLoading(device.get(), "shows/Demo/")) << "asking again starts afresh";
         device.reset();
@@ -257,32 +274,87 @@ TEST_F(OpenShowTest, ADeviceAddedByAddressOpensWhateverTheInternetCheckFound)
 TEST_F(OpenShowTest, AnOfflineProjectOpensWithoutNetworkOrFirmwareChecks)
 {
     QTemporaryDir folder;
-    QFile cfg(folder.path() + "/show.cfg");
-    ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
-    cfg.write("name = \"Offline\";\n");
-    cfg.close();
     TheApp().brevantVersion = 3'010'530'000ULL; // a device would be asked about its firmware
     TheApp().systemInterfaces = [] { return QList<NetworkUtilities::NetworkInterface>(); };
-    DeviceIdentity projectIdentity;
-    projectIdentity.localFile = QDir(folder.path());
-    projectIdentity.online = false;
-    auto project = Brevant::MakeShared(projectIdentity);
+    auto project = ProjectIn(folder.path(), "name = \"Offline\";\n");
     TheApp().InvokeEditorWindow(project, folder.path() + "/");
     ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }));
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0);
 
     // Without show.cfg nothing opens, and the user is told why.
     QTemporaryDir empty;
-    DeviceIdentity otherIdentity;
-    otherIdentity.localFile = QDir(empty.path());
-    otherIdentity.online = false;
-    auto other = Brevant::MakeShared(otherIdentity);
+    auto other = ProjectIn(empty.path());
     TheApp().InvokeEditorWindow(other, empty.path() + "/");
     ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
     EXPECT_EQ(EditorWindows().size(), 1);
     EXPECT_EQ(ScriptedUi::Instance().LastMessage(),
               "The show \"" + QDir(empty.path()).dirName() + "\" could not be opened.");
     EXPECT_EQ(ScriptedUi::Instance().messages.last().explanation, DeviceErrorText(DeviceCodes::NotFound));
+}
+
+// A project whose settings file this computer does not allow to be read: it cannot be opened, and
+// the user is told that it could not be read, not that it could not be written.
+TEST_F(OpenShowTest, AProjectWhoseSettingsFileMayNotBeReadIsToldSo)
+{
+    QTemporaryDir folder;
+    auto project = ProjectIn(folder.path(), "name = \"Offline\";\n");
+    QFile cfg(folder.path() + "/show.cfg");
+    ASSERT_TRUE(cfg.setPermissions({}));
+    {
+        const ReadingAsPermitted permitted;
+        TheApp().InvokeEditorWindow(project, folder.path() + "/");
+        ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
+    }
+    EXPECT_TRUE(EditorWindows().isEmpty());
+    EXPECT_EQ(ScriptedUi::Instance().LastMessage(),
+              "The show \"" + QDir(folder.path()).dirName() + "\" could not be opened.");
+    EXPECT_EQ(ScriptedUi::Instance().messages.last().explanation,
+              "It was refused (error 403): the card or folder does not allow it to be read.");
+    ASSERT_TRUE(cfg.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+}
+
+// A settings file read only up to an error: the show opens, and its window says once, naming the
+// line, that the settings after it are not what the pages show.
+TEST_F(OpenShowTest, ASettingsFileReadOnlyInPartIsToldOnceAsTheShowOpens)
+{
+    const QByteArray partial = "name = \"Demo\";\nlcd = { top-left = ; };\naudio = { volume = 80; };\n";
+    for (const bool offline : {false, true}) {
+        SCOPED_TRACE(offline ? "a project folder" : "a controller");
+        ScriptedUi &ui = ScriptedUi::Instance();
+        ui.Reset();
+        QTemporaryDir folder;
+        QString show = QStringLiteral("shows/Demo/");
+        if (offline) {
+            device = ProjectIn(folder.path() + "/Demo", partial);
+            show = folder.path() + "/Demo/";
+        } else {
+            ASSERT_NO_FATAL_FAILURE(ServeShow());
+            server.WriteFile("shows/Demo/show.cfg", partial);
+        }
+        TheApp().InvokeEditorWindow(device, show);
+        ASSERT_TRUE(waitUntil([] { return EditorWindows().size() == 1; }));
+        EditorWindow *window = EditorWindows().first();
+        ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1; }));
+        EXPECT_EQ(ui.LastMessage(), "The settings file \"show.cfg\" of \"Demo\" could not be read completely.");
+        const QString explanation = ui.messages.last().explanation;
+        EXPECT_TRUE(explanation.startsWith("Line 2: ")) << explanation.toStdString();
+        EXPECT_TRUE(explanation.endsWith(". The settings pages show their defaults for what follows, and will not "
+                                         "store the file."))
+            << explanation.toStdString();
+        EXPECT_EQ(ui.messageWindows.last(), window);
+
+        // Once: the settings pages shown, and the configuration handed round again, say nothing more.
+        ASSERT_TRUE(window->SelectItemByName("General", "SETTINGS"));
+        ASSERT_TRUE(window->SelectItemByName("LCD Display", "SETTINGS"));
+        window->ConfigLoadedHandler();
+        ASSERT_TRUE(PostedCallsDone());
+        EXPECT_EQ(ui.CountOf("message"), 1) << ui.LastMessage().toStdString();
+        ui.CloseWindows([this] {
+            UiTesting::CloseAllWindows();
+            EditorWindowTesting::CloseEditorWindows();
+            device.reset();
+        });
+    }
 }
 
 TEST_F(OpenShowTest, ARefusedCredentialAsksForThePasswordUntilItIsRight)

@@ -278,6 +278,15 @@ TEST_F(RequestReplyTest, EachFinalReplyEndsTheRequestOnceThroughItsOwnHandler)
          [](RequestReply *r) { r->FILE_Failed(RequestOutcome::Refusal(403), "a.macro", QVariant()); },
          "r failed refused 403 a.macro",
          "It was refused (error 403): the card or folder may be read-only or full."},
+        // A read refused says that it could not be read, not why a write would fail.
+        {"a refusal of a read", kObject,
+         [](RequestReply *r) { r->FILE_Failed(RequestOutcome::Refusal(403), "a.macro", QVariant()); },
+         "r failed refused 403 a.macro",
+         "It was refused (error 403): the card or folder does not allow it to be read."},
+        {"a refusal of a listing", kListing,
+         [](RequestReply *r) { r->FILE_ReceiveError(403, "macros/", QVariant()); },
+         "r failed refused 403 macros/",
+         "It was refused (error 403): the card or folder does not allow it to be read."},
         {"a transport failure", Change(DeviceCodes::Ack::Deleted),
          [](RequestReply *r) {
              r->FILE_Failed(RequestOutcome::TransportFailure(TransportCodes::LostConnection), "a.macro", QVariant());

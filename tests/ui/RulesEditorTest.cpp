@@ -72,7 +72,8 @@ TEST_F(RulesEditorTest, TheListShowsEachRuleFileWithTheSentenceOfItsTrigger)
     ASSERT_TRUE(page);
     ASSERT_TRUE(waitUntil([&] { return AllRead(page, 4); }));
     EXPECT_EQ(page->TitleLabel->text(), "Global Rules");
-    EXPECT_EQ(page->ListCaption->Text(), "4 rules");
+    // The file that holds no rule is a row that could not be read.
+    EXPECT_EQ(page->ListCaption->Text(), "4 rules (1 could not be read)");
     EXPECT_EQ(page->ObjectList->Heading(3), "Details");
 
     EXPECT_EQ(page->ObjectList->Cell(Row(page, 3), 2), "Power");

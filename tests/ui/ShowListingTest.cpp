@@ -206,7 +206,7 @@ TEST_F(ShowListingFaults, AFailedReadOfTheActiveShowIsToldAndTheShowsListed)
         list.SetExpanded(0, true);
         ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1 && ended.size() >= 1; }, 10000));
         EXPECT_EQ(ui.LastMessage(), "Which show \"Rack\" runs could not be read from its card.");
-        EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(c.code));
+        EXPECT_EQ(ui.messages.last().explanation, DeviceReadErrorText(c.code));
         EXPECT_EQ(ui.messageWindows.last(), list.window());
         device->SetWebDAVTimeoutOfNewRequests(30000);
         ASSERT_TRUE(Drained());

@@ -182,7 +182,8 @@ TEST_F(TimecodeEditorTest, TheListShowsEachEventFileAtItsTime)
     EXPECT_EQ(page->TitleLabel->text(), "Timecode Events");
     EXPECT_EQ(page->ObjectList->ColumnCount(), 3);
     EXPECT_EQ(page->ObjectList->Heading(0), "Timecode");
-    EXPECT_EQ(page->ListCaption->Text(), "4 Timecode Events");
+    // The file that holds no event is a row that could not be read.
+    EXPECT_EQ(page->ListCaption->Text(), "4 Timecode Events (1 could not be read)");
 
     QStringList keys;
     for (int row = 0; row < page->ObjectList->ListCount(); ++row)

@@ -188,7 +188,7 @@ void GeneralEditorPanel::Event_PanelDidBecomeActive_General()
 
 void GeneralEditorPanel::Event_PanelWillBecomeInactive()
 {
-    StorePendingEdits();
+    QVConfigEditorPanel::Event_PanelWillBecomeInactive();
     ScrollView->NotifyPanelWillBecomeInactive();
 }
 

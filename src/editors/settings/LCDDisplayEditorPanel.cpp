@@ -382,9 +382,10 @@ void LCDDisplayEditorPanel::Event_PanelDidBecomeActive_LCD()
     }
 }
 
-// Leaving asks nothing and stores nothing: a later visit shows the file as stored.
+// Leaving asks nothing and stores what the user changed: the device shows it already.
 void LCDDisplayEditorPanel::Event_PanelWillBecomeInactive()
 {
+    QVConfigEditorPanel::Event_PanelWillBecomeInactive();
     if (DeviceStatus *device = deviceStatus(); mRegistered && device)
         device->SystemStatusObserverRemove(this);
     mRegistered = false;

@@ -240,11 +240,6 @@ void ModelEditorPanel::CopyFromFields(const QVariant &)
         mOriginalModel = model;
 }
 
-void ModelEditorPanel::Event_PanelWillBecomeInactive()
-{
-    StorePendingEdits();
-}
-
 void ModelEditorPanel::Event_TouchedChanged(bool value)
 {
     ApplyButton->setEnabled(value);

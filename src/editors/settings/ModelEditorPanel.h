@@ -31,7 +31,6 @@ public:
     void CopyFromFields(const QVariant &data) override;
 
 protected:
-    void Event_PanelWillBecomeInactive() override;
     void Event_TouchedChanged(bool value) override;
 
 private:

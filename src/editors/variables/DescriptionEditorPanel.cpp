@@ -119,8 +119,3 @@ void DescriptionEditorPanel::Event_TouchedChanged(bool value)
     RevertButton->setEnabled(value);
     QVConfigEditorPanel::Event_TouchedChanged(value);
 }
-
-void DescriptionEditorPanel::Event_PanelWillBecomeInactive()
-{
-    StorePendingEdits();
-}

@@ -181,6 +181,31 @@ void VariablesEditorPanel::CopyToFields(const QVariant &, bool)
                                        : platform::ListBox::CheckStates::Unchecked);
     }
     Update();
+    mChangedByLoad = touched();
+    mRowsAsRead = RowsForm();
+}
+
+QByteArray VariablesEditorPanel::RowsForm() const
+{
+    QByteArray form = config ? config->StringValue(0) : QByteArray();
+    for (int row = 0; row < List->ListCount(); ++row) {
+        if (List->RowTag(row).toInt() == kLiveOnlyRow)
+            continue;
+        const bool nonVolatile = List->CellCheck(row, kNonVolatileColumn) == platform::ListBox::CheckStates::Checked;
+        form += '\n' + List->Cell(row, kNameColumn).toUtf8() + (nonVolatile ? " kept" : " volatile");
+    }
+    return form;
+}
+
+bool VariablesEditorPanel::HasPendingEdits() const
+{
+    return touched() && !(mChangedByLoad && RowsForm() == mRowsAsRead);
+}
+
+void VariablesEditorPanel::StorePendingEdits()
+{
+    CommitOpenEditor();
+    QVConfigEditorPanel::StorePendingEdits();
 }
 
 void VariablesEditorPanel::Update()
@@ -230,6 +255,8 @@ void VariablesEditorPanel::CopyFromFields(const QVariant &)
 
 void VariablesEditorPanel::DoApply()
 {
+    // Stored as the rows stand: what differs from the file from now on is the user's.
+    mChangedByLoad = false;
     QStringList volatileNames;
     QStringList nonVolatileNames;
     for (int row = 0; row < List->ListCount(); ++row) {
@@ -307,7 +334,9 @@ void VariablesEditorPanel::PanelDidBecomeActive_Variables()
 
 void VariablesEditorPanel::Event_PanelWillBecomeInactive()
 {
-    // Unapplied edits are not kept: the next visit loads the file afresh.
+    // The page is made afresh at the next visit: what the user edited is stored now, as the device
+    // has the values typed already.
+    QVConfigEditorPanel::Event_PanelWillBecomeInactive();
     StopWatching();
 }
 

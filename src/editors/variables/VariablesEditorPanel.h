@@ -26,9 +26,9 @@ class Graphics;
 
 // The Variables page: the show's /variables.cfg as a list of names with a default value and a
 // non-volatile flag, edited in place. Changes of the device's live variables (a new current value, a
-// rename, a deletion) go to the device at once; Apply tells the device which variables are volatile
-// and stores the file. While the page's window edits the show the device runs, a third column shows
-// each variable's value on the device, polled.
+// rename, a deletion) go to the device at once; Apply, and leaving the page with edits, tells the
+// device which variables are volatile and stores the file. While the page's window edits the show the
+// device runs, a third column shows each variable's value on the device, polled.
 //
 // Row model: column 0 holds the name and, as its tag, the name the device last reported it under;
 // columns 1 and 2 the default and the current value, with the tag -1 when there is none (drawn as
@@ -79,6 +79,12 @@ public:
     void DoApply() override;
     void DoRevert() override {}
     void RevertConfig() override;
+    // An edit still open in a cell is ended as Enter ends it, then the rows are stored as Apply
+    // stores them.
+    void StorePendingEdits() override;
+    // A file that holds what the page does not write (another setting, a volatile variable without
+    // a value) marks the page changed as it loads: that alone is no edit of the user's.
+    bool HasPendingEdits() const override;
     void FileArrived(const QVariant &data) override;
     void FileNotRead(const RequestOutcome &outcome, const QString &filePath) override;
     // The answer to the poll of the variables' values.
@@ -142,6 +148,13 @@ private:
     bool mConfigFresh = false;
     // The values the last Update could not write into config; Apply stores nothing while there are any.
     QStringList mRefusedPaths;
+    // What the rows hold, as Apply would store and name it: the file's text and each row's name and
+    // scope, but for rows only the live poll added.
+    QByteArray RowsForm() const;
+    // The page was changed by its last load (or Revert) alone, the rows then as RowsForm gave them;
+    // an Apply since makes every difference the user's.
+    bool mChangedByLoad = false;
+    QByteArray mRowsAsRead;
     // The Current Value column's poll, and its mark while the device does not confirm the values.
     bool SendPoll();
     LivePoller mPoller{[this] { return SendPoll(); }, this};

@@ -66,6 +66,7 @@ ZoneListPanel::ZoneListPanel(QWidget *parent) : QVEditorPanel(parent)
     };
     mListing->listingEnded = [this](const QVariant &) {
         mListingFailed = false;
+        mRetry->Follow();
         ReceivePresetsDirectoryItem(QString(), false);
     };
     // Failures are already logged and told by the listings; the page asks again as a whole.
@@ -76,6 +77,8 @@ ZoneListPanel::ZoneListPanel(QWidget *parent) : QVEditorPanel(parent)
     };
     mRetry = new ListRetry([this] { RefreshListing(); }, this);
     mRetry->deviceStatus = [self] { return self ? self->deviceStatus() : nullptr; };
+    // A device back after it stopped answering may hold another card.
+    mRetry->returned = [this] { RefreshListing(); };
     mZoneListing = new FolderListing(this);
     mZoneListing->fileRequests = requests;
     mZoneListing->asksAgain = false;
