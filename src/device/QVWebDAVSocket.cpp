@@ -9,6 +9,8 @@
 #include "core/URLEncoding.h"
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
+#include "device/ListingSlice.h"
+#include "device/RequestReply.h"
 #include "device/TransportCodes.h"
 #include "model/Resource.h"
 
@@ -302,7 +304,7 @@ void QVWebDAVSocket::SetTimeout(int ms)
 
 void QVWebDAVSocket::RestartTimeout()
 {
-    if (mReleased)
+    if (mReleased || mHandingOver)
         return;
     if (mTimeoutMs > 0)
         mTimeoutTimer.start(mTimeoutMs);
@@ -310,7 +312,7 @@ void QVWebDAVSocket::RestartTimeout()
 
 void QVWebDAVSocket::TimeoutAction()
 {
-    if (mReleased)
+    if (mReleased || mHandingOver)
         return;
     abort();
     qCDebug(lcWebDAV).noquote() << mRequest.value(QStringLiteral("method")).toString() << PathText()
@@ -321,7 +323,7 @@ void QVWebDAVSocket::TimeoutAction()
 
 void QVWebDAVSocket::Event_DataAvailable()
 {
-    if (mReleased)
+    if (mReleased || mHandingOver)
         return;
     RestartTimeout();
     ReadReply(kBodyBytesPerTurn);
@@ -332,7 +334,7 @@ void QVWebDAVSocket::Event_DataAvailable()
 void QVWebDAVSocket::ReadReply(qint64 budget)
 {
     using Stage = HTTPReplyReader::Stage;
-    while (!mReleased) {
+    while (!mReleased && !mHandingOver) {
         switch (mReply.CurrentStage()) {
         case Stage::Head:
             if (!FeedReply(kBodyReadBuffer))
@@ -468,9 +470,10 @@ void QVWebDAVSocket::DispatchMethod(const QByteArray &body)
     const QString method = mRequest.value(QStringLiteral("method")).toString();
     using namespace TransportCodes;
     if (method == QLatin1String("PROPFIND")) {
-        if (!HandleDirectoryData(body))
-            RefuseReply(MalformedReply, "the listing is no multi-status document");
-    } else if (method == QLatin1String("GET")) {
+        BeginListing(body);
+        return;
+    }
+    if (method == QLatin1String("GET")) {
         HandleGetData(body);
     } else {
         const qint64 type = AckTypeOf(method);
@@ -507,22 +510,62 @@ void QVWebDAVSocket::HandleMultiStatusAck(const QByteArray &body, qint64 type)
     HandleAck(type);
 }
 
-bool QVWebDAVSocket::HandleDirectoryData(const QByteArray &body)
+void QVWebDAVSocket::BeginListing(const QByteArray &body)
 {
-    const std::optional<QList<WebDAVMultiStatus::Member>> members = WebDAVMultiStatus::Parse(body);
-    if (!members)
-        return false;
-    mFinished = true;
-    for (const WebDAVMultiStatus::Member &member : *members) {
+    // Nothing more comes on the connection: it goes, and no time-out or error of it counts now.
+    mHandingOver = true;
+    mTimeoutTimer.stop();
+    abort();
+    mListingReader = std::make_unique<WebDAVMultiStatus::Reader>(body);
+    HandOverListing();
+}
+
+// One slice: the document is read whole first, so that one found to be no listing further on hands
+// over nothing; then its members go in order, and the end after them.
+void QVWebDAVSocket::HandOverListing()
+{
+    if (mReleased)
+        return;
+    const ListingSlice slice;
+    const auto later = [this] { QMetaObject::invokeMethod(this, [this] { HandOverListing(); }, Qt::QueuedConnection); };
+    while (mListingReader) {
+        if (std::optional<WebDAVMultiStatus::Member> member = mListingReader->Next()) {
+            mListed.append(std::move(*member));
+            if (slice.Spent()) {
+                later();
+                return;
+            }
+            continue;
+        }
+        const bool failed = mListingReader->Failed();
+        mListingReader.reset();
+        if (failed) {
+            RefuseReply(TransportCodes::MalformedReply, "the listing is no multi-status document");
+            return;
+        }
+        mFinished = true;
+    }
+    // A reply whose asker has gone since the last slice is handed only the end, which ends it; the
+    // spellings of the rest are learnt all the same.
+    bool handing = listener && !RequestReply::AskerGone(listener.get());
+    while (mHandedOver < mListed.size()) {
+        const WebDAVMultiStatus::Member &member = mListed[mHandedOver++];
         if (mBrevant)
             mBrevant->CardSpellings().Learn(member.path, member.spelling);
+        if (!handing)
+            continue;
         HandleDirectoryResponse(member);
         if (mReleased)
-            return true;
+            return;
+        handing = bool(listener);
+        if (handing && mHandedOver < mListed.size() && slice.Spent()) {
+            later();
+            return;
+        }
     }
     if (listener)
         mSendDirectoryTerminate = true;
-    return true;
+    Release();
 }
 
 void QVWebDAVSocket::HandleDirectoryResponse(const WebDAVMultiStatus::Member &response)
@@ -599,7 +642,7 @@ QString QVWebDAVSocket::PathText() const
 
 void QVWebDAVSocket::Event_Error()
 {
-    if (mReleased)
+    if (mReleased || mHandingOver)
         return;
     if (error() == QAbstractSocket::RemoteHostClosedError) {
         // What arrived before the close may complete the reply, or be a body that ends by closing.

@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QMap>
 #include <QPointer>
 #include <QTcpSocket>
@@ -90,7 +91,11 @@ private:
     void RefuseReply(qint64 code, const QByteArray &why);
     void DispatchMethod(const QByteArray &body);
     void HandleMultiStatusAck(const QByteArray &body, qint64 type);
-    bool HandleDirectoryData(const QByteArray &body);
+    // A listing is read and handed over a slice at a time, each from the event loop (ListingSlice),
+    // so that a folder of thousands of entries never holds the window; the request keeps its slot
+    // until its end has been handed over.
+    void BeginListing(const QByteArray &body);
+    void HandOverListing();
     void HandleDirectoryResponse(const WebDAVMultiStatus::Member &response);
     void HandleGetData(const QByteArray &body);
     void HandleAck(qint64 type);
@@ -111,6 +116,11 @@ private:
     InternetHeaders mRequestHeaders;
     QMap<QString, QVariant> mRequest;
     bool mSendDirectoryTerminate = false;
+    // The listing being read, the members read, and how many of them have been handed over.
+    std::unique_ptr<WebDAVMultiStatus::Reader> mListingReader;
+    QList<WebDAVMultiStatus::Member> mListed;
+    qsizetype mHandedOver = 0;
+    bool mHandingOver = false; // the connection has done its part: only the listing's slices are left
     QVariant mUserData;
     bool mReleased = false;
     bool mFinished = false; // the listener has had its one outcome

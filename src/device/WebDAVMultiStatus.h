@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <memory>
 #include <optional>
 
 // A WebDAV multi-status document: the body of a 207 reply to PROPFIND (a listing), or to DELETE, MOVE
@@ -23,6 +24,26 @@ public:
         qint64 size = 0;          // getcontentlength
         bool folder = false;      // a resourcetype with content: a collection
         bool operator==(const Member &) const = default;
+    };
+
+    // Reads a document's members one at a time, so that a long listing can be read a slice at a
+    // time. A document found to be no multi-status one further on makes every member read before
+    // count for nothing, as Parse has it.
+    class Reader {
+    public:
+        explicit Reader(const QByteArray &body);
+        ~Reader();
+        Reader(const Reader &) = delete;
+        Reader &operator=(const Reader &) = delete;
+        // The next member in document order; none once the document has been read to its end, or
+        // found to be no multi-status document.
+        std::optional<Member> Next();
+        // The bytes are no XML, or their root is no DAV:multistatus.
+        bool Failed() const;
+
+    private:
+        struct State;
+        std::unique_ptr<State> d;
     };
 
     // The members, in document order; nullopt when the bytes are no XML or their root is no
