@@ -1,6 +1,7 @@
 #include "device/QVWebDAVSocket.h"
 
 #include <QCoreApplication>
+#include <QNetworkProxy>
 #include <limits>
 
 #include "base/SocketErrors.h"
@@ -64,6 +65,8 @@ QVWebDAVSocket::QVWebDAVSocket(Brevant *device, const QString &showPath) : mPref
     Q_ASSERT(device);
     if (device)
         device->CredentialDefaulted();
+    // A device is reached directly, as its HTTP requests reach it: no proxy is looked for.
+    setProxy(QNetworkProxy::NoProxy);
     mTimeoutTimer.setSingleShot(true);
     connect(&mTimeoutTimer, &QTimer::timeout, this, &QVWebDAVSocket::TimeoutAction);
     connect(this, &QTcpSocket::connected, this, &QVWebDAVSocket::Event_Connected);
@@ -224,21 +227,22 @@ void QVWebDAVSocket::SendRequest(const QByteArray &method, const QByteArray &url
     mPutData = body;
 
     RestartTimeout();
-    // From the event loop: no outcome of the request, not even a failure to connect, may reach its
-    // listener before the call that made it has returned.
-    QMetaObject::invokeMethod(
-        this,
-        [this, host = QString::fromUtf8(host), port] {
-            if (!mReleased)
-                connectToHost(host, port);
-        },
-        Qt::QueuedConnection);
+    // The connection starts at once; no outcome of the request, not even a failure to connect, may
+    // reach its listener before the call that made it has returned, so what the connection says
+    // inside this call waits for the event loop.
+    mInCall = true;
+    connectToHost(QString::fromUtf8(host), port);
+    mInCall = false;
 }
 
 void QVWebDAVSocket::Event_Connected()
 {
     if (mReleased)
         return;
+    if (mInCall) {
+        QMetaObject::invokeMethod(this, [this] { Event_Connected(); }, Qt::QueuedConnection);
+        return;
+    }
     WriteRequestPacket();
 }
 
@@ -264,6 +268,10 @@ void QVWebDAVSocket::WriteRequestPacket()
         write(mPutData);
     }
     WriteNextSourcePiece();
+    // Sent now, not when the event loop next comes round; the connections that wait for a request
+    // to have gone close behind it, while the device answers.
+    flush();
+    platform::SocketIO::ConnectionsWaitNoLonger();
 }
 
 // Keeps one piece of a local file's body queued behind what the connection is sending; called again
@@ -330,8 +338,32 @@ void QVWebDAVSocket::Event_DataAvailable()
 }
 
 // Takes in what has arrived, up to budget bytes of the body; once the reply is whole, or refused, the
-// request ends and the socket goes. A body cut off by the budget goes on in the next turn.
+// request ends and the socket goes. A body cut off by the budget goes on in the next turn. A listing
+// is read as it comes.
 void QVWebDAVSocket::ReadReply(qint64 budget)
+{
+    ReadReplyBytes(budget);
+    if (mListingReader && !mReleased && !mHandingOver)
+        ReadListingAsItComes();
+}
+
+void QVWebDAVSocket::ReadListingAsItComes()
+{
+    const QByteArrayView body = mReply.BodySoFar();
+    if (body.size() > mListingFed) {
+        mListingReader->AddData(body.sliced(mListingFed));
+        mListingFed = body.size();
+    }
+    const ListingSlice slice;
+    while (!slice.Spent()) {
+        std::optional<WebDAVMultiStatus::Member> member = mListingReader->Next();
+        if (!member)
+            return;
+        mListed.append(std::move(*member));
+    }
+}
+
+void QVWebDAVSocket::ReadReplyBytes(qint64 budget)
 {
     using Stage = HTTPReplyReader::Stage;
     while (!mReleased && !mHandingOver) {
@@ -414,6 +446,8 @@ void QVWebDAVSocket::DispatchStatus()
         if (mBrevant)
             mBrevant->CredentialAccepted();
         mReply.BeginBody(bytesAvailable() > 0);
+        if (mRequest.value(QStringLiteral("method")).toString() == QLatin1String("PROPFIND"))
+            mListingReader = std::make_unique<WebDAVMultiStatus::Reader>();
         const HTTPReplyReader::Framing framing = mReply.BodyFraming();
         if (mReply.CurrentStage() == HTTPReplyReader::Stage::Body
             && (framing == HTTPReplyReader::Framing::Length || framing == HTTPReplyReader::Framing::Chunked))
@@ -515,8 +549,11 @@ void QVWebDAVSocket::BeginListing(const QByteArray &body)
     // Nothing more comes on the connection: it goes, and no time-out or error of it counts now.
     mHandingOver = true;
     mTimeoutTimer.stop();
-    abort();
-    mListingReader = std::make_unique<WebDAVMultiStatus::Reader>(body);
+    platform::SocketIO::CloseWhenNextRequestHasGone(*this);
+    if (!mListingReader)
+        mListingReader = std::make_unique<WebDAVMultiStatus::Reader>();
+    mListingReader->AddData(QByteArrayView(body).sliced(qMin(mListingFed, body.size())));
+    mListingReader->Finish();
     HandOverListing();
 }
 
@@ -644,6 +681,10 @@ void QVWebDAVSocket::Event_Error()
 {
     if (mReleased || mHandingOver)
         return;
+    if (mInCall) {
+        QMetaObject::invokeMethod(this, [this] { Event_Error(); }, Qt::QueuedConnection);
+        return;
+    }
     if (error() == QAbstractSocket::RemoteHostClosedError) {
         // What arrived before the close may complete the reply, or be a body that ends by closing.
         ReadReply(std::numeric_limits<qint64>::max());
@@ -670,7 +711,7 @@ void QVWebDAVSocket::Release()
         return;
     mReleased = true;
     mTimeoutTimer.stop();
-    abort();
+    platform::SocketIO::CloseWhenNextRequestHasGone(*this);
     mPutSource.reset();
     if (mGiveBack)
         std::exchange(mGiveBack, {})(this);

@@ -84,6 +84,9 @@ private:
     void RestartTimeout();
 
     void ReadReply(qint64 budget);
+    void ReadReplyBytes(qint64 budget);
+    // Reads as much of a listing as has come, within a slice of the event loop.
+    void ReadListingAsItComes();
     bool FeedReply(qint64 max);
     void DispatchStatus();
     bool ReadBody(qint64 max);
@@ -116,8 +119,10 @@ private:
     InternetHeaders mRequestHeaders;
     QMap<QString, QVariant> mRequest;
     bool mSendDirectoryTerminate = false;
-    // The listing being read, the members read, and how many of them have been handed over.
+    // The listing being read and how much of its body it has been given, the members read, and how
+    // many of them have been handed over.
     std::unique_ptr<WebDAVMultiStatus::Reader> mListingReader;
+    qint64 mListingFed = 0;
     QList<WebDAVMultiStatus::Member> mListed;
     qsizetype mHandedOver = 0;
     bool mHandingOver = false; // the connection has done its part: only the listing's slices are left
@@ -125,6 +130,7 @@ private:
     bool mReleased = false;
     bool mFinished = false; // the listener has had its one outcome
     bool mReadQueued = false; // the rest of a body is read in the next turn
+    bool mInCall = false;     // inside the call that made the request, where no outcome may come
     QTimer mTimeoutTimer;
     int mTimeoutMs = kDefaultTimeoutMs;
     qint64 mMaxBodyBytes = kDefaultMaxBodyBytes;

@@ -68,13 +68,11 @@ struct Node {
     }
 };
 
-// The element the reader stands at, with everything below it: read up to its end, or to the fault
-// that ends the document (which the reader then holds).
-std::unique_ptr<Node> ReadElement(QXmlStreamReader &reader)
+// Reads on into the element under way, whose elements not yet closed are open (outermost first),
+// up to its end, or as far as the bytes so far go, or to the fault that ends the document (which the
+// reader then holds).
+void ReadOn(QXmlStreamReader &reader, std::vector<Node *> &open)
 {
-    auto element = std::make_unique<Node>();
-    element->name = NameOf(reader);
-    std::vector<Node *> open{element.get()};
     while (!open.empty() && !reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement: {
@@ -104,7 +102,6 @@ std::unique_ptr<Node> ReadElement(QXmlStreamReader &reader)
             break;
         }
     }
-    return element;
 }
 
 // Depth-first, pre-order search below node (node itself not compared); null when there is none.
@@ -166,27 +163,70 @@ WebDAVMultiStatus::Member ReadMultiStatusMember(const Node &response)
 } // namespace
 
 struct WebDAVMultiStatus::Reader::State {
-    explicit State(const QByteArray &body) : reader(body) {}
     QXmlStreamReader reader;
-    bool rooted = false; // the root has been read, and it is a DAV:multistatus
+    bool finished = false; // every byte is in
+    bool rooted = false;   // the root has been read, and it is a DAV:multistatus
     bool failed = false;
     bool ended = false;
+    // The child of the root being read, and its elements not yet closed.
+    std::unique_ptr<Node> element;
+    std::vector<Node *> open;
+
+    // The reader has used every byte so far, and more are to come.
+    bool Waiting() const
+    {
+        return !finished && reader.error() == QXmlStreamReader::PrematureEndOfDocumentError;
+    }
 };
 
-WebDAVMultiStatus::Reader::Reader(const QByteArray &body) : d(std::make_unique<State>(body)) {}
+WebDAVMultiStatus::Reader::Reader() : d(std::make_unique<State>()) {}
+
+WebDAVMultiStatus::Reader::Reader(const QByteArray &body) : Reader()
+{
+    AddData(body);
+    Finish();
+}
 
 WebDAVMultiStatus::Reader::~Reader() = default;
+
+void WebDAVMultiStatus::Reader::AddData(QByteArrayView bytes)
+{
+    if (!bytes.isEmpty())
+        d->reader.addData(bytes.toByteArray());
+}
+
+void WebDAVMultiStatus::Reader::Finish()
+{
+    d->finished = true;
+}
 
 bool WebDAVMultiStatus::Reader::Failed() const
 {
     return d->failed;
 }
 
+bool WebDAVMultiStatus::Reader::Ended() const
+{
+    return d->ended;
+}
+
 std::optional<WebDAVMultiStatus::Member> WebDAVMultiStatus::Reader::Next()
 {
     QXmlStreamReader &reader = d->reader;
     while (!d->failed && !d->ended) {
+        if (d->element) {
+            ReadOn(reader, d->open);
+            if (d->open.empty()) {
+                // A child of the root, read whole: only a response is a member.
+                const std::unique_ptr<Node> child = std::move(d->element);
+                if (child->name == DAVName::Response)
+                    return ReadMultiStatusMember(*child);
+                continue;
+            }
+        }
         if (reader.atEnd()) {
+            if (d->Waiting())
+                return std::nullopt;
             // Only the whole document read without a fault, its root a multi-status, is one.
             d->failed = reader.hasError() || !d->rooted;
             d->ended = true;
@@ -199,10 +239,9 @@ std::optional<WebDAVMultiStatus::Member> WebDAVMultiStatus::Reader::Next()
             d->failed = !d->rooted;
             continue;
         }
-        // A child of the root, read whole: only a response is a member.
-        const std::unique_ptr<Node> child = ReadElement(reader);
-        if (child->name == DAVName::Response && !reader.hasError())
-            return ReadMultiStatusMember(*child);
+        d->element = std::make_unique<Node>();
+        d->element->name = NameOf(reader);
+        d->open = {d->element.get()};
     }
     return std::nullopt;
 }
