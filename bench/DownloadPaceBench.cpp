@@ -220,16 +220,38 @@ private:
 
 // libcurl making requests as the window made them: a listing with the window's body and Depth 1, its
 // answer dropped; a file written to its place in a copy of the show, its folder made with the first.
-// Each goes on a connection of its own, which the device is asked to close.
+// Each goes on a connection of its own, which the device is asked to close. Where each request goes
+// and where its file lies are worked out before the clock starts, so that curl's time is its own.
 class PaceCurl {
 public:
-    explicit PaceCurl(const QString &address)
-        : mBase("http://" + address.toLatin1()), mHandle(curl_easy_init(), &curl_easy_cleanup)
+    PaceCurl()
+        : mListing(curl_easy_init(), &curl_easy_cleanup), mFetching(curl_easy_init(), &curl_easy_cleanup)
     {
         mClose = curl_slist_append(mClose, "Connection: close");
         mListingHeaders = curl_slist_append(mListingHeaders, "Depth: 1");
         mListingHeaders = curl_slist_append(mListingHeaders, "Content-Type: text/plain");
         mListingHeaders = curl_slist_append(mListingHeaders, "Connection: close");
+        // The body the program's listing sends.
+        static const char kBody[] = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                    "<D:propfind xmlns:D=\"DAV:\">\n"
+                                    "<D:prop>\n"
+                                    "<D:getlastmodified/>\n"
+                                    "<D:getcontentlength/>\n"
+                                    "<D:creationdate/>\n"
+                                    "<D:resourcetype/>\n"
+                                    "</D:prop>\n"
+                                    "</D:propfind>\n";
+        CURL *listing = mListing.get();
+        curl_easy_setopt(listing, CURLOPT_CUSTOMREQUEST, "PROPFIND");
+        curl_easy_setopt(listing, CURLOPT_HTTPHEADER, mListingHeaders);
+        curl_easy_setopt(listing, CURLOPT_POSTFIELDS, kBody);
+        curl_easy_setopt(listing, CURLOPT_POSTFIELDSIZE, long(sizeof kBody - 1));
+        curl_easy_setopt(listing, CURLOPT_WRITEFUNCTION, &PaceCurl::Discard);
+        curl_easy_setopt(listing, CURLOPT_FORBID_REUSE, 1L);
+        CURL *fetching = mFetching.get();
+        curl_easy_setopt(fetching, CURLOPT_HTTPHEADER, mClose);
+        curl_easy_setopt(fetching, CURLOPT_WRITEFUNCTION, &PaceCurl::IntoFile);
+        curl_easy_setopt(fetching, CURLOPT_FORBID_REUSE, 1L);
     }
     ~PaceCurl()
     {
@@ -239,26 +261,54 @@ public:
     PaceCurl(const PaceCurl &) = delete;
     PaceCurl &operator=(const PaceCurl &) = delete;
 
-    // The requests, one at a time, the files into destination; false, with why, when one failed.
-    bool Run(const QList<PaceRequest> &requests, const QString &destination, QString &why)
+    // The requests as curl makes them from address, their files into destination.
+    struct Request {
+        QByteArray url;
+        QByteArray file;   // none for a listing
+        QByteArray folder; // the file's folder where it is the first of it, to be made
+    };
+    static std::vector<Request> Prepare(const QList<PaceRequest> &requests, const QString &address,
+                                        const QString &destination)
     {
+        std::vector<Request> prepared;
         QString folder;
         for (const PaceRequest &request : requests) {
-            if (request.method == "PROPFIND") {
-                if (!List(request.target, why))
+            Request made;
+            made.url = "http://" + address.toLatin1() + request.target;
+            if (request.method != "PROPFIND") {
+                const QString devicePath = QUrl::fromPercentEncoding(request.target).mid(int(qstrlen("/sdcard/")));
+                const QString local = PaceLocal(destination, devicePath);
+                made.file = QFile::encodeName(local);
+                if (const QString at = QFileInfo(local).path(); at != folder) {
+                    made.folder = QFile::encodeName(at);
+                    folder = at;
+                }
+            }
+            prepared.push_back(std::move(made));
+        }
+        return prepared;
+    }
+
+    // The requests, one at a time; false, with why, when one failed.
+    bool Run(const std::vector<Request> &requests, QString &why)
+    {
+        for (const Request &request : requests) {
+            if (request.file.isEmpty()) {
+                if (!Perform(mListing.get(), request.url, 207, why))
                     return false;
                 continue;
             }
-            const QString devicePath = QUrl::fromPercentEncoding(request.target).mid(int(qstrlen("/sdcard/")));
-            const QString local = PaceLocal(destination, devicePath);
-            if (const QString at = QFileInfo(local).path(); at != folder) {
-                if (!QDir().mkpath(at)) {
-                    why = "could not make " + at;
-                    return false;
-                }
-                folder = at;
+            if (!request.folder.isEmpty() && !QDir().mkpath(QFile::decodeName(request.folder))) {
+                why = "could not make " + QFile::decodeName(request.folder);
+                return false;
             }
-            if (!Fetch(request.target, local, why))
+            const std::unique_ptr<FILE, int (*)(FILE *)> file(std::fopen(request.file.constData(), "wb"), &std::fclose);
+            if (!file) {
+                why = "could not write " + QFile::decodeName(request.file);
+                return false;
+            }
+            curl_easy_setopt(mFetching.get(), CURLOPT_WRITEDATA, file.get());
+            if (!Perform(mFetching.get(), request.url, 200, why))
                 return false;
         }
         return true;
@@ -270,62 +320,23 @@ private:
     {
         return std::fwrite(data, size, count, static_cast<FILE *>(file)) * size;
     }
-    bool Perform(const QByteArray &target, long expected, QString &why)
+    static bool Perform(CURL *h, const QByteArray &url, long expected, QString &why)
     {
-        CURL *h = mHandle.get();
-        const QByteArray url = mBase + target;
         curl_easy_setopt(h, CURLOPT_URL, url.constData());
-        curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
         const CURLcode code = curl_easy_perform(h);
         long status = 0;
         curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
         if (code == CURLE_OK && status == expected)
             return true;
         why = QStringLiteral("curl: %1 answered %2 (%3)")
-                  .arg(QString::fromLatin1(target))
+                  .arg(QString::fromLatin1(url))
                   .arg(status)
                   .arg(QString::fromUtf8(curl_easy_strerror(code)));
         return false;
     }
-    bool List(const QByteArray &target, QString &why)
-    {
-        // The body the program's listing sends.
-        static const char kBody[] = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-                                    "<D:propfind xmlns:D=\"DAV:\">\n"
-                                    "<D:prop>\n"
-                                    "<D:getlastmodified/>\n"
-                                    "<D:getcontentlength/>\n"
-                                    "<D:creationdate/>\n"
-                                    "<D:resourcetype/>\n"
-                                    "</D:prop>\n"
-                                    "</D:propfind>\n";
-        CURL *h = mHandle.get();
-        curl_easy_reset(h);
-        curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, "PROPFIND");
-        curl_easy_setopt(h, CURLOPT_HTTPHEADER, mListingHeaders);
-        curl_easy_setopt(h, CURLOPT_POSTFIELDS, kBody);
-        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE, long(sizeof kBody - 1));
-        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &PaceCurl::Discard);
-        return Perform(target, 207, why);
-    }
-    bool Fetch(const QByteArray &target, const QString &local, QString &why)
-    {
-        const std::unique_ptr<FILE, int (*)(FILE *)> file(std::fopen(QFile::encodeName(local).constData(), "wb"),
-                                                          &std::fclose);
-        if (!file) {
-            why = "could not write " + local;
-            return false;
-        }
-        CURL *h = mHandle.get();
-        curl_easy_reset(h);
-        curl_easy_setopt(h, CURLOPT_HTTPHEADER, mClose);
-        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &PaceCurl::IntoFile);
-        curl_easy_setopt(h, CURLOPT_WRITEDATA, file.get());
-        return Perform(target, 200, why);
-    }
 
-    QByteArray mBase;
-    std::unique_ptr<CURL, void (*)(CURL *)> mHandle;
+    std::unique_ptr<CURL, void (*)(CURL *)> mListing;
+    std::unique_ptr<CURL, void (*)(CURL *)> mFetching;
     curl_slist *mListingHeaders = nullptr;
     curl_slist *mClose = nullptr;
 };
@@ -361,7 +372,7 @@ void BM_DownloadShow3000FilesBesideCurl(benchmark::State &state)
         return;
     }
     const auto device = MakeBenchDevice(fake.Address());
-    PaceCurl curl(fake.Address());
+    PaceCurl curl;
     ShowWalker walker(*device);
     // A first download, untimed, says which requests the window makes and in which order.
     QList<PaceRequest> requests, gets;
@@ -399,18 +410,22 @@ void BM_DownloadShow3000FilesBesideCurl(benchmark::State &state)
                     why = QStringLiteral("a request of the device object failed");
                 fake.TakeRequests();
                 break;
-            case kCurl:
-                runs[kCurl] = PaceTimed([&] { return curl.Run(requests, curlCopy.path(), why); });
+            case kCurl: {
+                const auto prepared = PaceCurl::Prepare(requests, fake.Address(), curlCopy.path());
+                runs[kCurl] = PaceTimed([&] { return curl.Run(prepared, why); });
                 if (why.isEmpty() && !PaceShowArrived(show, curlCopy.path()))
                     why = QStringLiteral("curl's copy of the show is not whole");
                 fake.TakeRequests();
                 break;
-            case kCurlGets:
-                runs[kCurlGets] = PaceTimed([&] { return curl.Run(gets, getsCopy.path(), why); });
+            }
+            case kCurlGets: {
+                const auto prepared = PaceCurl::Prepare(gets, fake.Address(), getsCopy.path());
+                runs[kCurlGets] = PaceTimed([&] { return curl.Run(prepared, why); });
                 if (why.isEmpty() && !PaceShowArrived(show, getsCopy.path()))
                     why = QStringLiteral("the copy of curl's GETs is not whole");
                 fake.TakeRequests();
                 break;
+            }
             }
         }
         if (!why.isEmpty()) {
