@@ -390,6 +390,16 @@ void BM_DownloadShow3000FilesBesideCurl(benchmark::State &state)
     enum { kWindow, kDevice, kCurl, kCurlGets, kContenders };
     static const char *const kNames[kContenders] = {"window", "device alone", "curl", "curl's GETs"};
     std::vector<double> ms[kContenders], windowPerCurl, windowPerGets, devicePerCurl;
+    // curl making these requests into destination, its copy checked against the card.
+    const auto byCurl = [&](const QList<PaceRequest> &made, const QString &destination, const char *notWhole,
+                            QString &why) {
+        const auto prepared = PaceCurl::Prepare(made, fake.Address(), destination);
+        const PaceRun run = PaceTimed([&] { return curl.Run(prepared, why); });
+        if (why.isEmpty() && !PaceShowArrived(show, destination))
+            why = QString::fromUtf8(notWhole);
+        fake.TakeRequests();
+        return run;
+    };
     for (auto _ : state) {
         QTemporaryDir windowCopy, curlCopy, getsCopy;
         PaceRun runs[kContenders];
@@ -410,22 +420,12 @@ void BM_DownloadShow3000FilesBesideCurl(benchmark::State &state)
                     why = QStringLiteral("a request of the device object failed");
                 fake.TakeRequests();
                 break;
-            case kCurl: {
-                const auto prepared = PaceCurl::Prepare(requests, fake.Address(), curlCopy.path());
-                runs[kCurl] = PaceTimed([&] { return curl.Run(prepared, why); });
-                if (why.isEmpty() && !PaceShowArrived(show, curlCopy.path()))
-                    why = QStringLiteral("curl's copy of the show is not whole");
-                fake.TakeRequests();
+            case kCurl:
+                runs[kCurl] = byCurl(requests, curlCopy.path(), "curl's copy of the show is not whole", why);
                 break;
-            }
-            case kCurlGets: {
-                const auto prepared = PaceCurl::Prepare(gets, fake.Address(), getsCopy.path());
-                runs[kCurlGets] = PaceTimed([&] { return curl.Run(prepared, why); });
-                if (why.isEmpty() && !PaceShowArrived(show, getsCopy.path()))
-                    why = QStringLiteral("the copy of curl's GETs is not whole");
-                fake.TakeRequests();
+            case kCurlGets:
+                runs[kCurlGets] = byCurl(gets, getsCopy.path(), "the copy of curl's GETs is not whole", why);
                 break;
-            }
             }
         }
         if (!why.isEmpty()) {

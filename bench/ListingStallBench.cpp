@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "BenchDevice.h"
+#include "CountingHost.h"
 #include "BenchRuns.h"
 #include "device/Brevant.h"
 #include "editors/cues/CuesEditorPanel.h"
 #include "LoopStallMeter.h"
 #include "model/CueResource.h"
-#include "PageHostStub.h"
 #include "panels/LivePoller.h"
 #include "panels/QVResourceListBox.h"
 #include "WebDAVServer.h"
@@ -55,42 +55,11 @@ bool WriteListingStack(const QString &showFolder, int count)
     return true;
 }
 
-// The page's window, as far as its files go: listings and reads go to the device's show, each read counted.
-class ListingStallHost : public QObject, public PageHostStub {
-public:
-    ListingStallHost(Brevant &device, QString show) : mDevice(device), mShow(std::move(show)) {}
-    QString showPath() const override { return mShow; }
-    void GetDirectoryListingFromPath(const QString &p, RequestReply *l) override
-    {
-        mDevice.GetDirectoryListingFromPath(mShow, p, l, {});
-    }
-    void RequestLoadResource(const std::shared_ptr<Resource> &r, RequestReply *l) override
-    {
-        ++reads;
-        mDevice.RequestLoadResource(mShow, r, l, {});
-    }
-    int reads = 0;
-
-private:
-    Brevant &mDevice;
-    QString mShow;
-};
-
-bool ListingAllRead(QVResourceListBox *list, int records)
-{
-    if (list->ListCount() != records)
-        return false;
-    for (int row = 0; row < list->ListCount(); ++row)
-        if (list->rowData(row)->dirty || list->rowData(row)->loading)
-            return false;
-    return true;
-}
-
 // One load of the stack into a fresh page, watched: the longest stall in ms (and the thread's own
 // work in it), or a negative number with the reason in why.
 double ListingLoadWatched(Brevant &device, const QString &show, int records, double &ownMs, QString &why)
 {
-    ListingStallHost host(device, show);
+    CountingHost host(device, show);
     auto page = std::make_unique<CuesEditorPanel>(true);
     // The live column's poll is no part of the load.
     LivePoller::StopAllIn(page.get());
@@ -103,7 +72,7 @@ double ListingLoadWatched(Brevant &device, const QString &show, int records, dou
     QEventLoop loop;
     bool whole = false;
     QObject::connect(list, &QVResourceListBox::Loading, &loop, [&](bool loading) {
-        if (!loading && host.reads >= records && ListingAllRead(list, records)) {
+        if (!loading && host.reads >= records && AllRowsRead(list, records)) {
             whole = true;
             loop.quit();
         }
