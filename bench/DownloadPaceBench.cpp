@@ -10,6 +10,7 @@
 // and each figure is the median and range of the runs. Every download must be byte-identical to the
 // card, and every window's requests those of the first, in its order. The targets: the window within
 // curl's time for the same requests, and within 1.15 times curl's GETs alone.
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -383,9 +384,15 @@ void BM_DownloadShow3000FilesBesideCurl(benchmark::State &state)
             return;
         }
         requests = fake.TakeRequests();
-        for (const PaceRequest &request : std::as_const(requests))
+        QCryptographicHash digest(QCryptographicHash::Sha1);
+        for (const PaceRequest &request : std::as_const(requests)) {
+            digest.addData(request.method + ' ' + request.target + '\n');
             if (request.method == "GET")
                 gets.append(request);
+        }
+        // Two builds that make the same requests in the same order print the same digest.
+        std::printf("the window's requests: %lld, their digest %s\n", static_cast<long long>(requests.size()),
+                    digest.result().toHex().constData());
     }
     enum { kWindow, kDevice, kCurl, kCurlGets, kContenders };
     static const char *const kNames[kContenders] = {"window", "device alone", "curl", "curl's GETs"};

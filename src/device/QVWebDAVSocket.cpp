@@ -504,7 +504,7 @@ void QVWebDAVSocket::DispatchMethod(const QByteArray &body)
     const QString method = mRequest.value(QStringLiteral("method")).toString();
     using namespace TransportCodes;
     if (method == QLatin1String("PROPFIND")) {
-        BeginListing(body);
+        HandleDirectoryData(body);
         return;
     }
     if (method == QLatin1String("GET")) {
@@ -544,7 +544,7 @@ void QVWebDAVSocket::HandleMultiStatusAck(const QByteArray &body, qint64 type)
     HandleAck(type);
 }
 
-void QVWebDAVSocket::BeginListing(const QByteArray &body)
+void QVWebDAVSocket::HandleDirectoryData(const QByteArray &body)
 {
     // Nothing more comes on the connection: it goes, and no time-out or error of it counts now.
     mHandingOver = true;

@@ -97,7 +97,7 @@ private:
     // A listing is read and handed over a slice at a time, each from the event loop (ListingSlice),
     // so that a folder of thousands of entries never holds the window; the request keeps its slot
     // until its end has been handed over.
-    void BeginListing(const QByteArray &body);
+    void HandleDirectoryData(const QByteArray &body);
     void HandOverListing();
     void HandleDirectoryResponse(const WebDAVMultiStatus::Member &response);
     void HandleGetData(const QByteArray &body);
