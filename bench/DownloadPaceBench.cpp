@@ -478,6 +478,9 @@ void BM_DownloadShow3000FilesBesideCurl(benchmark::State &state)
                                 .toStdString()
                                 .c_str());
 }
-BENCHMARK(BM_DownloadShow3000FilesBesideCurl)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(BenchIterations(15));
+BENCHMARK(BM_DownloadShow3000FilesBesideCurl)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(BenchIterations(15));
 
 } // namespace

@@ -110,7 +110,8 @@ void ListingReportStalls(benchmark::State &state, const char *what, int records,
     state.counters["stall_max_ms"] = most;
     state.counters["own_ms"] = BenchMedian(own);
     const bool big = records >= 5000;
-    const bool within = big ? median <= kListingBigTargetMs && most <= kListingBigRunTargetMs : median <= kListingTargetMs;
+    const bool within =
+        big ? median <= kListingBigTargetMs && most <= kListingBigRunTargetMs : median <= kListingTargetMs;
     std::printf("%s, a stack of %d cues: longest stall of the event loop %.1f ms (median of %zu runs; %.1f to "
                 "%.1f), of which the thread's own work %.1f ms; %s the target\n",
                 what, records, median, stalls.size(), least, most, BenchMedian(own), within ? "within" : "over");

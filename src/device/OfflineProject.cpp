@@ -280,7 +280,8 @@ void OfflineProject::ListDirectory(const QString &showPath, const QString &path,
                           next = items.size();
                       while (next < items.size()) {
                           const Item &item = items[next++];
-                          target.FILE_ReceiveDirectoryItem(item.path, item.modified, item.size, item.isFolder, userData);
+                          target.FILE_ReceiveDirectoryItem(item.path, item.modified, item.size, item.isFolder,
+                                                           userData);
                           // A listener may end its interest (and itself) at any entry.
                           if (!listener)
                               return true;

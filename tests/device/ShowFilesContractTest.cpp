@@ -390,7 +390,9 @@ TYPED_TEST(ShowFilesContract, AListingHandedOverASliceAtATimeGivesTheSameEntries
         this->Put(QStringLiteral("cues/%1.cue").arg(n), Pattern(10 + n, n));
     const auto listed = [&](qint64 budgetUs) {
         const SlicedListings slices(budgetUs);
-        this->Run([&](ShowFiles &files, QVWebDAVListener *l) { files.ListDirectory(this->backend.ShowPath(), "cues/", l, 3); });
+        this->Run([&](ShowFiles &files, QVWebDAVListener *l) {
+            files.ListDirectory(this->backend.ShowPath(), "cues/", l, 3);
+        });
         QStringList paths;
         for (const auto &c : this->listener.calls)
             paths << c.kind + u' ' + c.path + u' ' + QString::number(c.size) + u' ' + c.userData.toString();
@@ -405,7 +407,8 @@ TYPED_TEST(ShowFilesContract, AListingHandedOverASliceAtATimeGivesTheSameEntries
     QObject context;
     this->listener.onCall = [&](const RecordingListener::Call &) {
         if (this->listener.calls.size() == 1)
-            QMetaObject::invokeMethod(&context, [&] { callsWhenLoopRan = this->listener.calls.size(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &context, [&] { callsWhenLoopRan = this->listener.calls.size(); }, Qt::QueuedConnection);
     };
     EXPECT_EQ(listed(0), whole);
     EXPECT_EQ(callsWhenLoopRan, 1) << "the event loop ran between the first entry and the next";
@@ -445,7 +448,8 @@ TYPED_TEST(ShowFilesContract, AListenerGoneBetweenSlicesHearsNothingMore)
     ASSERT_TRUE(waitUntil([&] { return ended && this->backend.Idle(); }));
     EXPECT_EQ(entries, 3);
     EXPECT_FALSE(log.Holds(QStringLiteral("dropped a listed entry"))) << "no entry after the asker went";
-    EXPECT_TRUE(log.Holds(QStringLiteral("dropped the end of the listing of cues/ asked for by a window since closed")));
+    EXPECT_TRUE(log.Holds(
+        QStringLiteral("dropped the end of the listing of cues/ asked for by a window since closed")));
 }
 
 // What a request that cannot be done answers, and that it changed nothing.

@@ -207,7 +207,8 @@ TEST(WebDAVMultiStatus, ADocumentThatIsNoListingFurtherOnFailsHoweverItComes)
         QByteArray body;
     } cases[] = {
         {"cut short after a member", listing.left(listing.indexOf("</D:response>") + 20)},
-        {"garbage after its members", listing.left(listing.lastIndexOf("</D:multistatus>")) + "<D:response><</D:multistatus>"},
+        {"garbage after its members",
+         listing.left(listing.lastIndexOf("</D:multistatus>")) + "<D:response><</D:multistatus>"},
         {"a second root", listing + "<D:multistatus/>"},
     };
     for (const auto &c : cases) {

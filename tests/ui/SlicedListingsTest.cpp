@@ -30,7 +30,7 @@
 #include "panels/LivePoller.h"
 #include "panels/QVResourceListBox.h"
 
-namespace listing_slices {
+namespace sliced_listings {
 namespace {
 
 constexpr int kCues = 30;
@@ -162,7 +162,7 @@ void PrintTo(const Loaded &loaded, std::ostream *out)
          << "; asked " << loaded.asked.join(u',').toStdString() << "; told " << loaded.told.join(u',').toStdString();
 }
 
-template <typename Card> class ListingSlicesTest : public testing::Test {
+template <typename Card> class SlicedListingsTest : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -216,7 +216,8 @@ protected:
             reply->entryListed = [&, entry = reply->entryListed](const QString &path, const QDateTime &modified,
                                                                  qint64 size, bool isFolder) {
                 if (!std::exchange(marked, true))
-                    QMetaObject::invokeMethod(&context, [&] { seen.loopRanInTheListing = !ended; }, Qt::QueuedConnection);
+                    QMetaObject::invokeMethod(
+                        &context, [&] { seen.loopRanInTheListing = !ended; }, Qt::QueuedConnection);
                 entry(path, modified, size, isFolder);
             };
             reply->WhenEnded([&] { ended = true; });
@@ -249,9 +250,9 @@ struct CardNames {
     template <typename T> static std::string GetName(int) { return T::kName; }
 };
 using Cards = testing::Types<Controller, Project>;
-TYPED_TEST_SUITE(ListingSlicesTest, Cards, CardNames);
+TYPED_TEST_SUITE(SlicedListingsTest, Cards, CardNames);
 
-TYPED_TEST(ListingSlicesTest, ThePageHasTheRowsReadsCountAndWordsOfTheWholeListing)
+TYPED_TEST(SlicedListingsTest, ThePageHasTheRowsReadsCountAndWordsOfTheWholeListing)
 {
     const Loaded whole = this->Load(SlicedListings::kWhole);
     const Loaded sliced = this->Load(0);
@@ -267,7 +268,8 @@ TYPED_TEST(ListingSlicesTest, ThePageHasTheRowsReadsCountAndWordsOfTheWholeListi
     EXPECT_EQ(sliced.asked, asked);
     ASSERT_EQ(sliced.rows.size(), kCues);
     for (int n = 1; n <= kCues; ++n) {
-        EXPECT_TRUE(sliced.rows[n - 1].startsWith(QStringLiteral("%1/").arg(n * 100))) << sliced.rows[n - 1].toStdString();
+        EXPECT_TRUE(sliced.rows[n - 1].startsWith(QStringLiteral("%1/").arg(n * 100)))
+            << sliced.rows[n - 1].toStdString();
         if (n != kRefusedCue)
             EXPECT_TRUE(sliced.rows[n - 1].contains(QStringLiteral("Cue named %1/").arg(n)))
                 << sliced.rows[n - 1].toStdString();
@@ -276,7 +278,7 @@ TYPED_TEST(ListingSlicesTest, ThePageHasTheRowsReadsCountAndWordsOfTheWholeListi
     EXPECT_EQ(sliced.told, QStringList{QStringLiteral("Cue %1 could not be read.").arg(kRefusedCue)});
 }
 
-TYPED_TEST(ListingSlicesTest, AWindowClosedBetweenTwoSlicesHearsAndSendsNothingMore)
+TYPED_TEST(SlicedListingsTest, AWindowClosedBetweenTwoSlicesHearsAndSendsNothingMore)
 {
     constexpr int kHeardBeforeClosing = 10;
     const SlicedListings slices(0);
@@ -313,4 +315,4 @@ TYPED_TEST(ListingSlicesTest, AWindowClosedBetweenTwoSlicesHearsAndSendsNothingM
 }
 
 } // namespace
-} // namespace listing_slices
+} // namespace sliced_listings
