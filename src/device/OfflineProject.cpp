@@ -724,19 +724,19 @@ void OfflineProject::DeliverReplies()
     for (size_t n = mReplies.size(); n > 0 && self; --n) {
         Reply reply = std::move(mReplies.front());
         mReplies.pop_front();
+        --sPendingReplies;
         if (const std::function<void()> work = std::exchange(reply.work, {}))
             work();
         QVWebDAVListener *listener = reply.listener.get();
         if (!listener) {
-            --sPendingReplies;
             qCDebug(lcOffline) << "offline reply for" << reply.path << "dropped: its listener is gone";
             continue;
         }
         if (!reply.deliver(*listener) && self) {
             mReplies.push_front(std::move(reply));
+            ++sPendingReplies;
             break;
         }
-        --sPendingReplies;
     }
     if (self && !mReplies.empty() && !mDelivery.isActive())
         mDelivery.start();
