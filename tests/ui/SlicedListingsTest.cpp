@@ -23,6 +23,7 @@
 #include "SlicedListings.h"
 #include "WaitUntil.h"
 #include "WebDAVServer.h"
+#include "controls/ListControlFillerBar.h"
 #include "device/Brevant.h"
 #include "device/RequestReply.h"
 #include "editors/cues/CuesEditorPanel.h"
