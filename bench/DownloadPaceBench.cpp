@@ -3,8 +3,8 @@
 // same run: curl making the very requests the window made, each folder's listing and each file, in the
 // window's order, one at a time, each on a connection of its own that it asks the device to close; and
 // curl making the window's GETs alone. Each file curl fetches is written to the disk, as "curl
-// --create-dirs -o" would. The fake device answers each file about three times slower than Apache
-// alone, as a device is slower than a computer's server. The device object making the window's
+// --create-dirs -o" would. Each file passes through the fake device and Apache both, so it takes
+// longer than from Apache alone, as one from a device does. The device object making the window's
 // requests alone, its bodies dropped, runs too: what it takes beyond curl is the device layer's, the
 // window's own share is what the window takes beyond it. The four take turns, each run another first,
 // and each figure is the median and range of the runs. Every download must be byte-identical to the
