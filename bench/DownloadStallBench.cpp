@@ -2,21 +2,19 @@
 // loopback) through the download window, as counters: a show of 1,000 files of 4 KiB, and a show
 // holding one file of 100 MB. The window must stay responsive: the target is a longest wait under 50 ms.
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 
 #include "admin/DownloadShowWindow.h"
 #include "BenchDevice.h"
 #include "BenchRuns.h"
 #include "device/Brevant.h"
+#include "LoopStallMeter.h"
 #include "platform/Dialogs.h"
 #include "WaitUntil.h"
 #include "WebDAVServer.h"
@@ -27,63 +25,6 @@ namespace {
 // virtual machine the system alone can keep the thread waiting for tens of milliseconds, and a
 // failure must mean a step of the program's own that holds the window, not a busy neighbour.
 constexpr double kStallCeilingMs = 250;
-
-// Notes every turn of the event loop by a timer of one millisecond; the longest gap between two
-// ticks is the longest time the loop could not answer the user. On a busy machine that gap also holds
-// the time the system gave the thread to others, so the processor time the thread itself spent in the
-// longest of its gaps is noted too: that is the program's own share.
-class LoopStallMeter : public QObject {
-public:
-    LoopStallMeter()
-    {
-        mTimer.setTimerType(Qt::PreciseTimer);
-        mTimer.setInterval(1);
-        connect(&mTimer, &QTimer::timeout, this, [this] { Tick(); });
-    }
-    void Start()
-    {
-        mLongestNs = 0;
-        mLongestCpuNs = 0;
-        mTicks = 0;
-        mClock.start();
-        mLast = 0;
-        mLastCpu = ThreadCpuNs();
-        mTimer.start();
-    }
-    void Stop()
-    {
-        Tick();
-        mTimer.stop();
-    }
-    double LongestMs() const { return double(mLongestNs) / 1e6; }
-    double LongestCpuMs() const { return double(mLongestCpuNs) / 1e6; }
-    qint64 Ticks() const { return mTicks; }
-
-private:
-    void Tick()
-    {
-        const qint64 now = mClock.nsecsElapsed();
-        const qint64 cpu = ThreadCpuNs();
-        mLongestNs = std::max(mLongestNs, now - mLast);
-        mLongestCpuNs = std::max(mLongestCpuNs, cpu - mLastCpu);
-        mLast = now;
-        mLastCpu = cpu;
-        ++mTicks;
-    }
-    static qint64 ThreadCpuNs()
-    {
-        timespec t{};
-        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
-    }
-    QTimer mTimer;
-    QElapsedTimer mClock;
-    qint64 mLast = 0;
-    qint64 mLongestNs = 0;
-    qint64 mLastCpu = 0;
-    qint64 mLongestCpuNs = 0;
-    qint64 mTicks = 0;
-};
 
 bool WriteBenchFile(const QString &path, const QByteArray &data)
 {

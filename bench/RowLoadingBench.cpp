@@ -10,13 +10,13 @@
 #include <memory>
 #include <utility>
 
+#include "CountingHost.h"
 #include "device/Brevant.h"
 #include "device/RequestReply.h"
 #include "editors/cues/CuesEditorPanel.h"
 #include "editors/timers/TimersEditorPanel.h"
 #include "model/CueResource.h"
 #include "model/TimerResource.h"
-#include "PageHostStub.h"
 #include "panels/QVResourceListBox.h"
 
 // A list of an offline project with 1,000 and 5,000 records (100 in the test build's single run)
@@ -73,38 +73,6 @@ QString RowLoadingShow(int records, const std::function<std::shared_ptr<Resource
     return shows.value(key);
 }
 
-// The page's window, as far as its files go: listings and reads go to the project, every read
-// counted by its file.
-class CountingHost : public QObject, public PageHostStub {
-public:
-    CountingHost(Brevant &project, QString show) : mProject(project), mShow(std::move(show)) {}
-    QString showPath() const override { return mShow; }
-    void GetDirectoryListingFromPath(const QString &p, RequestReply *l) override
-    {
-        mProject.GetDirectoryListingFromPath(mShow, p, l, {});
-    }
-    void RequestLoadResource(const std::shared_ptr<Resource> &r, RequestReply *l) override
-    {
-        ++reads;
-        ++readsOf[r->Path()];
-        mProject.RequestLoadResource(mShow, r, l, {});
-    }
-    int reads = 0;
-    QHash<QString, int> readsOf;
-
-private:
-    Brevant &mProject;
-    QString mShow;
-};
-
-bool AllRead(QVResourceListBox *list, int records)
-{
-    for (int row = 0; row < list->ListCount(); ++row)
-        if (list->rowData(row)->dirty || list->rowData(row)->loading)
-            return false;
-    return list->ListCount() == records;
-}
-
 // The user's key in the list.
 void Press(QVResourceListBox *list, Qt::Key key)
 {
@@ -120,7 +88,7 @@ bool NextRead(CountingHost &host, QVResourceListBox *list, int records, QElapsed
     const int before = host.reads;
     // Not every record is in before each has been asked for: the list is looked through only then, so
     // the benchmark's own watching does not grow with the square of the records.
-    while (host.reads == before && !(host.reads >= records && AllRead(list, records))) {
+    while (host.reads == before && !(host.reads >= records && AllRowsRead(list, records))) {
         if (watchdog.elapsed() > 600000)
             return false;
         QApplication::processEvents(QEventLoop::AllEvents, 50);
@@ -172,7 +140,7 @@ void RunRowLoading(benchmark::State &state, const std::function<std::shared_ptr<
                 moved = move(Qt::Key_Down);
             moved = moved && move(Qt::Key_End) && move(Qt::Key_Home);
         }
-        while (moved && !(host.reads >= records && AllRead(list, records)))
+        while (moved && !(host.reads >= records && AllRowsRead(list, records)))
             moved = NextRead(host, list, records, watchdog);
         if (!moved) {
             state.SkipWithError("the records did not all come in within ten minutes");

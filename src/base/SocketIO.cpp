@@ -1,17 +1,68 @@
 #include "base/SocketIO.h"
 
 #include <QAbstractSocket>
+#include <QCoreApplication>
+#include <QTimer>
 #include <limits>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #endif
 
 namespace platform::SocketIO {
+
+namespace {
+
+// How long a finished connection waits at most for the next request to go.
+constexpr int kCloseWaitMs = 2;
+
+// The descriptors of finished connections waiting to close, and whether the moment they close
+// anyway is set. Sockets live on the main thread, and so do these.
+std::vector<int> &WaitingToClose()
+{
+    static std::vector<int> descriptors;
+    return descriptors;
+}
+bool gCloseSet = false;
+
+} // namespace
+
+void CloseWhenNextRequestHasGone(QAbstractSocket &socket)
+{
+#ifdef Q_OS_UNIX
+    // A copy of the descriptor holds the connection open: the socket's close lets go of its own only.
+    const qintptr descriptor = socket.socketDescriptor();
+    const int kept =
+        descriptor >= 0 && QCoreApplication::instance() ? ::fcntl(int(descriptor), F_DUPFD_CLOEXEC, 0) : -1;
+    socket.abort();
+    if (kept < 0)
+        return;
+    WaitingToClose().push_back(kept);
+    if (!std::exchange(gCloseSet, true)) {
+        QTimer::singleShot(kCloseWaitMs, QCoreApplication::instance(), [] {
+            gCloseSet = false;
+            ConnectionsWaitNoLonger();
+        });
+    }
+#else
+    socket.abort();
+#endif
+}
+
+void ConnectionsWaitNoLonger()
+{
+#ifdef Q_OS_UNIX
+    for (const int descriptor : std::exchange(WaitingToClose(), {}))
+        ::close(descriptor);
+#endif
+}
 
 qint64 ReadInto(QAbstractSocket &socket, char *to, qint64 max)
 {

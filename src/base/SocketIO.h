@@ -13,6 +13,14 @@ namespace platform::SocketIO {
 // bytes read. An end or error of the connection is left for Qt's own next read to find and report.
 qint64 ReadInto(QAbstractSocket &socket, char *to, qint64 max);
 
+// Closes a finished connection without holding the caller while the system tears it down: the socket
+// is closed at once, the connection itself when the next request has gone (ConnectionsWaitNoLonger),
+// so that its teardown overlaps the wait for that request's answer; or a moment later if none goes.
+// A socket of no connection is just closed.
+void CloseWhenNextRequestHasGone(QAbstractSocket &socket);
+// The next request has gone: the connections waiting to close do now.
+void ConnectionsWaitNoLonger();
+
 // Asks the system to back the whole pages of a large buffer with large pages, so that filling it
 // takes a few page faults instead of one per page.
 void PreferLargePages(char *data, qint64 size);

@@ -56,6 +56,8 @@ public:
     const InternetHeaders &Headers() const { return mHeaders; }
     Framing BodyFraming() const { return mFraming; }
     qint64 BodySize() const { return mBodySize; }
+    // The body read so far, in place: valid until the next bytes are fed or written.
+    QByteArrayView BodySoFar() const { return QByteArrayView(mBody.bytes.constData(), mBodySize); }
     // The body read so far; the reader keeps none of it.
     QByteArray TakeBody();
     Refusal RefusalKind() const { return mRefusal; }

@@ -20,6 +20,8 @@
 #include "core/Logging.h"
 #include "core/StringExtensions.h"
 #include "device/DeviceCodes.h"
+#include "device/ListingSlice.h"
+#include "device/RequestReply.h"
 #include "device/TransportCodes.h"
 #include "model/Resource.h"
 
@@ -268,17 +270,27 @@ void OfflineProject::ListDirectory(const QString &showPath, const QString &path,
             items.append({itemPath, entry.modified, entry.isDir ? 0 : entry.size, entry.isDir});
         }
     }
-    Queue(listener, path, [items = std::move(items), userData, listener = ListenerPointer<QVWebDAVListener>(listener)](
-                              QVWebDAVListener &target) {
-        for (const Item &item : items) {
-            target.FILE_ReceiveDirectoryItem(item.path, item.modified, item.size, item.isFolder, userData);
-            // A listener may end its interest (and itself) at any entry.
-            if (!listener)
-                return;
-        }
-        target.FILE_ReceiveDirectoryItem(QString(), QDateTime(), 0, false, userData);
-    });
-    return;
+    // A folder of thousands of files goes a slice at a time, so that it never holds the window; a
+    // reply whose asker has gone since the last slice is handed only the end, which ends it.
+    QueueInSlices(listener, path,
+                  [items = std::move(items), next = qsizetype(0), userData,
+                   listener = ListenerPointer<QVWebDAVListener>(listener)](QVWebDAVListener &target) mutable {
+                      const ListingSlice slice;
+                      if (RequestReply::AskerGone(&target))
+                          next = items.size();
+                      while (next < items.size()) {
+                          const Item &item = items[next++];
+                          target.FILE_ReceiveDirectoryItem(item.path, item.modified, item.size, item.isFolder,
+                                                           userData);
+                          // A listener may end its interest (and itself) at any entry.
+                          if (!listener)
+                              return true;
+                          if (next < items.size() && slice.Spent())
+                              return false;
+                      }
+                      target.FILE_ReceiveDirectoryItem(QString(), QDateTime(), 0, false, userData);
+                      return true;
+                  });
 }
 
 bool OfflineProject::RefusedForGoneShow(const QString &showPath, const QString &path, QVWebDAVListener *listener,
@@ -683,7 +695,21 @@ void OfflineProject::Answer(QVWebDAVListener *listener, qint64 failure, const QS
 void OfflineProject::Queue(QVWebDAVListener *listener, const QString &path,
                            std::function<void(QVWebDAVListener &)> deliver, std::function<void()> work)
 {
-    mReplies.push_back({ListenerPointer<QVWebDAVListener>(listener), path, std::move(deliver), std::move(work)});
+    mReplies.push_back({ListenerPointer<QVWebDAVListener>(listener), path,
+                        [deliver = std::move(deliver)](QVWebDAVListener &target) {
+                            deliver(target);
+                            return true;
+                        },
+                        std::move(work)});
+    ++sPendingReplies;
+    if (!mDelivery.isActive())
+        mDelivery.start();
+}
+
+void OfflineProject::QueueInSlices(QVWebDAVListener *listener, const QString &path,
+                                   std::function<bool(QVWebDAVListener &)> slice)
+{
+    mReplies.push_back({ListenerPointer<QVWebDAVListener>(listener), path, std::move(slice), {}});
     ++sPendingReplies;
     if (!mDelivery.isActive())
         mDelivery.start();
@@ -692,20 +718,25 @@ void OfflineProject::Queue(QVWebDAVListener *listener, const QString &path,
 void OfflineProject::DeliverReplies()
 {
     // The replies waiting now go in order; what their listeners ask meanwhile queues behind them and
-    // goes on the next turn, so a listener that keeps asking cannot hold the event loop.
+    // goes on the next turn, so a listener that keeps asking cannot hold the event loop. A reply
+    // handed over in slices stays first until it has ended, the others waiting behind it.
     QPointer<OfflineProject> self(this);
     for (size_t n = mReplies.size(); n > 0 && self; --n) {
-        const Reply reply = std::move(mReplies.front());
+        Reply reply = std::move(mReplies.front());
         mReplies.pop_front();
         --sPendingReplies;
-        if (reply.work)
-            reply.work();
+        if (const std::function<void()> work = std::exchange(reply.work, {}))
+            work();
         QVWebDAVListener *listener = reply.listener.get();
         if (!listener) {
             qCDebug(lcOffline) << "offline reply for" << reply.path << "dropped: its listener is gone";
             continue;
         }
-        reply.deliver(*listener);
+        if (!reply.deliver(*listener) && self) {
+            mReplies.push_front(std::move(reply));
+            ++sPendingReplies;
+            break;
+        }
     }
     if (self && !mReplies.empty() && !mDelivery.isActive())
         mDelivery.start();

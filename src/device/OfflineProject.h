@@ -21,7 +21,7 @@ class Resource;
 // missing above it, an existing one acknowledged.
 // The work is done inside the call (a move: as its answer goes); every reply waits for the event loop
 // and goes in the order the requests were made, exactly one final reply each (a listing: its items,
-// then its end).
+// then its end, a slice at a time, the replies behind it waiting until it has ended).
 class OfflineProject : public QObject, public ShowFiles {
     Q_OBJECT
 public:
@@ -84,7 +84,8 @@ private:
     struct Reply {
         ListenerPointer<QVWebDAVListener> listener;
         QString path; // for the log
-        std::function<void(QVWebDAVListener &)> deliver;
+        // Hands the reply over, or the next slice of it: true once it has ended.
+        std::function<bool(QVWebDAVListener &)> deliver;
         // Work done just before the answer goes, whether or not its listener is still there.
         std::function<void()> work;
     };
@@ -94,6 +95,10 @@ private:
                             const QVariant &userData);
     void Queue(QVWebDAVListener *listener, const QString &path, std::function<void(QVWebDAVListener &)> deliver,
                std::function<void()> work = {});
+    // A reply handed over a slice at a time (ListingSlice), each from the event loop: slice answers
+    // true once the reply has ended.
+    void QueueInSlices(QVWebDAVListener *listener, const QString &path,
+                       std::function<bool(QVWebDAVListener &)> slice);
     // The acknowledgement, or the failure's code.
     void Answer(QVWebDAVListener *listener, qint64 failure, const QString &path, qint64 ack, const QVariant &userData);
     void DeliverReplies();

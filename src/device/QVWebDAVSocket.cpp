@@ -1,6 +1,7 @@
 #include "device/QVWebDAVSocket.h"
 
 #include <QCoreApplication>
+#include <QNetworkProxy>
 #include <limits>
 
 #include "base/SocketErrors.h"
@@ -9,6 +10,8 @@
 #include "core/URLEncoding.h"
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
+#include "device/ListingSlice.h"
+#include "device/RequestReply.h"
 #include "device/TransportCodes.h"
 #include "model/Resource.h"
 
@@ -62,6 +65,8 @@ QVWebDAVSocket::QVWebDAVSocket(Brevant *device, const QString &showPath) : mPref
     Q_ASSERT(device);
     if (device)
         device->CredentialDefaulted();
+    // A device is reached directly, as its HTTP requests reach it: no proxy is looked for.
+    setProxy(QNetworkProxy::NoProxy);
     mTimeoutTimer.setSingleShot(true);
     connect(&mTimeoutTimer, &QTimer::timeout, this, &QVWebDAVSocket::TimeoutAction);
     connect(this, &QTcpSocket::connected, this, &QVWebDAVSocket::Event_Connected);
@@ -222,21 +227,22 @@ void QVWebDAVSocket::SendRequest(const QByteArray &method, const QByteArray &url
     mPutData = body;
 
     RestartTimeout();
-    // From the event loop: no outcome of the request, not even a failure to connect, may reach its
-    // listener before the call that made it has returned.
-    QMetaObject::invokeMethod(
-        this,
-        [this, host = QString::fromUtf8(host), port] {
-            if (!mReleased)
-                connectToHost(host, port);
-        },
-        Qt::QueuedConnection);
+    // The connection starts at once; no outcome of the request, not even a failure to connect, may
+    // reach its listener before the call that made it has returned, so what the connection says
+    // inside this call waits for the event loop.
+    mInCall = true;
+    connectToHost(QString::fromUtf8(host), port);
+    mInCall = false;
 }
 
 void QVWebDAVSocket::Event_Connected()
 {
     if (mReleased)
         return;
+    if (mInCall) {
+        QMetaObject::invokeMethod(this, [this] { Event_Connected(); }, Qt::QueuedConnection);
+        return;
+    }
     WriteRequestPacket();
 }
 
@@ -262,6 +268,10 @@ void QVWebDAVSocket::WriteRequestPacket()
         write(mPutData);
     }
     WriteNextSourcePiece();
+    // Sent now, not when the event loop next comes round; the connections that wait for a request
+    // to have gone close behind it, while the device answers.
+    flush();
+    platform::SocketIO::ConnectionsWaitNoLonger();
 }
 
 // Keeps one piece of a local file's body queued behind what the connection is sending; called again
@@ -302,7 +312,7 @@ void QVWebDAVSocket::SetTimeout(int ms)
 
 void QVWebDAVSocket::RestartTimeout()
 {
-    if (mReleased)
+    if (mReleased || mHandingOver)
         return;
     if (mTimeoutMs > 0)
         mTimeoutTimer.start(mTimeoutMs);
@@ -310,7 +320,7 @@ void QVWebDAVSocket::RestartTimeout()
 
 void QVWebDAVSocket::TimeoutAction()
 {
-    if (mReleased)
+    if (mReleased || mHandingOver)
         return;
     abort();
     qCDebug(lcWebDAV).noquote() << mRequest.value(QStringLiteral("method")).toString() << PathText()
@@ -321,18 +331,42 @@ void QVWebDAVSocket::TimeoutAction()
 
 void QVWebDAVSocket::Event_DataAvailable()
 {
-    if (mReleased)
+    if (mReleased || mHandingOver)
         return;
     RestartTimeout();
     ReadReply(kBodyBytesPerTurn);
 }
 
 // Takes in what has arrived, up to budget bytes of the body; once the reply is whole, or refused, the
-// request ends and the socket goes. A body cut off by the budget goes on in the next turn.
+// request ends and the socket goes. A body cut off by the budget goes on in the next turn. A listing
+// is read as it comes.
 void QVWebDAVSocket::ReadReply(qint64 budget)
 {
+    ReadReplyBytes(budget);
+    if (mListingReader && !mReleased && !mHandingOver)
+        ReadListingAsItComes();
+}
+
+void QVWebDAVSocket::ReadListingAsItComes()
+{
+    const QByteArrayView body = mReply.BodySoFar();
+    if (body.size() > mListingFed) {
+        mListingReader->AddData(body.sliced(mListingFed));
+        mListingFed = body.size();
+    }
+    const ListingSlice slice;
+    while (!slice.Spent()) {
+        std::optional<WebDAVMultiStatus::Member> member = mListingReader->Next();
+        if (!member)
+            return;
+        mListed.append(std::move(*member));
+    }
+}
+
+void QVWebDAVSocket::ReadReplyBytes(qint64 budget)
+{
     using Stage = HTTPReplyReader::Stage;
-    while (!mReleased) {
+    while (!mReleased && !mHandingOver) {
         switch (mReply.CurrentStage()) {
         case Stage::Head:
             if (!FeedReply(kBodyReadBuffer))
@@ -412,6 +446,8 @@ void QVWebDAVSocket::DispatchStatus()
         if (mBrevant)
             mBrevant->CredentialAccepted();
         mReply.BeginBody(bytesAvailable() > 0);
+        if (mRequest.value(QStringLiteral("method")).toString() == QLatin1String("PROPFIND"))
+            mListingReader = std::make_unique<WebDAVMultiStatus::Reader>();
         const HTTPReplyReader::Framing framing = mReply.BodyFraming();
         if (mReply.CurrentStage() == HTTPReplyReader::Stage::Body
             && (framing == HTTPReplyReader::Framing::Length || framing == HTTPReplyReader::Framing::Chunked))
@@ -468,9 +504,10 @@ void QVWebDAVSocket::DispatchMethod(const QByteArray &body)
     const QString method = mRequest.value(QStringLiteral("method")).toString();
     using namespace TransportCodes;
     if (method == QLatin1String("PROPFIND")) {
-        if (!HandleDirectoryData(body))
-            RefuseReply(MalformedReply, "the listing is no multi-status document");
-    } else if (method == QLatin1String("GET")) {
+        HandleDirectoryData(body);
+        return;
+    }
+    if (method == QLatin1String("GET")) {
         HandleGetData(body);
     } else {
         const qint64 type = AckTypeOf(method);
@@ -507,22 +544,65 @@ void QVWebDAVSocket::HandleMultiStatusAck(const QByteArray &body, qint64 type)
     HandleAck(type);
 }
 
-bool QVWebDAVSocket::HandleDirectoryData(const QByteArray &body)
+void QVWebDAVSocket::HandleDirectoryData(const QByteArray &body)
 {
-    const std::optional<QList<WebDAVMultiStatus::Member>> members = WebDAVMultiStatus::Parse(body);
-    if (!members)
-        return false;
-    mFinished = true;
-    for (const WebDAVMultiStatus::Member &member : *members) {
+    // Nothing more comes on the connection: it goes, and no time-out or error of it counts now.
+    mHandingOver = true;
+    mTimeoutTimer.stop();
+    platform::SocketIO::CloseWhenNextRequestHasGone(*this);
+    if (!mListingReader)
+        mListingReader = std::make_unique<WebDAVMultiStatus::Reader>();
+    mListingReader->AddData(QByteArrayView(body).sliced(qMin(mListingFed, body.size())));
+    mListingReader->Finish();
+    HandOverListing();
+}
+
+// One slice: the document is read whole first, so that one found to be no listing further on hands
+// over nothing; then its members go in order, and the end after them.
+void QVWebDAVSocket::HandOverListing()
+{
+    if (mReleased)
+        return;
+    const ListingSlice slice;
+    const auto later = [this] { QMetaObject::invokeMethod(this, [this] { HandOverListing(); }, Qt::QueuedConnection); };
+    while (mListingReader) {
+        if (std::optional<WebDAVMultiStatus::Member> member = mListingReader->Next()) {
+            mListed.append(std::move(*member));
+            if (slice.Spent()) {
+                later();
+                return;
+            }
+            continue;
+        }
+        const bool failed = mListingReader->Failed();
+        mListingReader.reset();
+        if (failed) {
+            RefuseReply(TransportCodes::MalformedReply, "the listing is no multi-status document");
+            return;
+        }
+        mFinished = true;
+    }
+    // A reply whose asker has gone since the last slice is handed only the end, which ends it; the
+    // spellings of the rest are learnt all the same.
+    bool handing = listener && !RequestReply::AskerGone(listener.get());
+    while (mHandedOver < mListed.size()) {
+        const WebDAVMultiStatus::Member &member = mListed[mHandedOver++];
         if (mBrevant)
             mBrevant->CardSpellings().Learn(member.path, member.spelling);
+        if (!handing)
+            continue;
         HandleDirectoryResponse(member);
         if (mReleased)
-            return true;
+            return;
+        handing = bool(listener);
+        if (handing && mHandedOver < mListed.size() && slice.Spent()) {
+            later();
+            return;
+        }
     }
     if (listener)
         mSendDirectoryTerminate = true;
-    return true;
+    Release();
 }
 
 void QVWebDAVSocket::HandleDirectoryResponse(const WebDAVMultiStatus::Member &response)
@@ -599,8 +679,12 @@ QString QVWebDAVSocket::PathText() const
 
 void QVWebDAVSocket::Event_Error()
 {
-    if (mReleased)
+    if (mReleased || mHandingOver)
         return;
+    if (mInCall) {
+        QMetaObject::invokeMethod(this, [this] { Event_Error(); }, Qt::QueuedConnection);
+        return;
+    }
     if (error() == QAbstractSocket::RemoteHostClosedError) {
         // What arrived before the close may complete the reply, or be a body that ends by closing.
         ReadReply(std::numeric_limits<qint64>::max());
@@ -627,7 +711,7 @@ void QVWebDAVSocket::Release()
         return;
     mReleased = true;
     mTimeoutTimer.stop();
-    abort();
+    platform::SocketIO::CloseWhenNextRequestHasGone(*this);
     mPutSource.reset();
     if (mGiveBack)
         std::exchange(mGiveBack, {})(this);

@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QMap>
 #include <QPointer>
 #include <QTcpSocket>
@@ -83,6 +84,9 @@ private:
     void RestartTimeout();
 
     void ReadReply(qint64 budget);
+    void ReadReplyBytes(qint64 budget);
+    // Reads as much of a listing as has come, within a slice of the event loop.
+    void ReadListingAsItComes();
     bool FeedReply(qint64 max);
     void DispatchStatus();
     bool ReadBody(qint64 max);
@@ -90,7 +94,11 @@ private:
     void RefuseReply(qint64 code, const QByteArray &why);
     void DispatchMethod(const QByteArray &body);
     void HandleMultiStatusAck(const QByteArray &body, qint64 type);
-    bool HandleDirectoryData(const QByteArray &body);
+    // A listing is read and handed over a slice at a time, each from the event loop (ListingSlice),
+    // so that a folder of thousands of entries never holds the window; the request keeps its slot
+    // until its end has been handed over.
+    void HandleDirectoryData(const QByteArray &body);
+    void HandOverListing();
     void HandleDirectoryResponse(const WebDAVMultiStatus::Member &response);
     void HandleGetData(const QByteArray &body);
     void HandleAck(qint64 type);
@@ -111,10 +119,18 @@ private:
     InternetHeaders mRequestHeaders;
     QMap<QString, QVariant> mRequest;
     bool mSendDirectoryTerminate = false;
+    // The listing being read and how much of its body it has been given, the members read, and how
+    // many of them have been handed over.
+    std::unique_ptr<WebDAVMultiStatus::Reader> mListingReader;
+    qint64 mListingFed = 0;
+    QList<WebDAVMultiStatus::Member> mListed;
+    qsizetype mHandedOver = 0;
+    bool mHandingOver = false; // the connection has done its part: only the listing's slices are left
     QVariant mUserData;
     bool mReleased = false;
     bool mFinished = false; // the listener has had its one outcome
     bool mReadQueued = false; // the rest of a body is read in the next turn
+    bool mInCall = false;     // inside the call that made the request, where no outcome may come
     QTimer mTimeoutTimer;
     int mTimeoutMs = kDefaultTimeoutMs;
     qint64 mMaxBodyBytes = kDefaultMaxBodyBytes;

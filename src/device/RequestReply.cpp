@@ -98,6 +98,12 @@ bool RequestReply::RefuseForGoneAsker(QVHTTPListener *listener, const QString &w
     return true;
 }
 
+bool RequestReply::AskerGone(const QVWebDAVListener *listener)
+{
+    const auto *reply = dynamic_cast<const RequestReply *>(listener);
+    return reply && reply->OwnerGone();
+}
+
 void RequestReply::PassFailuresThrough(std::function<void(const RequestOutcome &outcome, EndWith end)> failing)
 {
     mFailing = std::move(failing);

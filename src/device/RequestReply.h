@@ -88,6 +88,9 @@ public:
     // its setting under way), and also for one whose asker has been deleted meanwhile: that one is
     // withdrawn, as nobody is left to hear it. False for any other listener.
     static bool RefuseForGoneAsker(QVHTTPListener *listener, const QString &what);
+    // The listener is a reply whose asker has gone, deleted or in a window since closed: a listing
+    // handed over a slice at a time hands it nothing more but its end.
+    static bool AskerGone(const QVWebDAVListener *listener);
     // For a go-between the request passes through on its way to the transport (the editor window,
     // which puts the show's path in front and asks for a password): failing hears each failure before
     // the handlers do, and the request stays open until the go-between calls end with the outcome to

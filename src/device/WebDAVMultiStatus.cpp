@@ -2,6 +2,7 @@
 
 #include <QXmlStreamReader>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/Logging.h"
@@ -10,13 +11,45 @@
 
 namespace {
 
-const QString kMultiStatusDAV = QStringLiteral("DAV:");
+// The DAV: elements the reading below asks about, named once as each is read; None for any other.
+enum class DAVName : quint8 {
+    None,
+    MultiStatus,
+    Response,
+    Href,
+    Propstat,
+    GetLastModified,
+    ResourceType,
+    GetContentLength,
+    Status,
+};
+
+// Local names count whatever their letter case; the namespace byte for byte.
+DAVName NameOf(const QXmlStreamReader &reader)
+{
+    if (reader.namespaceUri() != QLatin1StringView("DAV:"))
+        return DAVName::None;
+    static const std::pair<QLatin1StringView, DAVName> kNames[] = {
+        {QLatin1StringView("multistatus"), DAVName::MultiStatus},
+        {QLatin1StringView("response"), DAVName::Response},
+        {QLatin1StringView("href"), DAVName::Href},
+        {QLatin1StringView("propstat"), DAVName::Propstat},
+        {QLatin1StringView("getlastmodified"), DAVName::GetLastModified},
+        {QLatin1StringView("resourcetype"), DAVName::ResourceType},
+        {QLatin1StringView("getcontentlength"), DAVName::GetContentLength},
+        {QLatin1StringView("status"), DAVName::Status},
+    };
+    const QStringView name = reader.name();
+    for (const auto &[text, kind] : kNames)
+        if (name.compare(text, Qt::CaseInsensitive) == 0)
+            return kind;
+    return DAVName::None;
+}
 
 // An element of the document with what the reading below asks of it. Text that is only white space
 // is no node, as in a DOM read with its default options.
 struct Node {
-    QString namespaceUri;
-    QString localName;
+    DAVName name = DAVName::None;
     bool hasChildNodes = false; // an element, text, a comment...
     // In document order: an element, or a piece of text (element null).
     struct Child {
@@ -35,34 +68,27 @@ struct Node {
     }
 };
 
-// The root element, or null when the bytes are no well-formed, namespace-correct XML.
-std::unique_ptr<Node> ReadDocument(const QByteArray &body)
+// Reads on into the element under way, whose elements not yet closed are open (outermost first),
+// up to its end, or as far as the bytes so far go, or to the fault that ends the document (which the
+// reader then holds).
+void ReadOn(QXmlStreamReader &reader, std::vector<Node *> &open)
 {
-    QXmlStreamReader reader(body);
-    std::unique_ptr<Node> root;
-    std::vector<Node *> open;
-    while (!reader.atEnd()) {
+    while (!open.empty() && !reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement: {
-            auto element = std::make_unique<Node>();
-            element->namespaceUri = reader.namespaceUri().toString();
-            element->localName = reader.name().toString();
-            Node *opened = element.get();
-            if (open.empty()) {
-                root = std::move(element);
-            } else {
-                open.back()->hasChildNodes = true;
-                open.back()->children.push_back({std::move(element), {}});
-            }
+            auto child = std::make_unique<Node>();
+            child->name = NameOf(reader);
+            Node *opened = child.get();
+            open.back()->hasChildNodes = true;
+            open.back()->children.push_back({std::move(child), {}});
             open.push_back(opened);
             break;
         }
         case QXmlStreamReader::EndElement:
-            if (!open.empty())
-                open.pop_back();
+            open.pop_back();
             break;
         case QXmlStreamReader::Characters:
-            if (!open.empty() && !reader.isWhitespace()) {
+            if (!reader.isWhitespace()) {
                 open.back()->hasChildNodes = true;
                 open.back()->children.push_back({nullptr, reader.text().toString()});
             }
@@ -70,33 +96,23 @@ std::unique_ptr<Node> ReadDocument(const QByteArray &body)
         case QXmlStreamReader::Comment:
         case QXmlStreamReader::ProcessingInstruction:
         case QXmlStreamReader::EntityReference:
-            if (!open.empty())
-                open.back()->hasChildNodes = true;
+            open.back()->hasChildNodes = true;
             break;
         default:
             break;
         }
     }
-    if (reader.hasError())
-        return nullptr;
-    return root;
-}
-
-bool IsDAVElement(const Node &node, const char *localName)
-{
-    return node.namespaceUri == kMultiStatusDAV
-        && node.localName.compare(QLatin1String(localName), Qt::CaseInsensitive) == 0;
 }
 
 // Depth-first, pre-order search below node (node itself not compared); null when there is none.
-const Node *FindDAVDescendant(const Node &node, const char *localName)
+const Node *FindDAVDescendant(const Node &node, DAVName name)
 {
     for (const Node::Child &child : node.children) {
         if (!child.element)
             continue;
-        if (IsDAVElement(*child.element, localName))
+        if (child.element->name == name)
             return child.element.get();
-        if (const Node *below = FindDAVDescendant(*child.element, localName))
+        if (const Node *below = FindDAVDescendant(*child.element, name))
             return below;
     }
     return nullptr;
@@ -119,25 +135,25 @@ WebDAVMultiStatus::Member ReadMultiStatusMember(const Node &response)
         if (!entry.element)
             continue;
         const Node &child = *entry.element;
-        if (IsDAVElement(child, "href") && !haveHref) {
+        if (child.name == DAVName::Href && !haveHref) {
             member.href = child.Text().trimmed();
             haveHref = true;
-        } else if (IsDAVElement(child, "propstat")) {
+        } else if (child.name == DAVName::Propstat) {
             // A later propstat (of properties the server lacks, say) names them empty: they change nothing.
-            const Node *modified = FindDAVDescendant(child, "getlastmodified");
+            const Node *modified = FindDAVDescendant(child, DAVName::GetLastModified);
             if (modified && modified->hasChildNodes)
                 member.lastModifiedText = modified->Text().trimmed();
-            const Node *type = FindDAVDescendant(child, "resourcetype");
+            const Node *type = FindDAVDescendant(child, DAVName::ResourceType);
             if (type && type->hasChildNodes)
                 member.folder = true;
-            const Node *length = FindDAVDescendant(child, "getcontentlength");
+            const Node *length = FindDAVDescendant(child, DAVName::GetContentLength);
             if (length && length->hasChildNodes)
                 member.size = length->Text().trimmed().split(u'.').value(0).toLongLong();
         }
     }
     member.spelling = PathOfHref(member.href);
     member.path = DeviceHelpers::DecodePath(member.spelling);
-    const Node *status = FindDAVDescendant(response, "status");
+    const Node *status = FindDAVDescendant(response, DAVName::Status);
     member.status = HTTPReplyReader::StatusOfLine(status ? status->Text().toLatin1() : QByteArray());
     if (!member.lastModifiedText.isEmpty())
         member.lastModified = WebDAVMultiStatus::ParseHTTPDate(member.lastModifiedText);
@@ -146,15 +162,98 @@ WebDAVMultiStatus::Member ReadMultiStatusMember(const Node &response)
 
 } // namespace
 
+struct WebDAVMultiStatus::Reader::State {
+    QXmlStreamReader reader;
+    bool finished = false; // every byte is in
+    bool rooted = false;   // the root has been read, and it is a DAV:multistatus
+    bool failed = false;
+    bool ended = false;
+    // The child of the root being read, and its elements not yet closed.
+    std::unique_ptr<Node> element;
+    std::vector<Node *> open;
+
+    // The reader has used every byte so far, and more are to come.
+    bool Waiting() const
+    {
+        return !finished && reader.error() == QXmlStreamReader::PrematureEndOfDocumentError;
+    }
+};
+
+WebDAVMultiStatus::Reader::Reader() : d(std::make_unique<State>()) {}
+
+WebDAVMultiStatus::Reader::Reader(const QByteArray &body) : Reader()
+{
+    AddData(body);
+    Finish();
+}
+
+WebDAVMultiStatus::Reader::~Reader() = default;
+
+void WebDAVMultiStatus::Reader::AddData(QByteArrayView bytes)
+{
+    if (!bytes.isEmpty())
+        d->reader.addData(bytes.toByteArray());
+}
+
+void WebDAVMultiStatus::Reader::Finish()
+{
+    d->finished = true;
+}
+
+bool WebDAVMultiStatus::Reader::Failed() const
+{
+    return d->failed;
+}
+
+bool WebDAVMultiStatus::Reader::Ended() const
+{
+    return d->ended;
+}
+
+std::optional<WebDAVMultiStatus::Member> WebDAVMultiStatus::Reader::Next()
+{
+    QXmlStreamReader &reader = d->reader;
+    while (!d->failed && !d->ended) {
+        if (d->element) {
+            ReadOn(reader, d->open);
+            if (d->open.empty()) {
+                // A child of the root, read whole: only a response is a member.
+                const std::unique_ptr<Node> child = std::move(d->element);
+                if (child->name == DAVName::Response)
+                    return ReadMultiStatusMember(*child);
+                continue;
+            }
+        }
+        if (reader.atEnd()) {
+            if (d->Waiting())
+                return std::nullopt;
+            // Only the whole document read without a fault, its root a multi-status, is one.
+            d->failed = reader.hasError() || !d->rooted;
+            d->ended = true;
+            break;
+        }
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (!d->rooted) {
+            d->rooted = NameOf(reader) == DAVName::MultiStatus;
+            d->failed = !d->rooted;
+            continue;
+        }
+        d->element = std::make_unique<Node>();
+        d->element->name = NameOf(reader);
+        d->open = {d->element.get()};
+    }
+    return std::nullopt;
+}
+
 std::optional<QList<WebDAVMultiStatus::Member>> WebDAVMultiStatus::Parse(const QByteArray &body)
 {
-    const std::unique_ptr<Node> root = ReadDocument(body);
-    if (!root || !IsDAVElement(*root, "multistatus"))
-        return std::nullopt;
+    Reader reader(body);
     QList<Member> members;
-    for (const Node::Child &child : root->children)
-        if (child.element && IsDAVElement(*child.element, "response"))
-            members.append(ReadMultiStatusMember(*child.element));
+    while (std::optional<Member> member = reader.Next())
+        members.append(std::move(*member));
+    if (reader.Failed())
+        return std::nullopt;
     return members;
 }
 

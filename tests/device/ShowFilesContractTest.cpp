@@ -7,13 +7,16 @@
 #include <gtest/gtest.h>
 
 #include "FilesRequests.h"
+#include "LogCapture.h"
 #include "RecordingListener.h"
+#include "SlicedListings.h"
 #include "TestObject.h"
 #include "WaitUntil.h"
 #include "WebDAVServer.h"
 #include "FakeDevice.h"
 #include "device/Brevant.h"
 #include "device/DeviceCodes.h"
+#include "device/RequestReply.h"
 #include "device/TransportCodes.h"
 #include "device/OfflineProject.h"
 #include "device/ShowFiles.h"
@@ -377,6 +380,76 @@ TYPED_TEST(ShowFilesContract, TheShowsOwnFolderListsItsEntriesAndEndsOnce)
     EXPECT_EQ(entries, (QStringList{"macros/", "show.cfg"}));
     EXPECT_EQ(calls.last().path, QString());
     EXPECT_EQ(calls.last().kind, "item");
+}
+
+// A listing of a long folder goes a slice at a time, the event loop running between two slices: the
+// same entries in the same order as all at once, then its one end.
+TYPED_TEST(ShowFilesContract, AListingHandedOverASliceAtATimeGivesTheSameEntriesAndLetsTheLoopRun)
+{
+    for (int n = 1; n <= 12; ++n)
+        this->Put(QStringLiteral("cues/%1.cue").arg(n), Pattern(10 + n, n));
+    const auto listed = [&](qint64 budgetUs) {
+        const SlicedListings slices(budgetUs);
+        this->Run([&](ShowFiles &files, QVWebDAVListener *l) {
+            files.ListDirectory(this->backend.ShowPath(), "cues/", l, 3);
+        });
+        QStringList paths;
+        for (const auto &c : this->listener.calls)
+            paths << c.kind + u' ' + c.path + u' ' + QString::number(c.size) + u' ' + c.userData.toString();
+        return paths;
+    };
+    const QStringList whole = listed(SlicedListings::kWhole);
+    ASSERT_EQ(whole.size(), 14) << "the folder, its twelve files and the end";
+    EXPECT_EQ(whole.last(), "item  0 3");
+
+    // A call posted at the first entry runs before the second one comes.
+    qsizetype callsWhenLoopRan = -1;
+    QObject context;
+    this->listener.onCall = [&](const RecordingListener::Call &) {
+        if (this->listener.calls.size() == 1)
+            QMetaObject::invokeMethod(
+                &context, [&] { callsWhenLoopRan = this->listener.calls.size(); }, Qt::QueuedConnection);
+    };
+    EXPECT_EQ(listed(0), whole);
+    EXPECT_EQ(callsWhenLoopRan, 1) << "the event loop ran between the first entry and the next";
+}
+
+// Between two slices a listener that has gone hears nothing more, and a reply whose asker has gone
+// (a window since closed) is handed only the end, which ends it: no entry of the rest reaches it.
+TYPED_TEST(ShowFilesContract, AListenerGoneBetweenSlicesHearsNothingMore)
+{
+    for (int n = 1; n <= 12; ++n)
+        this->Put(QStringLiteral("cues/%1.cue").arg(n), "cue");
+    const SlicedListings slices(0);
+    ShowFiles &files = this->backend.Files();
+
+    auto *listener = new RecordingListener;
+    int heard = 0;
+    listener->onCall = [&](const RecordingListener::Call &) {
+        if (++heard == 3)
+            QMetaObject::invokeMethod(qApp, [listener] { delete listener; }, Qt::QueuedConnection);
+    };
+    files.ListDirectory(this->backend.ShowPath(), "cues/", listener, {});
+    ASSERT_TRUE(waitUntil([&] { return heard >= 3 && this->backend.Idle(); }));
+    EXPECT_EQ(heard, 3);
+
+    LogCapture log;
+    log.SetRules(QStringLiteral("brevant.ui.info=true"));
+    auto owner = std::make_unique<QObject>();
+    RequestReply *reply = RequestReply::ForListing(owner.get(), QStringLiteral("the listing of cues/"));
+    int entries = 0;
+    bool ended = false;
+    reply->entryListed = [&](const QString &, const QDateTime &, qint64, bool) {
+        if (++entries == 3)
+            QMetaObject::invokeMethod(qApp, [&owner] { owner.reset(); }, Qt::QueuedConnection);
+    };
+    reply->WhenEnded([&] { ended = true; });
+    files.ListDirectory(this->backend.ShowPath(), "cues/", reply, {});
+    ASSERT_TRUE(waitUntil([&] { return ended && this->backend.Idle(); }));
+    EXPECT_EQ(entries, 3);
+    EXPECT_FALSE(log.Holds(QStringLiteral("dropped a listed entry"))) << "no entry after the asker went";
+    EXPECT_TRUE(log.Holds(
+        QStringLiteral("dropped the end of the listing of cues/ asked for by a window since closed")));
 }
 
 // What a request that cannot be done answers, and that it changed nothing.

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "device/WebDAVMultiStatus.h"
 
@@ -151,6 +152,71 @@ TEST(WebDAVMultiStatus, PropertiesTheServerLacksChangeNothing)
     EXPECT_EQ(m.path, "/sdcard/x.cue") << "an absolute URL counts by its path";
     EXPECT_EQ(m.spelling, "/sdcard/x.cue");
     EXPECT_EQ(m.status, 200);
+}
+
+// What a reader given the bytes in these pieces reads, each piece's members taken as it comes:
+// the members, whether it found the document to be none, and how many it read before the last piece.
+struct ReadInPieces {
+    QList<Member> members;
+    bool failed = false;
+    qsizetype beforeTheLast = 0;
+};
+ReadInPieces ReadPieces(const QList<QByteArray> &pieces)
+{
+    ReadInPieces read;
+    WebDAVMultiStatus::Reader reader;
+    for (const QByteArray &piece : pieces) {
+        read.beforeTheLast = read.members.size();
+        reader.AddData(piece);
+        while (std::optional<Member> member = reader.Next())
+            read.members.append(*member);
+    }
+    reader.Finish();
+    while (std::optional<Member> member = reader.Next())
+        read.members.append(*member);
+    read.failed = reader.Failed();
+    EXPECT_TRUE(reader.Ended() || reader.Failed()) << "read to its end";
+    return read;
+}
+
+TEST(WebDAVMultiStatus, AListingReadAsItComesGivesTheMembersOfTheWholeOneWhereverItIsCut)
+{
+    const QByteArray listing = Listing("<lp1:multistatus xmlns:lp1=\"DAV:\">", "lp1:");
+    const QList<Member> whole = ListingMembers();
+    for (qsizetype cut = 0; cut <= listing.size(); ++cut) {
+        const ReadInPieces read = ReadPieces({listing.left(cut), listing.mid(cut)});
+        EXPECT_FALSE(read.failed) << "cut at " << cut;
+        EXPECT_TRUE(read.members == whole) << "cut at " << cut;
+    }
+    QList<QByteArray> bytes;
+    for (const char c : listing)
+        bytes << QByteArray(1, c);
+    const ReadInPieces byByte = ReadPieces(bytes);
+    EXPECT_TRUE(byByte.members == whole);
+    // The first member is read once its response has ended, before the rest has come.
+    const qsizetype firstEnds = listing.indexOf("</lp1:response>") + qstrlen("</lp1:response>");
+    EXPECT_EQ(ReadPieces({listing.left(firstEnds), listing.mid(firstEnds)}).beforeTheLast, 1);
+    EXPECT_EQ(ReadPieces({listing.left(firstEnds - 1), listing.mid(firstEnds - 1)}).beforeTheLast, 0);
+}
+
+TEST(WebDAVMultiStatus, ADocumentThatIsNoListingFurtherOnFailsHoweverItComes)
+{
+    const QByteArray listing = Listing("<D:multistatus xmlns:D=\"DAV:\">", "D:");
+    const struct {
+        const char *name;
+        QByteArray body;
+    } cases[] = {
+        {"cut short after a member", listing.left(listing.indexOf("</D:response>") + 20)},
+        {"garbage after its members",
+         listing.left(listing.lastIndexOf("</D:multistatus>")) + "<D:response><</D:multistatus>"},
+        {"a second root", listing + "<D:multistatus/>"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(WebDAVMultiStatus::Parse(c.body).has_value());
+        for (const qsizetype cut : {qsizetype(0), qsizetype(40), c.body.size() / 2, c.body.size()})
+            EXPECT_TRUE(ReadPieces({c.body.left(cut), c.body.mid(cut)}).failed) << "cut at " << cut;
+    }
 }
 
 TEST(WebDAVMultiStatus, HTTPDates)

@@ -834,6 +834,90 @@ TEST(WebDAVReplies, AListingDeliversEntriesAfterTheWholeBodyWithUTCDates)
     EXPECT_EQ(listener.calls[1].userData, QVariant(5));
 }
 
+// A listing of many members, its body cut into pieces that come apart, is read as it comes: it
+// hands over what the whole body gives, once that has come, and one whose bytes turn out to be no
+// listing further on hands over nothing of what came before.
+TEST(WebDAVReplies, AListingReadAsItComesHandsOverOnlyAWholeDocument)
+{
+    QByteArray listing = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<D:multistatus xmlns:D=\"DAV:\">\n";
+    constexpr int kMembers = 300;
+    for (int n = 1; n <= kMembers; ++n)
+        listing += "<D:response xmlns:lp1=\"DAV:\"><D:href>/sdcard/cues/" + QByteArray::number(n)
+            + ".cue</D:href><D:propstat><D:prop><lp1:getcontentlength>" + QByteArray::number(n)
+            + "</lp1:getcontentlength><lp1:resourcetype/></D:prop><D:status>HTTP/1.1 200 OK</D:status>"
+              "</D:propstat></D:response>\n";
+    const QByteArray whole = listing + "</D:multistatus>\n";
+    const QByteArray broken = listing + "<D:response></D:multistatus>\n";
+    for (const bool faulty : {false, true}) {
+        SCOPED_TRACE(faulty ? "no listing at its end" : "a listing");
+        const QByteArray body = faulty ? broken : whole;
+        RawServer raw;
+        raw.pieces << "HTTP/1.1 207 Multi-Status\r\nTransfer-Encoding: chunked\r\n\r\n";
+        for (qsizetype at = 0, i = 0; at < body.size(); ++i) {
+            const QByteArray piece = body.mid(at, 1 + (i * 7919) % 4000);
+            raw.pieces << QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n";
+            at += piece.size();
+        }
+        raw.pieces << "0\r\n\r\n";
+        raw.pieceGapMs = 1;
+        auto device = DeviceAt(raw.Address());
+        RecordingListener listener;
+        device->GetDirectoryListingFromPath("", "cues/", &listener, 5);
+        ASSERT_TRUE(waitUntil([&] { return listener.ListingEnded() && device->BusyWebDAVSockets() == 0; }, 20000));
+        if (faulty) {
+            ASSERT_EQ(listener.calls.size(), 1) << "nothing of the members that came before";
+            EXPECT_EQ(listener.calls[0].kind, "error");
+            EXPECT_EQ(listener.calls[0].code, MalformedReply);
+            continue;
+        }
+        ASSERT_EQ(listener.calls.size(), kMembers + 1);
+        for (int n = 1; n <= kMembers; ++n) {
+            EXPECT_EQ(listener.calls[n - 1].path, QStringLiteral("cues/%1.cue").arg(n));
+            EXPECT_EQ(listener.calls[n - 1].size, n);
+        }
+        EXPECT_EQ(listener.calls.last().path, QString());
+        EXPECT_EQ(listener.calls.last().userData, QVariant(5));
+    }
+}
+
+// A connection the system refuses at once (a device on no network of this computer: nothing is sent)
+// is told to the listener from the event loop, after the call that asked.
+TEST(WebDAVFailures, AConnectionThatFailsAtOnceIsToldAfterTheCall)
+{
+    auto device = DeviceAt(QStringLiteral("192.0.2.77"));
+    RecordingListener listener;
+    device->GetDirectoryListingFromPath("", "cues/", &listener, 1);
+    device->RequestLoadFile("", "f.cfg", &listener, 2);
+    EXPECT_TRUE(listener.calls.isEmpty()) << "nothing is heard inside the request call";
+    ASSERT_TRUE(waitUntil([&] { return listener.calls.size() == 2 && device->BusyWebDAVSockets() == 0; }));
+    EXPECT_EQ(listener.calls[0].kind, "error");
+    EXPECT_EQ(listener.calls[1].kind, "error");
+}
+
+// A finished connection closes: once the next request has gone, or shortly when none follows, also
+// with a server that would keep it open.
+TEST(WebDAVFailures, AFinishedConnectionIsClosedByTheProgram)
+{
+    RawServer raw;
+    raw.pieces = {"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"};
+    raw.closeAfter = false;
+    auto device = DeviceAt(raw.Address());
+    RecordingListener listener;
+    const auto open = [&] {
+        int count = 0;
+        for (const QTcpSocket *socket : raw.server.findChildren<QTcpSocket *>())
+            count += socket->state() == QAbstractSocket::ConnectedState ? 1 : 0;
+        return count;
+    };
+    device->RequestLoadFile("", "one", &listener, 1);
+    ASSERT_TRUE(waitUntil([&] { return listener.calls.size() == 1; }));
+    device->RequestLoadFile("", "two", &listener, 2);
+    ASSERT_TRUE(waitUntil([&] { return listener.calls.size() == 2 && raw.requests.size() == 2; }));
+    EXPECT_TRUE(waitUntil([&] { return open() == 0; })) << open() << " connections left open";
+    EXPECT_EQ(listener.calls[0].data.toByteArray(), "ok");
+    EXPECT_EQ(listener.calls[1].data.toByteArray(), "ok");
+}
+
 TEST(WebDAVFailures, ARefusedConnectionIsReportedAndFreesTheSlot)
 {
     quint16 port;
