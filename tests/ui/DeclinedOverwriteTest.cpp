@@ -349,15 +349,25 @@ protected:
     StationsEditorPanel *page = nullptr;
 };
 
-using StationsParam = std::tuple<StationsNumber, Transport>;
-
-class DeclinedStationsNumberTest : public testing::TestWithParam<StationsParam>, protected StationsShown {
+// A table of subjects on the Stations page, on a controller and in a project folder.
+template <class Subject>
+class StationsTableTest : public testing::TestWithParam<std::tuple<Subject, Transport>>, protected StationsShown {
 protected:
-    void SetUp() override { ASSERT_NO_FATAL_FAILURE(OpenStations(std::get<1>(GetParam()))); }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(OpenStations(std::get<1>(this->GetParam()))); }
     void TearDown() override { CloseShowPlace(); }
 
-    const StationsNumber &S() const { return std::get<0>(GetParam()); }
+    const Subject &S() const { return std::get<0>(this->GetParam()); }
 };
+
+// The subject's name and the transport's.
+template <class Param> std::string StationsTestName(const testing::TestParamInfo<Param> &info)
+{
+    return std::string(std::get<0>(info.param).name) + "_" + TransportName(std::get<1>(info.param));
+}
+
+using StationsParam = std::tuple<StationsNumber, Transport>;
+
+class DeclinedStationsNumberTest : public StationsTableTest<StationsNumber> {};
 
 TEST_P(DeclinedStationsNumberTest, ARefusedOrDeclinedNumberStoresNothingAndKeepsTheOtherEditsToApply)
 {
@@ -416,10 +426,7 @@ TEST_P(DeclinedStationsNumberTest, ARefusedOrDeclinedNumberStoresNothingAndKeeps
 INSTANTIATE_TEST_SUITE_P(Numbers, DeclinedStationsNumberTest,
                          testing::Combine(testing::ValuesIn(kStationsNumbers),
                                           testing::Values(Transport::Controller, Transport::ProjectFolder)),
-                         [](const testing::TestParamInfo<StationsParam> &info) {
-                             return std::string(std::get<0>(info.param).name) + "_" +
-                                    TransportName(std::get<1>(info.param));
-                         });
+                         StationsTestName<StationsParam>);
 
 
 // A station or page left for another chosen in its menu: an edit the user applied and was refused
@@ -459,20 +466,16 @@ const LeftForAnother kLeftForAnother[] = {
 
 using LeftParam = std::tuple<LeftForAnother, Transport>;
 
-class LeftForAnotherTest : public testing::TestWithParam<LeftParam>, protected StationsShown {
+class LeftForAnotherTest : public StationsTableTest<LeftForAnother> {
 protected:
-    void SetUp() override { ASSERT_NO_FATAL_FAILURE(OpenStations(std::get<1>(GetParam()))); }
-    void TearDown() override { CloseShowPlace(); }
-
-    const LeftForAnother &L() const { return std::get<0>(GetParam()); }
-    bool Refused() const { return !L().typed.isEmpty(); }
-    [[nodiscard]] bool ChooseOther(int64_t number) { return L().page ? ChoosePage(number) : ChooseStation(number); }
+    bool Refused() const { return !S().typed.isEmpty(); }
+    [[nodiscard]] bool ChooseOther(int64_t number) { return S().page ? ChoosePage(number) : ChooseStation(number); }
 };
 
 TEST_P(LeftForAnotherTest, TheEditStaysWithItsOwnAndTheOneChosenStoresNothingUnasked)
 {
     ScriptedUi &ui = ScriptedUi::Instance();
-    const LeftForAnother &l = L();
+    const LeftForAnother &l = S();
     ASSERT_TRUE(ChooseStation(l.station));
     ASSERT_TRUE(ChooseRow(l.section, l.item));
     const RecordPageTesting::PageView view = RecordPageTesting::ViewOf(page);
@@ -531,10 +534,7 @@ TEST_P(LeftForAnotherTest, TheEditStaysWithItsOwnAndTheOneChosenStoresNothingUna
 INSTANTIATE_TEST_SUITE_P(Menus, LeftForAnotherTest,
                          testing::Combine(testing::ValuesIn(kLeftForAnother),
                                           testing::Values(Transport::Controller, Transport::ProjectFolder)),
-                         [](const testing::TestParamInfo<LeftParam> &info) {
-                             return std::string(std::get<0>(info.param).name) + "_" +
-                                    TransportName(std::get<1>(info.param));
-                         });
+                         StationsTestName<LeftParam>);
 
 } // namespace
 } // namespace declined_overwrite
