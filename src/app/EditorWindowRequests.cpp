@@ -89,6 +89,7 @@ private:
         case RequestReply::Awaits::Acknowledgement: return EditorWindowRequests::Kind::Change;
         case RequestReply::Awaits::Listing: return EditorWindowRequests::Kind::Listing;
         case RequestReply::Awaits::Object:
+            return reply.looks() ? EditorWindowRequests::Kind::Look : EditorWindowRequests::Kind::Read;
         case RequestReply::Awaits::Answer: break;
         }
         return EditorWindowRequests::Kind::Read;
@@ -199,8 +200,9 @@ void EditorWindowRequests::Failed(WindowFileRequest *request, const RequestOutco
     const bool missing = outcome.refusedWith(DeviceCodes::NotFound);
     const bool noFolder = outcome.refusedWith(DeviceCodes::Conflict);
     // A file or folder inside the show may be missing (a show made afresh lacks most folders, another
-    // client may have deleted a record), or the show's own folder: only the check tells which.
-    const bool hint = missing || (request->kind == Kind::Change && noFolder);
+    // client may have deleted a record), or the show's own folder: only the check tells which. A look
+    // before a write wants to find nothing; the write that follows tells of a folder missing.
+    const bool hint = (missing && request->kind != Kind::Look) || (request->kind == Kind::Change && noFolder);
     if (!hint && !(mChecking && (missing || noFolder))) {
         end(outcome);
         return;

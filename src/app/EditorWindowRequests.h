@@ -37,7 +37,8 @@ public:
     // How long a change may be under way before the window says it waits for the device.
     static constexpr int kWaitingMs = 1000;
 
-    enum class Kind { Read, Listing, Change };
+    // Look: a read before a write, which wants to find no file there.
+    enum class Kind { Read, Look, Listing, Change };
     // Sends the request with the asker's reply; called again when a refused request goes again.
     using Sender = std::function<void()>;
 

@@ -1,6 +1,7 @@
 #include "device/FileOnDevice.h"
 
 #include <QVariant>
+#include <utility>
 
 #include "device/DeviceCodes.h"
 #include "device/RequestOutcome.h"
@@ -9,16 +10,31 @@
 
 namespace FileOnDevice {
 
-void Read(QObject *owner, ShowFileRequests *requests, const QString &path,
-          std::function<void(const RequestOutcome &outcome, const QByteArray &held)> ended)
+namespace {
+
+void ReadWith(RequestReply *reply, ShowFileRequests *requests, const QString &path,
+              std::function<void(const RequestOutcome &outcome, const QByteArray &held)> ended)
 {
-    auto *reply = RequestReply::ForObject(owner, QStringLiteral("the read of ") + path);
     reply->objectArrived = [ended](const QVariant &data) { ended(RequestOutcome::Answer(), data.toByteArray()); };
     reply->failed = [ended](const RequestOutcome &outcome, const QString &) { ended(outcome, {}); };
     if (requests)
         requests->RequestLoadFile(path, reply);
     else
         reply->NotSent(path);
+}
+
+} // namespace
+
+void Read(QObject *owner, ShowFileRequests *requests, const QString &path,
+          std::function<void(const RequestOutcome &outcome, const QByteArray &held)> ended)
+{
+    ReadWith(RequestReply::ForObject(owner, QStringLiteral("the read of ") + path), requests, path, std::move(ended));
+}
+
+void Look(QObject *owner, ShowFileRequests *requests, const QString &path,
+          std::function<void(const RequestOutcome &outcome, const QByteArray &held)> ended)
+{
+    ReadWith(RequestReply::ForLook(owner, QStringLiteral("the look for ") + path), requests, path, std::move(ended));
 }
 
 bool Absent(const RequestOutcome &outcome)

@@ -17,6 +17,11 @@ namespace FileOnDevice {
 void Read(QObject *owner, ShowFileRequests *requests, const QString &path,
           std::function<void(const RequestOutcome &outcome, const QByteArray &held)> ended);
 
+// The same read before something is written under path: the device finding no file there is its
+// answer, which says nothing of the folders that would hold it.
+void Look(QObject *owner, ShowFileRequests *requests, const QString &path,
+          std::function<void(const RequestOutcome &outcome, const QByteArray &held)> ended);
+
 // The device answered that there is no such file.
 bool Absent(const RequestOutcome &outcome);
 

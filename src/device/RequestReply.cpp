@@ -22,6 +22,13 @@ RequestReply *RequestReply::ForObject(QObject *owner, const QString &what)
     return new RequestReply(owner, what, Awaits::Object, 0);
 }
 
+RequestReply *RequestReply::ForLook(QObject *owner, const QString &what)
+{
+    RequestReply *reply = ForObject(owner, what);
+    reply->mLooks = true;
+    return reply;
+}
+
 RequestReply *RequestReply::ForListing(QObject *owner, const QString &what)
 {
     return new RequestReply(owner, what, Awaits::Listing, 0);

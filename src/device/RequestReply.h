@@ -35,12 +35,17 @@ public:
     static RequestReply *ForAnswer(QObject *owner, const QString &what);
     // A read of a file or an object: it ends through objectArrived.
     static RequestReply *ForObject(QObject *owner, const QString &what);
+    // A read that looks whether a file is there before something is written under its name: it ends
+    // through objectArrived, and the device's finding nothing there is its answer, no sign that a
+    // folder holding it has gone.
+    static RequestReply *ForLook(QObject *owner, const QString &what);
     // A folder's listing: its entries through entryListed, then listingEnded.
     static RequestReply *ForListing(QObject *owner, const QString &what);
     // A change that ends with the DeviceCodes::Ack ack, through acknowledged.
     static RequestReply *ForChange(QObject *owner, const QString &what, qint64 ack);
 
     Awaits awaits() const { return mAwaits; }
+    bool looks() const { return mLooks; }
     // The acknowledgement a change waits for; 0 for any other request.
     qint64 acknowledgement() const { return mAck; }
     // The object that asked has gone, or lies in a window that has closed and waits to be deleted:
@@ -129,6 +134,7 @@ private:
     QString mWhat;
     Awaits mAwaits;
     qint64 mAck = 0;
+    bool mLooks = false;
     bool mEnded = false;
     std::function<void(const RequestOutcome &, EndWith)> mFailing;
     QList<std::function<void()>> mEndHooks;

@@ -311,7 +311,7 @@ void ShowWrite::Send(const Files &files, RequestReply *reply) const
     // The look's answer is dropped once nobody waits for the write: it is the caller's reply's.
     const QPointer<RequestReply> target(reply);
     const QString path = Target();
-    FileOnDevice::Read(reply, now, path, [write = *this, files, target, path](const RequestOutcome &outcome,
+    FileOnDevice::Look(reply, now, path, [write = *this, files, target, path](const RequestOutcome &outcome,
                                                                               const QByteArray &held) {
         if (!target)
             return;

@@ -303,13 +303,12 @@ const StationsNumber kStationsNumbers[] = {
      true, 1, 0},
 };
 
-using StationsParam = std::tuple<StationsNumber, Transport>;
-
-class DeclinedStationsNumberTest : public testing::TestWithParam<StationsParam>, protected ShowPlace {
+// The Stations page of the shared show, "Foyer Screen" given a page 2, settled on station 0.
+class StationsShown : protected ShowPlace {
 protected:
-    void SetUp() override
+    void OpenStations(Transport transport)
     {
-        ASSERT_NO_FATAL_FAILURE(OpenShow(std::get<1>(GetParam()) == Transport::ProjectFolder));
+        ASSERT_NO_FATAL_FAILURE(OpenShow(transport == Transport::ProjectFolder));
         ASSERT_TRUE(waitUntil([&] { return Item(window, "Stations", "TRIGGERS") != nullptr; }, 15000));
         PageResource second(2);
         second.name = QStringLiteral("Second");
@@ -319,9 +318,7 @@ protected:
         ASSERT_TRUE(page);
         ASSERT_TRUE(waitUntil([&] { return page->CurrentStationID() == 0 && Settled(); }, 15000));
     }
-    void TearDown() override { CloseShowPlace(); }
 
-    const StationsNumber &S() const { return std::get<0>(GetParam()); }
     bool Settled() const { return StationsPageRead(page) && Quiet(); }
     [[nodiscard]] bool ChooseRow(int section, int item)
     {
@@ -331,9 +328,46 @@ protected:
         ClickStationsRow(page, row);
         return waitUntil([&] { return page->NavigationList()->selectedRow() == row && Settled(); }, 15000);
     }
+    // A station, or a page of the station shown, chosen in its menu as the user chooses it.
+    [[nodiscard]] bool ChooseStation(int64_t number)
+    {
+        const int row = page->StationMenu()->RowWithID(number, {}, 0);
+        if (row < 0)
+            return false;
+        PickStationsMenuRow(page->StationMenu(), row);
+        return waitUntil([&] { return page->CurrentStationID() == number && Settled(); }, 15000);
+    }
+    [[nodiscard]] bool ChoosePage(int64_t number)
+    {
+        const int row = int(page->PageMenu()->RowWithID(number));
+        if (row < 0)
+            return false;
+        PickStationsMenuRow(page->PageMenu(), row);
+        return waitUntil([&] { return page->CurrentPageID() == number && Settled(); }, 15000);
+    }
 
     StationsEditorPanel *page = nullptr;
 };
+
+// A table of subjects on the Stations page, on a controller and in a project folder.
+template <class Subject>
+class StationsTableTest : public testing::TestWithParam<std::tuple<Subject, Transport>>, protected StationsShown {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(OpenStations(std::get<1>(this->GetParam()))); }
+    void TearDown() override { CloseShowPlace(); }
+
+    const Subject &S() const { return std::get<0>(this->GetParam()); }
+};
+
+// The subject's name and the transport's.
+template <class Param> std::string StationsTestName(const testing::TestParamInfo<Param> &info)
+{
+    return std::string(std::get<0>(info.param).name) + "_" + TransportName(std::get<1>(info.param));
+}
+
+using StationsParam = std::tuple<StationsNumber, Transport>;
+
+class DeclinedStationsNumberTest : public StationsTableTest<StationsNumber> {};
 
 TEST_P(DeclinedStationsNumberTest, ARefusedOrDeclinedNumberStoresNothingAndKeepsTheOtherEditsToApply)
 {
@@ -342,10 +376,7 @@ TEST_P(DeclinedStationsNumberTest, ARefusedOrDeclinedNumberStoresNothingAndKeeps
         Click(page->StationAddButton());
         ASSERT_TRUE(waitUntil([&] { return page->newResource() > 0 && page->ApplyButton()->isEnabled(); }));
     } else {
-        const int row = page->StationMenu()->RowWithID(S().station, {}, 0);
-        ASSERT_GE(row, 0);
-        PickStationsMenuRow(page->StationMenu(), row);
-        ASSERT_TRUE(waitUntil([&] { return page->CurrentStationID() == S().station && Settled(); }, 15000));
+        ASSERT_TRUE(ChooseStation(S().station));
         ASSERT_TRUE(ChooseRow(S().section, S().item));
     }
     const RecordPageTesting::PageView view = RecordPageTesting::ViewOf(page);
@@ -395,10 +426,115 @@ TEST_P(DeclinedStationsNumberTest, ARefusedOrDeclinedNumberStoresNothingAndKeeps
 INSTANTIATE_TEST_SUITE_P(Numbers, DeclinedStationsNumberTest,
                          testing::Combine(testing::ValuesIn(kStationsNumbers),
                                           testing::Values(Transport::Controller, Transport::ProjectFolder)),
-                         [](const testing::TestParamInfo<StationsParam> &info) {
-                             return std::string(std::get<0>(info.param).name) + "_" +
-                                    TransportName(std::get<1>(info.param));
-                         });
+                         StationsTestName<StationsParam>);
+
+
+// A station or page left for another chosen in its menu: an edit the user applied and was refused
+// stays with it, to apply, and nothing is stored; a plain edit is stored as leaving a row stores it.
+// Either way the one chosen shows no edit, and nothing of it is stored until the user changes it.
+struct LeftForAnother {
+    const char *name;
+    int64_t station;
+    // The row edited in the navigation list, and the number typed there (none: only its name).
+    int section, item;
+    QString typed;
+    QString told;
+    // Another page of the station chosen, rather than another station.
+    bool page;
+    int64_t other;
+    // The edited record's file, and what of the card belongs to the one chosen.
+    QString edited;
+    QStringList others;
+};
+
+void PrintTo(const LeftForAnother &subject, std::ostream *out)
+{
+    *out << subject.name;
+}
+
+const LeftForAnother kLeftForAnother[] = {
+    // "Booth" is given its web folder when first shown, before the edit.
+    {"RefusedStation", 2, 0, 0, "1", "Station 1 already exists.", false, 1, "stations/2/station.cfg",
+     {"stations/1/"}},
+    {"EditedStation", 2, 0, 0, "", "", false, 1, "stations/2/station.cfg", {"stations/1/"}},
+    {"RefusedPage", TestShow::kPagedStation, 0, 1, "2",
+     "Page 2 already exists. Please choose a different page number from 1 to 999.", true, 2,
+     "stations/3/p1/0.page", {"stations/3/p2/", "stations/3/html/2.layout", "stations/3/station.cfg"}},
+    {"EditedPage", TestShow::kPagedStation, 0, 1, "", "", true, 2, "stations/3/p1/0.page",
+     {"stations/3/p2/", "stations/3/html/2.layout", "stations/3/station.cfg"}},
+};
+
+using LeftParam = std::tuple<LeftForAnother, Transport>;
+
+class LeftForAnotherTest : public StationsTableTest<LeftForAnother> {
+protected:
+    bool Refused() const { return !S().typed.isEmpty(); }
+    [[nodiscard]] bool ChooseOther(int64_t number) { return S().page ? ChoosePage(number) : ChooseStation(number); }
+};
+
+TEST_P(LeftForAnotherTest, TheEditStaysWithItsOwnAndTheOneChosenStoresNothingUnasked)
+{
+    ScriptedUi &ui = ScriptedUi::Instance();
+    const LeftForAnother &l = S();
+    ASSERT_TRUE(ChooseStation(l.station));
+    ASSERT_TRUE(ChooseRow(l.section, l.item));
+    const RecordPageTesting::PageView view = RecordPageTesting::ViewOf(page);
+    const std::shared_ptr<Resource> mine = RecordPageTesting::StationsPane(page)->record;
+    ASSERT_TRUE(mine);
+    const int64_t own = l.page ? page->CurrentPageID() : page->CurrentStationID();
+    const QString ownShown = view.number();
+    const QMap<QString, QByteArray> before = Files(QStringLiteral("stations/"));
+    const qsizetype mark = Mark();
+    view.typeName("Edited");
+    if (Refused()) {
+        view.typeNumber(l.typed);
+        Click(page->ApplyButton());
+        ASSERT_TRUE(waitUntil([&] { return Settled(); }, 15000));
+        ASSERT_EQ(ui.messages.size(), 1) << ui.LastMessage().toStdString();
+        EXPECT_EQ(ui.messages.first().message, l.told);
+    }
+    ASSERT_TRUE(page->ApplyButton()->isEnabled());
+
+    // Of the card, only what an Apply of the edit writes, and that only for a plain edit.
+    const auto stored = [&](const char *when) {
+        const QStringList differing = Differing(before, Files(QStringLiteral("stations/")));
+        for (const QString &path : differing) {
+            EXPECT_FALSE(Refused()) << when << ": " << path.toStdString();
+            for (const QString &theirs : l.others)
+                EXPECT_FALSE(path.startsWith(theirs)) << when << ": " << path.toStdString();
+        }
+        if (Refused())
+            EXPECT_EQ(WritesSince(mark), QStringList()) << when;
+        else
+            EXPECT_TRUE(Read(l.edited).contains("Edited")) << when;
+    };
+
+    ASSERT_TRUE(ChooseOther(l.other));
+    stored("the other chosen");
+    EXPECT_FALSE(page->ApplyButton()->isEnabled()) << "the one chosen holds no edit";
+    EXPECT_FALSE(page->RevertButton()->isEnabled());
+    // A row of the one chosen, as leaving a row with edits stores them.
+    ASSERT_TRUE(ChooseRow(0, 0));
+    ASSERT_TRUE(ChooseRow(l.page ? 0 : 1, l.page ? 1 : 0));
+    stored("a row of the other chosen");
+
+    ASSERT_TRUE(ChooseOther(own));
+    ASSERT_TRUE(ChooseRow(l.section, l.item));
+    stored("chosen again");
+    EXPECT_EQ(view.number(), ownShown);
+    EXPECT_TRUE(RecordPageTesting::StationsPane(page)->record->StringValue().contains("Edited"));
+    EXPECT_EQ(page->ApplyButton()->isEnabled(), Refused()) << "an edit to apply only while it is not stored";
+
+    // Closing asks about a refused edit alone, and stores nothing more.
+    EXPECT_EQ(AskedOnClosing(window, [&] { return Settled(); }), Refused() ? UnstoredQuestion() : QString());
+    stored("the window closed");
+    EXPECT_EQ(ui.messages.size(), Refused() ? 1 : 0) << ui.LastMessage().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Menus, LeftForAnotherTest,
+                         testing::Combine(testing::ValuesIn(kLeftForAnother),
+                                          testing::Values(Transport::Controller, Transport::ProjectFolder)),
+                         StationsTestName<LeftParam>);
 
 } // namespace
 } // namespace declined_overwrite

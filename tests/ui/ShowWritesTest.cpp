@@ -552,6 +552,10 @@ void RecordWritesTest::Run(Case c)
     ASSERT_TRUE(waitUntil([&] { return NameOnCard(written) == Written() && Quiet(); }, 15000))
         << NameOnCard(written).toStdString() << " / " << ui.LastMessage().toStdString();
     EXPECT_EQ(ui.messages.size(), questions) << ui.LastMessage().toStdString();
+    // A look that finds nothing under the number has its answer: the show's folder is looked for
+    // only by a write that finds a folder missing.
+    if (c != Case::FolderMissing)
+        EXPECT_FALSE(Requests(mark).contains(QStringLiteral("PROPFIND "))) << Requests(mark).join(", ").toStdString();
     if (listed)
         EXPECT_TRUE(ui.messages.first().message.contains("Overwrite") || ui.messages.first().actionText == "Overwrite" ||
                     ui.messages.first().actionText == "Replace")
@@ -955,12 +959,16 @@ TEST_P(StationWritesTest, ANewStationGoesOnlyWhereNothingIs)
         Retype(page->stationPanel()->NameField, "Mine");
         if (c == Case::CardOnly)
             ASSERT_NO_FATAL_FAILURE(OtherStation(number));
+        const qsizetype mark = Mark();
         Click(page->ApplyButton());
         if (c == Case::Free) {
             ASSERT_TRUE(waitUntil([&] { return StationName(number) == "Mine" && page->newResource() < 0 && Settled(); },
                                   15000))
                 << ui.LastMessage().toStdString();
             EXPECT_TRUE(ui.messages.isEmpty()) << ui.LastMessage().toStdString();
+            // Its folder and each button's file are looked for, and nothing else: the show's folder
+            // is not listed for each look that finds nothing.
+            EXPECT_FALSE(Requests(mark).contains(QStringLiteral("PROPFIND "))) << Requests(mark).join(", ").toStdString();
             continue;
         }
         ASSERT_TRUE(waitUntil([&] { return ui.messages.size() == 1 && StationListed(number, "Other Client") && Settled(); },

@@ -1,8 +1,10 @@
 #include "editors/stations/StationsEditorPanel.h"
 
+#include "controls/SuperPopupMenu.h"
 #include "core/Logging.h"
 #include "model/PageResource.h"
 #include "model/StationResource.h"
+#include "panels/ObjectStore.h"
 #include "panels/QVPageMenu.h"
 #include "panels/QVStationMenu.h"
 
@@ -29,6 +31,20 @@ QString StationsMenuStationName(const StationResource &station)
 QString StationsMenuPageName(const PageResource &page)
 {
     return page.name;
+}
+
+// The station (part 1) or page (part 2) of a record's folder, "stations/3/p2/"; -1 for none.
+int64_t StationsMenuNumberIn(const QString &directory, int part)
+{
+    const QStringList parts = directory.split(u'/', Qt::SkipEmptyParts);
+    if (parts.size() <= part || parts.first() != QLatin1String("stations"))
+        return -1;
+    const QString number = part == 2 ? parts.value(2).mid(1) : parts.value(1);
+    if (part == 2 && !parts.value(2).startsWith(u'p'))
+        return -1;
+    bool ok = false;
+    const int64_t value = number.toLongLong(&ok);
+    return ok ? value : -1;
 }
 
 } // namespace
@@ -76,8 +92,12 @@ void StationsEditorPanel::PageMenu_DirectoryUpdated()
 void StationsEditorPanel::StationMenu_UserChanged()
 {
     const int64_t number = mStationMenu->itemIndex();
-    if (number != -1)
-        ShowStation(number);
+    if (number == -1)
+        return;
+    const QVResourceListRowDataPtr before = mLastRowData;
+    StoreShownBeforeChoice(*mStationMenu, before && before->res ? StationsMenuNumberIn(before->res->directory, 1) : -1);
+    ShowStation(number);
+    FollowChosenRecord(before);
 }
 
 void StationsEditorPanel::PageMenu_UserChanged()
@@ -85,6 +105,38 @@ void StationsEditorPanel::PageMenu_UserChanged()
     const int64_t number = mPageMenu->itemIndex();
     if (number == -1)
         return;
+    // The station's settings stay shown whatever page is chosen: only a page's own record is left.
+    const QVResourceListRowDataPtr before = mLastRowData;
+    const int64_t shownPage = before && before->res ? StationsMenuNumberIn(before->res->directory, 2) : -1;
+    if (shownPage >= 0)
+        StoreShownBeforeChoice(*mPageMenu, shownPage);
     LeaveGoneFolder();
     ChangeNavigationToPage(number);
+    FollowChosenRecord(before);
+}
+
+void StationsEditorPanel::StoreShownBeforeChoice(SuperPopupMenu &menu, int64_t shown)
+{
+    const int64_t chosen = menu.itemIndex();
+    // What a station or page that has gone held goes with it, as the user was told; the layout
+    // editor stores its own page; a new station waits for its own Save or Cancel.
+    if (!touched() || !mGoneShown.isEmpty() || mLayoutPanel || mNewResource >= 0 || shown < 0 || shown == chosen ||
+        !mLastRowData || ObjectStore::RefusedAsIs(mLastRowData))
+        return;
+    menu.itemIndex(shown);
+    if (menu.itemIndex() != shown)
+        return;
+    DoApply(mLastRowData, false);
+    menu.itemIndex(chosen);
+}
+
+void StationsEditorPanel::FollowChosenRecord(const QVResourceListRowDataPtr &before)
+{
+    const QVResourceListRowDataPtr shown = CurrentRowData();
+    if (mLayoutPanel || (shown && shown == before))
+        return;
+    mLastRowData = shown;
+    // While a new station waits to be saved, Save and Cancel are its own, wherever the menu is.
+    if (mNewResource < 0)
+        ShowEditToApply(shown);
 }

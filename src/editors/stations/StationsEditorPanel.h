@@ -34,6 +34,7 @@ class FileQueueItem;
 class StationObjectPanel;
 class StationPropertiesPanel;
 class StationResource;
+class SuperPopupMenu;
 class SuperPushButton;
 class SuperSpriteButton;
 class TriggerPropertiesPanel;
@@ -222,6 +223,13 @@ private:
     QString PageMenu_GetRowText(const std::shared_ptr<Resource> &res) const;
     void PageMenu_DirectoryUpdated();
     void PageMenu_UserChanged();
+    // Another station or page chosen in menu: what the record shown holds unapplied is stored first,
+    // as leaving its row stores it, with the menu naming its own (shown) again meanwhile, for every
+    // store goes where the menus point; refused or declined, it stays with its row, to apply. A new
+    // station waits for its own Save or Cancel.
+    void StoreShownBeforeChoice(SuperPopupMenu &menu, int64_t shown);
+    // The record now shown, and the Apply and Revert buttons following it rather than the one before.
+    void FollowChosenRecord(const QVResourceListRowDataPtr &before);
 
     // The navigation list (StationsEditorNavigation.cpp).
     QString NavigationList_GetCellText(const std::shared_ptr<Resource> &res, int64_t column) const;
