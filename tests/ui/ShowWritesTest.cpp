@@ -546,7 +546,11 @@ void RecordWritesTest::Run(Case c)
         // refused for want of it tells the folder gone, in words, and nothing is written.
         ASSERT_TRUE(waitUntil([&] { return ui.messages.size() == questions + 1 && Quiet(); }, 15000))
             << ui.LastMessage().toStdString();
-        EXPECT_TRUE(ui.messages.last().message.endsWith(" is no longer on the card: it was moved or deleted there."))
+        // A project's folders are in the show's folder on this computer, not on a card.
+        const bool card = std::get<2>(GetParam()) == Transport::Controller;
+        EXPECT_TRUE(ui.messages.last().message.endsWith(card ? " is no longer on the card: it was moved or deleted there."
+                                                             : " is no longer in the show's folder: it was moved or "
+                                                               "deleted there."))
             << ui.LastMessage().toStdString();
         EXPECT_TRUE(ui.messages.last().explanation.contains(" is not stored")) << ui.LastMessage().toStdString();
         EXPECT_FALSE(Exists(p.folder)) << "the folder came back";
@@ -814,7 +818,8 @@ TEST_P(StationWritesTest, AStationsFolderMovesOnlyToANumberNothingHolds)
         ASSERT_TRUE(waitUntil([&] { return ui.messages.size() == 1 && StationListed(target, "Other Client") && Settled(); },
                               15000))
             << ui.LastMessage().toStdString();
-        EXPECT_EQ(ui.messages.first().explanation, DeviceErrorText(DeviceCodes::NumberTaken));
+        // A station is its folder: the other client's folder was there.
+        EXPECT_EQ(ui.messages.first().explanation, "A folder of that name is there already, one the page did not show: it was kept, and nothing was moved.");
         EXPECT_EQ(StationName(target), "Other Client");
         EXPECT_EQ(Read("stations/1/html/0.layout"), layout);
         EXPECT_TRUE(Exists("stations/1/station.cfg"));
@@ -871,7 +876,7 @@ TEST_P(StationWritesTest, APagesFolderMovesOnlyToANumberNothingHolds)
         ASSERT_TRUE(waitUntil([&] { return ui.messages.size() == 1 && page->PageMenu()->RowWithID(2) >= 0 && Settled(); },
                               15000))
             << ui.LastMessage().toStdString();
-        EXPECT_EQ(ui.messages.first().explanation, DeviceErrorText(DeviceCodes::NumberTaken));
+        EXPECT_EQ(ui.messages.first().explanation, "A folder of that name is there already, one the page did not show: it was kept, and nothing was moved.");
         EXPECT_EQ(Read("stations/3/p2/0.page"), other.StringValue()) << "the other client's page kept";
         EXPECT_EQ(Read("stations/3/p1/1.button"), button);
         EXPECT_EQ(Read("stations/3/html/1.layout"), layout) << "the layout stays with its page";

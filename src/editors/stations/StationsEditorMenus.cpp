@@ -3,6 +3,7 @@
 #include "core/Logging.h"
 #include "model/PageResource.h"
 #include "model/StationResource.h"
+#include "panels/GoneFolders.h"
 #include "panels/QVPageMenu.h"
 #include "panels/QVStationMenu.h"
 
@@ -78,6 +79,9 @@ void StationsEditorPanel::StationMenu_UserChanged()
     const int64_t number = mStationMenu->itemIndex();
     if (number != -1)
         ShowStation(number);
+    // A station or page found gone before is looked for again: the menu shows what the card holds.
+    if (GoneFolders *record = Gone())
+        record->LookAgainWithin(mStationMenu->path);
 }
 
 void StationsEditorPanel::PageMenu_UserChanged()
@@ -85,6 +89,5 @@ void StationsEditorPanel::PageMenu_UserChanged()
     const int64_t number = mPageMenu->itemIndex();
     if (number == -1)
         return;
-    LeaveGoneFolder();
     ChangeNavigationToPage(number);
 }

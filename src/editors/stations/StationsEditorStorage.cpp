@@ -23,6 +23,7 @@
 #include "model/PortResource.h"
 #include "model/StationResource.h"
 #include "model/TriggerResource.h"
+#include "panels/GoneFolders.h"
 #include "panels/ObjectStore.h"
 #include "panels/ListRetry.h"
 #include "panels/ListingNotice.h"
@@ -82,7 +83,7 @@ void StationsEditorPanel::ReloadStations()
 void StationsEditorPanel::DoNewStation()
 {
     // What a station that has gone held is stored nowhere: the new one comes at once.
-    if (touched() && mGoneShown.isEmpty()) {
+    if (touched() && !IsGone(mViewPath)) {
         DoApply(CurrentRowData(), true);
         return;
     }
@@ -491,9 +492,13 @@ void StationsEditorPanel::ButtonListingFailed(const QString &folder, const Reque
         return;
     }
     mListedButtons.clear();
-    // A page without a folder yet has no buttons, as in a project.
-    if (outcome.refusedWith(DeviceCodes::NotFound))
+    // A page without a folder yet has no buttons, as in a project; one another client took away is
+    // found gone, and told.
+    if (outcome.refusedWith(DeviceCodes::NotFound)) {
+        if (GoneFolders *record = Gone(); record && GoneFolders::Lookable(folder))
+            record->Look(folder, this, [](const GoneFolders::Result &) {});
         return;
+    }
     const QString failure = QStringLiteral("The buttons of station %1 could not be listed; some may be "
                                            "missing from the list.")
                                 .arg(CurrentStationID());
