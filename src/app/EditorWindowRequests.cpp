@@ -17,6 +17,7 @@
 #include "device/RequestReply.h"
 #include "device/ShowFileRequests.h"
 #include "device/TransportCodes.h"
+#include "panels/GoneFolders.h"
 #include "platform/Dialogs.h"
 #include "support/DeferredNotice.h"
 
@@ -200,7 +201,15 @@ void EditorWindowRequests::Failed(WindowFileRequest *request, const RequestOutco
     const bool noFolder = outcome.refusedWith(DeviceCodes::Conflict);
     // A file or folder inside the show may be missing (a show made afresh lacks most folders, another
     // client may have deleted a record), or the show's own folder: only the check tells which.
-    const bool hint = missing || (request->kind == Kind::Change && noFolder);
+    bool hint = missing || (request->kind == Kind::Change && noFolder);
+    // A file missing from a station's, stack's or page's folder found on the card a moment ago is
+    // that file's absence alone: the show's folder is there, and is not looked for again.
+    if (missing && request->kind == Kind::Read) {
+        const GoneFolders *record = GoneFolders::Of(dynamic_cast<ShowFileRequests *>(mWindow.data()));
+        const QString folder = GoneFolders::ObjectFolderOf(request->path);
+        if (record && !folder.isEmpty() && record->FoundThere(folder))
+            hint = false;
+    }
     if (!hint && !(mChecking && (missing || noFolder))) {
         end(outcome);
         return;

@@ -968,6 +968,16 @@ TEST_P(GoneAndBackTest, AFolderMovedAwayIsToldGoneOnceAndLearntBackAtTheNextLook
         EXPECT_LE(Asked("PROPFIND", "/sdcard/shows/Demo/"), 1) << Since(takenAt).join('\n').toStdString();
     }
 
+    // What a stack or zone told gone plays is asked no more.
+    const QByteArray poll = shown.folder == Folder::CueStack ? "/get.cgi?req=csi&name=" + shown.item.toUtf8()
+                                                              : "/get.cgi?req=pzi&name=" + shown.item.toUtf8();
+    if (onCard && !IsStation()) {
+        const qsizetype polled = fake.Targets().count(poll);
+        ASSERT_TRUE(StatusSeen());
+        ASSERT_TRUE(StatusSeen());
+        EXPECT_EQ(fake.Targets().count(poll), polled) << "polled while its folder is gone";
+    }
+
     // An edit there is applied nowhere, and nothing more is read or written under the folder.
     const qsizetype told = fake.requests.size();
     // (A station chosen again has not shown its page's buttons yet.)
@@ -1021,6 +1031,10 @@ TEST_P(GoneAndBackTest, AFolderMovedAwayIsToldGoneOnceAndLearntBackAtTheNextLook
     ASSERT_TRUE(Edit(shown));
     EXPECT_TRUE(ApplyButton()->isEnabled());
     EXPECT_EQ(ui.CountOf("message"), 1) << ui.LastMessage().toStdString();
+    if (onCard && !IsStation()) {
+        const qsizetype polled = fake.Targets().count(poll);
+        EXPECT_TRUE(waitUntil([&] { return fake.Targets().count(poll) > polled; }, 15000)) << "polled again once back";
+    }
 }
 
 std::vector<BackCase> BackCases()

@@ -997,6 +997,57 @@ TEST_P(StationWritesTest, AShowGoneClosesTheWindowAndWritesNothing)
     ASSERT_NO_FATAL_FAILURE(ExpectShowGoneClosed());
 }
 
+// A station renumbered takes its pages with it: the page menu and the pages' records follow its
+// folder, so that a page renumber refused afterwards, its Revert and the other client's page chosen
+// are read and listed where the station is now, never in the folder it left.
+TEST_P(StationWritesTest, ARenumberedStationsPagesFollowItsFolder)
+{
+    ScriptedUi &ui = ScriptedUi::Instance();
+    ASSERT_TRUE(Choose(TestShow::kPagedStation));
+    ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 1 && Settled(); }, 15000));
+    UserChoices::ClickListRow(page->NavigationList(), page->NavigationList()->FindRowByName("Station Settings"));
+    ASSERT_TRUE(page->stationPanel());
+    Retype(page->stationPanel()->NumberField, "6");
+    Click(page->ApplyButton());
+    ASSERT_TRUE(waitUntil([&] { return StationName(6) != "<none>" && !Exists("stations/3") && Settled(); }, 15000))
+        << ui.LastMessage().toStdString();
+    ASSERT_TRUE(ui.messages.isEmpty()) << ui.LastMessage().toStdString();
+    ASSERT_EQ(page->CurrentStationID(), 6);
+
+    // Another client gives the station a second page, which the menu does not show yet; the page
+    // shown, renumbered onto it, is refused.
+    PageResource other(0);
+    other.name = QStringLiteral("Other Client");
+    Write("stations/6/p2/0.page", other.StringValue());
+    const qsizetype mark = Mark();
+    UserChoices::ClickListRow(page->NavigationList(), page->NavigationList()->FindRowByName("Page Settings"));
+    ASSERT_TRUE(page->pagePanel());
+    ASSERT_TRUE(waitUntil([&] { return Settled(); }, 15000));
+    Retype(page->pagePanel()->NumberField, "2");
+    Click(page->ApplyButton());
+    ASSERT_TRUE(waitUntil([&] { return ui.messages.size() == 1 && page->PageMenu()->RowWithID(2) >= 0 && Settled(); },
+                          15000))
+        << ui.LastMessage().toStdString();
+    EXPECT_EQ(ui.LastMessage(), "Page 2 of \"Foyer Screen\" could not be stored.");
+    EXPECT_EQ(page->PageMenu()->RowWithID(1), 0) << "the page keeps its number";
+
+    // Revert reads the page where it is; the other client's page lists its buttons there.
+    Click(page->RevertButton());
+    ASSERT_TRUE(waitUntil([&] { return Settled(); }, 15000));
+    ASSERT_TRUE(page->pagePanel());
+    EXPECT_EQ(page->pagePanel()->NumberField->Text(), "1");
+    UserChoices::ChooseMenuRow(page->PageMenu(), 2);
+    ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 2 && Settled(); }, 15000));
+    const QStringList asked = Requests(mark);
+    for (const QString &request : asked)
+        EXPECT_FALSE(request.contains("stations/3/")) << request.toStdString();
+    if (!Offline()) {
+        EXPECT_TRUE(asked.contains("GET stations/6/p1/0.page")) << asked.join(", ").toStdString();
+        EXPECT_TRUE(asked.contains("PROPFIND stations/6/p2/")) << asked.join(", ").toStdString();
+    }
+    EXPECT_EQ(ui.messages.size(), 1) << ui.LastMessage().toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Transports, StationWritesTest, testing::Values(Transport::Controller, Transport::ProjectFolder),
                          [](const testing::TestParamInfo<Transport> &info) {
                              return info.param == Transport::Controller ? "Controller" : "ProjectFolder";

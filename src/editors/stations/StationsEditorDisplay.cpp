@@ -245,6 +245,8 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
     mButtonsAwaitPage = false;
     mButtonListingFolder.clear();
     mListedButtons.clear();
+    mListedModified.clear();
+    mKnownButtons.clear();
     mButtonsFoundGone.clear();
     mHighestButtonID = 0;
     if (!station)
@@ -327,6 +329,12 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
             }
             // The listing brings the files; the rows holding edits stay meanwhile, in number order.
             std::sort(edited.begin(), edited.end(), [](const auto &a, const auto &b) { return a->resID < b->resID; });
+            for (const QVResourceListRowDataPtr &record : std::as_const(known)) {
+                const auto *listed = dynamic_cast<const TriggerResource *>(record->res.get());
+                if (listed && listed->resType == 0 && record->res->directory == buttonFolder &&
+                    std::find(edited.begin(), edited.end(), record) == edited.end())
+                    mKnownButtons.insert(record->resID, record);
+            }
             for (const QVResourceListRowDataPtr &record : edited) {
                 const auto *listed = dynamic_cast<const TriggerResource *>(record->res.get());
                 if (!listed || listed->resType != 0 || record->res->directory != buttonFolder)
@@ -378,8 +386,8 @@ void StationsEditorPanel::ListButtons()
 {
     const QString folder = mButtonListingFolder;
     auto *reply = RequestReply::ForListing(this, QStringLiteral("the listing of ") + folder);
-    reply->entryListed = [this](const QString &path, const QDateTime &, qint64, bool isFolder) {
-        ButtonFileListed(path, isFolder);
+    reply->entryListed = [this](const QString &path, const QDateTime &modified, qint64, bool isFolder) {
+        ButtonFileListed(path, modified, isFolder);
     };
     reply->listingEnded = [this, folder] {
         // Only the folder of the buttons shown says which of their rows have gone.

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDateTime>
 #include <QHash>
 #include <QPointer>
 #include <QSet>
@@ -384,10 +385,14 @@ private:
     // the numbers it has listed so far; rows are made for them when the listing ends.
     QString mButtonListingFolder;
     std::vector<int64_t> mListedButtons;
+    // When each listed button's file last changed, and the rows of the buttons read before the list
+    // was built again: those the listing finds unchanged keep their records, and are not read again.
+    QHash<int64_t, QDateTime> mListedModified;
+    QHash<int64_t, QVResourceListRowDataPtr> mKnownButtons;
     // The button folder whose last listing failed; asked again by mButtonRetry.
     QString mButtonFailedFolder;
     ListRetry *mButtonRetry = nullptr;
-    void ButtonFileListed(const QString &path, bool isFolder);
+    void ButtonFileListed(const QString &path, const QDateTime &modified, bool isFolder);
     void ButtonListingEnded();
     void TakeListedButtons();
     // Lists mButtonListingFolder for the rows of a variable-button station's buttons.

@@ -253,7 +253,7 @@ void StationsEditorPanel::ButtonListingEnded()
         CheckForDirtyRows();
 }
 
-void StationsEditorPanel::ButtonFileListed(const QString &path, bool isFolder)
+void StationsEditorPanel::ButtonFileListed(const QString &path, const QDateTime &modified, bool isFolder)
 {
     if (isFolder || mButtonListingFolder.isEmpty() || mButtonsSection < 0)
         return;
@@ -263,6 +263,7 @@ void StationsEditorPanel::ButtonFileListed(const QString &path, bool isFolder)
         !platform::SameText(StringExtensions::PathExtension(leaf), QStringLiteral("button")))
         return;
     mListedButtons.push_back(platform::LeadingInteger(leaf));
+    mListedModified.insert(mListedButtons.back(), modified);
 }
 
 void StationsEditorPanel::TakeListedButtons()
@@ -297,13 +298,26 @@ void StationsEditorPanel::TakeListedButtons()
             ++row;
             continue;
         }
-        auto button = std::make_shared<TriggerResource>(number);
-        button->resType = 0;
-        button->directory = mButtonListingFolder;
-        InsertNavigationRow(row, button, category);
+        const QDateTime modified = mListedModified.value(number);
+        if (const QVResourceListRowDataPtr read = mKnownButtons.value(number)) {
+            // Read before: read again only when its file changed since.
+            mNavigationList->InsertRow(row, QString());
+            mNavigationList->rowData(row, read);
+            if (!modified.isValid() || read->lastModified != modified)
+                read->dirty = true;
+            read->lastModified = modified;
+            mNavigationList->RefreshRow(row, false);
+        } else {
+            auto button = std::make_shared<TriggerResource>(number);
+            button->resType = 0;
+            button->directory = mButtonListingFolder;
+            mNavigationList->rowData(InsertNavigationRow(row, button, category))->lastModified = modified;
+        }
         ++row;
         mHighestButtonID = std::max(mHighestButtonID, number);
     }
+    mKnownButtons.clear();
+    mListedModified.clear();
 }
 
 // ---------------------------------------------------------------- the lists' reads
