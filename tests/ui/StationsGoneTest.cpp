@@ -169,19 +169,39 @@ TEST_F(StationsGoneTest, TheStationsSettingsAreNamedAsNotStored)
     EXPECT_FALSE(ProjectHas("stations/1"));
 }
 
-// A station deleted leaves station 0 shown, which the card holds: the menu offers no station it
-// does not list.
+// A station deleted leaves station 0 shown, or in a show without it the first station the card
+// holds: the menu offers no station it does not list.
 TEST_F(StationsGoneTest, AStationDeletedLeavesAStationOfTheCardShown)
 {
-    ASSERT_TRUE(Open());
-    ASSERT_TRUE(Choose(2));
-    ScriptedUi::Instance().messageAnswers.enqueue(platform::MessageAnswer::Action);
-    QTest::mouseClick(page->StationDeleteButton(), Qt::LeftButton, {}, QPoint(8, 8));
-    ASSERT_TRUE(waitUntil([&] { return !ProjectHas("stations/2") && page->CurrentStationID() == 0 && Quiet(); }, 15000));
-    for (int row = 0; row < page->StationMenu()->ListCount(); ++row)
-        EXPECT_FALSE(page->StationMenu()->itemText(row).contains("Undefined")) << page->StationMenu()->itemText(row).toStdString();
-    EXPECT_EQ(page->StationMenu()->currentText(), "0: Controller");
-    EXPECT_TRUE(page->stationPanel()) << "station 0's settings are shown";
+    for (const bool withController : {true, false}) {
+        SCOPED_TRACE(withController ? "with station 0" : "without station 0");
+        if (!withController) {
+            EditorWindowTesting::CloseEditorWindows();
+            ASSERT_TRUE(QDir(project.dir.filePath("stations/0")).removeRecursively());
+            window = EditorWindowTesting::OpenWindow(project.device, project.ShowPath());
+            window->SelectItemByName("Stations", "TRIGGERS");
+            page = qobject_cast<StationsEditorPanel *>(EditorWindowTesting::CurrentPage(window));
+            ASSERT_TRUE(page);
+            ASSERT_TRUE(waitUntil([&] { return page->StationMenu()->RowWithID(3, {}, 0) >= 0 && Quiet(); }, 15000));
+        } else {
+            ASSERT_TRUE(Open());
+        }
+        ASSERT_TRUE(Choose(2));
+        ScriptedUi::Instance().messageAnswers.enqueue(platform::MessageAnswer::Action);
+        QTest::mouseClick(page->StationDeleteButton(), Qt::LeftButton, {}, QPoint(8, 8));
+        const int64_t shown = withController ? 0 : 1;
+        ASSERT_TRUE(waitUntil([&] { return !ProjectHas("stations/2") && page->CurrentStationID() == shown && Quiet(); },
+                              15000))
+            << page->StationMenu()->currentText().toStdString();
+        for (int row = 0; row < page->StationMenu()->ListCount(); ++row)
+            EXPECT_FALSE(page->StationMenu()->itemText(row).contains("Undefined"))
+                << page->StationMenu()->itemText(row).toStdString();
+        EXPECT_EQ(page->StationMenu()->currentText(), withController ? "0: Controller" : "1: Lobby");
+        EXPECT_TRUE(page->stationPanel()) << "the station's settings are shown";
+        // Station 2 again, for the next pass.
+        QString error;
+        ASSERT_TRUE(TestShow::Write(project.dir.path(), &error)) << error.toStdString();
+    }
 }
 
 // On a controller: what the page reads of its stations' folders.

@@ -229,14 +229,22 @@ void StationsEditorPanel::EnableResourceButtons()
 
 void StationsEditorPanel::StationFolderDeleted(const QString &path)
 {
-    // The station's folder has gone: so does its row, and station 0 is shown.
+    // The station's folder has gone: so does its row, and station 0 is shown, or the first the menu
+    // lists in a show without one; never a number the menu does not offer.
+    int64_t shown = -1;
     for (int row = mStationMenu->ListCount() - 1; row >= 0; --row) {
         const QVResourceListRowDataPtr record = mStationMenu->rowData(row);
         if (record && record->res && StationsSamePath(path, record->res->directory))
             mStationMenu->DeleteRow(row);
+        else if (record && (shown != 0 || record->resID == 0))
+            shown = record->resID;
     }
-    mStationMenu->itemIndex(0);
-    ShowStation(0);
+    if (shown < 0) {
+        ShowNoStation();
+    } else {
+        mStationMenu->itemIndex(shown);
+        ShowStation(shown);
+    }
     ReloadStations();
 }
 
