@@ -38,7 +38,7 @@ FolderListing::~FolderListing()
     if (mRecord)
         for (const Pending &pending : std::as_const(mPending))
             if (pending.step == Step::Listing)
-                mRecord->ListingFailed(pending.folder, RequestOutcome::NotSent(DeviceCodes::WindowClosed));
+                mRecord->ListingDropped(pending.folder);
 }
 
 qint64 FolderListing::Remember(const Pending &pending)

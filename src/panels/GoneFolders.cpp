@@ -282,6 +282,18 @@ void GoneFolders::ListingFailed(const QString &folder, const RequestOutcome &out
     Hear(folder, heard);
 }
 
+void GoneFolders::ListingDropped(const QString &folder)
+{
+    const QString key = GoneKey(folder);
+    if (mListings.value(key) > 0 && --mListings[key] == 0)
+        mListings.remove(key);
+    QTimer::singleShot(0, this, [this] {
+        const QStringList looks = mLooks.keys();
+        for (const QString &look : looks)
+            Step(look);
+    });
+}
+
 void GoneFolders::ListWith(QObject *owner, std::function<bool(const QString &folder)> list)
 {
     mListers.push_back({owner, std::move(list)});

@@ -82,6 +82,9 @@ public:
     void ListingStarted(const QString &folder);
     void Listed(const QString &folder, const QStringList &folders);
     void ListingFailed(const QString &folder, const RequestOutcome &outcome);
+    // A listing whose lister went before it ended: the looks that waited for it go on later, once
+    // what is going has gone.
+    void ListingDropped(const QString &folder);
     // list is asked to list a folder for the user (a menu's, the navigation's) when a look needs it,
     // while owner lives; it answers whether it has started that listing.
     void ListWith(QObject *owner, std::function<bool(const QString &folder)> list);

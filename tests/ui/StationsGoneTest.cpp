@@ -21,6 +21,7 @@
 #include "editors/stations/OutputPropertiesPanel.h"
 #include "editors/stations/PagePropertiesPanel.h"
 #include "editors/stations/PortPropertiesPanel.h"
+#include "editors/stations/StationObjectPanel.h"
 #include "editors/stations/StationPropertiesPanel.h"
 #include "editors/stations/StationsEditorPanel.h"
 #include "editors/stations/TriggerPropertiesPanel.h"
@@ -119,22 +120,27 @@ TEST_F(StationsGoneTest, AGonePageHoldsBackOnlyWhatLiesUnderIt)
                                 "was moved or deleted there.");
     EXPECT_EQ(page->PageMenu()->PageCount(), 0);
 
-    ASSERT_TRUE(Rename(Row("Station Settings"), [&] { return page->stationPanel() ? page->stationPanel()->NameField : nullptr; },
-                       "Hall Two"));
-    ApplyAndWait();
-    EXPECT_EQ(NameStored<StationResource>("stations/4/station.cfg", 4), "Hall Two");
-    ASSERT_TRUE(Rename(Row(page->contactsSection(), 0),
-                       [&] { return page->triggerPanel() ? page->triggerPanel()->NameField : nullptr; }, "Door"));
-    ApplyAndWait();
-    EXPECT_EQ(NameStored<TriggerResource>("stations/4/1.contact", 1), "Door");
-    ASSERT_TRUE(Rename(Row(page->outputsSection(), 0),
-                       [&] { return page->outputPanel() ? page->outputPanel()->NameField : nullptr; }, "Lamp"));
-    ApplyAndWait();
-    EXPECT_EQ(NameStored<OutputResource>("stations/4/1.output", 1), "Lamp");
-    ASSERT_TRUE(Rename(Row(page->portsSection(), 0),
-                       [&] { return page->portPanel() ? page->portPanel()->NameField : nullptr; }, "Serial"));
-    ApplyAndWait();
-    EXPECT_EQ(NameStored<PortResource>("stations/4/1.port", 1), "Serial");
+    const struct {
+        std::function<int()> row;
+        std::function<StationObjectPanel *()> panel;
+        QString typed;
+        std::function<QString()> stored;
+    } applied[] = {
+        {[&] { return Row("Station Settings"); }, [&]() -> StationObjectPanel * { return page->stationPanel(); },
+         "Hall Two", [&] { return NameStored<StationResource>("stations/4/station.cfg", 4); }},
+        {[&] { return Row(page->contactsSection(), 0); }, [&]() -> StationObjectPanel * { return page->triggerPanel(); },
+         "Door", [&] { return NameStored<TriggerResource>("stations/4/1.contact", 1); }},
+        {[&] { return Row(page->outputsSection(), 0); }, [&]() -> StationObjectPanel * { return page->outputPanel(); },
+         "Lamp", [&] { return NameStored<OutputResource>("stations/4/1.output", 1); }},
+        {[&] { return Row(page->portsSection(), 0); }, [&]() -> StationObjectPanel * { return page->portPanel(); },
+         "Serial", [&] { return NameStored<PortResource>("stations/4/1.port", 1); }},
+    };
+    for (const auto &edit : applied) {
+        SCOPED_TRACE(edit.typed.toStdString());
+        ASSERT_TRUE(Rename(edit.row(), [&] { return edit.panel() ? edit.panel()->NameField : nullptr; }, edit.typed));
+        ApplyAndWait();
+        EXPECT_EQ(edit.stored(), edit.typed);
+    }
     EXPECT_FALSE(ProjectHas("stations/4/p1")) << "nothing is made where the page went";
 
     QTest::mouseClick(page->PageAddButton(), Qt::LeftButton, {}, QPoint(8, 8));

@@ -1,5 +1,6 @@
 #include <QHash>
 #include <algorithm>
+#include <utility>
 
 #include "base/Numbers.h"
 #include "controls/ListControlFillerBar.h"

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 
 #include "base/Numbers.h"
 #include "base/Text.h"
