@@ -202,12 +202,16 @@ void EditorWindowRequests::Failed(WindowFileRequest *request, const RequestOutco
     // A file or folder inside the show may be missing (a show made afresh lacks most folders, another
     // client may have deleted a record), or the show's own folder: only the check tells which.
     bool hint = missing || (request->kind == Kind::Change && noFolder);
-    // A file missing from a station's, stack's or page's folder found on the card a moment ago is
-    // that file's absence alone: the show's folder is there, and is not looked for again.
-    if (missing && request->kind == Kind::Read) {
+    // What is missing under a station's, stack's or page's folder that has gone, or that is being
+    // looked for, is that folder's news, which its look tells (a look finds the show's folder gone
+    // as any listing does); a file missing from one found on the card a moment ago is that file's
+    // absence alone. The show's folder is not looked for again for either.
+    if (missing && request->kind != Kind::Change) {
         const GoneFolders *record = GoneFolders::Of(dynamic_cast<ShowFileRequests *>(mWindow.data()));
         const QString folder = GoneFolders::ObjectFolderOf(request->path);
-        if (record && !folder.isEmpty() && record->FoundThere(folder))
+        if (record && !folder.isEmpty() &&
+            (record->IsGone(folder) || record->Looking(folder) ||
+             (request->kind == Kind::Read && record->FoundThere(folder))))
             hint = false;
     }
     if (!hint && !(mChecking && (missing || noFolder))) {

@@ -113,6 +113,15 @@ bool GoneFolders::FoundThere(const QString &folder) const
     return mThere.contains(GoneKey(folder));
 }
 
+bool GoneFolders::Looking(const QString &folder) const
+{
+    const QString key = GoneKey(folder);
+    for (auto it = mLooks.cbegin(); it != mLooks.cend(); ++it)
+        if (it.key().startsWith(key) || key.startsWith(it.key()))
+            return true;
+    return false;
+}
+
 void GoneFolders::Answer(const Waiter &waiter, const Result &result)
 {
     if (waiter.asker && waiter.done)
@@ -134,7 +143,7 @@ void GoneFolders::Look(const QString &folder, QObject *asker, std::function<void
         it->waiters.push_back(waiter);
         return;
     } else {
-        Looking look;
+        LookState look;
         look.parts = GoneParts(folder);
         look.since = mHeardSerial;
         look.waiters.push_back(waiter);
@@ -304,7 +313,7 @@ void GoneFolders::Finish(const QString &key, const Result &result)
     const auto it = mLooks.find(key);
     if (it == mLooks.end())
         return;
-    const Looking look = *it;
+    const LookState look = *it;
     mLooks.erase(it);
     if (result.found == Found::Gone)
         AddGone(result.gone);

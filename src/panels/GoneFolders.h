@@ -59,6 +59,8 @@ public:
     bool IsGone(const QString &path) const { return !GoneUnder(path).isEmpty(); }
     // The folder was found there by a look since the last new look.
     bool FoundThere(const QString &folder) const;
+    // A look is under way for the folder, or for one on its way or below it.
+    bool Looking(const QString &folder) const;
 
     // Looks for folder, once until the next new look: one found there or gone answers at once, and a
     // look under way for it is joined. done runs once, from the event loop, while asker lives.
@@ -117,7 +119,7 @@ private:
         QPointer<QObject> asker;
         std::function<void(const Result &result)> done;
     };
-    struct Looking {
+    struct LookState {
         QStringList parts;
         // The folder whose entries are looked through now is the first level parts.
         int level = 1;
@@ -153,7 +155,7 @@ private:
     // Normalised ("stations/3/"), in the letters the card gave.
     QStringList mGone;
     QSet<QString> mThere;
-    QHash<QString, Looking> mLooks;
+    QHash<QString, LookState> mLooks;
     QHash<QString, int> mListings;
     QHash<QString, Heard> mHeard;
     qint64 mHeardSerial = 0;
