@@ -33,15 +33,6 @@ QString GoneKey(const QString &path)
     return GoneNormal(path).toLower();
 }
 
-bool GoneHolds(const QString &folder, const QString &path)
-{
-    QString within = path;
-    while (within.startsWith(u'/'))
-        within.remove(0, 1);
-    return !folder.isEmpty() && (within.startsWith(folder, Qt::CaseInsensitive) ||
-                                 GoneNormal(within).compare(folder, Qt::CaseInsensitive) == 0);
-}
-
 QStringList GoneParts(const QString &folder)
 {
     return StringExtensions::PathStripTrailingSlash(GoneNormal(folder)).split(u'/', Qt::SkipEmptyParts);
@@ -95,6 +86,16 @@ QString GoneFolders::ObjectFolderOf(const QString &path)
     return {};
 }
 
+bool GoneFolders::Holds(const QString &folder, const QString &path)
+{
+    const QString holder = GoneNormal(folder);
+    QString within = path;
+    while (within.startsWith(u'/'))
+        within.remove(0, 1);
+    return !holder.isEmpty() && (within.startsWith(holder, Qt::CaseInsensitive) ||
+                                 GoneNormal(within).compare(holder, Qt::CaseInsensitive) == 0);
+}
+
 QString GoneFolders::FolderOf(const QString &path)
 {
     return GoneNormal(StringExtensions::PathDir(StringExtensions::PathStripTrailingSlash(GoneNormal(path))));
@@ -103,7 +104,7 @@ QString GoneFolders::FolderOf(const QString &path)
 QString GoneFolders::GoneUnder(const QString &path) const
 {
     for (const QString &gone : mGone)
-        if (GoneHolds(gone, path))
+        if (Holds(gone, path))
             return gone;
     return {};
 }
@@ -329,11 +330,11 @@ bool GoneFolders::AddGone(const QString &gone)
     if (folder.isEmpty() || IsGone(folder))
         return false;
     // The outermost only: what went with it is gone as well.
-    mGone.erase(std::remove_if(mGone.begin(), mGone.end(), [&](const QString &within) { return GoneHolds(folder, within); }),
+    mGone.erase(std::remove_if(mGone.begin(), mGone.end(), [&](const QString &within) { return Holds(folder, within); }),
                 mGone.end());
     mGone << folder;
     for (auto it = mThere.begin(); it != mThere.end();)
-        it = GoneHolds(folder, *it) ? mThere.erase(it) : std::next(it);
+        it = Holds(folder, *it) ? mThere.erase(it) : std::next(it);
     qCInfo(lcUi).noquote() << "the folder" << folder << "is no longer on the card";
     emit FolderFoundGone(folder);
     return true;
@@ -354,7 +355,7 @@ void GoneFolders::LookAgainWithin(const QString &folder)
     const QString within = GoneNormal(folder);
     const QStringList gone = mGone;
     for (const QString &went : gone)
-        if (GoneHolds(within, went))
+        if (Holds(within, went))
             LookAgain(went);
 }
 
@@ -366,7 +367,7 @@ void GoneFolders::NewLook()
 void GoneFolders::Made(const QString &folder)
 {
     const QString made = GoneNormal(folder);
-    mGone.erase(std::remove_if(mGone.begin(), mGone.end(), [&](const QString &gone) { return GoneHolds(made, gone); }),
+    mGone.erase(std::remove_if(mGone.begin(), mGone.end(), [&](const QString &gone) { return Holds(made, gone); }),
                 mGone.end());
 }
 

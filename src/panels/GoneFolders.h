@@ -50,6 +50,8 @@ public:
     static bool Lookable(const QString &folder);
     // The folder of the show a file or folder lies in ("stations/3/" for "stations/3/p1/").
     static QString FolderOf(const QString &path);
+    // path is folder, or lies in it (letter case aside).
+    static bool Holds(const QString &folder, const QString &path);
     // The folder a look can be asked for that holds path, or is it ("stations/3/" for
     // "stations/3/html/0.layout"); empty for none.
     static QString ObjectFolderOf(const QString &path);

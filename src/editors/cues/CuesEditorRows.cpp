@@ -156,8 +156,7 @@ bool CuesEditorPanel::StoreFailed(const QString &told, const RequestOutcome &out
 
 void CuesEditorPanel::FolderFoundGone(const QString &gone)
 {
-    const QString folder = StackFolder();
-    if (folder.isEmpty() || !folder.startsWith(gone, Qt::CaseInsensitive))
+    if (StackFolder().isEmpty() || !GoneFolders::Holds(gone, StackFolder()))
         return;
     // What it plays is asked no more.
     mLive->Stop();
@@ -181,7 +180,7 @@ void CuesEditorPanel::FolderFoundGone(const QString &gone)
 
 void CuesEditorPanel::FolderFoundBack(const QString &folder)
 {
-    if (StackFolder().isEmpty() || !StackFolder().startsWith(folder, Qt::CaseInsensitive))
+    if (StackFolder().isEmpty() || !GoneFolders::Holds(folder, StackFolder()))
         return;
     // The card holds the folder again: the page reads it as the card has it, and stores there.
     qCInfo(lcUi).noquote() << "the" << CueStackKindWord() << mStackName << "is on the card again";

@@ -23,11 +23,6 @@
 
 namespace {
 
-bool StationsGoneHolds(const QString &folder, const QString &path)
-{
-    return !folder.isEmpty() && !path.isEmpty() && path.startsWith(folder, Qt::CaseInsensitive);
-}
-
 // "stations/3/p1/": the station's number, and the page's (-1 for a station's own folder).
 std::pair<int64_t, int64_t> StationsGoneNumbers(const QString &folder)
 {
@@ -93,7 +88,7 @@ QString StationsEditorPanel::UnstoredShownRecord() const
 void StationsEditorPanel::FolderFoundGone(const QString &gone)
 {
     // Only a station's or a page's folder is this page's to tell.
-    if (!StationsGoneHolds(mStationMenu->path, gone))
+    if (!GoneFolders::Holds(mStationMenu->path, gone))
         return;
     const auto [stationNumber, pageNumber] = StationsGoneNumbers(gone);
     const bool page = pageNumber >= 0;
@@ -106,14 +101,14 @@ void StationsEditorPanel::FolderFoundGone(const QString &gone)
         what = QStringLiteral("The page \"%1\" of the station \"%2\"")
                    .arg(pageRecord ? PageMenu_GetRowText(pageRecord) : QString::number(pageNumber), station);
     }
-    const bool shown = StationsGoneHolds(gone, mShownFolder);
+    const bool shown = GoneFolders::Holds(gone, mShownFolder);
     const QString unstored = shown ? UnstoredShownRecord() : QString();
     if (shown)
         mApplyButton->setEnabled(false);
     // Nothing under it is read any more: its rows wait as they were.
     for (int row = 0; row < mNavigationList->ListCount(); ++row)
         if (const QVResourceListRowDataPtr record = mNavigationList->rowData(row);
-            record && record->res && StationsGoneHolds(gone, record->res->Path()) && (record->dirty || record->loading)) {
+            record && record->res && GoneFolders::Holds(gone, record->res->Path()) && (record->dirty || record->loading)) {
             record->dirty = record->loading = false;
             mNavigationList->InvalidateCell(row, -1);
         }
@@ -125,7 +120,7 @@ void StationsEditorPanel::FolderFoundGone(const QString &gone)
                              .shows = QStringLiteral("The %1 menu shows the %1s").arg(menu),
                              .until = QStringLiteral("choose another %1 or leave the page").arg(menu)});
     // The look listed the menu that held it; one not listed so leaves it all the same.
-    if (page && StationsGoneHolds(mPageMenu->path, gone))
+    if (page && GoneFolders::Holds(mPageMenu->path, gone))
         mPageMenu->DeleteRow(mPageMenu->RowWithID(pageNumber));
     else if (!page)
         mStationMenu->DeleteRow(mStationMenu->RowWithID(stationNumber, QString(), 0));
@@ -136,7 +131,7 @@ void StationsEditorPanel::FolderFoundGone(const QString &gone)
 
 void StationsEditorPanel::FolderFoundBack(const QString &folder)
 {
-    if (!StationsGoneHolds(mStationMenu->path, folder) || !StationsGoneHolds(folder, mShownFolder))
+    if (!GoneFolders::Holds(mStationMenu->path, folder) || !GoneFolders::Holds(folder, mShownFolder))
         return;
     qCInfo(lcUi).noquote() << "the station or page shown," << mShownFolder << "is on the card again";
     // The menus choose it again, and its rows are read as the card holds them now.
@@ -150,7 +145,7 @@ void StationsEditorPanel::FolderFoundBack(const QString &folder)
         mPageMenu->RefreshListing(-1);
     for (int row = 0; row < mNavigationList->ListCount(); ++row)
         if (const QVResourceListRowDataPtr record = mNavigationList->rowData(row);
-            record && record->res && !record->unstored && StationsGoneHolds(folder, record->res->Path()))
+            record && record->res && !record->unstored && GoneFolders::Holds(folder, record->res->Path()))
             record->dirty = true;
     Event_TouchedChanged(touched());
     // A station listed afresh is built once its record has been read, with its counts.

@@ -108,10 +108,10 @@ void StationsEditorPanel::NewPageCompletionCallback(const QVariant &userData)
         record->Made(pageRecord->directory);
         for (int row = mNavigationList->ListCount() - 1; row >= 0; --row)
             if (const QVResourceListRowDataPtr made = mNavigationList->rowData(row);
-                made && made->res && made->res->Path().startsWith(pageRecord->directory, Qt::CaseInsensitive))
+                made && made->res && GoneFolders::Holds(pageRecord->directory, made->res->Path()))
                 mNavigationList->RemoveRow(row);
         std::erase_if(mGoneEdits, [&](const QVResourceListRowDataPtr &edit) {
-            return edit->res && edit->res->Path().startsWith(pageRecord->directory, Qt::CaseInsensitive);
+            return edit->res && GoneFolders::Holds(pageRecord->directory, edit->res->Path());
         });
     }
     // The station may have been left meanwhile: the page joins its menu only while it is shown.
