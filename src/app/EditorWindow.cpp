@@ -8,6 +8,7 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <algorithm>
 #include <optional>
 
 #include "app/App.h"
@@ -24,6 +25,7 @@
 #include "core/StringExtensions.h"
 #include "device/QVShowConfig.h"
 #include "panels/EditorPanelView.h"
+#include "panels/GoneFolders.h"
 #include "panels/LivePoller.h"
 #include "panels/QVEditorPanel.h"
 #include "platform/Anchors.h"
@@ -200,6 +202,21 @@ void EditorWindow::Event_Open()
     mEditorPanel->device = mBrevant.get();
     mEditorPanel->editorWindow = this;
     BuildSourceList();
+    // A look for a stack or zone taken away lists the navigation's folder of them, so that the one
+    // listing also shows what the card holds.
+    if (GoneFolders *record = GoneFolders::Of(this))
+        record->ListWith(this, [this](const QString &folder) {
+            if (platform::SameText(folder, QStringLiteral("cues/")))
+                RefreshCueStacks();
+            else if (platform::SameText(folder, QStringLiteral("presets/"))) {
+                // A cycle of the zones alone: its tag is one no cycle of both ever takes.
+                mPresetsTag = std::min(mPresetsTag, 0) - 1;
+                ListZones();
+            }
+            else
+                return false;
+            return true;
+        });
     RefreshCueStacks();
     if (mBrevant)
         mBrevant->SystemStatusObserverAdd(this, this);

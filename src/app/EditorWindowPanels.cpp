@@ -199,7 +199,8 @@ QVEditorPanel *EditorWindow::EditorPanelLookup(const NQSourceListItem::Ptr &item
 
 QVEditorPanel *EditorWindow::CachedChildPanel(const QString &key, const std::function<QVEditorPanel *()> &make)
 {
-    if (!mPanelCache.contains(key))
+    // A page that stayed after its item left is made afresh once it has closed.
+    if (!mPanelCache.value(key))
         mPanelCache.insert(key, make());
     return mPanelCache.value(key);
 }
@@ -254,9 +255,12 @@ void EditorWindow::DropChildPanel(const QString &parentName, const QString &chil
     if (!panel)
         return;
     if (mEditorPanel->CurrentPanel() == panel) {
-        // Shown until left: choosing another item closes it then.
-        if (panel->StaysAfterItsItemLeft())
+        // Shown until left: choosing another item closes it then. Its item found back meanwhile
+        // (the folder listed again) shows it still.
+        if (panel->StaysAfterItsItemLeft()) {
+            mPanelCache.insert(key, panel);
             return;
+        }
         mEditorPanel->ShowPanel(nullptr, {});
     }
     if (panel) {

@@ -17,6 +17,7 @@
 #include "device/RequestReply.h"
 #include "device/ShowFileRequests.h"
 #include "device/TransportCodes.h"
+#include "panels/GoneFolders.h"
 #include "platform/Dialogs.h"
 #include "support/DeferredNotice.h"
 
@@ -202,7 +203,19 @@ void EditorWindowRequests::Failed(WindowFileRequest *request, const RequestOutco
     // A file or folder inside the show may be missing (a show made afresh lacks most folders, another
     // client may have deleted a record), or the show's own folder: only the check tells which. A look
     // before a write wants to find nothing; the write that follows tells of a folder missing.
-    const bool hint = (missing && request->kind != Kind::Look) || (request->kind == Kind::Change && noFolder);
+    bool hint = (missing && request->kind != Kind::Look) || (request->kind == Kind::Change && noFolder);
+    // What is missing under a station's, stack's or page's folder that has gone, or that is being
+    // looked for, is that folder's news, which its look tells (a look finds the show's folder gone
+    // as any listing does); a file missing from one found on the card a moment ago is that file's
+    // absence alone. The show's folder is not looked for again for either.
+    if (hint && missing && request->kind != Kind::Change) {
+        const GoneFolders *record = GoneFolders::Of(dynamic_cast<ShowFileRequests *>(mWindow.data()));
+        const QString folder = GoneFolders::ObjectFolderOf(request->path);
+        if (record && !folder.isEmpty() &&
+            (record->IsGone(folder) || record->Looking(folder) ||
+             (request->kind == Kind::Read && record->FoundThere(folder))))
+            hint = false;
+    }
     if (!hint && !(mChecking && (missing || noFolder))) {
         end(outcome);
         return;

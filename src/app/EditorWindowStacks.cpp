@@ -1,6 +1,8 @@
 // The cue-stack children of "Cues" and the zone children of "Presets", kept in step with the
 // show's folders "cues/" and "presets/" through the window's own listings.
+#include <QPointer>
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "app/EditorWindow.h"
@@ -10,6 +12,7 @@
 #include "core/Logging.h"
 #include "device/DeviceCodes.h"
 #include "device/RequestOutcome.h"
+#include "panels/GoneFolders.h"
 #include "panels/QVEditorPanel.h"
 #include "device/RequestReply.h"
 #include "support/DeferredNotice.h"
@@ -51,12 +54,26 @@ void EditorWindow::RefreshCueStacks()
 void EditorWindow::ListStackFolder(bool cues, int cycle)
 {
     const QString folder = cues ? QStringLiteral("cues/") : QStringLiteral("presets/");
+    // The window's record of what has gone hears every listing, of any cycle: a stack listed again
+    // is found back, and a look for one is answered by this listing.
+    const QPointer<GoneFolders> record(GoneFolders::Of(this));
+    if (record)
+        record->ListingStarted(folder);
+    auto folders = std::make_shared<QStringList>();
     auto *reply = RequestReply::ForListing(this, QStringLiteral("the listing of ") + folder);
-    reply->entryListed = [this, cues, cycle](const QString &path, const QDateTime &, qint64, bool isFolder) {
+    reply->entryListed = [this, cues, cycle, folders](const QString &path, const QDateTime &, qint64, bool isFolder) {
+        if (isFolder)
+            folders->append(path);
         StackFolderEntry(cues, cycle, path, isFolder);
     };
-    reply->listingEnded = [this, cues, cycle] { StackFolderEntry(cues, cycle, QString(), false); };
-    reply->failed = [this, cues, cycle](const RequestOutcome &outcome, const QString &path) {
+    reply->listingEnded = [this, cues, cycle, record, folder, folders] {
+        StackFolderEntry(cues, cycle, QString(), false);
+        if (record)
+            record->Listed(folder, *folders);
+    };
+    reply->failed = [this, cues, cycle, record, folder](const RequestOutcome &outcome, const QString &path) {
+        if (record)
+            record->ListingFailed(folder, outcome);
         StackFolderListingFailed(cues, cycle, outcome, path);
     };
     GetDirectoryListingFromPath(folder, reply);

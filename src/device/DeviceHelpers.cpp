@@ -56,18 +56,4 @@ QString URLForLog(const QString &url)
     return url.left(query + 1) + items.join(u'&');
 }
 
-QString KindFolder(const QString &objectPath)
-{
-    QString path = objectPath;
-    while (path.startsWith(u'/'))
-        path.remove(0, 1);
-    const qsizetype slash = path.indexOf(u'/');
-    if (slash <= 0 || path.indexOf(u'/', slash + 1) >= 0 || slash == path.size() - 1)
-        return {};
-    const QString folder = path.left(slash);
-    if (folder == u"." || folder == u".." || folder.contains(u'\\'))
-        return {};
-    return folder + u'/';
-}
-
 } // namespace DeviceHelpers

@@ -13,9 +13,5 @@ QString DecodePath(const QString &text);
 // A request's URL or path as the log may show it: the values of the password parameters ("old",
 // "new") are blanked, whatever else the query holds.
 QString URLForLog(const QString &url);
-// The folder a store of the show object at path makes when it is missing: the object's folder when
-// that lies directly in the show ("macros/"), else nothing. A deeper folder (a zone, a cue stack, a
-// station) is an object of its own, made by its page: a store never brings one back.
-QString KindFolder(const QString &objectPath);
 
 } // namespace DeviceHelpers

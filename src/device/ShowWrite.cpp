@@ -9,7 +9,6 @@
 
 #include "core/Logging.h"
 #include "device/DeviceCodes.h"
-#include "device/DeviceHelpers.h"
 #include "device/FileOnDevice.h"
 #include "device/FileRequestsLink.h"
 #include "device/RequestOutcome.h"
@@ -244,9 +243,32 @@ ShowWrite &ShowWrite::WhenRenumbered(std::function<void(Renumbered)> ended)
     return *this;
 }
 
+namespace {
+
+// The folders of the show's kinds, each at the top of the show: the one place that says which they are.
+bool IsKindFolder(const QString &name)
+{
+    static const QStringList kKindFolders = {
+        QStringLiteral("cues"),        QStringLiteral("presets"),  QStringLiteral("macros"),
+        QStringLiteral("timers"),      QStringLiteral("groups"),   QStringLiteral("rules"),
+        QStringLiteral("dmxtriggers"), QStringLiteral("timecode"), QStringLiteral("audio"),
+        QStringLiteral("web"),         QStringLiteral("stations")};
+    return kKindFolders.contains(name);
+}
+
+} // namespace
+
 QString ShowWrite::KindFolderOf(const QString &path)
 {
-    return DeviceHelpers::KindFolder(path);
+    QString relative = path;
+    while (relative.startsWith(u'/'))
+        relative.remove(0, 1);
+    const qsizetype slash = relative.indexOf(u'/');
+    // Only a path straight in the folder: a deeper one's folder is an object of its own.
+    if (slash <= 0 || relative.indexOf(u'/', slash + 1) >= 0 || slash == relative.size() - 1)
+        return {};
+    const QString folder = relative.left(slash);
+    return IsKindFolder(folder) ? folder + u'/' : QString();
 }
 
 QString ShowWrite::Target() const
@@ -435,13 +457,10 @@ void ShowWrite::Request(ShowFileRequests *files, RequestReply *reply, OnExisting
 
 bool ShowWrite::MadeWhenListedMissing(const QString &folder)
 {
-    static const QStringList kKindFolders = {
-        QStringLiteral("cues"),        QStringLiteral("presets"),  QStringLiteral("macros"),
-        QStringLiteral("timers"),      QStringLiteral("groups"),   QStringLiteral("rules"),
-        QStringLiteral("dmxtriggers"), QStringLiteral("timecode"), QStringLiteral("audio"),
-        QStringLiteral("web"),         QStringLiteral("stations")};
     QString name = folder;
+    while (name.startsWith(u'/'))
+        name.remove(0, 1);
     if (name.endsWith(u'/'))
         name.chop(1);
-    return kKindFolders.contains(name);
+    return IsKindFolder(name);
 }

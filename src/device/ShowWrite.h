@@ -75,8 +75,10 @@ public:
     // taken that number and before the reply hears how the store ended.
     ShowWrite &WhenRenumbered(std::function<void(Renumbered where)> ended);
 
-    // The folder of its kind that a record stored straight into it makes ("macros/" for
-    // "macros/3.mac"); none for a path at the top of the show or deeper than a kind's folder.
+    // The folder of its kind that a record or file stored straight into it makes ("macros/" for
+    // "macros/3.mac", "audio/" for a sound); none for a path at the top of the show, deeper than a
+    // kind's folder, or in a folder of no kind. A deeper folder (a zone, a cue stack, a station) is
+    // an object of its own, made by its page: a store never brings one back.
     static QString KindFolderOf(const QString &path);
     // Whether a listing that finds folder missing makes it: only a kind's own folder at the top of the
     // show ("cues/", "stations/"), which a show made afresh lacks. A deeper folder (a cue stack, a

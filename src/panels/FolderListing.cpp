@@ -1,5 +1,6 @@
 #include "panels/FolderListing.h"
 
+#include <QTimer>
 #include <algorithm>
 #include <utility>
 
@@ -11,7 +12,7 @@
 #include "device/ShowWrite.h"
 #include "device/TransportCodes.h"
 #include "model/Resource.h"
-#include "panels/FolderPresence.h"
+#include "panels/GoneFolders.h"
 #include "panels/ListRetry.h"
 #include "panels/ListingNotice.h"
 #include "support/DeferredNotice.h"
@@ -32,7 +33,14 @@ FolderListing::FolderListing(QObject *parent) : QObject(parent)
     mRetry->returned = [this] { ListAgainOnReturn(); };
 }
 
-FolderListing::~FolderListing() = default;
+FolderListing::~FolderListing()
+{
+    // The window's record waits for no listing that ends with nobody to hear it.
+    if (mRecord)
+        for (const Pending &pending : std::as_const(mPending))
+            if (pending.step == Step::Listing)
+                mRecord->ListingDropped(pending.folder);
+}
 
 qint64 FolderListing::Remember(const Pending &pending)
 {
@@ -44,6 +52,22 @@ qint64 FolderListing::Remember(const Pending &pending)
 ShowFileRequests *FolderListing::Requests() const
 {
     return fileRequests ? fileRequests() : nullptr;
+}
+
+GoneFolders *FolderListing::Record() const
+{
+    const ShowFileRequests *files = Requests();
+    if (files != mRecordFiles || (files && !mRecord)) {
+        mRecordFiles = files;
+        mRecord = GoneFolders::Of(const_cast<ShowFileRequests *>(files));
+    }
+    return mRecord;
+}
+
+bool FolderListing::UnderGone(const QString &path) const
+{
+    const GoneFolders *record = Record();
+    return record && record->IsGone(path);
 }
 
 int FolderListing::ListingsUnderWay() const
@@ -84,6 +108,19 @@ void FolderListing::ListFolder(const QString &folder, const QVariant &userData, 
 void FolderListing::StartListing(Pending pending)
 {
     pending.step = Step::Listing;
+    pending.folders.clear();
+    // Nothing is listed under a folder that has gone: the listing ends as not sent, told to nobody.
+    if (UnderGone(pending.folder)) {
+        qCInfo(lcUi) << "the folder" << pending.folder << "is not listed: it has gone from the card";
+        QTimer::singleShot(0, this, [this, pending] {
+            if (listingFailed)
+                listingFailed(RequestOutcome::NotSent(DeviceCodes::NotStarted), pending.folder, pending.userData);
+        });
+        return;
+    }
+    GoneFolders *record = Record();
+    if (record)
+        record->ListingStarted(pending.folder);
     const qint64 ticket = Remember(pending);
     RequestReply *reply = ReplyFor(ticket, RequestReply::ForListing(this, QStringLiteral("the listing of %1").arg(pending.folder)));
     reply->entryListed = [this, ticket](const QString &path, const QDateTime &modified, qint64 size, bool isFolder) {
@@ -91,6 +128,8 @@ void FolderListing::StartListing(Pending pending)
     };
     reply->listingEnded = [this, ticket] {
         const Pending ended = mPending.take(ticket);
+        if (GoneFolders *record = Record())
+            record->Listed(ended.folder, ended.folders);
         ForgetFailedListing(ended.folder);
         // Listed: a failure to come is news again.
         mToldFolders.remove(ended.folder);
@@ -125,23 +164,25 @@ void FolderListing::LookForFolder(Pending pending, const RequestOutcome &outcome
 {
     pending.step = Step::LookingForFolder;
     const qint64 ticket = Remember(pending);
-    FolderPresence::Look(this, fileRequests, pending.folder, [this, ticket, outcome](const FolderPresence::Result &result) {
+    Record()->Look(pending.folder, this, [this, ticket, outcome](const GoneFolders::Result &result) {
         if (!mPending.contains(ticket))
             return;
         const Pending looked = mPending.take(ticket);
         switch (result.found) {
-        case FolderPresence::Found::Gone:
+        case GoneFolders::Found::Gone:
             // Another client's doing, which the card shows: nothing to tell as a failure, nor to ask again.
             ForgetFailedListing(looked.folder);
             mToldFolders.remove(looked.folder);
             if (folderGone)
                 folderGone(result.gone, looked.folder, looked.userData);
+            else if (listingFailed)
+                listingFailed(outcome, looked.folder, looked.userData);
             return;
-        case FolderPresence::Found::There:
+        case GoneFolders::Found::There:
             // Listed by its parent after its own listing missed it: it failed as any listing does.
             FailListing(looked, outcome);
             return;
-        case FolderPresence::Found::Unknown:
+        case GoneFolders::Found::Unknown:
             FailListing(looked, result.outcome);
             return;
         }
@@ -179,6 +220,8 @@ void FolderListing::Listed(qint64 ticket, const QString &path, const QDateTime &
     const QVariant ownerData = mPending.value(ticket).userData;
     if (!isFolder)
         mListedNames.insert(path.section(u'/', -1));
+    else if (const auto it = mPending.find(ticket); it != mPending.end())
+        it->folders << path;
     if (entryListed)
         entryListed(path, modified, size, isFolder, ownerData);
 }
@@ -199,12 +242,14 @@ void FolderListing::Failed(qint64 ticket, const RequestOutcome &outcome, const Q
     Pending pending = mPending.take(ticket);
     switch (pending.step) {
     case Step::Listing:
+        if (GoneFolders *record = Record())
+            record->ListingFailed(pending.folder, outcome);
         if (outcome.refusedWith(DeviceCodes::NotFound) && !pending.createdFolder) {
             if (pending.createIfMissing && ShowWrite::MadeWhenListedMissing(pending.folder)) {
                 MakeFolder(pending);
                 return;
             }
-            if (folderGone && FolderPresence::Lookable(pending.folder)) {
+            if (Record() && GoneFolders::Lookable(pending.folder)) {
                 LookForFolder(pending, outcome);
                 return;
             }
@@ -229,8 +274,50 @@ void FolderListing::Failed(qint64 ticket, const RequestOutcome &outcome, const Q
     }
 }
 
+bool FolderListing::LookBeforeGone(const Pending &pending, const RequestOutcome &outcome, const QString &path)
+{
+    GoneFolders *record = Record();
+    const QVResourceListRowDataPtr row = pending.read.Row();
+    const QString folder = row && row->res ? GoneFolders::ObjectFolderOf(row->res->Path()) : QString();
+    if (!record || pending.looked || !FileGone(outcome) || folder.isEmpty() || record->FoundThere(folder))
+        return false;
+    // The load stays under way while its folder is looked for: nothing else of the chain goes.
+    Pending looking = pending;
+    looking.looked = true;
+    const qint64 ticket = Remember(looking);
+    record->Look(folder, this, [this, ticket, outcome, path](const GoneFolders::Result &result) {
+        if (!mPending.contains(ticket))
+            return;
+        const Pending looked = mPending.take(ticket);
+        if (result.found != GoneFolders::Found::Gone) {
+            LoadFailed(looked, outcome, path);
+            return;
+        }
+        // The row stays as it was, read no more; the chain goes on with what is left elsewhere.
+        const QVResourceListRowDataPtr record = looked.read.Row();
+        if (record) {
+            record->dirty = false;
+            record->loading = false;
+        }
+        if (looked.reads && !looked.reads->owner)
+            return;
+        if (!looked.reads) {
+            LoadNextDirtyRow(nullptr);
+            return;
+        }
+        const quint64 asks = AsksOf(looked);
+        if (looked.reads->held && record)
+            looked.reads->held(record);
+        if (AsksOf(looked) == asks && looked.reads->owner)
+            GoOnAfter(looked);
+    });
+    return true;
+}
+
 void FolderListing::LoadFailed(const Pending &pending, const RequestOutcome &outcome, const QString &path)
 {
+    if (LookBeforeGone(pending, outcome, path))
+        return;
     const bool notSent = outcome.kind() == RequestOutcome::Kind::NotSent;
     const quint64 asked = AsksOf(pending);
     Gone gone = TakeGone(pending, outcome);
@@ -238,8 +325,6 @@ void FolderListing::LoadFailed(const Pending &pending, const RequestOutcome &out
         return;
     if (gone == Gone::RowGoes && !rowGone(pending.read.Row()))
         gone = Gone::No;
-    if (gone == Gone::EditsStay && fileGoneUnderEdits && !(pending.reads && !pending.reads->owner))
-        fileGoneUnderEdits(pending.read.Row());
     if (gone != Gone::No) {
         // The chain goes on past the row, unless its owner has seen to it.
         if (AsksOf(pending) != asked || (pending.reads && !pending.reads->owner))
@@ -301,7 +386,7 @@ void FolderListing::LoadFailed(const Pending &pending, const RequestOutcome &out
 
 bool FolderListing::Readable(const QVResourceListRowDataPtr &record) const
 {
-    if (!record || !record->res || record->unstored || record->storing > 0)
+    if (!record || !record->res || record->unstored || record->storing > 0 || UnderGone(record->res->Path()))
         return false;
     if (!(isUnsaved && isUnsaved(record->res)))
         return true;
@@ -440,7 +525,7 @@ bool FolderListing::PutFirst(const QVResourceListRowDataPtr &record)
 
 bool FolderListing::ReadFirst(const QVResourceListRowDataPtr &record, const RowReads *reads)
 {
-    if (mFolderGone || !PutFirst(record))
+    if (!PutFirst(record))
         return false;
     if (LoadUnderWay() || mStopped)
         return true;
@@ -453,22 +538,13 @@ void FolderListing::StopLoading()
     mRetry->Shown(false);
 }
 
-void FolderListing::SetFolderGone(bool gone)
-{
-    if (gone)
-        qCInfo(lcUi) << "the rows of a folder that has gone are read no more";
-    mFolderGone = gone;
-    if (gone)
-        mFirst.reset();
-}
-
 void FolderListing::GoOnLoading()
 {
     const bool stopped = mStopped;
     mStopped = false;
     // Shown again: what failed is asked again, and the reads go on where they stopped.
     mRetry->Shown(true);
-    if (!stopped || mFolderGone)
+    if (!stopped)
         return;
     // Nothing was ever asked for, or the one who asked has gone: nobody waits for these rows.
     if (!mChainAsked || LoadUnderWay() || (mChainReads && !mChainReads->owner))
@@ -720,14 +796,12 @@ void FolderListing::NoteFailures()
 
 void FolderListing::AskAgain()
 {
-    // Nothing of a folder that has gone is asked for again.
-    if (mFolderGone)
-        return;
     mAskingAgain = true;
     const QList<Pending> listings = mFailedListings;
     for (const Pending &failed : listings) {
-        // A listing of the folder under way tells what it holds.
-        if (Listing(failed.folder))
+        // A listing of the folder under way tells what it holds; nothing of a folder that has gone
+        // is asked for again.
+        if (Listing(failed.folder) || UnderGone(failed.folder))
             continue;
         if (listAgain) {
             listAgain(failed.folder, failed.userData);
@@ -753,7 +827,7 @@ void FolderListing::AskAgain()
     mAskingAgain = false;
     // What could not even be asked for waits for the next time.
     for (const Pending &failed : std::as_const(mFailedListings)) {
-        if (!Listing(failed.folder)) {
+        if (!Listing(failed.folder) && !UnderGone(failed.folder)) {
             mRetry->Failed(true);
             break;
         }

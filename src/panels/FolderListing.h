@@ -16,6 +16,7 @@
 #include "panels/RowRead.h"
 
 class DeviceStatus;
+class GoneFolders;
 class ListRetry;
 class RequestOutcome;
 class RequestReply;
@@ -41,6 +42,9 @@ struct RowReads {
     std::function<void(const std::shared_ptr<Resource> &object)> arrived;
     std::function<void(const QVResourceListRowDataPtr &record)> editsKept;
     std::function<void(const RequestOutcome &outcome, const QString &path)> failed;
+    // A read whose file was missing because its folder has gone: the row stays as it was, read no
+    // more. Unset, the chain goes on by itself.
+    std::function<void(const QVResourceListRowDataPtr &record)> held;
     // Counts the owner's asks for a next row on every list it reads through with these reads, so
     // that one list does not go on by itself while the owner has asked another (a page whose lists
     // take turns in one run of reads).
@@ -92,11 +96,12 @@ public:
     // The listing stopped: refused, failed, or not sent (DeviceCodes::DeviceGone). Already logged and
     // told to the user.
     std::function<void(const RequestOutcome &outcome, const QString &folder, const QVariant &userData)> listingFailed;
-    // When set, a folder below a kind's folder that a listing does not find is looked for in the
-    // folders that hold it (FolderPresence): one the card lists no longer has gone, moved or deleted
-    // by another client, and comes here instead of listingFailed, neither told nor asked again.
-    // gone is the outermost folder that went (a station's for one of its pages). Unset, or where
-    // the card still lists it, the listing fails as any other.
+    // A folder below a kind's folder that a listing does not find is looked for in the folders that
+    // hold it (GoneFolders, the window's record of what has gone): one the card lists no longer has
+    // gone, moved or deleted by another client, and is neither told nor asked again; it comes here
+    // when set, else to listingFailed. gone is the outermost folder that went (a station's for one of
+    // its pages). Where the card still lists it, the listing fails as any other. Nothing under a
+    // folder found gone is listed or read, whatever asks, until it is found back.
     std::function<void(const QString &gone, const QString &folder, const QVariant &userData)> folderGone;
     // Lists folder: its entries and its end, or listingFailed, from the event loop.
     void List(const QString &folder, const QVariant &userData = {});
@@ -159,11 +164,10 @@ public:
     // A row whose file has gone (its read answered "not found", on a device or in a project) and
     // that holds nothing the device does not have: true when the owner took it out of its rows. The
     // user is not told: the card holds what it holds. Unset, or false, and the read fails as any
-    // other does. Where unsaved edits are read (isNew), a row holding them keeps them and stays.
+    // other does. Where unsaved edits are read (isNew), a row holding them keeps them and stays. A
+    // row in a folder below a kind's folder is gone only once the folder is found there: a folder
+    // found gone keeps its rows as they were, read no more.
     std::function<bool(const QVResourceListRowDataPtr &record)> rowGone;
-    // A row whose file has gone while it holds edits the device does not have, which stay with it
-    // (see isNew); raised only when set, for an owner that looks for the folder the file was in.
-    std::function<void(const QVResourceListRowDataPtr &record)> fileGoneUnderEdits;
 
     // Asks for the object of the next dirty row that holds no unsaved or unstored edits: from the top
     // after a listing, then on from the row read last, coming round to the top. With reads
@@ -197,11 +201,7 @@ public:
     // its row. Going on again reads what is left where it stopped, and asks again for what failed.
     void StopLoading();
     void GoOnLoading();
-    bool LoadingStopped() const { return mStopped || mFolderGone; }
-    // The rows' folder has gone from the card: no row is read any more, whatever asks, until it is
-    // set back (a list that shows another folder's rows since).
-    void SetFolderGone(bool gone);
-    bool FolderGone() const { return mFolderGone; }
+    bool LoadingStopped() const { return mStopped; }
     // The row whose read is on its way, if any.
     QVResourceListRowDataPtr RowBeingRead() const;
 
@@ -219,6 +219,9 @@ private:
         bool createIfMissing = false;
         // Asked again after a failure the user was told of: failing again, it is only logged.
         bool again = false;
+        // The folders a listing found, for the window's record; a load whose folder was looked for.
+        QStringList folders;
+        bool looked = false;
     };
 
     void ListFolder(const QString &folder, const QVariant &userData, bool createIfMissing, bool again);
@@ -233,6 +236,9 @@ private:
     void FolderMade(qint64 ticket);
     void Loaded(qint64 ticket, const QVariant &data);
     void LoadFailed(const Pending &pending, const RequestOutcome &outcome, const QString &path);
+    // A load found its file missing in a folder that may have gone: true when its folder is looked
+    // for first, the load waiting for that.
+    bool LookBeforeGone(const Pending &pending, const RequestOutcome &outcome, const QString &path);
     void FailListing(const Pending &pending, const RequestOutcome &outcome);
     void FailLoad(const QVResourceListRowDataPtr &record, const RequestOutcome &outcome, bool tell);
     // A read could not be sent, and the rows after it wait: logged once for all of them.
@@ -259,6 +265,9 @@ private:
     qint64 Remember(const Pending &pending);
 
     ShowFileRequests *Requests() const;
+    // The window's record of the folders that have gone; none without a window.
+    GoneFolders *Record() const;
+    bool UnderGone(const QString &path) const;
 
     // What failed and waits to be asked again.
     void KeepFailedListing(const Pending &pending, const RequestOutcome &outcome);
@@ -281,7 +290,8 @@ private:
     // The row the user chose, read next whether or not it is dirty.
     std::weak_ptr<QVResourceListRowData> mFirst;
     bool mStopped = false;
-    bool mFolderGone = false;
+    mutable const ShowFileRequests *mRecordFiles = nullptr;
+    mutable QPointer<GoneFolders> mRecord;
     // The listener of the chain, for going on without being asked: none while the helper files the
     // objects itself.
     bool mChainAsked = false;

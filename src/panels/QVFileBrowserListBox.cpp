@@ -15,7 +15,6 @@
 #include "core/StringConversions.h"
 #include "core/StringExtensions.h"
 #include "device/DeviceCodes.h"
-#include "device/DeviceHelpers.h"
 #include "device/DeviceStatus.h"
 #include "device/RequestOutcome.h"
 #include "device/ShowFileRequests.h"
@@ -424,7 +423,7 @@ void QVFileBrowserListBox::DoNew()
     const QString stored = QStringLiteral("/") + path + name;
     // Only a name the list showed, and the user agreed to replace, is stored over; a show made afresh
     // has no folder for its files yet.
-    store->StoreFile(stored, data, OverwriteQuestion::Guard(answer), DeviceHelpers::KindFolder(stored));
+    store->StoreFile(stored, data, OverwriteQuestion::Guard(answer), ShowWrite::KindFolderOf(stored));
 }
 
 void QVFileBrowserListBox::DoDelete()

@@ -47,11 +47,10 @@ public:
     QString path;
     // Whether listing path makes the folder when the show does not have it (the default), which only
     // a kind's own folder at the top of the show ever is. A deeper folder that the card no longer
-    // lists (another client moved or deleted it) is not made: FolderGone tells it.
+    // lists (another client moved or deleted it) is not made: the window's record finds it gone (GoneFolders).
     void createMissingFolder(bool on);
-    // The folder the rows come from has gone from the card: nothing more is listed or read, cut or
-    // pasted here, until it is set back (a list that shows another folder's rows since).
-    void FolderHasGone(bool gone);
+    // The folder the rows come from has gone from the card, as the window's record says: nothing
+    // more is listed or read, cut or pasted here, until it is found back.
     bool HasFolderGone() const;
     QString className;
     int64_t columnToSort = 0;
@@ -145,8 +144,6 @@ public:
     // True for a row its host keeps when its file answers "not found" (a station's fixed button, a
     // place whether or not it has a file): the row stays where it is, and the host sees to it.
     std::function<bool(const QVResourceListRowDataPtr &record)> RowStaysWithoutFile;
-    // A row whose file a read found gone while it holds edits, which stay with it. Raised only when set.
-    std::function<void(const QVResourceListRowDataPtr &record)> FileGoneUnderEdits;
     // Asks for the object of the first dirty row that holds no unsaved or unstored edits, to go to
     // reads; without them the list files each object itself and goes on until none is left.
     // False when none is left; a read that fails or is not sent is told to the user.
@@ -202,9 +199,6 @@ signals:
     void RowsPasted();
     // A pasted row's store failed: the row stays, unstored, an edit the user has still to apply.
     void PasteNotStored(const QVResourceListRowDataPtr &record);
-    // The listing found no folder at path, and the folders that hold it no longer list it (or that
-    // one, for a folder in a folder that went too): gone is the folder that went.
-    void FolderGone(const QString &gone);
     // What the list could not get from the device changed: a listing or a row's read failed, or
     // what failed has come since.
     void FailuresChanged();

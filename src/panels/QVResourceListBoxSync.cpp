@@ -8,6 +8,7 @@
 #include "device/ShowFileRequests.h"
 #include "model/Resource.h"
 #include "panels/FolderListing.h"
+#include "panels/GoneFolders.h"
 #include "panels/QVResourceListBox.h"
 #include "support/DeferredNotice.h"
 
@@ -82,10 +83,6 @@ void QVResourceListBox::SetUpListing()
                                                                 : QString());
     };
     mListing->listingFailed = [this](const RequestOutcome &, const QString &, const QVariant &) { ListingFailed(); };
-    mListing->folderGone = [this](const QString &gone, const QString &, const QVariant &) {
-        ListingFailed();
-        emit FolderGone(gone);
-    };
     mListing->rowCount = [this] { return ListCount(); };
     mListing->rowAt = [this](int row) { return rowData(row); };
     mListing->isUnsaved = [this](const std::shared_ptr<Resource> &res) {
@@ -115,10 +112,6 @@ void QVResourceListBox::SetUpListing()
         if (RowReadFailed)
             RowReadFailed(record, outcome);
     };
-    mListing->fileGoneUnderEdits = [this](const QVResourceListRowDataPtr &record) {
-        if (FileGoneUnderEdits)
-            FileGoneUnderEdits(record);
-    };
     mListing->rowGone = [this](const QVResourceListRowDataPtr &record) {
         if (!RowGone || (RowStaysWithoutFile && RowStaysWithoutFile(record)))
             return false;
@@ -138,20 +131,16 @@ void QVResourceListBox::createMissingFolder(bool on)
     mListing->tellMissingFolder = on;
 }
 
-void QVResourceListBox::FolderHasGone(bool gone)
-{
-    mListing->SetFolderGone(gone);
-}
-
 bool QVResourceListBox::HasFolderGone() const
 {
-    return mListing->FolderGone();
+    const GoneFolders *record = GoneFolders::Of(fileRequests());
+    return record && record->IsGone(path);
 }
 
 bool QVResourceListBox::CanList() const
 {
     // The folder has gone from the card: nothing of it is asked for any more.
-    if (mListing->FolderGone()) {
+    if (HasFolderGone()) {
         qCInfo(lcUi) << "the list of" << path << "is not listed: its folder has gone";
         return false;
     }

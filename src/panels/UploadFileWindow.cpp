@@ -12,7 +12,6 @@
 #include "core/Logging.h"
 #include "core/StringExtensions.h"
 #include "device/DeviceErrorText.h"
-#include "device/DeviceHelpers.h"
 #include "device/DeviceStatus.h"
 #include "device/DeviceCodes.h"
 #include "device/RequestOutcome.h"
@@ -188,7 +187,7 @@ void UploadFileWindow::UploadPath()
         write.OnTaken(replacing.contains(step.dropped) ? ShowWrite::Taken::Replace : ShowWrite::Taken::Refuse);
     // A show made afresh lacks the folder of its files: what goes straight into it makes it.
     const QString parent = StringExtensions::PathDir(StringExtensions::PathStripTrailingSlash(step.devicePath));
-    if (const QString kind = DeviceHelpers::KindFolder(mDstPath + u'x'); !kind.isEmpty() && parent == mDstPath)
+    if (const QString kind = ShowWrite::KindFolderOf(mDstPath + u'x'); !kind.isEmpty() && parent == mDstPath)
         write.MakingFolder(kind);
     auto *reply = RequestReply::ForChange(this, (step.folder ? QStringLiteral("the upload of the folder ")
                                                        : QStringLiteral("the upload of ")) + step.devicePath,

@@ -131,6 +131,43 @@ TEST_P(KindFolderTest, OnlyTheFolderOfAKindAtTheTopOfTheShowIsMadeForAStore)
     }
 }
 
+// Which folders a store and a listing make is said in one place: every kind's own folder at the top
+// of the show, for a record or file stored straight into it (with or without the slash a file
+// browser puts in front) and for a listing that finds it missing; no folder below one, none of
+// another name, and nothing for a path at the top of the show.
+TEST(KindFolders, EveryKindsFolderAndNoOtherIsMadeForAStoreAndAListing)
+{
+    const struct {
+        const char *stored;
+        const char *made;
+    } kStores[] = {
+        {"cues/1.00.cue", "cues/"},          {"presets/0.zone", "presets/"},
+        {"macros/3.macro", "macros/"},       {"timers/5.timer", "timers/"},
+        {"groups/2.group", "groups/"},       {"rules/1.rule", "rules/"},
+        {"dmxtriggers/1.dmxtrig", "dmxtriggers/"}, {"timecode/01023045.tcevent", "timecode/"},
+        {"/audio/bell.wav", "audio/"},       {"/web/index.html", "web/"},
+        {"cues/Main/1.00.cue", ""},
+        {"presets/Stage/4.preset", ""},      {"stations/3/station.cfg", ""},
+        {"stations/3/p1/1.button", ""},      {"web/img/old.png", ""},
+        {"html/0.layout", ""},               {"show.cfg", ""},
+        {"/variables.cfg", ""},              {"../macros/3.macro", ""},
+    };
+    for (const auto &store : kStores)
+        EXPECT_EQ(ShowWrite::KindFolderOf(QLatin1String(store.stored)), QLatin1String(store.made)) << store.stored;
+    const struct {
+        const char *listed;
+        bool made;
+    } kListings[] = {
+        {"cues/", true},       {"presets/", true},     {"macros/", true},    {"timers/", true},
+        {"groups/", true},     {"rules/", true},       {"dmxtriggers/", true}, {"timecode/", true},
+        {"audio/", true},      {"web/", true},         {"stations/", true},  {"/macros/", true},
+        {"cues/Main/", false}, {"presets/Stage/", false}, {"stations/3/", false}, {"stations/3/p1/", false},
+        {"web/img/", false},   {"html/", false},       {"", false},          {"Cues/", false},
+    };
+    for (const auto &listing : kListings)
+        EXPECT_EQ(ShowWrite::MadeWhenListedMissing(QLatin1String(listing.listed)), listing.made) << listing.listed;
+}
+
 INSTANTIATE_TEST_SUITE_P(Transports, KindFolderTest, testing::Bool(), [](const testing::TestParamInfo<bool> &info) {
     return std::string(info.param ? "Controller" : "ProjectFolder");
 });

@@ -12,7 +12,9 @@
 #include <QMap>
 #include <QPointer>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -24,6 +26,7 @@
 #include "ShowOnFakeDevice.h"
 #include "TestShow.h"
 #include "UiTesting.h"
+#include "UserChoices.h"
 #include "WaitUntil.h"
 #include "app/ClosingSheet.h"
 #include "controls/SuperPushButton.h"
@@ -36,7 +39,9 @@
 #include "editors/stations/StationFileQueue.h"
 #include "editors/stations/StationsEditorPanel.h"
 #include "editors/stations/TriggerPropertiesPanel.h"
+#include "model/TriggerResource.h"
 #include "model/CueResource.h"
+#include "model/PageResource.h"
 #include "model/Resource.h"
 #include "panels/CueZonePanel.h"
 #include "panels/QVPageMenu.h"
@@ -114,6 +119,14 @@ QByteArray PresetBytes(const QByteArray &name)
     return record;
 }
 
+// A page of the paged station besides its first, named as given (the page's record, as it is stored).
+QByteArray PageBytes(const QByteArray &name)
+{
+    PageResource page(5);
+    page.name = QString::fromLatin1(name);
+    return page.StringValue();
+}
+
 // A button with no function and no colours, named as given, spelt out by hand.
 QByteArray ButtonBytes(const QByteArray &name)
 {
@@ -135,6 +148,8 @@ protected:
             server.WriteFile("shows/Demo/presets/Stage/4.preset", PresetBytes("Wash"));
             server.WriteFile("shows/Demo/presets/Stage/5.preset", PresetBytes("Fill"));
             server.WriteFile("shows/Demo/stations/3/p1/2.button", ButtonBytes("Second"));
+            server.WriteFile("shows/Demo/stations/3/p5/0.page", PageBytes("Lounge"));
+            server.WriteFile("shows/Demo/presets/Side/7.preset", PresetBytes("Side"));
             StartDevice();
             // A device that keeps its change counters has them at 1 until the other client's change.
             Counters(counters ? 1 : 0);
@@ -145,12 +160,14 @@ protected:
             project.Write("presets/Stage/4.preset", PresetBytes("Wash"));
             project.Write("presets/Stage/5.preset", PresetBytes("Fill"));
             project.Write("stations/3/p1/2.button", ButtonBytes("Second"));
+            project.Write("stations/3/p5/0.page", PageBytes("Lounge"));
+            project.Write("presets/Side/7.preset", PresetBytes("Side"));
             window = EditorWindowTesting::OpenWindow(project.device, project.ShowPath());
         }
         ASSERT_TRUE(window);
         ASSERT_TRUE(waitUntil([&] {
             return EditorWindowTesting::Children(window, "Cues") == TestShow::kCueStacks &&
-                   EditorWindowTesting::Children(window, "Presets") == QStringList{TestShow::kZone};
+                   EditorWindowTesting::Children(window, "Presets") == QStringList({"Side", TestShow::kZone});
         }, 15000));
     }
 
@@ -243,7 +260,7 @@ protected:
             return false;
         page = CurrentPage(window);
         if (auto *stations = qobject_cast<StationsEditorPanel *>(page.data())) {
-            const int64_t number = shown.folder == Folder::Station ? 1 : TestShow::kPagedStation;
+            const int64_t number = shown.path.section(u'/', 1, 1).toLongLong();
             if (!waitUntil([&] { return stations->StationMenu()->RowWithID(number, {}, 0) >= 0 && Settled(); }, 15000))
                 return false;
             QTest::mouseClick(stations->StationMenu(), Qt::LeftButton, {}, QPoint(20, 10));
@@ -251,7 +268,7 @@ protected:
             stations->StationMenu()->setCurrentIndex(stations->StationMenu()->RowWithID(number, {}, 0));
             if (!waitUntil([&] { return stations->CurrentStationID() == number; }, 15000))
                 return false;
-            if (shown.folder == Folder::StationPage &&
+            if (number == TestShow::kPagedStation &&
                 !waitUntil([&] { return stations->CurrentPageID() == 1 && Settled(); }, 15000))
                 return false;
         }
@@ -379,24 +396,39 @@ protected:
         }
         return names;
     }
-    static QStringList CardNames(const Shown &shown, Taken taken)
+    // What the card holds where the folder was, as the navigation or the menu orders it.
+    QStringList CardNames(const Shown &shown) const
     {
-        switch (shown.folder) {
-        case Folder::CueStack: return taken == Taken::Moved ? QStringList{"Intro", "Main2"} : QStringList{"Intro"};
-        case Folder::Zone: return taken == Taken::Moved ? QStringList{"Stage2"} : QStringList{};
-        case Folder::Station:
-            return taken == Taken::Moved ? QStringList{"0", "2", "3", "31"} : QStringList{"0", "2", "3"};
-        case Folder::StationPage: return taken == Taken::Moved ? QStringList{"2"} : QStringList{};
+        const QString parent = StringExtensions::PathDir(StringExtensions::PathStripTrailingSlash(shown.path));
+        QStringList names = QDir(Full(parent)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        const bool numbered = shown.folder == Folder::Station || shown.folder == Folder::StationPage;
+        if (numbered) {
+            QStringList numbers;
+            for (const QString &name : std::as_const(names))
+                if (name == QString::number(name.toLongLong()) || (name.startsWith('p') && name.mid(1).toLongLong() > 0))
+                    numbers << QString::number(name.startsWith('p') ? name.mid(1).toLongLong() : name.toLongLong());
+            std::sort(numbers.begin(), numbers.end(), [](const QString &a, const QString &b) { return a.toLongLong() < b.toLongLong(); });
+            return numbers;
         }
-        return {};
+        std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+            const int folded = QString::compare(a, b, Qt::CaseInsensitive);
+            return folded != 0 ? folded < 0 : a < b;
+        });
+        return names;
     }
-    static QString NothingPending(const Shown &shown)
+    // What the user is told: a project's folders are in the show's folder, not on a card.
+    QString Told(const Shown &shown) const
+    {
+        return onCard ? shown.told : QString(shown.told).replace("no longer on the card", "no longer in the show's folder");
+    }
+    QString NothingPending(const Shown &shown) const
     {
         const QString listed = shown.folder == Folder::CueStack ? "The navigation list shows the cue stacks"
                                : shown.folder == Folder::Zone   ? "The navigation list shows the zones"
                                : shown.folder == Folder::Station ? "The station menu shows the stations"
                                                                  : "The page menu shows the pages";
-        return "Nothing more is read or stored there. " + listed + " the card holds now.";
+        return "Nothing more is read or stored there. " + listed + (onCard ? " the card" : " the show's folder") +
+               " holds now.";
     }
     static QString NotStored(const Shown &shown)
     {
@@ -416,7 +448,7 @@ protected:
         ASSERT_TRUE(waitUntil(
             [&] {
                 return ScriptedUi::Instance().CountOf("message") == 1 &&
-                       ShownNames(shown) == CardNames(shown, Taken::Moved) && Quiet();
+                       ShownNames(shown) == CardNames(shown) && Quiet();
             },
             15000))
             << Since(takenAt).join('\n').toStdString();
@@ -508,12 +540,12 @@ TEST_P(GoneFolderTest, AFolderAnotherClientTookAwayIsToldOnceAndNothingMoreIsRea
         return;
     }
 
-    ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") >= 1 && ShownNames(shown) == CardNames(shown, taken); },
+    ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") >= 1 && ShownNames(shown) == CardNames(shown); },
                           15000))
         << ShownNames(shown).join(',').toStdString() << "\n" << Since(takenAt).join('\n').toStdString();
     ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
     ASSERT_EQ(ui.CountOf("message"), 1) << ui.LastMessage().toStdString();
-    EXPECT_EQ(ui.messages.first().message, shown.told);
+    EXPECT_EQ(ui.messages.first().message, Told(shown));
     EXPECT_EQ(ui.messages.first().explanation, pending ? NotStored(shown) : NothingPending(shown));
     // The page stays while it is shown, with the edit it holds.
     ASSERT_TRUE(page);
@@ -776,12 +808,12 @@ TEST_P(GoneFolderReadTest, ARowReadAfterItsFolderWentTellsTheFolderGone)
     ASSERT_GE(row, 0);
     ClickRow(row);
 
-    ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") >= 1 && ShownNames(shown) == CardNames(shown, taken) &&
+    ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") >= 1 && ShownNames(shown) == CardNames(shown) &&
                                        Quiet(); },
                           15000))
         << ShownNames(shown).join(',').toStdString() << "\n" << Since(takenAt).join('\n').toStdString();
     ASSERT_EQ(ui.CountOf("message"), 1) << ui.LastMessage().toStdString();
-    EXPECT_EQ(ui.messages.first().message, shown.told);
+    EXPECT_EQ(ui.messages.first().message, Told(shown));
     EXPECT_EQ(ui.messages.first().explanation, NothingPending(shown));
     ASSERT_TRUE(page);
     EXPECT_EQ(CurrentPage(window), page.data());
@@ -838,12 +870,12 @@ TEST_P(GoneFolderLearntTest, AnEditPendingInAFolderThatWentIsToldGoneOnceAndStor
         QTest::mouseClick(ApplyButton(), Qt::LeftButton);
     else
         window->RefreshCueStacks();
-    ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") >= 1 && ShownNames(shown) == CardNames(shown, Taken::Moved) &&
+    ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") >= 1 && ShownNames(shown) == CardNames(shown) &&
                                        Quiet(); },
                           15000))
         << ShownNames(shown).join(',').toStdString() << "\n" << Since(takenAt).join('\n').toStdString();
     ASSERT_EQ(ui.CountOf("message"), 1) << ui.LastMessage().toStdString();
-    EXPECT_EQ(ui.messages.first().message, shown.told);
+    EXPECT_EQ(ui.messages.first().message, Told(shown));
     EXPECT_EQ(ui.messages.first().explanation, NotStored(shown));
     ASSERT_TRUE(page);
     EXPECT_EQ(CurrentPage(window), page.data()) << "the page stays shown with its edit";
@@ -869,6 +901,256 @@ INSTANTIATE_TEST_SUITE_P(Folders, GoneFolderLearntTest,
                              return std::string(std::get<0>(info.param).name) +
                                     (std::get<1>(info.param) == LearntBy::Apply ? "_Apply" : "_NavigationListed");
                          });
+
+// ---------------------------------------------------------------- gone, then back
+
+// How the page first hears that the folder went: a store refused for want of it (409), a listing
+// that does not find it (404), a read under it that does not find its file (404), or the device's
+// change counter moving. A project folder knows no counters and lists a missing folder as empty.
+enum class Heard { Store, Listing, Read, Counter };
+
+// The paged station as a whole: its page's buttons lie under it.
+const Shown kPagedStation = {Folder::Station, "PagedStation", "stations/3/", "stations/33/", "stations/3/p1/1.button",
+                             "Button 1", "stations/3/p1/2.button", 5,
+                             "The station \"3: Foyer Screen\" is no longer on the card: it was moved or deleted there.",
+                             "Stations", "TRIGGERS"};
+
+using BackCase = std::tuple<Shown, Heard, Where>;
+
+class GoneAndBackTest : public testing::TestWithParam<BackCase>, protected GoneFolderFixture {
+protected:
+    const Shown &Page() const { return std::get<0>(GetParam()); }
+    Heard How() const { return std::get<1>(GetParam()); }
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(Open(std::get<2>(GetParam()), How() == Heard::Counter));
+        ASSERT_TRUE(ShowPage(Page()));
+        ASSERT_TRUE(StatusSeen());
+    }
+    void TearDown() override { Close(); }
+
+    StationsEditorPanel *Stations() const { return qobject_cast<StationsEditorPanel *>(page.data()); }
+    bool IsStation() const { return Page().folder == Folder::Station || Page().folder == Folder::StationPage; }
+    // The folder a look for the shown one lists: the navigation's, or the menu's.
+    QByteArray Parent() const
+    {
+        return "/sdcard/shows/Demo/" +
+               StringExtensions::PathDir(StringExtensions::PathStripTrailingSlash(Page().path)).toUtf8();
+    }
+    // The other client, before it moves the folder back, gives another of its records a new name:
+    // only a read of it after that shows it.
+    void MoveBack()
+    {
+        QFile other(Full(Page().movedTo + Page().other.mid(Page().path.size())));
+        ASSERT_TRUE(other.exists());
+        ASSERT_TRUE(other.open(QIODevice::ReadWrite));
+        std::unique_ptr<Resource> record;
+        if (IsStation())
+            record = std::make_unique<TriggerResource>(0);
+        else
+            record = std::make_unique<CueResource>(0);
+        record->StringValue(other.readAll());
+        if (auto *cue = dynamic_cast<CueResource *>(record.get()))
+            cue->name = "Again";
+        if (auto *button = dynamic_cast<TriggerResource *>(record.get()))
+            button->name = "Again";
+        ASSERT_TRUE(other.resize(0));
+        ASSERT_TRUE(other.seek(0));
+        other.write(record->StringValue());
+        other.close();
+        ASSERT_TRUE(QDir().rename(StringExtensions::PathStripTrailingSlash(Full(Page().movedTo)),
+                                  StringExtensions::PathStripTrailingSlash(Full(Page().path))));
+        backAt = fake.requests.size();
+    }
+    QString NameOf(const QString &path) const
+    {
+        const QVResourceListRowDataPtr record = RowOf(path) >= 0 ? List()->rowData(RowOf(path)) : nullptr;
+        if (const auto *cue = dynamic_cast<const CueResource *>(record ? record->res.get() : nullptr))
+            return cue->name;
+        if (const auto *button = dynamic_cast<const TriggerResource *>(record ? record->res.get() : nullptr))
+            return button->name;
+        return {};
+    }
+    // The records of the list under the folder that were read since it came back.
+    QStringList ReadSinceBack() const
+    {
+        QStringList read;
+        for (qsizetype i = backAt; i < fake.requests.size(); ++i)
+            if (fake.requests[i].method == "GET")
+                read << QString::fromLatin1(fake.requests[i].target).remove("/sdcard/shows/Demo/");
+        return read;
+    }
+    // The list's records of the folder on the card, by their paths, but the one edited, which keeps
+    // its edits and is not read over.
+    QStringList RecordsOnCard() const
+    {
+        QStringList records;
+        const QString extension = Page().record.section(u'.', -1);
+        for (const QString &file : Files(Page().path).keys()) {
+            const QString path = Page().path + file;
+            if (path.endsWith("." + extension) && path != Page().record &&
+                StringExtensions::PathDir(path) == StringExtensions::PathDir(Page().record))
+                records << path;
+        }
+        return records;
+    }
+    void Choose(SuperPopupMenu *menu, int64_t id)
+    {
+        ASSERT_NO_FATAL_FAILURE(UserChoices::ChooseMenuRow(menu, id));
+        ASSERT_TRUE(waitUntil([&] { return Settled(); }, 15000));
+    }
+
+    qsizetype backAt = 0;
+};
+
+// Another client moves the folder the page shows away and back: the page tells it gone once, in
+// words, whichever way it first hears of it; the navigation or the menus show what the card holds;
+// the folder's parent is listed no more than once for it, and nothing is read or written under it
+// once it is known gone, nor is an edit applied there. Moved back, it is learnt at the next look:
+// every record of it read, and an edit turns Apply on.
+TEST_P(GoneAndBackTest, AFolderMovedAwayIsToldGoneOnceAndLearntBackAtTheNextLook)
+{
+    const Shown &shown = Page();
+    ScriptedUi &ui = ScriptedUi::Instance();
+    bool edited = false;
+    switch (How()) {
+    case Heard::Store:
+        ASSERT_TRUE(Edit(shown));
+        edited = true;
+        ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
+        ASSERT_NO_FATAL_FAILURE(TakeAway(shown, Taken::Moved));
+        QTest::mouseClick(ApplyButton(), Qt::LeftButton);
+        break;
+    case Heard::Listing:
+        if (shown.folder == Folder::Station) {
+            // Another station shown meanwhile; this one chosen again lists its pages.
+            ASSERT_NO_FATAL_FAILURE(Choose(Stations()->StationMenu(), 1));
+            ASSERT_NO_FATAL_FAILURE(TakeAway(shown, Taken::Moved));
+            ASSERT_NO_FATAL_FAILURE(UserChoices::ChooseMenuRow(Stations()->StationMenu(), TestShow::kPagedStation));
+        } else if (shown.folder == Folder::StationPage) {
+            // Another page shown meanwhile; this one chosen again lists its buttons.
+            ASSERT_NO_FATAL_FAILURE(Choose(Stations()->PageMenu(), 5));
+            ASSERT_NO_FATAL_FAILURE(TakeAway(shown, Taken::Moved));
+            ASSERT_NO_FATAL_FAILURE(UserChoices::ChooseMenuRow(Stations()->PageMenu(), 1));
+        } else {
+            // Left, and shown again: its list is listed again.
+            ASSERT_TRUE(Leave());
+            ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
+            ASSERT_NO_FATAL_FAILURE(TakeAway(shown, Taken::Moved));
+            ASSERT_TRUE(EditorWindowTesting::ClickItem(window, shown.item, shown.parent));
+        }
+        break;
+    case Heard::Read:
+        ASSERT_NO_FATAL_FAILURE(TakeAway(shown, Taken::Moved));
+        ClickRow(RowOf(shown.other));
+        break;
+    case Heard::Counter:
+        ASSERT_NO_FATAL_FAILURE(TakeAway(shown, Taken::Moved));
+        Counters(2);
+        break;
+    }
+    ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") >= 1 && ShownNames(shown) == CardNames(shown) && Quiet(); },
+                          15000))
+        << ShownNames(shown).join(',').toStdString() << "\n" << Since(takenAt).join('\n').toStdString();
+    ASSERT_EQ(ui.CountOf("message"), 1) << ui.LastMessage().toStdString();
+    EXPECT_EQ(ui.messages.first().message, Told(shown));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(CurrentPage(window), page.data());
+    EXPECT_FALSE(ApplyButton()->isEnabled());
+    if (onCard) {
+        EXPECT_LE(Asked("PROPFIND", Parent()), 1) << Since(takenAt).join('\n').toStdString();
+        EXPECT_LE(Asked("PROPFIND", "/sdcard/shows/Demo/"), 1) << Since(takenAt).join('\n').toStdString();
+    }
+
+    // What a stack or zone told gone plays is asked no more.
+    const QByteArray poll = shown.folder == Folder::CueStack ? "/get.cgi?req=csi&name=" + shown.item.toUtf8()
+                                                              : "/get.cgi?req=pzi&name=" + shown.item.toUtf8();
+    if (onCard && !IsStation()) {
+        const qsizetype polled = fake.Targets().count(poll);
+        ASSERT_TRUE(StatusSeen());
+        ASSERT_TRUE(StatusSeen());
+        EXPECT_EQ(fake.Targets().count(poll), polled) << "polled while its folder is gone";
+    }
+
+    // An edit there is applied nowhere, and nothing more is read or written under the folder.
+    const qsizetype told = fake.requests.size();
+    // (A station chosen again has not shown its page's buttons yet.)
+    if (!edited && RowOf(shown.record) >= 0)
+        ASSERT_TRUE(Edit(shown));
+    EXPECT_FALSE(ApplyButton()->isEnabled());
+    QTest::mouseClick(ApplyButton(), Qt::LeftButton);
+    for (int row = 0; List() && row < List()->ListCount(); ++row)
+        if (row != RowOf(shown.record))
+            ClickRow(row);
+    if (RowOf(shown.record) >= 0)
+        ClickRow(RowOf(shown.record));
+    ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
+    for (qsizetype i = told; i < fake.requests.size(); ++i)
+        EXPECT_FALSE(fake.requests[i].target.startsWith("/sdcard/shows/Demo/" + shown.path.toUtf8()))
+            << fake.requests[i].method.constData() << " " << fake.requests[i].target.constData();
+    EXPECT_EQ(Writes(), How() == Heard::Store && onCard ? QStringList("PUT /sdcard/shows/Demo/" + shown.record)
+                                                       : QStringList())
+        << Since(takenAt).join('\n').toStdString();
+    EXPECT_FALSE(Exists(shown.path)) << "the folder came back";
+
+    // Moved back: the next look learns it, as the device's counter moves, or as the page is shown
+    // again (a station's), or another item of the navigation is chosen (a stack's or zone's page,
+    // which closes once left).
+    ASSERT_NO_FATAL_FAILURE(MoveBack());
+    if (How() == Heard::Counter) {
+        Counters(3);
+    } else if (IsStation()) {
+        ASSERT_TRUE(Leave());
+
+        ASSERT_TRUE(EditorWindowTesting::ClickItem(window, shown.item, shown.parent));
+    } else {
+        ASSERT_TRUE(EditorWindowTesting::ClickItem(window, shown.folder == Folder::CueStack ? "Intro" : "Side",
+                                                   shown.folder == Folder::CueStack ? "Cues" : "Presets"));
+        ASSERT_TRUE(waitUntil([&] { return EditorWindowTesting::Children(window, shown.parent).contains(shown.item) && Quiet(); },
+                              15000))
+            << EditorWindowTesting::Children(window, shown.parent).join(',').toStdString();
+        ASSERT_TRUE(ShowPage(shown));
+    }
+    ASSERT_TRUE(waitUntil([&] { return ShownNames(shown) == CardNames(shown) && RowOf(shown.record) >= 0 && Settled(); },
+                          15000))
+        << ShownNames(shown).join(',').toStdString() << "\n" << Since(backAt).join('\n').toStdString();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(CurrentPage(window), page.data());
+    EXPECT_EQ(NameOf(shown.other), "Again") << "read as the card holds it now\n" << Since(backAt).join('\n').toStdString();
+    if (onCard) {
+        for (const QString &record : RecordsOnCard())
+            EXPECT_TRUE(ReadSinceBack().contains(record)) << record.toStdString() << " not read\n"
+                                                          << Since(backAt).join('\n').toStdString();
+    }
+    ASSERT_TRUE(Edit(shown));
+    EXPECT_TRUE(ApplyButton()->isEnabled());
+    EXPECT_EQ(ui.CountOf("message"), 1) << ui.LastMessage().toStdString();
+    if (onCard && !IsStation()) {
+        const qsizetype polled = fake.Targets().count(poll);
+        EXPECT_TRUE(waitUntil([&] { return fake.Targets().count(poll) > polled; }, 15000)) << "polled again once back";
+    }
+}
+
+std::vector<BackCase> BackCases()
+{
+    std::vector<BackCase> cases;
+    for (const Shown &shown : {kShown[0], kShown[1], kPagedStation, kShown[3]}) {
+        for (const Heard heard : {Heard::Store, Heard::Listing, Heard::Read, Heard::Counter})
+            cases.emplace_back(shown, heard, Where::Controller);
+        for (const Heard heard : {Heard::Store, Heard::Read})
+            cases.emplace_back(shown, heard, Where::Project);
+    }
+    return cases;
+}
+
+std::string BackCaseName(const testing::TestParamInfo<BackCase> &info)
+{
+    static const char *const kHeard[] = {"Store", "Listing", "Read", "Counter"};
+    const auto &[shown, heard, where] = info.param;
+    return std::string(shown.name) + "_" + kHeard[int(heard)] + (where == Where::Controller ? "" : "_InAProject");
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, GoneAndBackTest, testing::ValuesIn(BackCases()), BackCaseName);
 
 // ---------------------------------------------------------------- what a listing still makes
 

@@ -223,8 +223,9 @@ TEST_F(PageMenuTest, DirtyPagesAreReadOneAtATime)
     EXPECT_TRUE(owner.errors.isEmpty()) << owner.errors.join(',').toStdString();
 }
 
-// A page that could not be read is not asked for again in the same listing: the owner is told, and
-// the loads go on with the pages after it even though the owner did not ask for them.
+// A page that could not be read is not asked for again in the same listing: its folder is looked for
+// first (the stations' folder, then the station's, listed from the top), the owner is told, and the
+// loads go on with the pages after it even though the owner did not ask for them.
 TEST_F(PageMenuTest, AnUnsavedPageIsSkippedAndAFailedLoadIsNotAskedForAgain)
 {
     PageOwner owner(*menu);
@@ -239,11 +240,11 @@ TEST_F(PageMenuTest, AnUnsavedPageIsSkippedAndAFailedLoadIsNotAskedForAgain)
     EXPECT_EQ(owner.errors, QStringList{"404 stations/1/p3/0.page"});
     EXPECT_FALSE(menu->rowData(1)->dirty);
     EXPECT_EQ(files->log, QStringList({"list stations/1/", "load stations/1/p2/0.page", "load stations/1/p3/0.page",
-                                       "load stations/1/p4/0.page"}));
+                                       "list stations/", "list stations/1/", "load stations/1/p4/0.page"}));
     EXPECT_TRUE(menu->rowData(0)->dirty) << "its edits wait to be stored";
     EXPECT_FALSE(menu->rowData(2)->dirty);
     EXPECT_FALSE(menu->RequestNextDirtyRow(&owner.reads));
-    EXPECT_EQ(files->log.size(), 4);
+    EXPECT_EQ(files->log.size(), 6);
 }
 
 TEST_F(PageMenuTest, ThePendingPageIsSelectedWhenTheListingEnds)

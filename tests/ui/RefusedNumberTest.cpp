@@ -219,7 +219,10 @@ TEST_P(RefusedNumberTest, ARefusedRenumberThenRevertShowsTheStoredNumberAndTheNe
     else
         EXPECT_TRUE(ui.LastMessage().startsWith(S().renumberedAs) && ui.LastMessage().endsWith(" could not be stored."))
             << ui.LastMessage().toStdString();
-    EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(DeviceCodes::NumberTaken));
+    // A station or a page is its folder: the other client's folder was there.
+    EXPECT_EQ(ui.messages.last().explanation,
+              S().what == Subject::What::Button ? DeviceErrorText(DeviceCodes::NumberTaken)
+                                                : QString("A folder of that name is there already, one the page did not show: it was kept, and nothing was moved."));
     EXPECT_EQ(FileOf(S().theirsPath), theirs) << "the other client's file is kept";
     EXPECT_EQ(FileOf(S().ownPath), own);
     // The number typed stays to apply.

@@ -536,7 +536,11 @@ void RecordWritesTest::Run(Case c)
         // refused for want of it tells the folder gone, in words, and nothing is written.
         ASSERT_TRUE(waitUntil([&] { return ui.messages.size() == questions + 1 && Quiet(); }, 15000))
             << ui.LastMessage().toStdString();
-        EXPECT_TRUE(ui.messages.last().message.endsWith(" is no longer on the card: it was moved or deleted there."))
+        // A project's folders are in the show's folder on this computer, not on a card.
+        const bool card = std::get<2>(GetParam()) == Transport::Controller;
+        EXPECT_TRUE(ui.messages.last().message.endsWith(card ? " is no longer on the card: it was moved or deleted there."
+                                                             : " is no longer in the show's folder: it was moved or "
+                                                               "deleted there."))
             << ui.LastMessage().toStdString();
         EXPECT_TRUE(ui.messages.last().explanation.contains(" is not stored")) << ui.LastMessage().toStdString();
         EXPECT_FALSE(Exists(p.folder)) << "the folder came back";
@@ -808,7 +812,8 @@ TEST_P(StationWritesTest, AStationsFolderMovesOnlyToANumberNothingHolds)
         ASSERT_TRUE(waitUntil([&] { return ui.messages.size() == 1 && StationListed(target, "Other Client") && Settled(); },
                               15000))
             << ui.LastMessage().toStdString();
-        EXPECT_EQ(ui.messages.first().explanation, DeviceErrorText(DeviceCodes::NumberTaken));
+        // A station is its folder: the other client's folder was there.
+        EXPECT_EQ(ui.messages.first().explanation, "A folder of that name is there already, one the page did not show: it was kept, and nothing was moved.");
         EXPECT_EQ(StationName(target), "Other Client");
         EXPECT_EQ(Read("stations/1/html/0.layout"), layout);
         EXPECT_TRUE(Exists("stations/1/station.cfg"));
@@ -865,7 +870,7 @@ TEST_P(StationWritesTest, APagesFolderMovesOnlyToANumberNothingHolds)
         ASSERT_TRUE(waitUntil([&] { return ui.messages.size() == 1 && page->PageMenu()->RowWithID(2) >= 0 && Settled(); },
                               15000))
             << ui.LastMessage().toStdString();
-        EXPECT_EQ(ui.messages.first().explanation, DeviceErrorText(DeviceCodes::NumberTaken));
+        EXPECT_EQ(ui.messages.first().explanation, "A folder of that name is there already, one the page did not show: it was kept, and nothing was moved.");
         EXPECT_EQ(Read("stations/3/p2/0.page"), other.StringValue()) << "the other client's page kept";
         EXPECT_EQ(Read("stations/3/p1/1.button"), button);
         EXPECT_EQ(Read("stations/3/html/1.layout"), layout) << "the layout stays with its page";
@@ -988,6 +993,57 @@ TEST_P(StationWritesTest, AShowGoneClosesTheWindowAndWritesNothing)
     ASSERT_NO_FATAL_FAILURE(RemoveShow());
     Click(page->ApplyButton());
     ASSERT_NO_FATAL_FAILURE(ExpectShowGoneClosed());
+}
+
+// A station renumbered takes its pages with it: the page menu and the pages' records follow its
+// folder, so that a page renumber refused afterwards, its Revert and the other client's page chosen
+// are read and listed where the station is now, never in the folder it left.
+TEST_P(StationWritesTest, ARenumberedStationsPagesFollowItsFolder)
+{
+    ScriptedUi &ui = ScriptedUi::Instance();
+    ASSERT_TRUE(Choose(TestShow::kPagedStation));
+    ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 1 && Settled(); }, 15000));
+    UserChoices::ClickListRow(page->NavigationList(), page->NavigationList()->FindRowByName("Station Settings"));
+    ASSERT_TRUE(page->stationPanel());
+    Retype(page->stationPanel()->NumberField, "6");
+    Click(page->ApplyButton());
+    ASSERT_TRUE(waitUntil([&] { return StationName(6) != "<none>" && !Exists("stations/3") && Settled(); }, 15000))
+        << ui.LastMessage().toStdString();
+    ASSERT_TRUE(ui.messages.isEmpty()) << ui.LastMessage().toStdString();
+    ASSERT_EQ(page->CurrentStationID(), 6);
+
+    // Another client gives the station a second page, which the menu does not show yet; the page
+    // shown, renumbered onto it, is refused.
+    PageResource other(0);
+    other.name = QStringLiteral("Other Client");
+    Write("stations/6/p2/0.page", other.StringValue());
+    const qsizetype mark = Mark();
+    UserChoices::ClickListRow(page->NavigationList(), page->NavigationList()->FindRowByName("Page Settings"));
+    ASSERT_TRUE(page->pagePanel());
+    ASSERT_TRUE(waitUntil([&] { return Settled(); }, 15000));
+    Retype(page->pagePanel()->NumberField, "2");
+    Click(page->ApplyButton());
+    ASSERT_TRUE(waitUntil([&] { return ui.messages.size() == 1 && page->PageMenu()->RowWithID(2) >= 0 && Settled(); },
+                          15000))
+        << ui.LastMessage().toStdString();
+    EXPECT_EQ(ui.LastMessage(), "Page 2 of \"Foyer Screen\" could not be stored.");
+    EXPECT_EQ(page->PageMenu()->RowWithID(1), 0) << "the page keeps its number";
+
+    // Revert reads the page where it is; the other client's page lists its buttons there.
+    Click(page->RevertButton());
+    ASSERT_TRUE(waitUntil([&] { return Settled(); }, 15000));
+    ASSERT_TRUE(page->pagePanel());
+    EXPECT_EQ(page->pagePanel()->NumberField->Text(), "1");
+    UserChoices::ChooseMenuRow(page->PageMenu(), 2);
+    ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 2 && Settled(); }, 15000));
+    const QStringList asked = Requests(mark);
+    for (const QString &request : asked)
+        EXPECT_FALSE(request.contains("stations/3/")) << request.toStdString();
+    if (!Offline()) {
+        EXPECT_TRUE(asked.contains("GET stations/6/p1/0.page")) << asked.join(", ").toStdString();
+        EXPECT_TRUE(asked.contains("PROPFIND stations/6/p2/")) << asked.join(", ").toStdString();
+    }
+    EXPECT_EQ(ui.messages.size(), 1) << ui.LastMessage().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, StationWritesTest, testing::Values(Transport::Controller, Transport::ProjectFolder),

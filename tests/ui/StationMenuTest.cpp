@@ -149,8 +149,10 @@ TEST_F(StationMenuTest, ListsAndLoadsAnOfflineProjectsStations)
     EXPECT_TRUE(menu.RequestNextDirtyRow(&reads));
     ASSERT_TRUE(waitUntil([&] { return events.endsWith("idle"); }));
     EXPECT_EQ(names, QStringList({"error stations/1/station.cfg", "Lobby"}));
-    EXPECT_EQ(owner.requests,
-              QStringList({"list stations/", "load stations/1/station.cfg", "load stations/2/station.cfg"}));
+    // The station whose record is missing is looked for in the stations' folder first: still listed,
+    // its failure goes to the page.
+    EXPECT_EQ(owner.requests, QStringList({"list stations/", "load stations/1/station.cfg", "list stations/",
+                                           "load stations/2/station.cfg"}));
 }
 
 TEST_F(StationMenuTest, LookupsOfAnEmptyMenu)

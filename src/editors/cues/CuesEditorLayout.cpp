@@ -91,7 +91,6 @@ void CuesEditorPanel::CreateControls()
     mObjectList->SelectionWillChange = [this](int lastRow, int) { return mRecords->SelectionWillChange(lastRow); };
     connect(mObjectList, &SuperListBox::UserChanged, this, &CuesEditorPanel::ObjectList_UserChanged);
     connect(mObjectList, &QVResourceListBox::DirectoryUpdated, this, &CuesEditorPanel::ObjectList_DirectoryUpdated);
-    connect(mObjectList, &QVResourceListBox::FolderGone, this, &CuesEditorPanel::ObjectList_FolderGone);
     connect(mObjectList, &QVResourceListBox::RowsPasted, this, &CuesEditorPanel::UpdateListCaption);
     connect(mObjectList, &QVResourceListBox::PasteNotStored, this, &CuesEditorPanel::ObjectList_PasteNotStored);
     connect(mObjectList, &QVResourceListBox::FailuresChanged, this, &CuesEditorPanel::UpdateListCaption);

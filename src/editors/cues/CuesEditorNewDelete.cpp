@@ -11,7 +11,7 @@
 void CuesEditorPanel::DoNewCue()
 {
     QVResourceListBox *list = ObjectList();
-    if (mFolderGone) {
+    if (folderGone()) {
         platform::Ui::Current().Beep();
         return;
     }
@@ -67,7 +67,7 @@ bool CuesEditorPanel::ForgetNeverStored(const std::shared_ptr<Resource> &record)
 void CuesEditorPanel::DeleteSelectedCue()
 {
     QVResourceListBox *list = ObjectList();
-    if (mFolderGone) {
+    if (folderGone()) {
         platform::Ui::Current().Beep();
         return;
     }
@@ -94,7 +94,7 @@ void CuesEditorPanel::DeleteSelectedCue()
 
 void CuesEditorPanel::DuplicateShowDialog()
 {
-    if (mFolderGone) {
+    if (folderGone()) {
         platform::Ui::Current().Beep();
         return;
     }

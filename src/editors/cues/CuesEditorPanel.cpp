@@ -12,6 +12,7 @@
 #include "model/CueResource.h"
 #include "model/ZoneResource.h"
 #include "panels/CueZonePanel.h"
+#include "panels/GoneFolders.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/RecordListController.h"
 #include "device/RequestReply.h"
@@ -106,6 +107,14 @@ void CuesEditorPanel::Event_PanelDidBecomeActive()
         files->RequestLoadResource(zone, reply);
     }
     mObjectList->path = (mCueIdiom ? QStringLiteral("cues/") : QStringLiteral("presets/")) + stackFolder;
+    // Shown: what was found there is looked for again, and the page hears what the window finds gone.
+    // A stack or zone found gone before is looked for again: the navigation shows what the card holds.
+    if (GoneFolders *record = GoneFolders::Of(files)) {
+        record->NewLook();
+        connect(record, &GoneFolders::FolderFoundGone, this, &CuesEditorPanel::FolderFoundGone, Qt::UniqueConnection);
+        connect(record, &GoneFolders::FolderFoundBack, this, &CuesEditorPanel::FolderFoundBack, Qt::UniqueConnection);
+        record->LookAgainWithin(CueStackFolderPrefix());
+    }
     // Only the default list's cues/ or presets/ is made by listing it: a stack's or zone's folder the
     // card no longer lists was taken away by another client, and the page is told it has gone.
     mObjectList->createMissingFolder(true);
@@ -116,15 +125,19 @@ void CuesEditorPanel::Event_PanelDidBecomeActive()
     mLastCueSeed = -1;
     if (DeviceStatus *device = deviceStatus())
         device->SystemStatusObserverAdd(this, QWidget::window());
-    mLive->Start();
+    if (!folderGone())
+        mLive->Start();
 }
 
 void CuesEditorPanel::Event_PanelDidResume()
 {
     // Shown again, the list shows what the card holds now, also from a device that keeps no change
     // counters.
+    if (GoneFolders *record = GoneFolders::Of(showFiles()))
+        record->NewLook();
     mObjectList->RefreshListing(-1);
-    mLive->Start();
+    if (!folderGone())
+        mLive->Start();
     if (DeviceStatus *device = deviceStatus())
         device->SystemStatusObserverAdd(this, QWidget::window());
     ShowZoneSettingsTabForIdiom();
@@ -147,7 +160,7 @@ bool CuesEditorPanel::Event_PanelWillBeSuspended()
     if (mCapturePanel)
         mCapturePanel->HandlePanelSuspended();
     // A page whose folder has gone is not kept: left, it closes, storing nothing.
-    if (mFolderGone)
+    if (folderGone())
         return false;
     if (touched())
         StoreUnasked(mObjectList->selectedRow());
@@ -180,7 +193,15 @@ void CuesEditorPanel::SystemStatusChanged(SystemStatus status, bool isActive)
     if (isActive) {
         const int64_t seed = status.resChangeSeed(mCueIdiom ? 0 : 4);
         if (seed != mLastCueSeed) {
-            if (mLastCueSeed != -1)
+            GoneFolders *record = GoneFolders::Of(showFiles());
+            if (mLastCueSeed != -1 && record) {
+                // The card changed: what was found there is looked for again, and a folder found
+                // gone is looked for in the stacks' or zones' folder, to be found back.
+                record->NewLook();
+                if (folderGone())
+                    record->LookAgain(StackFolder());
+            }
+            if (mLastCueSeed != -1 && !folderGone())
                 ObjectList()->RefreshListing(-1);
             mLastCueSeed = seed;
         }

@@ -158,10 +158,11 @@ public:
     // The zone's settings tab keeps its edits apart from the record's: both are stored.
     void StorePendingEdits() override;
     bool HasPendingEdits() const override;
-    bool StaysAfterItsItemLeft() const override { return mFolderGone; }
+    bool StaysAfterItsItemLeft() const override { return folderGone(); }
     void ItemLeftTheCard() override;
-    // The stack's or zone's folder has gone from the card: nothing more is read or stored there.
-    bool folderGone() const { return mFolderGone; }
+    // The stack's or zone's folder has gone from the card, as the window's record says: nothing more
+    // is read or stored there.
+    bool folderGone() const;
     void UpdateTouched(bool touched);
 
     // New and deleted (CuesEditorNewDelete.cpp).
@@ -212,21 +213,21 @@ private:
     void ObjectList_UserChanged();
     void ObjectList_PasteNotStored(const QVResourceListRowDataPtr &record);
     void ObjectList_DirectoryUpdated();
-    // The stack's or zone's folder has gone from the card (another client moved or deleted it): the
-    // user is told once, over the page if it is shown; nothing more is read or stored there; the
-    // navigation lists what the card holds, and the page stays, with what it holds unstored, until
-    // it is left.
-    void ObjectList_FolderGone();
-    // The same; listed: the navigation shows what the card holds already.
-    void FolderGone(bool listed);
+    // The stack's or zone's folder; none for the default list, whose folder is a kind's own.
+    QString StackFolder() const;
+    // The window's record found a folder gone (another client moved or deleted it): when it is the
+    // page's, the user is told once, over the page if it is shown; nothing more is read or stored
+    // there, nor polled; the navigation shows what the card holds, and the page stays, with what it
+    // holds unstored, until it is left. Found back while the page is shown, the page reads it again
+    // and stores there.
+    void FolderFoundGone(const QString &gone);
+    void FolderFoundBack(const QString &folder);
     // A store refused for want of the stack's or zone's folder: the folder is looked for, and the
     // user told either that it has gone or, once, told. False for any other failure, and for the
     // default list, whose folder the store makes.
     bool StoreFailed(const QString &told, const RequestOutcome &outcome);
     // The records whose edits the card does not have, as the message names them ("Cue 5").
     QStringList UnstoredRecords() const;
-    // Apply, "+", "-" and Duplicate store nothing into a folder that has gone.
-    void DisableStoring();
     // "-" deletes the selected row's file: it is enabled while a row that has one is selected.
     void EnableDeleteButton();
     QString ObjectList_GetCellText(const std::shared_ptr<Resource> &record, int64_t column);
@@ -302,7 +303,6 @@ private:
     // The folder the page lists is being moved: the page is about to give way to the stack's new
     // name, and what it still reads or lists there is gone once the move is done.
     bool mFolderMoving = false;
-    bool mFolderGone = false;
     // The page's stores, deletes and copies that the device has not answered yet.
     CueStackChanges mChanges;
     // What follows the device's acknowledgement of each of the page's own requests.

@@ -16,12 +16,13 @@
 #include "device/CmdContext.h"
 #include "device/DeviceCodes.h"
 #include "device/DeviceCommands.h"
+#include "device/DeviceStatus.h"
 #include "device/QVShowConfig.h"
 #include "device/RequestOutcome.h"
 #include "editors/cues/CuesEditorPanel.h"
 #include "model/CueResource.h"
 #include "panels/CueZonePanel.h"
-#include "panels/FolderPresence.h"
+#include "panels/GoneFolders.h"
 #include "panels/HostInterfaces.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/RecordListController.h"
@@ -128,77 +129,73 @@ void CuesEditorPanel::ObjectList_DirectoryUpdated()
     EnableDeleteButton();
 }
 
-void CuesEditorPanel::ObjectList_FolderGone()
+QString CuesEditorPanel::StackFolder() const
 {
-    FolderGone(false);
+    // The default list's folder is a kind's own, which its listing makes: it never goes.
+    return mStackName.isEmpty() ? QString() : CueStackFolderPrefix() + mStackName + u'/';
+}
+
+bool CuesEditorPanel::folderGone() const
+{
+    const GoneFolders *record = GoneFolders::Of(showFiles());
+    return record && !StackFolder().isEmpty() && record->IsGone(StackFolder());
 }
 
 void CuesEditorPanel::ItemLeftTheCard()
 {
     // A rename of the page's own folder takes its item too: that folder is the user's, under its new name.
-    if (!mFolderMoving)
-        FolderGone(true);
+    if (GoneFolders *record = GoneFolders::Of(showFiles()); record && !mFolderMoving && !StackFolder().isEmpty())
+        record->FoundGone(StackFolder());
 }
 
 bool CuesEditorPanel::StoreFailed(const QString &told, const RequestOutcome &outcome)
 {
-    if (mStackName.isEmpty() || !outcome.refusedWith(DeviceCodes::Conflict))
-        return false;
-    // Told already.
-    if (mFolderGone)
-        return true;
-    const QString folder = CueStackFolderPrefix() + mStackName + u'/';
-    const QPointer<CuesEditorPanel> self(this);
-    FolderPresence::Look(
-        this, [self] { return self ? self->showFiles() : nullptr; }, folder,
-        [self, told, outcome](const FolderPresence::Result &result) {
-            if (!self)
-                return;
-            if (result.found == FolderPresence::Found::Gone)
-                self->FolderGone(false);
-            else
-                DeferredNotice::TellFailure(self, told, outcome);
-        });
-    return true;
+    GoneFolders *record = GoneFolders::Of(showFiles());
+    return record && !StackFolder().isEmpty() && record->TellUnlessGone(this, StackFolder(), told, outcome);
 }
 
-void CuesEditorPanel::FolderGone(bool listed)
+void CuesEditorPanel::FolderFoundGone(const QString &gone)
 {
-    // The default list's folder is a kind's own, which its listing makes.
-    if (mStackName.isEmpty() || mFolderGone)
+    if (StackFolder().isEmpty() || !GoneFolders::Holds(gone, StackFolder()))
         return;
-    mFolderGone = true;
-    mObjectList->FolderHasGone(true);
+    // What it plays is asked no more.
+    mLive->Stop();
     // The record shown with its edits counts as one not stored, shown or not.
     if (const QVResourceListRowDataPtr shown = mObjectList->rowData(mObjectList->selectedRow());
         shown && touched() && shown->res && shown->res == std::static_pointer_cast<Resource>(mCue))
         shown->unstored = true;
-    DisableStoring();
+    UpdateTouched(touched());
+    EnableDeleteButton();
     const QString kind = CueStackKindWord();
-    const QString message =
-        QStringLiteral("The %1 \"%2\" is no longer on the card: it was moved or deleted there.").arg(kind, mStackName);
-    const QStringList unstored = UnstoredRecords();
-    QString explanation;
-    if (unstored.isEmpty()) {
-        explanation = QStringLiteral("Nothing more is read or stored there. The navigation list shows the %1s the "
-                                     "card holds now.")
-                          .arg(kind);
-    } else {
-        QString named = unstored.first();
-        for (qsizetype i = 1; i < unstored.size(); ++i)
-            named += (i + 1 == unstored.size() ? QStringLiteral(" and ") : QStringLiteral(", ")) + unstored[i];
-        explanation = QStringLiteral("%1 %2 not stored: the changes stay on this page until you leave it, and "
-                                     "nothing is stored there.")
-                          .arg(named, unstored.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"));
-    }
-    // Over the page the user is looking at; a page out of sight just leaves with its item.
-    if (isVisible())
-        DeferredNotice::Tell(this, message, explanation);
-    else
-        qCInfo(lcUi).noquote() << message << explanation;
-    if (CueStackList *stacks = cueStacks(); stacks && !listed) {
+    const DeviceStatus *device = deviceStatus();
+    GoneFolders::Tell(this, {.what = QStringLiteral("The %1 \"%2\"").arg(kind, mStackName),
+                             .offline = device && device->IsOffline(),
+                             .unstored = UnstoredRecords(),
+                             .shows = QStringLiteral("The navigation list shows the %1s").arg(kind),
+                             .until = QStringLiteral("leave it")});
+    // The look listed the stacks for the navigation; one found gone otherwise leaves it now.
+    if (CueStackList *stacks = cueStacks())
         stacks->CueStackDeleted(mCueIdiom, mStackName);
-        stacks->RefreshCueStacks();
+}
+
+void CuesEditorPanel::FolderFoundBack(const QString &folder)
+{
+    if (StackFolder().isEmpty() || !GoneFolders::Holds(folder, StackFolder()))
+        return;
+    // The card holds the folder again: the page reads it as the card has it, and stores there.
+    qCInfo(lcUi).noquote() << "the" << CueStackKindWord() << mStackName << "is on the card again";
+    // Every row is read again but the one shown with edits, which keeps them.
+    for (int row = 0; row < mObjectList->ListCount(); ++row)
+        if (const QVResourceListRowDataPtr record = mObjectList->rowData(row);
+            record && record->res && !record->unstored && !(touched() && record->res == std::static_pointer_cast<Resource>(mCue)))
+            record->dirty = true;
+    mObjectList->RefreshListing(-1);
+    UpdateTouched(touched());
+    EnableDeleteButton();
+    if (isVisible()) {
+        mLive->Start();
+        if (NavigationChoice *choice = navigation())
+            choice->SelectItemByName(mStackName, mCueIdiom ? QStringLiteral("Cues") : QStringLiteral("Presets"));
     }
 }
 
@@ -222,18 +219,11 @@ QStringList CuesEditorPanel::UnstoredRecords() const
     return names;
 }
 
-void CuesEditorPanel::DisableStoring()
-{
-    mApplyButton->setEnabled(false);
-    mNewButton->setEnabled(false);
-    mDeleteButton->setEnabled(false);
-}
-
 // A new record never stored is deleted as any other: its row goes, and nothing reaches the device.
 void CuesEditorPanel::EnableDeleteButton()
 {
     const QVResourceListRowDataPtr record = mObjectList->rowData(mObjectList->selectedRow());
-    mDeleteButton->setEnabled(record && record->res && !mFolderGone);
+    mDeleteButton->setEnabled(record && record->res && !folderGone());
 }
 
 bool CuesEditorPanel::ObjectList_IsResourceUnsaved(const std::shared_ptr<Resource> &record)
@@ -376,7 +366,7 @@ void CuesEditorPanel::ObjectList_UserChanged()
         ClearRecordFields();
     else
         CopyToFields(rowRecord->res, false);
-    mDeleteButton->setEnabled(!mFolderGone);
+    mDeleteButton->setEnabled(!folderGone());
     // A record the device has not taken (new, or a store that failed) keeps its edits: it is shown
     // touched and never read over. One whose store is under way is not read over either, but what it
     // holds is on its way to the device, not an edit.

@@ -130,8 +130,10 @@ void CuesEditorPanel::UpdateTouched(bool isTouched)
     const bool isNew = mPending.Number() >= 0;
     mRecords->ShowTouched(isTouched, isNew, hasCopy);
     // Nothing is stored into a folder that has gone.
-    if (mFolderGone)
+    const bool gone = folderGone();
+    if (gone)
         ApplyButton()->setEnabled(false);
+    mNewButton->setEnabled(!gone);
     if (mCapturePanel)
         mCapturePanel->ChangeTouchedState(isTouched, isNew);
 }
@@ -148,13 +150,13 @@ void CuesEditorPanel::OverrideTouchedHandler(CueZonePanel *sender, bool isTouche
     ApplyButton()->setText(QStringLiteral("Apply"));
     RevertButton()->setText(QStringLiteral("Revert"));
     ApplyButton()->setDefault(true);
-    ApplyButton()->setEnabled(isTouched && !mFolderGone);
+    ApplyButton()->setEnabled(isTouched && !folderGone());
     RevertButton()->setEnabled(isTouched);
 }
 
 void CuesEditorPanel::ApplyButton_Action()
 {
-    if (mFolderGone)
+    if (folderGone())
         return;
     if (mTouchedOverride) {
         if (mZonePanel)
@@ -167,7 +169,7 @@ void CuesEditorPanel::ApplyButton_Action()
 void CuesEditorPanel::StorePendingEdits()
 {
     // What a folder that has gone held unstored stays so: the closing asks about it.
-    if (mFolderGone)
+    if (folderGone())
         return;
     if (mZonePanel && mZonePanel->touched())
         mZonePanel->DoApply();
@@ -234,7 +236,7 @@ void CuesEditorPanel::RevertButton_Action()
 
 void CuesEditorPanel::DoApply(int row)
 {
-    if (mFolderGone) {
+    if (folderGone()) {
         // Told when the folder went: the edits stay here, stored nowhere.
         if (const QVResourceListRowDataPtr data = ObjectList()->rowData(row); data && data->res && touched())
             data->unstored = true;
@@ -293,12 +295,6 @@ void CuesEditorPanel::RowGone(const QVResourceListRowDataPtr &record)
     if (record->res && std::static_pointer_cast<Resource>(mCue) == record->res && list->selectedRow() < 0)
         ClearRecordFields();
     UpdateListCaption();
-    // The file may have gone with the stack's or zone's folder (moved, deleted, a card made afresh):
-    // listed again, unless a listing of it is under way, a folder the card no longer holds is told
-    // gone, and nothing more is read there. The default list's folder is a kind's own, which its
-    // listing makes.
-    if (!mStackName.isEmpty() && !mFolderGone && !list->ListingUnderWay())
-        list->RefreshListing(-1);
 }
 
 void CuesEditorPanel::RequestNextRecord()

@@ -23,6 +23,7 @@
 #include "model/Resource.h"
 #include "model/StationResource.h"
 #include "model/TriggerResource.h"
+#include "panels/GoneFolders.h"
 #include "panels/NumberedRecordStorer.h"
 #include "panels/ObjectStore.h"
 #include "panels/QVPageMenu.h"
@@ -163,9 +164,10 @@ bool StationsEditorPanel::VerifyResourceChange(const FolderSettings &before, con
 
 void StationsEditorPanel::DoApply(const QVResourceListRowDataPtr &rowData, bool newStationAfter)
 {
-    // Nothing is stored into a station or page that has gone from the card: the user was told.
-    if (!mGoneShown.isEmpty() || (rowData && rowData->res && UnderGoneFolder(rowData->res->Path()))) {
-        qCInfo(lcUi) << "nothing is stored into" << mGoneShown << "which has gone from the card";
+    // Nothing is stored into a station or page that has gone from the card: the user was told. What
+    // lies beside it is stored as ever.
+    if (const QString path = rowData && rowData->res ? rowData->res->Path() : mViewPath; IsGone(path)) {
+        qCInfo(lcUi) << "nothing is stored into" << path << "which has gone from the card";
         return;
     }
     if (!rowData) {
@@ -216,6 +218,7 @@ void StationsEditorPanel::RefuseStationChange(const QVResourceListRowDataPtr &ro
     if (numberNow != numberBefore && mStationMenu->RenumberStation(numberNow, numberBefore)) {
         // The menu goes back to the number the device still has the folder under.
         rowData->res->directory = QStringLiteral("stations/%1/").arg(numberBefore);
+        FollowStationFolder(rowData->res->directory);
         mStationMenu->SortByRowTag();
         mStationMenu->itemIndex(numberBefore);
     }
@@ -256,6 +259,7 @@ void StationsEditorPanel::ApplyStation(const QVResourceListRowDataPtr &rowData, 
         st->resID = n;
         st->newResID = -1;
         st->directory = QStringLiteral("stations/%1/").arg(n);
+        FollowStationFolder(st->directory);
         mStationMenu->SortByRowTag();
         mStationMenu->itemIndex(n);
         renumbered = true;
@@ -733,12 +737,24 @@ QString StationsEditorPanel::FileTitle(const QString &path) const
 }
 
 void StationsEditorPanel::TellNotDone(const RequestOutcome &outcome, const QString &what, const QString &done,
-                                      const QString &part)
+                                      const QString &part, const QString &path)
 {
     const QString detail = part.isEmpty() || part == what ? QString() : QStringLiteral(" (%1)").arg(part);
-    DeferredNotice::TellFailure(
-        this, ChangeFailureText(outcome, what + QStringLiteral(" could not be ") + done + detail + u'.', {what, done}),
-        outcome);
+    const QString told =
+        ChangeFailureText(outcome, what + QStringLiteral(" could not be ") + done + detail + u'.', {what, done});
+    // A write refused for want of its station's or page's folder is told once the folder is looked
+    // for: one found gone is told as that.
+    const QString written = path.section(u',', -1);
+    if (GoneFolders *record = Gone(); record && record->TellUnlessGone(this, GoneFolders::FolderOf(written), told, outcome))
+        return;
+    // A folder moved onto one that is there: the card's, kept.
+    if (ObjectStore::FoundFileThere(outcome) && written.endsWith(u'/')) {
+        DeferredNotice::Tell(this, told,
+                             QStringLiteral("A folder of that name is there already, one the page did not show: it "
+                                            "was kept, and nothing was moved."));
+        return;
+    }
+    DeferredNotice::TellFailure(this, told, outcome);
 }
 
 bool StationsEditorPanel::TellFirstFailure(const QString &what, const QString &done, bool withPart)
@@ -746,7 +762,7 @@ bool StationsEditorPanel::TellFirstFailure(const QString &what, const QString &d
     if (mFileQueue->Failures().isEmpty())
         return false;
     const StationFileQueue::Failure &first = mFileQueue->Failures().first();
-    TellNotDone(first.outcome, what, done, withPart ? FileTitle(first.path) : QString());
+    TellNotDone(first.outcome, what, done, withPart ? FileTitle(first.path) : QString(), first.path);
     return true;
 }
 
@@ -763,12 +779,32 @@ bool StationsEditorPanel::FolderMoveRefused(const QString &movedTo) const
            failures.first().path.contains(movedTo);
 }
 
+void StationsEditorPanel::FollowStationFolder(const QString &folder)
+{
+    // The pages shown are the station's wherever its folder goes: their menu and records follow it.
+    const QString from = mPageMenu->path;
+    if (from == folder)
+        return;
+    mPageMenu->path = folder;
+    for (int64_t row = 0; row < mPageMenu->PageCount(); ++row) {
+        const QVPageMenu::RowData record = mPageMenu->rowData(row);
+        if (!record || !record->res)
+            continue;
+        record->res->directory = folder + QStringLiteral("p%1/").arg(record->resID);
+        if (record->resCopy)
+            record->resCopy->directory = record->res->directory;
+    }
+    if (!from.isEmpty() && mShownFolder.startsWith(from))
+        mShownFolder = folder + mShownFolder.mid(from.size());
+}
+
 void StationsEditorPanel::PutBackStationNumber(const std::shared_ptr<Resource> &station, int64_t numberBefore,
                                                int64_t typed)
 {
     const int row = mStationMenu->RowWithResource(station);
     if (row >= 0 && mStationMenu->RenumberStation(typed, numberBefore)) {
         station->directory = QStringLiteral("stations/%1/").arg(numberBefore);
+        FollowStationFolder(station->directory);
         // The number typed stays typed, for the user to mend.
         station->newResID = typed;
         mStationMenu->SortByRowTag();
@@ -818,7 +854,8 @@ void StationsEditorPanel::DoApplyCallback(const QVariant &userData)
     if (!mFileQueue->AllStored()) {
         // Not all of it reached the device: the row stays edited, and the user hears of it once.
         const StationFileQueue::Failure &first = failures.first();
-        TellNotDone(first.outcome, FailureTitle(rowData ? rowData->res : nullptr, first.path), QStringLiteral("stored"));
+        TellNotDone(first.outcome, FailureTitle(rowData ? rowData->res : nullptr, first.path), QStringLiteral("stored"), {},
+                    first.path);
         // A station that was never stored stays new: saved again, it is made again from its folders.
         if (wasNew && rowData && std::dynamic_pointer_cast<StationResource>(rowData->res))
             mNewResource = rowData->res->resID;
@@ -1001,29 +1038,41 @@ void StationsEditorPanel::RepairStationWebFolder(int64_t stationID, const Reques
     const auto station = std::dynamic_pointer_cast<StationResource>(mStationMenu->GetResourceByID(stationID));
     if (!station)
         return;
-    // Made only for a station the card still lists: one moved away has its folder there.
-    if (WaitForFolder(QStringLiteral("stations/%1/").arg(stationID),
-                      [this, stationID, outcome, path] { RepairStationWebFolder(stationID, outcome, path); }))
-        return;
-    // Showing a station may probe its folder more than once before the first repair has run: make it once.
-    if (!mFileQueue->Busy())
-        mWebFolderRepairs.clear();
-    if (mWebFolderRepairs.contains(stationID))
-        return;
-    mWebFolderRepairs.insert(stationID);
-    qCInfo(lcUi).noquote() << QStringLiteral("Received error %1 for %2").arg(outcome.code()).arg(path)
-                           << "  > Queueing create html and layout";
-    const bool idle = !mFileQueue->Busy();
     const QString folder = QStringLiteral("stations/%1/").arg(stationID);
-    AddQueue(FileQueueItem::CreateDirectory(folder + QStringLiteral("html/"), nullptr));
-    // The station record is not stored here: it keeps its viewport, and stays as loaded. A layout
-    // another client gave the folder since it was found missing is kept: the folder is whole.
-    const QString layoutPath = folder + QStringLiteral("html/0.layout");
-    ShowWrite layout = ShowWrite::StoreFile(layoutPath, StationFolderTexts::BlankLayout(*station));
-    layout.OnTaken(ShowWrite::Taken::Keep);
-    AddQueue(FileQueueItem::Write(layout, QStringLiteral("Store ") + layoutPath, nullptr));
-    if (idle) {
-        OpenFileProgressModal(QStringLiteral("Updating Station\u2026"));
-        ProcessFileQueue();
+    const QPointer<StationsEditorPanel> self(this);
+    const auto repair = [self, stationID, outcome, path, folder, station] {
+        // Showing a station may probe its folder more than once before the first repair has run:
+        // make it once.
+        if (!self || self->IsGone(folder))
+            return;
+        if (!self->mFileQueue->Busy())
+            self->mWebFolderRepairs.clear();
+        if (self->mWebFolderRepairs.contains(stationID))
+            return;
+        self->mWebFolderRepairs.insert(stationID);
+        qCInfo(lcUi).noquote() << QStringLiteral("Received error %1 for %2").arg(outcome.code()).arg(path)
+                               << "  > Queueing create html and layout";
+        const bool idle = !self->mFileQueue->Busy();
+        self->AddQueue(FileQueueItem::CreateDirectory(folder + QStringLiteral("html/"), nullptr));
+        // The station record is not stored here: it keeps its viewport, and stays as loaded. A layout
+        // another client gave the folder since it was found missing is kept: the folder is whole.
+        const QString layoutPath = folder + QStringLiteral("html/0.layout");
+        ShowWrite layout = ShowWrite::StoreFile(layoutPath, StationFolderTexts::BlankLayout(*station));
+        layout.OnTaken(ShowWrite::Taken::Keep);
+        self->AddQueue(FileQueueItem::Write(layout, QStringLiteral("Store ") + layoutPath, nullptr));
+        if (idle) {
+            self->OpenFileProgressModal(QStringLiteral("Updating Station\u2026"));
+            self->ProcessFileQueue();
+        }
+    };
+    // Made only for a station the card still lists: one moved away has its folder there.
+    GoneFolders *record = Gone();
+    if (!record) {
+        repair();
+        return;
     }
+    record->Look(folder, this, [repair](const GoneFolders::Result &result) {
+        if (result.found != GoneFolders::Found::Gone)
+            repair();
+    });
 }

@@ -62,7 +62,8 @@ void StationsEditorPanel::EnumerateButtonResourcesCallback()
 
 void StationsEditorPanel::DoResourceAdd()
 {
-    if (!IsVariableButtonStation()) {
+    // Nothing is added to a station or page that has gone.
+    if (!IsVariableButtonStation() || IsGone(PagePath())) {
         platform::Ui::Current().Beep();
         return;
     }
@@ -109,9 +110,8 @@ void StationsEditorPanel::DoResourceAdd()
 
 void StationsEditorPanel::DoResourceDelete()
 {
-    if (RefusedForGoneFolder())
-        return;
-    if (!IsVariableButtonStation()) {
+    // Nothing is deleted from a station or page that has gone.
+    if (!IsVariableButtonStation() || IsGone(mViewPath)) {
         platform::Ui::Current().Beep();
         return;
     }

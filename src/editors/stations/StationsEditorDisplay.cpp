@@ -1,6 +1,8 @@
 #include <QHash>
 #include <algorithm>
+#include <utility>
 
+#include "base/Numbers.h"
 #include "controls/ListControlFillerBar.h"
 #include "controls/SuperPushButton.h"
 #include "controls/SuperSpriteButton.h"
@@ -20,6 +22,7 @@
 #include "model/PortResource.h"
 #include "model/StationResource.h"
 #include "model/TriggerResource.h"
+#include "panels/GoneFolders.h"
 #include "panels/QVPageMenu.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/QVStationMenu.h"
@@ -112,7 +115,7 @@ QString StationsEditorPanel::PagePath() const
 bool StationsEditorPanel::IsUnsaved(const std::shared_ptr<Resource> &res) const
 {
     // What has gone from the card leaves the menus, edits or not.
-    if (!res || UnderGoneFolder(res->Path()))
+    if (!res || IsGone(res->Path()))
         return false;
     if (res->resID == mNewResource && std::dynamic_pointer_cast<StationResource>(res)) {
         // The new station's own record; one another client stored under its number is read.
@@ -133,7 +136,7 @@ void StationsEditorPanel::ShowStation(int64_t number)
     mPageMenu->path = QStringLiteral("stations/%1/").arg(number);
     mCheckingRows = false;
     mPageMenu->RemoveAllRows();
-    LeaveGoneFolder();
+    ShowFolder(mPageMenu->path);
     if (!station) {
         qCWarning(lcUi) << "station" << number << "has no row to show";
         ShowNoStation();
@@ -167,6 +170,7 @@ void StationsEditorPanel::ChangeNavigationToPage(int64_t number)
 {
     if (mPageMenu->RowWithID(number) < 0)
         return;
+    ShowFolder(StationPath() + QStringLiteral("p%1/").arg(number));
     int section = -1;
     int item = -1;
     mNavigationList->GetSectionedSelection(section, item);
@@ -211,6 +215,9 @@ int StationsEditorPanel::InsertNavigationRow(int row, const std::shared_ptr<Reso
 
 void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResource> &station, bool keepSelection)
 {
+    // A station that has gone stays shown, chosen in no menu, as it was until another is chosen.
+    if (!station && IsGone(mShownFolder))
+        return;
     int section = -1;
     int item = -1;
     if (keepSelection)
@@ -230,7 +237,8 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
         known.insert(record->res->ClassName() + u'|' + QString::number(record->res->resType) + u'|' +
                          record->res->Path(),
                      record);
-        if (record->unstored || record->storing > 0 || IsUnsaved(record->res))
+        // The rows of a page that has gone stay as they were, read no more: no listing brings them.
+        if (record->unstored || record->storing > 0 || IsUnsaved(record->res) || IsGone(record->res->Path()))
             edited.push_back(record);
     }
     mNavigationList->DeleteAllRows();
@@ -238,6 +246,8 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
     mButtonsAwaitPage = false;
     mButtonListingFolder.clear();
     mListedButtons.clear();
+    mListedModified.clear();
+    mKnownButtons.clear();
     mButtonsFoundGone.clear();
     mHighestButtonID = 0;
     if (!station)
@@ -245,7 +255,10 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
 
     const QString category = QString::number(station->resID);
     const QString stationFolder = QStringLiteral("stations/%1/").arg(station->resID);
-    const int64_t page = CurrentPageID();
+    int64_t page = CurrentPageID();
+    // A page that has gone stays shown, chosen in no menu, until another is chosen.
+    if (page < 0 && station->hasPages() && IsGone(mShownFolder) && mShownFolder.startsWith(stationFolder + u'p'))
+        page = platform::LeadingInteger(mShownFolder.mid(stationFolder.size() + 1));
     const QString buttonFolder = station->hasPages() && page >= 0 ? stationFolder + QStringLiteral("p%1/").arg(page)
                                                                    : stationFolder;
     mNavigationList->AddRow(QStringLiteral("-Station"));
@@ -317,6 +330,12 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
             }
             // The listing brings the files; the rows holding edits stay meanwhile, in number order.
             std::sort(edited.begin(), edited.end(), [](const auto &a, const auto &b) { return a->resID < b->resID; });
+            for (const QVResourceListRowDataPtr &record : std::as_const(known)) {
+                const auto *listed = dynamic_cast<const TriggerResource *>(record->res.get());
+                if (listed && listed->resType == 0 && record->res->directory == buttonFolder &&
+                    std::find(edited.begin(), edited.end(), record) == edited.end())
+                    mKnownButtons.insert(record->resID, record);
+            }
             for (const QVResourceListRowDataPtr &record : edited) {
                 const auto *listed = dynamic_cast<const TriggerResource *>(record->res.get());
                 if (!listed || listed->resType != 0 || record->res->directory != buttonFolder)
@@ -327,7 +346,8 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
                 mNavigationList->RefreshRow(row, false);
                 mHighestButtonID = std::max(mHighestButtonID, record->resID);
             }
-            ListButtons();
+            if (!IsGone(buttonFolder))
+                ListButtons();
         }
     }
     if (station->contacts() > 0) {
@@ -367,8 +387,8 @@ void StationsEditorPanel::ListButtons()
 {
     const QString folder = mButtonListingFolder;
     auto *reply = RequestReply::ForListing(this, QStringLiteral("the listing of ") + folder);
-    reply->entryListed = [this](const QString &path, const QDateTime &, qint64, bool isFolder) {
-        ButtonFileListed(path, isFolder);
+    reply->entryListed = [this](const QString &path, const QDateTime &modified, qint64, bool isFolder) {
+        ButtonFileListed(path, modified, isFolder);
     };
     reply->listingEnded = [this, folder] {
         // Only the folder of the buttons shown says which of their rows have gone.
@@ -390,19 +410,9 @@ bool StationsEditorPanel::KeepRowWithoutFile(const QVResourceListRowDataPtr &rec
     const auto *trigger = dynamic_cast<const TriggerResource *>(record->res.get());
     const bool listedButton = trigger && trigger->resType == 0 && IsVariableButtonStation() &&
                               !mButtonListingFolder.isEmpty();
-    // Read no more: the row's answer has come.
+    // Read no more: the row's answer has come. Its folder is on the card: the list looked first.
     record->dirty = false;
     record->loading = false;
-    // The station or page may have gone with the file: the card is looked at before anything else.
-    const std::weak_ptr<QVResourceListRowData> held = record;
-    if (WaitForFolder(StringExtensions::PathDir(record->res->Path()), [this, held] {
-            if (const QVResourceListRowDataPtr found = held.lock())
-                KeepRowWithoutFile(found);
-            ResumeHeldReads();
-        })) {
-        HoldBackReads(StringExtensions::PathDir(record->res->Path()));
-        return true;
-    }
     const int row = mNavigationList->RowOfRecord(record);
     // A row of a list built again since shows nothing any more.
     if (row < 0)
@@ -518,15 +528,19 @@ void StationsEditorPanel::SystemStatusChanged(SystemStatus status, bool isActive
         return;
     const int64_t seed = status.resChangeSeed(5);
     if (mLastTriggerSeed != -1 && seed != mLastTriggerSeed) {
-        // Buttons and contacts changed on the device: their rows are read again, and a folder found
-        // there before is looked for again at the next file found gone.
-        mFoldersThere.clear();
+        // Buttons and contacts changed on the device: their rows are read again, a folder found there
+        // before is looked for again at the next file found gone, and the station or page shown
+        // that has gone is looked for to be found back.
+        if (GoneFolders *record = Gone()) {
+            record->NewLook();
+            record->LookAgain(mShownFolder);
+        }
         bool marked = false;
         for (int row = 0; row < mNavigationList->ListCount(); ++row) {
             const QVResourceListRowDataPtr record = mNavigationList->rowData(row);
             // A row holding edits the device has not taken is not read over.
             if (record->res && !record->unstored && std::dynamic_pointer_cast<TriggerResource>(record->res) &&
-                !UnderGoneFolder(record->res->Path())) {
+                !IsGone(record->res->Path())) {
                 record->dirty = true;
                 marked = true;
             }

@@ -1,110 +1,67 @@
 #include <algorithm>
+#include <utility>
 
 #include "base/Numbers.h"
+#include "base/Text.h"
 #include "controls/SuperPushButton.h"
 #include "core/Logging.h"
 #include "core/StringExtensions.h"
+#include "device/DeviceStatus.h"
 #include "editors/stations/StationsEditorPanel.h"
 #include "model/OutputResource.h"
 #include "model/PageResource.h"
 #include "model/PortResource.h"
 #include "model/StationResource.h"
 #include "model/TriggerResource.h"
-#include "panels/FolderPresence.h"
+#include "panels/GoneFolders.h"
 #include "panels/QVPageMenu.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/QVStationMenu.h"
-#include "platform/Ui.h"
-#include "support/DeferredNotice.h"
 
-// A station or a page that another client moved or deleted on the card while the page shows it.
+// A station or a page that another client moved or deleted on the card while the page shows it, as
+// the window's record of what has gone finds it, and found back.
 
 namespace {
 
-bool StationsGoneUnder(const QString &path, const QString &folder)
+// "stations/3/p1/": the station's number, and the page's (-1 for a station's own folder).
+std::pair<int64_t, int64_t> StationsGoneNumbers(const QString &folder)
 {
-    return !folder.isEmpty() && path.startsWith(folder, Qt::CaseInsensitive);
+    const QStringList parts = StringExtensions::PathStripTrailingSlash(folder).split(u'/', Qt::SkipEmptyParts);
+    return {platform::LeadingInteger(parts.value(1)), parts.size() > 2 ? platform::LeadingInteger(parts.value(2).mid(1)) : -1};
 }
 
 } // namespace
 
-bool StationsEditorPanel::UnderGoneFolder(const QString &path) const
+GoneFolders *StationsEditorPanel::Gone() const
 {
-    for (const QString &gone : mGoneFolders)
-        if (StationsGoneUnder(path, gone))
-            return true;
-    return false;
+    return GoneFolders::Of(showFiles());
 }
 
-bool StationsEditorPanel::WaitForFolder(const QString &folder, std::function<void()> then)
+bool StationsEditorPanel::IsGone(const QString &path) const
 {
-    if (UnderGoneFolder(folder))
-        return true;
-    if (mFoldersThere.contains(folder) || !FolderPresence::Lookable(folder))
-        return false;
-    const bool looking = mFolderLooks.contains(folder);
-    mFolderLooks[folder].push_back(std::move(then));
-    if (looking)
-        return true;
-    FolderPresence::Look(
-        this, [this]() -> ShowFileRequests * { return showFiles(); }, folder,
-        [this, folder](const FolderPresence::Result &result) {
-            const std::vector<std::function<void()>> waiting = mFolderLooks.take(folder);
-            if (result.found == FolderPresence::Found::Gone) {
-                FolderFoundGone(result.gone);
-                return;
-            }
-            // Listed, or not known: what waited goes on as it would have.
-            if (result.found == FolderPresence::Found::Unknown)
-                qCWarning(lcUi).noquote() << "the look for" << folder << "failed:" << DescribeOutcome(result.outcome);
-            mFoldersThere.insert(folder);
-            for (const std::function<void()> &next : waiting)
-                if (next)
-                    next();
-        });
-    return true;
+    const GoneFolders *record = Gone();
+    return record && !path.isEmpty() && record->IsGone(path);
 }
 
-void StationsEditorPanel::HoldBackReads(const QString &folder)
+void StationsEditorPanel::HearGoneFolders()
 {
-    for (int row = 0; row < mNavigationList->ListCount(); ++row) {
-        const QVResourceListRowDataPtr record = mNavigationList->rowData(row);
-        if (record && record->res && record->dirty && StationsGoneUnder(record->res->Path(), folder)) {
-            record->dirty = false;
-            mHeldBack.push_back(record);
-        }
-    }
-}
-
-void StationsEditorPanel::ResumeHeldReads()
-{
-    std::vector<std::weak_ptr<QVResourceListRowData>> held;
-    held.swap(mHeldBack);
-    for (const std::weak_ptr<QVResourceListRowData> &weak : held) {
-        const QVResourceListRowDataPtr record = weak.lock();
-        if (record && record->res && !UnderGoneFolder(record->res->Path()) && mNavigationList->RowOfRecord(record) >= 0)
-            record->dirty = true;
-    }
-    CheckForDirtyRows();
-}
-
-void StationsEditorPanel::LookForShownFolder()
-{
-    const auto station = CurrentStation();
-    if (!station || station->resID <= 0 || !mGoneShown.isEmpty() || (mNewResource >= 0 && station->resID == mNewResource))
+    GoneFolders *record = Gone();
+    if (!record || record == mRecord)
         return;
-    // A page chosen is looked for in its station's folder, the station in the stations'.
-    const QString folder = CurrentPageID() >= 0 ? PagePath() : StationPath();
-    WaitForFolder(folder, [] {});
-}
-
-void StationsEditorPanel::LookForFolderOf(const QVResourceListRowDataPtr &record)
-{
-    if (!record || !record->res)
-        return;
-    const QString folder = StringExtensions::PathDir(record->res->Path());
-    if (WaitForFolder(folder, [this] { ResumeHeldReads(); }))
-        HoldBackReads(folder);
+    mRecord = record;
+    connect(record, &GoneFolders::FolderFoundGone, this, &StationsEditorPanel::FolderFoundGone);
+    connect(record, &GoneFolders::FolderFoundBack, this, &StationsEditorPanel::FolderFoundBack);
+    // A look for a station or a page lists the menu that shows the folder holding it: the same
+    // listing shows what the card holds.
+    record->ListWith(this, [this](const QString &folder) {
+        if (platform::SameText(folder, mStationMenu->path))
+            mStationMenu->RefreshListing(-1);
+        else if (!mPageMenu->isHidden() && platform::SameText(folder, mPageMenu->path))
+            mPageMenu->RefreshListing(-1);
+        else
+            return false;
+        return true;
+    });
 }
 
 QString StationsEditorPanel::UnstoredShownRecord() const
@@ -130,56 +87,83 @@ QString StationsEditorPanel::UnstoredShownRecord() const
 
 void StationsEditorPanel::FolderFoundGone(const QString &gone)
 {
-    if (mGoneFolders.contains(gone))
+    // Only a station's or a page's folder is this page's to tell.
+    if (!GoneFolders::Holds(mStationMenu->path, gone))
         return;
-    mGoneFolders << gone;
-    const QStringList parts = StringExtensions::PathStripTrailingSlash(gone).split(u'/', Qt::SkipEmptyParts);
-    const int64_t stationNumber = platform::LeadingInteger(parts.value(1));
-    const bool page = parts.size() > 2;
-    const int64_t pageNumber = page ? platform::LeadingInteger(parts.value(2).mid(1)) : -1;
+    const auto [stationNumber, pageNumber] = StationsGoneNumbers(gone);
+    const bool page = pageNumber >= 0;
     // The menus name them as they show them: "1: Lobby".
     const std::shared_ptr<Resource> stationRecord = mStationMenu->GetResourceByID(stationNumber);
     const QString station = stationRecord ? StationMenu_GetRowText(stationRecord) : QString::number(stationNumber);
-    QString message;
+    QString what = QStringLiteral("The station \"%1\"").arg(station);
     if (page) {
         const std::shared_ptr<Resource> pageRecord = mPageMenu->GetResourceByID(pageNumber);
-        message = QStringLiteral("The page \"%1\" of the station \"%2\"")
-                      .arg(pageRecord ? PageMenu_GetRowText(pageRecord) : QString::number(pageNumber), station);
-    } else {
-        message = QStringLiteral("The station \"%1\"").arg(station);
+        what = QStringLiteral("The page \"%1\" of the station \"%2\"")
+                   .arg(pageRecord ? PageMenu_GetRowText(pageRecord) : QString::number(pageNumber), station);
     }
-    message += QStringLiteral(" is no longer on the card: it was moved or deleted there.");
-
-    const bool shown = StationsGoneUnder(PagePath(), gone) || StationsGoneUnder(StationPath(), gone);
+    const bool shown = GoneFolders::Holds(gone, mShownFolder);
     const QString unstored = shown ? UnstoredShownRecord() : QString();
-    if (shown) {
-        mGoneShown = gone;
-        mNavigationList->FolderHasGone(true);
+    if (shown)
         mApplyButton->setEnabled(false);
-    }
-    // Nothing under it is read any more.
+    // Nothing under it is read any more: its rows wait as they were.
     for (int row = 0; row < mNavigationList->ListCount(); ++row)
         if (const QVResourceListRowDataPtr record = mNavigationList->rowData(row);
-            record && record->res && UnderGoneFolder(record->res->Path()))
+            record && record->res && GoneFolders::Holds(gone, record->res->Path()) && (record->dirty || record->loading)) {
             record->dirty = record->loading = false;
+            mNavigationList->InvalidateCell(row, -1);
+        }
     const QString menu = page ? QStringLiteral("page") : QStringLiteral("station");
-    const QString explanation =
-        unstored.isEmpty()
-            ? QStringLiteral("Nothing more is read or stored there. The %1 menu shows the %1s the card holds now.").arg(menu)
-            : QStringLiteral("%1 is not stored: the changes stay on this page until you choose another %2 or leave the "
-                             "page, and nothing is stored there.")
-                  .arg(unstored, menu);
-    if (isVisible())
-        DeferredNotice::Tell(this, message, explanation);
-    else
-        qCInfo(lcUi).noquote() << message << explanation;
-    // The menu lists what the card holds: the station or page that went leaves it.
-    if (page)
+    const DeviceStatus *device = deviceStatus();
+    GoneFolders::Tell(this, {.what = what,
+                             .offline = device && device->IsOffline(),
+                             .unstored = unstored.isEmpty() ? QStringList() : QStringList(unstored),
+                             .shows = QStringLiteral("The %1 menu shows the %1s").arg(menu),
+                             .until = QStringLiteral("choose another %1 or leave the page").arg(menu)});
+    // The look listed the menu that held it; one not listed so leaves it all the same.
+    if (page && GoneFolders::Holds(mPageMenu->path, gone))
+        mPageMenu->DeleteRow(mPageMenu->RowWithID(pageNumber));
+    else if (!page)
+        mStationMenu->DeleteRow(mStationMenu->RowWithID(stationNumber, QString(), 0));
+    UnchooseGoneShown();
+    if (!mCheckingRows)
+        CheckForDirtyRows();
+}
+
+void StationsEditorPanel::FolderFoundBack(const QString &folder)
+{
+    if (!GoneFolders::Holds(mStationMenu->path, folder) || !GoneFolders::Holds(folder, mShownFolder))
+        return;
+    qCInfo(lcUi).noquote() << "the station or page shown," << mShownFolder << "is on the card again";
+    // The menus choose it again, and its rows are read as the card holds them now.
+    const auto [stationNumber, pageNumber] = StationsGoneNumbers(mShownFolder);
+    if (CurrentStationID() < 0 && mStationMenu->RowWithID(stationNumber, QString(), 0) >= 0)
+        mStationMenu->itemIndex(stationNumber);
+    if (pageNumber >= 0 && CurrentPageID() < 0 && mPageMenu->RowWithID(pageNumber) >= 0)
+        mPageMenu->itemIndex(pageNumber);
+    // A station back lists its pages again.
+    if (const auto station = CurrentStation(); station && station->hasPages() && StationsGoneNumbers(folder).second < 0)
         mPageMenu->RefreshListing(-1);
-    else
-        mStationMenu->RefreshListing(-1);
-    // The reads go on with what is left elsewhere.
-    ResumeHeldReads();
+    for (int row = 0; row < mNavigationList->ListCount(); ++row)
+        if (const QVResourceListRowDataPtr record = mNavigationList->rowData(row);
+            record && record->res && !record->unstored && GoneFolders::Holds(folder, record->res->Path()))
+            record->dirty = true;
+    Event_TouchedChanged(touched());
+    // A station listed afresh is built once its record has been read, with its counts.
+    if (const auto station = CurrentStation(); station && station->valid)
+        BuildNavigationListCallback();
+    else if (!mCheckingRows)
+        CheckForDirtyRows();
+}
+
+void StationsEditorPanel::ShowFolder(const QString &folder)
+{
+    if (folder.isEmpty() || folder.startsWith(u'p'))
+        return;
+    // What a station or page that has gone held unstored goes with it once another is shown: the
+    // user was told it would.
+    if (!IsGone(folder))
+        mGoneEdits.clear();
+    mShownFolder = folder;
 }
 
 void StationsEditorPanel::KeepGoneEdit(const QVResourceListRowDataPtr &record)
@@ -191,38 +175,21 @@ void StationsEditorPanel::KeepGoneEdit(const QVResourceListRowDataPtr &record)
         mGoneEdits.push_back(record);
 }
 
-void StationsEditorPanel::LeaveGoneFolder()
-{
-    // Another station chosen, or another page of a station still on the card.
-    if (mGoneShown.isEmpty() || CurrentStationID() < 0 || UnderGoneFolder(PagePath()) ||
-        UnderGoneFolder(StationPath()))
-        return;
-    mGoneShown.clear();
-    // What it held unstored goes with it: the user was told it would.
-    mGoneEdits.clear();
-    mNavigationList->FolderHasGone(false);
-}
-
 bool StationsEditorPanel::UnchooseGoneShown()
 {
-    if (mGoneShown.isEmpty())
+    const GoneFolders *record = Gone();
+    const QString gone = record ? record->GoneUnder(mShownFolder) : QString();
+    if (gone.isEmpty())
         return false;
-    const QStringList parts = StringExtensions::PathStripTrailingSlash(mGoneShown).split(u'/', Qt::SkipEmptyParts);
-    if (parts.size() > 2) {
-        if (mPageMenu->RowWithID(platform::LeadingInteger(parts.value(2).mid(1))) >= 0)
+    // The outermost folder that went: a station's takes its pages with it.
+    const auto [stationNumber, pageNumber] = StationsGoneNumbers(gone);
+    if (pageNumber >= 0) {
+        if (mPageMenu->RowWithID(pageNumber) >= 0)
             return false;
         mPageMenu->ClearSelection();
         return true;
     }
-    if (mStationMenu->RowWithID(platform::LeadingInteger(parts.value(1)), QString(), 0) < 0)
+    if (mStationMenu->RowWithID(stationNumber, QString(), 0) < 0)
         mStationMenu->ClearSelection();
     return false;
-}
-
-bool StationsEditorPanel::RefusedForGoneFolder()
-{
-    if (mGoneShown.isEmpty())
-        return false;
-    platform::Ui::Current().Beep();
-    return true;
 }

@@ -4,6 +4,7 @@
 #include "core/Logging.h"
 #include "model/PageResource.h"
 #include "model/StationResource.h"
+#include "panels/GoneFolders.h"
 #include "panels/ObjectStore.h"
 #include "panels/QVPageMenu.h"
 #include "panels/QVStationMenu.h"
@@ -92,12 +93,16 @@ void StationsEditorPanel::PageMenu_DirectoryUpdated()
 void StationsEditorPanel::StationMenu_UserChanged()
 {
     const int64_t number = mStationMenu->itemIndex();
-    if (number == -1)
-        return;
-    const QVResourceListRowDataPtr before = mLastRowData;
-    StoreShownBeforeChoice(*mStationMenu, before && before->res ? StationsMenuNumberIn(before->res->directory, 1) : -1);
-    ShowStation(number);
-    FollowChosenRecord(before);
+    if (number != -1) {
+        const QVResourceListRowDataPtr before = mLastRowData;
+        StoreShownBeforeChoice(*mStationMenu,
+                               before && before->res ? StationsMenuNumberIn(before->res->directory, 1) : -1);
+        ShowStation(number);
+        FollowChosenRecord(before);
+    }
+    // A station or page found gone before is looked for again: the menu shows what the card holds.
+    if (GoneFolders *record = Gone())
+        record->LookAgainWithin(mStationMenu->path);
 }
 
 void StationsEditorPanel::PageMenu_UserChanged()
@@ -110,7 +115,6 @@ void StationsEditorPanel::PageMenu_UserChanged()
     const int64_t shownPage = before && before->res ? StationsMenuNumberIn(before->res->directory, 2) : -1;
     if (shownPage >= 0)
         StoreShownBeforeChoice(*mPageMenu, shownPage);
-    LeaveGoneFolder();
     ChangeNavigationToPage(number);
     FollowChosenRecord(before);
 }
@@ -120,8 +124,8 @@ void StationsEditorPanel::StoreShownBeforeChoice(SuperPopupMenu &menu, int64_t s
     const int64_t chosen = menu.itemIndex();
     // What a station or page that has gone held goes with it, as the user was told; the layout
     // editor stores its own page; a new station waits for its own Save or Cancel.
-    if (!touched() || !mGoneShown.isEmpty() || mLayoutPanel || mNewResource >= 0 || shown < 0 || shown == chosen ||
-        !mLastRowData || ObjectStore::RefusedAsIs(mLastRowData))
+    if (!touched() || mLayoutPanel || mNewResource >= 0 || shown < 0 || shown == chosen || !mLastRowData ||
+        !mLastRowData->res || IsGone(mLastRowData->res->Path()) || ObjectStore::RefusedAsIs(mLastRowData))
         return;
     menu.itemIndex(shown);
     if (menu.itemIndex() != shown)

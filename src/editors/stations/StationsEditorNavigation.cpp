@@ -135,8 +135,10 @@ bool StationsEditorPanel::NavigationList_CellTextPaint(platform::Graphics &g, in
 void StationsEditorPanel::NavigationList_UserChanged()
 {
     // What a station or page that has gone held is stored nowhere: it stays, an edit not stored.
-    if (touched() && !mGoneShown.isEmpty()) {
+    if (touched() && mLastRowData && mLastRowData->res && IsGone(mLastRowData->res->Path())) {
+        // Kept in its row, the edit is no longer the pane's: what is chosen now shows its own.
         KeepGoneEdit(mLastRowData);
+        touched(false);
     } else if (touched()) {
         if (mLayoutPanel) {
             // The layout is saved first; the chosen row opens once that is done.

@@ -1,4 +1,5 @@
 #include <QPointer>
+#include <vector>
 
 #include "controls/SuperSpriteButton.h"
 #include "core/Logging.h"
@@ -10,6 +11,7 @@
 #include "model/PageResource.h"
 #include "model/StationResource.h"
 #include "model/TriggerResource.h"
+#include "panels/GoneFolders.h"
 #include "panels/QVPageMenu.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/QVStationMenu.h"
@@ -53,7 +55,8 @@ void StationsEditorPanel::UndirtyStation()
 void StationsEditorPanel::DoNewPage()
 {
     const auto station = CurrentStation();
-    if (!station) {
+    // Nothing is made in a station that has gone.
+    if (!station || IsGone(StationPath())) {
         platform::Ui::Current().Beep();
         return;
     }
@@ -100,6 +103,17 @@ void StationsEditorPanel::NewPageCompletionCallback(const QVariant &userData)
             mPageMenu->RefreshListing(-1);
         return;
     }
+    // A page made where one went is a new page, the card's: nothing of the one that went stays.
+    if (GoneFolders *record = Gone(); record && record->IsGone(pageRecord->directory)) {
+        record->Made(pageRecord->directory);
+        for (int row = mNavigationList->ListCount() - 1; row >= 0; --row)
+            if (const QVResourceListRowDataPtr made = mNavigationList->rowData(row);
+                made && made->res && GoneFolders::Holds(pageRecord->directory, made->res->Path()))
+                mNavigationList->RemoveRow(row);
+        std::erase_if(mGoneEdits, [&](const QVResourceListRowDataPtr &edit) {
+            return edit->res && GoneFolders::Holds(pageRecord->directory, edit->res->Path());
+        });
+    }
     // The station may have been left meanwhile: the page joins its menu only while it is shown.
     if (!StationsPagesOfShown(*this, *pageRecord))
         return;
@@ -126,7 +140,7 @@ void StationsEditorPanel::NewPageCompletionCallback(const QVariant &userData)
 void StationsEditorPanel::AddPagesHandler()
 {
     const auto station = CurrentStation();
-    if (!station || station->hasPages()) {
+    if (!station || station->hasPages() || IsGone(StationPath())) {
         platform::Ui::Current().Beep();
         return;
     }

@@ -20,6 +20,7 @@
 #include "model/PageResource.h"
 #include "model/StationResource.h"
 #include "panels/FolderListing.h"
+#include "panels/GoneFolders.h"
 #include "panels/ListRetry.h"
 #include "panels/ObjectStore.h"
 #include "panels/QVPageMenu.h"
@@ -69,6 +70,8 @@ StationsEditorPanel::StationsEditorPanel(QWidget *parent) : QVEditorPanel(parent
     mRowReads.arrived = [this](const std::shared_ptr<Resource> &res) { RowArrived(res); };
     mRowReads.editsKept = [this](const QVResourceListRowDataPtr &record) { RowEditsKept(record); };
     mRowReads.failed = [this](const RequestOutcome &outcome, const QString &path) { RowNotRead(outcome, path); };
+    // A row of a station or page that has gone waits as it was: the others of the page's lists go on.
+    mRowReads.held = [this](const QVResourceListRowDataPtr &) { CheckForDirtyRows(); };
     CreateControls();
     BindControls();
     hide();
@@ -200,9 +203,6 @@ void StationsEditorPanel::BindControls()
     mNavigationList->RowStaysWithoutFile = [this](const QVResourceListRowDataPtr &record) {
         return KeepRowWithoutFile(record);
     };
-    mNavigationList->FileGoneUnderEdits = [this](const QVResourceListRowDataPtr &record) {
-        LookForFolderOf(record);
-    };
     mNavigationList->CellIconPaint = [this](platform::Graphics &g, int row, int column, int &x, int y) {
         NavigationList_CellIconPaint(g, row, column, x, y);
     };
@@ -298,6 +298,7 @@ void StationsEditorPanel::Event_PanelDidBecomeActive()
                 << QStringLiteral("station %1 button at %2,%3").arg(QLatin1String(name)).arg(centre.x()).arg(centre.y());
         }
     }
+    HearGoneFolders();
     mStationMenu->xDeleteAllRows();
     mStationMenu->RefreshListing(-1);
     PageClearFields();
@@ -310,7 +311,21 @@ void StationsEditorPanel::Event_PanelDidBecomeActive()
 
 void StationsEditorPanel::Event_PanelDidResume()
 {
-    LookForShownFolder();
+    // Shown again: what was found there is looked for again, the menus show what the card holds
+    // (also from a device that keeps no change counters), and the station or page shown is looked
+    // for in those same listings, or found back there.
+    GoneFolders *record = Gone();
+    if (record)
+        record->NewLook();
+    mStationMenu->RefreshListing(-1);
+    if (!mPageMenu->isHidden() && !IsGone(mPageMenu->path))
+        mPageMenu->RefreshListing(-1);
+    if (!record || mShownFolder.isEmpty() || (mNewResource >= 0 && CurrentStationID() == mNewResource))
+        return;
+    if (IsGone(mShownFolder))
+        record->LookAgain(mShownFolder);
+    else
+        record->Look(mShownFolder, this, [](const GoneFolders::Result &) {});
 }
 
 bool StationsEditorPanel::Event_PanelWillBeSuspended()
@@ -332,7 +347,7 @@ void StationsEditorPanel::Event_TouchedChanged(bool value)
     const bool savedCopy = station && station->resCopy;
     mRecords->ShowTouched(value, mNewResource >= 0, savedCopy);
     // Nothing is stored into a station or page that has gone.
-    if (!mGoneShown.isEmpty())
+    if (IsGone(mViewPath))
         mApplyButton->setEnabled(false);
     QVEditorPanel::Event_TouchedChanged(value);
 }

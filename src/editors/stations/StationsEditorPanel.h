@@ -1,4 +1,5 @@
 #pragma once
+#include <QDateTime>
 #include <QHash>
 #include <QPointer>
 #include <QSet>
@@ -31,6 +32,7 @@ class Resource;
 class ScrollContainer;
 class StationFileQueue;
 class FileQueueItem;
+class GoneFolders;
 class StationObjectPanel;
 class StationPropertiesPanel;
 class StationResource;
@@ -273,7 +275,10 @@ private:
     // Tells once that what could not be done ("Page 2 of "Foyer Screen" could not be stored."),
     // with part, the file that failed, after it where it is not what itself; one that went out and
     // got no whole answer is told as maybe done.
-    void TellNotDone(const RequestOutcome &outcome, const QString &what, const QString &done, const QString &part = {});
+    // path: what the step wrote, when it was a file or folder of the show, so that a refusal for want
+    // of its folder has that folder looked for first.
+    void TellNotDone(const RequestOutcome &outcome, const QString &what, const QString &done, const QString &part = {},
+                     const QString &path = {});
     // The same for the first failure of the file queue's run; false, telling nothing, when none failed.
     bool TellFirstFailure(const QString &what, const QString &done, bool withPart = false);
     // The first failure of the run found a file there already, which it kept.
@@ -298,6 +303,8 @@ private:
     // apply, and the menu is listed again.
     bool FolderMoveRefused(const QString &movedTo) const;
     void PutBackStationNumber(const std::shared_ptr<Resource> &station, int64_t numberBefore, int64_t typed);
+    // The station shown has its folder under another number now (renumbered, or put back).
+    void FollowStationFolder(const QString &folder);
     void PutBackPageNumber(const std::shared_ptr<Resource> &pageRecord, int64_t numberBefore, int64_t typed);
     // The store of a record without a file of its own, as a new file under target, ended: not
     // stored, it keeps number with target still to apply; a place read as empty whose store a file
@@ -393,10 +400,14 @@ private:
     // the numbers it has listed so far; rows are made for them when the listing ends.
     QString mButtonListingFolder;
     std::vector<int64_t> mListedButtons;
+    // When each listed button's file last changed, and the rows of the buttons read before the list
+    // was built again: those the listing finds unchanged keep their records, and are not read again.
+    QHash<int64_t, QDateTime> mListedModified;
+    QHash<int64_t, QVResourceListRowDataPtr> mKnownButtons;
     // The button folder whose last listing failed; asked again by mButtonRetry.
     QString mButtonFailedFolder;
     ListRetry *mButtonRetry = nullptr;
-    void ButtonFileListed(const QString &path, bool isFolder);
+    void ButtonFileListed(const QString &path, const QDateTime &modified, bool isFolder);
     void ButtonListingEnded();
     void TakeListedButtons();
     // Lists mButtonListingFolder for the rows of a variable-button station's buttons.
@@ -426,40 +437,28 @@ private:
     std::weak_ptr<QVResourceListRowData> mUnreadRecord;
     bool ConfirmApplyOverUnread(const QVResourceListRowDataPtr &rowData);
 
-    // A station or a page another client moved or deleted (StationsEditorGone.cpp). A 404 under a
-    // station's or page's folder has the card looked at for that folder first: gone, the user is
-    // told once, the menu lists what the card holds, and nothing more is read or stored there; the
-    // station or page shown stays, with what it holds unstored, until another is chosen.
-    // Runs then once the card lists folder, and answers true; false when it was found listed
-    // already in this run of reads, and then nothing runs. A folder found gone runs nothing.
-    bool WaitForFolder(const QString &folder, std::function<void()> then);
+    // A station or a page another client moved or deleted (StationsEditorGone.cpp), as the window's
+    // record of what has gone finds it: told once, the menus list what the card holds, and nothing
+    // more is read or stored under it; the station or page shown stays, with what it holds unstored,
+    // until another is chosen, and is read again once the card lists it again. What lies beside it
+    // (a gone page's station, its other pages) is read and stored as ever.
+    GoneFolders *Gone() const;
+    bool IsGone(const QString &path) const;
+    // The page hears the window's record, and lists its menus for the record's looks.
+    void HearGoneFolders();
     void FolderFoundGone(const QString &gone);
-    bool UnderGoneFolder(const QString &path) const;
-    // The navigation rows under folder wait, unread, for the look for it.
-    void HoldBackReads(const QString &folder);
-    void ResumeHeldReads();
-    // Shown again: the station or page shown is looked for on the card.
-    void LookForShownFolder();
-    // A row whose file has gone while it holds edits: the folder it was in is looked for.
-    void LookForFolderOf(const QVResourceListRowDataPtr &record);
-    // What stays shown of a station or page that has gone is left: its menu row comes back to what
-    // the card holds, and the list reads again.
-    void LeaveGoneFolder();
+    void FolderFoundBack(const QString &folder);
     // The station or page shown that has gone is chosen in neither menu once it lists the card
     // without it; true when the page menu's choice was taken away.
     bool UnchooseGoneShown();
-    // True, with a beep, for a change into the station or page shown that has gone.
-    bool RefusedForGoneFolder();
     // The record shown with edits, as the message names it ("Button 3"); empty when none is.
     QString UnstoredShownRecord() const;
     // The row left with edits, in the station or page shown that has gone: an edit not stored, which
     // the closing asks about, until another station or page is shown.
     void KeepGoneEdit(const QVResourceListRowDataPtr &record);
     std::vector<QVResourceListRowDataPtr> mGoneEdits;
-    QStringList mGoneFolders;
-    // The folder of the station or page shown, found gone; empty while it is on the card.
-    QString mGoneShown;
-    QSet<QString> mFoldersThere;
-    QHash<QString, std::vector<std::function<void()>>> mFolderLooks;
-    std::vector<std::weak_ptr<QVResourceListRowData>> mHeldBack;
+    // The folder of the station or page shown, which it stays on while the menus no longer list it.
+    void ShowFolder(const QString &folder);
+    QString mShownFolder;
+    QPointer<GoneFolders> mRecord;
 };

@@ -23,6 +23,7 @@
 #include "model/PortResource.h"
 #include "model/StationResource.h"
 #include "model/TriggerResource.h"
+#include "panels/GoneFolders.h"
 #include "panels/ObjectStore.h"
 #include "panels/ListRetry.h"
 #include "panels/ListingNotice.h"
@@ -82,7 +83,7 @@ void StationsEditorPanel::ReloadStations()
 void StationsEditorPanel::DoNewStation()
 {
     // What a station that has gone held is stored nowhere: the new one comes at once.
-    if (touched() && mGoneShown.isEmpty()) {
+    if (touched() && !IsGone(mViewPath)) {
         DoApply(CurrentRowData(), true);
         return;
     }
@@ -228,14 +229,22 @@ void StationsEditorPanel::EnableResourceButtons()
 
 void StationsEditorPanel::StationFolderDeleted(const QString &path)
 {
-    // The station's folder has gone: so does its row, and station 0 is shown.
+    // The station's folder has gone: so does its row, and station 0 is shown, or the first the menu
+    // lists in a show without one; never a number the menu does not offer.
+    int64_t shown = -1;
     for (int row = mStationMenu->ListCount() - 1; row >= 0; --row) {
         const QVResourceListRowDataPtr record = mStationMenu->rowData(row);
         if (record && record->res && StationsSamePath(path, record->res->directory))
             mStationMenu->DeleteRow(row);
+        else if (record && (shown != 0 || record->resID == 0))
+            shown = record->resID;
     }
-    mStationMenu->itemIndex(0);
-    ShowStation(0);
+    if (shown < 0) {
+        ShowNoStation();
+    } else {
+        mStationMenu->itemIndex(shown);
+        ShowStation(shown);
+    }
     ReloadStations();
 }
 
@@ -252,7 +261,7 @@ void StationsEditorPanel::ButtonListingEnded()
         CheckForDirtyRows();
 }
 
-void StationsEditorPanel::ButtonFileListed(const QString &path, bool isFolder)
+void StationsEditorPanel::ButtonFileListed(const QString &path, const QDateTime &modified, bool isFolder)
 {
     if (isFolder || mButtonListingFolder.isEmpty() || mButtonsSection < 0)
         return;
@@ -262,6 +271,7 @@ void StationsEditorPanel::ButtonFileListed(const QString &path, bool isFolder)
         !platform::SameText(StringExtensions::PathExtension(leaf), QStringLiteral("button")))
         return;
     mListedButtons.push_back(platform::LeadingInteger(leaf));
+    mListedModified.insert(mListedButtons.back(), modified);
 }
 
 void StationsEditorPanel::TakeListedButtons()
@@ -296,13 +306,26 @@ void StationsEditorPanel::TakeListedButtons()
             ++row;
             continue;
         }
-        auto button = std::make_shared<TriggerResource>(number);
-        button->resType = 0;
-        button->directory = mButtonListingFolder;
-        InsertNavigationRow(row, button, category);
+        const QDateTime modified = mListedModified.value(number);
+        if (const QVResourceListRowDataPtr read = mKnownButtons.value(number)) {
+            // Read before: read again only when its file changed since.
+            mNavigationList->InsertRow(row, QString());
+            mNavigationList->rowData(row, read);
+            if (!modified.isValid() || read->lastModified != modified)
+                read->dirty = true;
+            read->lastModified = modified;
+            mNavigationList->RefreshRow(row, false);
+        } else {
+            auto button = std::make_shared<TriggerResource>(number);
+            button->resType = 0;
+            button->directory = mButtonListingFolder;
+            mNavigationList->rowData(InsertNavigationRow(row, button, category))->lastModified = modified;
+        }
         ++row;
         mHighestButtonID = std::max(mHighestButtonID, number);
     }
+    mKnownButtons.clear();
+    mListedModified.clear();
 }
 
 // ---------------------------------------------------------------- the lists' reads
@@ -491,9 +514,13 @@ void StationsEditorPanel::ButtonListingFailed(const QString &folder, const Reque
         return;
     }
     mListedButtons.clear();
-    // A page without a folder yet has no buttons, as in a project.
-    if (outcome.refusedWith(DeviceCodes::NotFound))
+    // A page without a folder yet has no buttons, as in a project; one another client took away is
+    // found gone, and told.
+    if (outcome.refusedWith(DeviceCodes::NotFound)) {
+        if (GoneFolders *record = Gone(); record && GoneFolders::Lookable(folder))
+            record->Look(folder, this, [](const GoneFolders::Result &) {});
         return;
+    }
     const QString failure = QStringLiteral("The buttons of station %1 could not be listed; some may be "
                                            "missing from the list.")
                                 .arg(CurrentStationID());
