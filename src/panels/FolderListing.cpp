@@ -836,11 +836,12 @@ void FolderListing::AskAgain()
 
 void FolderListing::ListAgainOnReturn()
 {
-    if (mFolderGone)
-        return;
-    // Asked again, a folder may be forgotten (one its owner no longer shows).
+    // Asked again, a folder may be forgotten (one its owner no longer shows); one found gone is not
+    // listed at all.
     const QHash<QString, QVariant> listed = mListedFolders;
     for (auto it = listed.cbegin(); it != listed.cend(); ++it) {
+        if (UnderGone(it.key()))
+            continue;
         const bool failed = std::any_of(mFailedListings.cbegin(), mFailedListings.cend(),
                                         [&](const Pending &pending) { return pending.folder == it.key(); });
         if (failed || Listing(it.key()))

@@ -40,7 +40,7 @@ void CuesEditorPanel::ShowTabPanel(int index)
         mCue->newResource = mPending.Number() >= 0;
     if (index != kZoneSettingsTab && mZonePanel) {
         // The tab stores its edits as it closes, but nothing is stored into a zone whose folder has gone.
-        if (mFolderGone)
+        if (folderGone())
             OverrideTouchedHandler(mZonePanel, false, true);
         else
             mZonePanel->PanelWillClose();
