@@ -454,10 +454,18 @@ bool StationsEditorPanel::ApplyPageNumber(const QVResourceListRowDataPtr &rowDat
         return false;
     }
     const QString station = StationPath();
+    // The page's rows are listed and read in its new folder only once the folder has moved there:
+    // asked sooner, the card would answer that the page has gone.
+    const auto failedBefore = std::make_shared<qsizetype>(0);
+    QueueStep([failedBefore](StationsEditorPanel &page) { *failedBefore = page.mFileQueue->Failures().size(); });
     // A folder another client made under the new number is kept: the page keeps its own, and
     // nothing of it follows.
     AddQueue(
         FileQueueItem::MoveItem(PagePath(), station + QStringLiteral("p%1/").arg(n), ShowWrite::Taken::Refuse, nullptr));
+    QueueStep([failedBefore](StationsEditorPanel &page) {
+        if (page.mFileQueue->Failures().size() == *failedBefore)
+            page.BuildNavigationListCallback();
+    });
     // A layout under a number no page has is left from an earlier page: the moved page's own replaces it.
     mFileQueue->AppendUnlessFailed(FileQueueItem::MoveItem(station + QStringLiteral("html/%1.layout").arg(pg->resID),
                                                            station + QStringLiteral("html/%1.layout").arg(n),
@@ -471,7 +479,6 @@ bool StationsEditorPanel::ApplyPageNumber(const QVResourceListRowDataPtr &rowDat
     mPageMenu->SetRowTag(mPageMenu->ListIndex(), n);
     mPageMenu->itemIndex(n);
     mPageMenu->RefreshRowWithResource(pg, false);
-    BuildNavigationList(CurrentStation(), true);
     return true;
 }
 
