@@ -1205,6 +1205,39 @@ TEST_F(StationsApplyTest, AWebFolderAnotherClientMadeSinceItWasFoundMissingKeeps
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
 }
 
+// A page renumbered on the card: its buttons are listed in the new folder only once the card has
+// answered the folder's move, so a busy card never answers that listing with a folder not yet there,
+// which would be told as the page gone.
+TEST_F(StationsButtonsTest, ARenumberedPagesButtonsAreListedOnlyOnceItsFolderHasMoved)
+{
+    ASSERT_TRUE(OpenOnDevice());
+    ASSERT_TRUE(Choose(3));
+    ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 1 && ButtonRows() == QList<int64_t>({1}) && Quiet(); },
+                          15000));
+    UserChoices::ClickListRow(page->NavigationList(), Row("Page Settings"));
+    ASSERT_TRUE(page->pagePanel());
+    FakeDevice::Held move = fake.Hold("/sdcard/shows/Demo/stations/3/p1/", "MOVE");
+    const qsizetype from = fake.requests.size();
+    Retype(page->pagePanel()->NumberField, "2");
+    QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return move.Ready() >= 1; }, 15000)) << "the folder was not moved";
+    ASSERT_TRUE(server.Exists("shows/Demo/stations/3/p2/1.button"));
+    QStringList beforeTheAnswer;
+    for (qsizetype i = from; i < fake.requests.size(); ++i)
+        if (fake.requests[i].target.startsWith("/sdcard/shows/Demo/stations/3/p2/"))
+            beforeTheAnswer << QString::fromLatin1(fake.requests[i].method + ' ' + fake.requests[i].target);
+    EXPECT_EQ(beforeTheAnswer, QStringList({"GET /sdcard/shows/Demo/stations/3/p2/"})) << "only the look went there";
+    move.Release();
+    ASSERT_TRUE(waitUntil([&] { return !page->fileQueue().Busy() && ButtonRows() == QList<int64_t>({1}) && Quiet(); },
+                          15000));
+    EXPECT_EQ(page->CurrentPageID(), 2);
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
+    const auto listed = std::find_if(fake.requests.begin() + from, fake.requests.end(), [](const FakeDevice::Request &r) {
+        return r.method == "PROPFIND" && r.target.startsWith("/sdcard/shows/Demo/stations/3/p2/");
+    });
+    EXPECT_NE(listed, fake.requests.end()) << "the buttons were listed in the new folder";
+}
+
 // ---------------------------------------------------------------- a new record's number taken meanwhile
 
 namespace {
