@@ -1,4 +1,5 @@
 #include <QPointer>
+#include <algorithm>
 #include <optional>
 
 #include "base/Text.h"
@@ -497,7 +498,6 @@ void StationsEditorPanel::ApplyRecord(QVResourceListRowDataPtr rowData, bool new
     if (!taken) {
         KeepDeclinedEdits(rowData, withoutFile, false);
         mNavigationList->RefreshRowWithResource(res, false);
-        mNewResource = -1;
         return;
     }
     QString selectAfter;
@@ -578,7 +578,6 @@ void StationsEditorPanel::ApplyRecord(QVResourceListRowDataPtr rowData, bool new
         QueueStep([](StationsEditorPanel &page) { page.NewStationAfterApply(); });
     touched(false);
     ProcessFileQueue();
-    mNewResource = -1;
     if (rowData->res)
         mNavigationList->RefreshRowWithResource(rowData->res, false);
     ClearFieldFocus();
@@ -849,8 +848,11 @@ void StationsEditorPanel::DoApplyCallback(const QVariant &userData)
 {
     const auto rowData = userData.value<QVResourceListRowDataPtr>();
     const QList<StationFileQueue::Failure> failures = mFileQueue->Failures();
-    const bool wasNew = mNewResource >= 0;
-    mNewResource = -1;
+    // Only the new station's own store ends its wait: another's leaves it waiting for its Save.
+    const bool wasNew = mNewResource >= 0 && rowData && rowData->res && rowData->res->resID == mNewResource &&
+                        std::dynamic_pointer_cast<StationResource>(rowData->res);
+    if (wasNew)
+        mNewResource = -1;
     if (!mFileQueue->AllStored()) {
         // Not all of it reached the device: the row stays edited, and the user hears of it once.
         const StationFileQueue::Failure &first = failures.first();
@@ -870,9 +872,17 @@ void StationsEditorPanel::DoApplyCallback(const QVariant &userData)
             if (wasNew)
                 mStationMenu->RefreshListing(-1);
         }
-        // A record of the list holds an edit to apply until it is stored or reverted.
-        if (rowData && rowData->res && mNavigationList->RowOfRecord(rowData) >= 0)
+        // A record of the list holds an edit to apply until it is stored or reverted, also one whose
+        // row the list left meanwhile for another page or station.
+        if (rowData && rowData->res && mNavigationList->RowOfRecord(rowData) >= 0) {
             rowData->unstored = true;
+        } else if (rowData && rowData->res && !std::dynamic_pointer_cast<StationResource>(rowData->res) &&
+                   !std::dynamic_pointer_cast<PageResource>(rowData->res) &&
+                   !GoneFolders::Holds(mShownFolder, rowData->res->Path()) && !IsGone(rowData->res->Path())) {
+            rowData->unstored = true;
+            if (std::find(mLeftEdits.begin(), mLeftEdits.end(), rowData) == mLeftEdits.end())
+                mLeftEdits.push_back(rowData);
+        }
         if (rowData && rowData->res && rowData == CurrentRowData()) {
             touched(false);
             touched(true);
@@ -1015,7 +1025,8 @@ void StationsEditorPanel::RefreshPagesCallback()
 
 void StationsEditorPanel::CheckStationWebFolder(int64_t number)
 {
-    if (number <= 0 || mNewResource != -1 || !showFiles())
+    // A new station waiting to be saved has no folder yet.
+    if (number <= 0 || number == mNewResource || !showFiles())
         return;
     const QString folder = QStringLiteral("stations/%1/html/").arg(number);
     auto *reply = RequestReply::ForObject(this, QStringLiteral("the probe of ") + folder);
