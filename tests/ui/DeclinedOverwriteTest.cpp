@@ -5,6 +5,7 @@
 // station or page number in words, never asked, and keeps the other edits to apply the same way; a
 // button renumbered onto a listed one is asked about like a record of the list pages. On a controller
 // and in a project folder.
+#include <QDir>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -587,13 +588,53 @@ INSTANTIATE_TEST_SUITE_P(Menus, LeftForAnotherTest,
                                           testing::Values(Transport::Controller, Transport::ProjectFolder)),
                          StationsTestName<LeftParam>);
 
-// A new station whose number was refused, left for another station: the other's Apply stores that
-// station alone, and the new one waits, its edits kept, for its own Save under the number it is given.
-class NewStationLeftTest : public testing::TestWithParam<Transport>, protected StationsShown {
+// The Stations page on a controller and in a project folder.
+class StationsOnEachTransportTest : public testing::TestWithParam<Transport>, protected StationsShown {
 protected:
     void SetUp() override { ASSERT_NO_FATAL_FAILURE(OpenStations(GetParam())); }
     void TearDown() override { CloseShowPlace(); }
 };
+
+std::string TransportParamName(const testing::TestParamInfo<Transport> &info)
+{
+    return TransportName(info.param);
+}
+
+// A plain edit of a paged station's button stored as its page is left, whose store the card refuses:
+// told once, and kept to apply with its row, which the list shows again with its page.
+class FailedLeftTest : public StationsOnEachTransportTest {};
+
+TEST_P(FailedLeftTest, AnEditWhoseStoreFailsAsItsPageIsLeftIsKeptToApply)
+{
+    ScriptedUi &ui = ScriptedUi::Instance();
+    ASSERT_TRUE(ChooseStation(TestShow::kPagedStation));
+    ASSERT_TRUE(ChooseRow(1, 0));
+    const RecordPageTesting::PageView view = RecordPageTesting::ViewOf(page);
+    view.typeName("Edited");
+    // A folder where the button's file goes: no store can replace it.
+    ASSERT_NO_FATAL_FAILURE(Remove("stations/3/p1/1.button"));
+    ASSERT_TRUE(QDir().mkpath(Local("stations/3/p1/1.button/keep")));
+
+    ASSERT_TRUE(ChoosePage(2));
+    ASSERT_TRUE(waitUntil([&] { return ui.messages.size() == 1 && Settled(); }, 15000));
+    EXPECT_TRUE(ui.messages.first().message.startsWith("Button 1 of page 1 of \"Foyer Screen\" could not be stored"))
+        << ui.LastMessage().toStdString();
+    EXPECT_FALSE(page->ApplyButton()->isEnabled()) << "page 2 holds no edit";
+    ASSERT_EQ(AskedOnClosing(window, [&] { return Settled(); }), UnstoredQuestion());
+
+    ASSERT_TRUE(ChoosePage(1));
+    ASSERT_TRUE(ChooseRow(1, 0));
+    EXPECT_TRUE(RecordPageTesting::StationsPane(page)->record->StringValue().contains("Edited"));
+    EXPECT_TRUE(page->ApplyButton()->isEnabled()) << "still to apply";
+    EXPECT_EQ(ui.messages.size(), 1) << ui.LastMessage().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Stations, FailedLeftTest, testing::Values(Transport::Controller, Transport::ProjectFolder),
+                         TransportParamName);
+
+// A new station whose number was refused, left for another station: the other's Apply stores that
+// station alone, and the new one waits, its edits kept, for its own Save under the number it is given.
+class NewStationLeftTest : public StationsOnEachTransportTest {};
 
 TEST_P(NewStationLeftTest, AnotherStationsApplyStoresItAloneAndTheNewOneKeepsItsSave)
 {
@@ -619,8 +660,12 @@ TEST_P(NewStationLeftTest, AnotherStationsApplyStoresItAloneAndTheNewOneKeepsIts
     EXPECT_EQ(page->newResource(), 4) << "the new station still waits";
     EXPECT_EQ(AskedOnClosing(window, [&] { return Settled(); }), UnstoredQuestion());
 
-    // Its Save stores it under the number given it, with its edits.
-    ASSERT_TRUE(ChooseStation(4));
+    // "+" makes no second new station: the one waiting is shown again, and its Save stores it under
+    // the number given it, with its edits.
+    Click(page->StationAddButton());
+    ASSERT_TRUE(waitUntil([&] { return page->CurrentStationID() == 4 && Settled(); }, 15000));
+    EXPECT_EQ(page->newResource(), 4);
+    EXPECT_LT(page->StationMenu()->RowWithID(5, {}, 0), 0);
     EXPECT_EQ(view.number(), "4");
     EXPECT_EQ(page->ApplyButton()->text(), "Save");
     ASSERT_TRUE(page->ApplyButton()->isEnabled());
@@ -637,7 +682,7 @@ TEST_P(NewStationLeftTest, AnotherStationsApplyStoresItAloneAndTheNewOneKeepsIts
 }
 
 INSTANTIATE_TEST_SUITE_P(Stations, NewStationLeftTest, testing::Values(Transport::Controller, Transport::ProjectFolder),
-                         [](const testing::TestParamInfo<Transport> &info) { return TransportName(info.param); });
+                         TransportParamName);
 
 } // namespace
 } // namespace declined_overwrite

@@ -646,13 +646,25 @@ QString StationsEditorPanel::RecordTitleOf(const Resource &res, int64_t number) 
     const QString n = QString::number(number);
     if (const auto *station = dynamic_cast<const StationResource *>(&res))
         return RecordTitle(QStringLiteral("Station"), n, station->name());
+    // Within the station and page of its folder: the one shown may be another by the time it is told.
+    int64_t stationNumber = CurrentStationID();
     const auto shown = CurrentStation();
-    QString within = shown && !shown->name().isEmpty() ? u'"' + shown->name() + u'"'
-                                                        : QStringLiteral("station %1").arg(CurrentStationID());
+    int64_t pageNumber = shown && shown->hasPages() ? CurrentPageID() : -1;
+    const QStringList parts = res.directory.split(u'/', Qt::SkipEmptyParts);
+    bool numbered = false;
+    if (const int64_t inFolder = parts.value(1).toLongLong(&numbered); parts.value(0) == QLatin1String("stations") && numbered) {
+        stationNumber = inFolder;
+        bool paged = false;
+        const int64_t page = parts.value(2).mid(1).toLongLong(&paged);
+        pageNumber = parts.value(2).startsWith(u'p') && paged ? page : -1;
+    }
+    const auto station = std::dynamic_pointer_cast<StationResource>(mStationMenu->GetResourceByID(stationNumber));
+    QString within = station && !station->name().isEmpty() ? u'"' + station->name() + u'"'
+                                                            : QStringLiteral("station %1").arg(stationNumber);
     // A paged station's buttons are its pages'.
     const auto *trigger = dynamic_cast<const TriggerResource *>(&res);
-    if (trigger && trigger->resType == 0 && shown && shown->hasPages() && CurrentPageID() >= 0)
-        within = QStringLiteral("page %1 of ").arg(CurrentPageID()) + within;
+    if (trigger && trigger->resType == 0 && pageNumber >= 0)
+        within = QStringLiteral("page %1 of ").arg(pageNumber) + within;
     return RecordTitle(StationsApplyKindWord(res), n, {}, within);
 }
 

@@ -130,7 +130,7 @@ void StationsEditorPanel::NewPageCompletionCallback(const QVariant &userData)
     mPageMenu->RefreshRowWithResource(pageRecord, false);
     mPageMenu->SelectRowWithID(number);
     ChangeNavigationToPage(number);
-    // Its places hold the blank buttons just stored: empty, with nothing to read.
+    // Its places hold the blank buttons just stored: empty from the start, with nothing more to read.
     for (int row = 0; row < mNavigationList->ListCount(); ++row) {
         const QVResourceListRowDataPtr record = mNavigationList->rowData(row);
         const auto *button = record ? dynamic_cast<const TriggerResource *>(record->res.get()) : nullptr;
