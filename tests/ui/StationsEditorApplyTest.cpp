@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QMap>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 #include <optional>
 #include <gtest/gtest.h>
@@ -801,6 +802,31 @@ TEST_F(StationsApplyTest, ANewPagesFolderIsListedOnce)
     EXPECT_GT(asked.indexOf("PROPFIND /sdcard/shows/Demo/stations/3/p2/"),
               asked.indexOf("GET /exe.cgi?usr=-1&cmd=LOAD+STATIONS"))
         << asked.join('\n').toStdString();
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
+}
+
+// A page given another number has its buttons listed from its folder once the folder has moved there,
+// never before: nothing is found missing, and the page and its button stay shown.
+TEST_F(StationsApplyTest, ARenumberedPagesFolderIsListedOnceItHasMoved)
+{
+    ASSERT_TRUE(OpenOnDevice());
+    ASSERT_TRUE(Choose(TestShow::kPagedStation));
+    ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 1 && Quiet(); }));
+    UserChoices::ClickListRow(page->NavigationList(), page->NavigationList()->FindRowByName("Page Settings"));
+    ASSERT_TRUE(page->pagePanel());
+    const qsizetype from = fake.requests.size();
+    Retype(page->pagePanel()->NumberField, "7");
+    QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return Reloaded(from) && Quiet(); }));
+    QStringList asked;
+    for (qsizetype i = from; i < fake.requests.size(); ++i)
+        asked << QString::fromUtf8(fake.requests[i].method + ' ' + fake.requests[i].target);
+    const QString listed = "PROPFIND /sdcard/shows/Demo/stations/3/p7/";
+    EXPECT_EQ(asked.count(listed), 1) << asked.join('\n').toStdString();
+    EXPECT_GT(asked.indexOf(listed), asked.indexOf(QRegularExpression("^MOVE /sdcard/shows/Demo/stations/3/p1/?$")))
+        << asked.join('\n').toStdString();
+    EXPECT_EQ(page->CurrentPageID(), 7);
+    EXPECT_GE(StationsRow(page, page->buttonsSection(), 0), 0) << "its button, listed";
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
 }
 

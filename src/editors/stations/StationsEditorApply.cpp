@@ -472,7 +472,12 @@ bool StationsEditorPanel::ApplyPageNumber(const QVResourceListRowDataPtr &rowDat
     mPageMenu->SetRowTag(mPageMenu->ListIndex(), n);
     mPageMenu->itemIndex(n);
     mPageMenu->RefreshRowWithResource(pg, false);
-    BuildNavigationList(CurrentStation(), true);
+    // The list is the moved folder's once it has moved: listed before, it would find nothing there.
+    // A refused move puts the number back, and the list with it.
+    QueueStep([](StationsEditorPanel &page) {
+        if (page.mFileQueue->Failures().isEmpty())
+            page.BuildNavigationListCallback();
+    });
     return true;
 }
 

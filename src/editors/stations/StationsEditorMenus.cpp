@@ -2,6 +2,7 @@
 
 #include "controls/SuperPopupMenu.h"
 #include "core/Logging.h"
+#include "editors/stations/layout/LayoutEditorPanel.h"
 #include "model/PageResource.h"
 #include "model/StationResource.h"
 #include "panels/GoneFolders.h"

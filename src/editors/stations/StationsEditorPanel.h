@@ -198,7 +198,7 @@ public:
     // the page's files and the layout editor's page.
     void StorePendingEdits() override;
     // Also a record left with edits the device has not taken: refused, or of a station or page that
-    // has gone.
+    // has gone, whichever station or page is shown; and a new station not yet saved.
     bool HasPendingEdits() const override;
     QStringList StoresUnderWay() const override;
 
