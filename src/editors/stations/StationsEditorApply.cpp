@@ -1,4 +1,5 @@
 #include <QPointer>
+#include <algorithm>
 #include <optional>
 
 #include "base/Text.h"
@@ -471,7 +472,12 @@ bool StationsEditorPanel::ApplyPageNumber(const QVResourceListRowDataPtr &rowDat
     mPageMenu->SetRowTag(mPageMenu->ListIndex(), n);
     mPageMenu->itemIndex(n);
     mPageMenu->RefreshRowWithResource(pg, false);
-    BuildNavigationList(CurrentStation(), true);
+    // The list is the moved folder's once it has moved: listed before, it would find nothing there.
+    // A refused move puts the number back, and the list with it.
+    QueueStep([](StationsEditorPanel &page) {
+        if (page.mFileQueue->Failures().isEmpty())
+            page.BuildNavigationListCallback();
+    });
     return true;
 }
 
@@ -497,7 +503,6 @@ void StationsEditorPanel::ApplyRecord(QVResourceListRowDataPtr rowData, bool new
     if (!taken) {
         KeepDeclinedEdits(rowData, withoutFile, false);
         mNavigationList->RefreshRowWithResource(res, false);
-        mNewResource = -1;
         return;
     }
     QString selectAfter;
@@ -578,7 +583,6 @@ void StationsEditorPanel::ApplyRecord(QVResourceListRowDataPtr rowData, bool new
         QueueStep([](StationsEditorPanel &page) { page.NewStationAfterApply(); });
     touched(false);
     ProcessFileQueue();
-    mNewResource = -1;
     if (rowData->res)
         mNavigationList->RefreshRowWithResource(rowData->res, false);
     ClearFieldFocus();
@@ -647,13 +651,25 @@ QString StationsEditorPanel::RecordTitleOf(const Resource &res, int64_t number) 
     const QString n = QString::number(number);
     if (const auto *station = dynamic_cast<const StationResource *>(&res))
         return RecordTitle(QStringLiteral("Station"), n, station->name());
+    // Within the station and page of its folder: the one shown may be another by the time it is told.
+    int64_t stationNumber = CurrentStationID();
     const auto shown = CurrentStation();
-    QString within = shown && !shown->name().isEmpty() ? u'"' + shown->name() + u'"'
-                                                        : QStringLiteral("station %1").arg(CurrentStationID());
+    int64_t pageNumber = shown && shown->hasPages() ? CurrentPageID() : -1;
+    const QStringList parts = res.directory.split(u'/', Qt::SkipEmptyParts);
+    bool numbered = false;
+    if (const int64_t inFolder = parts.value(1).toLongLong(&numbered); parts.value(0) == QLatin1String("stations") && numbered) {
+        stationNumber = inFolder;
+        bool paged = false;
+        const int64_t page = parts.value(2).mid(1).toLongLong(&paged);
+        pageNumber = parts.value(2).startsWith(u'p') && paged ? page : -1;
+    }
+    const auto station = std::dynamic_pointer_cast<StationResource>(mStationMenu->GetResourceByID(stationNumber));
+    QString within = station && !station->name().isEmpty() ? u'"' + station->name() + u'"'
+                                                            : QStringLiteral("station %1").arg(stationNumber);
     // A paged station's buttons are its pages'.
     const auto *trigger = dynamic_cast<const TriggerResource *>(&res);
-    if (trigger && trigger->resType == 0 && shown && shown->hasPages() && CurrentPageID() >= 0)
-        within = QStringLiteral("page %1 of ").arg(CurrentPageID()) + within;
+    if (trigger && trigger->resType == 0 && pageNumber >= 0)
+        within = QStringLiteral("page %1 of ").arg(pageNumber) + within;
     return RecordTitle(StationsApplyKindWord(res), n, {}, within);
 }
 
@@ -849,8 +865,11 @@ void StationsEditorPanel::DoApplyCallback(const QVariant &userData)
 {
     const auto rowData = userData.value<QVResourceListRowDataPtr>();
     const QList<StationFileQueue::Failure> failures = mFileQueue->Failures();
-    const bool wasNew = mNewResource >= 0;
-    mNewResource = -1;
+    // Only the new station's own store ends its wait: another's leaves it waiting for its Save.
+    const bool wasNew = mNewResource >= 0 && rowData && rowData->res && rowData->res->resID == mNewResource &&
+                        std::dynamic_pointer_cast<StationResource>(rowData->res);
+    if (wasNew)
+        mNewResource = -1;
     if (!mFileQueue->AllStored()) {
         // Not all of it reached the device: the row stays edited, and the user hears of it once.
         const StationFileQueue::Failure &first = failures.first();
@@ -870,9 +889,17 @@ void StationsEditorPanel::DoApplyCallback(const QVariant &userData)
             if (wasNew)
                 mStationMenu->RefreshListing(-1);
         }
-        // A record of the list holds an edit to apply until it is stored or reverted.
-        if (rowData && rowData->res && mNavigationList->RowOfRecord(rowData) >= 0)
+        // A record of the list holds an edit to apply until it is stored or reverted, also one whose
+        // row the list left meanwhile for another page or station.
+        if (rowData && rowData->res && mNavigationList->RowOfRecord(rowData) >= 0) {
             rowData->unstored = true;
+        } else if (rowData && rowData->res && !std::dynamic_pointer_cast<StationResource>(rowData->res) &&
+                   !std::dynamic_pointer_cast<PageResource>(rowData->res) &&
+                   !GoneFolders::Holds(mShownFolder, rowData->res->Path()) && !IsGone(rowData->res->Path())) {
+            rowData->unstored = true;
+            if (std::find(mLeftEdits.begin(), mLeftEdits.end(), rowData) == mLeftEdits.end())
+                mLeftEdits.push_back(rowData);
+        }
         if (rowData && rowData->res && rowData == CurrentRowData()) {
             touched(false);
             touched(true);
@@ -1015,7 +1042,8 @@ void StationsEditorPanel::RefreshPagesCallback()
 
 void StationsEditorPanel::CheckStationWebFolder(int64_t number)
 {
-    if (number <= 0 || mNewResource != -1 || !showFiles())
+    // A new station waiting to be saved has no folder yet.
+    if (number <= 0 || number == mNewResource || !showFiles())
         return;
     const QString folder = QStringLiteral("stations/%1/html/").arg(number);
     auto *reply = RequestReply::ForObject(this, QStringLiteral("the probe of ") + folder);

@@ -49,7 +49,8 @@ QString StationsEditorPanel::NavigationList_GetCellText(const std::shared_ptr<Re
                           !IsUnsaved(res);
         return key + (read ? QStringLiteral("#UNREADABLE") : QStringLiteral("#LOADING"));
     }
-    if (res->IsEmpty())
+    // A blank of its kind, as "+" stores a new page's buttons, is as empty as a place without a file.
+    if (res->IsEmpty() || res->StringValue() == BlankPlace(*res)->StringValue())
         return key + QStringLiteral("#EMPTY");
     if (const auto *trigger = dynamic_cast<const TriggerResource *>(res.get()))
         return key + trigger->name;
@@ -144,6 +145,7 @@ void StationsEditorPanel::NavigationList_UserChanged()
             // The layout is saved first; the chosen row opens once that is done.
             mLayoutPanel->DoApply();
             mReselectRowAfterLayoutSave = true;
+            mMenuAfterLayoutSave = nullptr;
             return;
         }
         // What the device refused and the user was told of goes again only when changed or applied.

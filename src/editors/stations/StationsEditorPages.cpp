@@ -114,6 +114,8 @@ void StationsEditorPanel::NewPageCompletionCallback(const QVariant &userData)
             return edit->res && GoneFolders::Holds(pageRecord->directory, edit->res->Path());
         });
     }
+    // Nothing of an earlier page under its number is left in it.
+    DropLeftEditsUnder(pageRecord->directory);
     // The station may have been left meanwhile: the page joins its menu only while it is shown.
     if (!StationsPagesOfShown(*this, *pageRecord))
         return;
@@ -128,6 +130,19 @@ void StationsEditorPanel::NewPageCompletionCallback(const QVariant &userData)
     mPageMenu->RefreshRowWithResource(pageRecord, false);
     mPageMenu->SelectRowWithID(number);
     ChangeNavigationToPage(number);
+    // Its places hold the blank buttons just stored: empty from the start, with nothing more to read.
+    for (int row = 0; row < mNavigationList->ListCount(); ++row) {
+        const QVResourceListRowDataPtr record = mNavigationList->rowData(row);
+        const auto *button = record ? dynamic_cast<const TriggerResource *>(record->res.get()) : nullptr;
+        if (!button || button->resType != 0 || record->res->directory != pageRecord->directory || record->unstored)
+            continue;
+        record->res->valid = true;
+        record->resCopy = SavedCopy(record->res);
+        record->withoutFile = false;
+        record->dirty = false;
+        record->loading = false;
+        mNavigationList->RefreshRow(row, false);
+    }
     // Its settings are shown.
     const int settings = mNavigationList->FindRowByName(QStringLiteral("Page Settings"));
     if (settings >= 0)
@@ -208,6 +223,8 @@ void StationsEditorPanel::DeleteSelectedPage()
     }
     const QString folder = StationPath();
     const QString pageFolder = PagePath();
+    // What the page held still to apply goes with it: the user chose to delete it.
+    DropLeftEditsUnder(pageFolder);
     if (!last) {
         AddQueue(FileQueueItem::DeleteItem(pageFolder, nullptr));
         AddQueue(FileQueueItem::DeleteItem(StringExtensions::PathDir(station->Path()) +

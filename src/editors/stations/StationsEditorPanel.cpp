@@ -345,7 +345,7 @@ void StationsEditorPanel::Event_TouchedChanged(bool value)
 {
     const QVResourceListRowDataPtr station = mStationMenu->SelectedRowData();
     const bool savedCopy = station && station->resCopy;
-    mRecords->ShowTouched(value, mNewResource >= 0, savedCopy);
+    mRecords->ShowTouched(value, NewStationShown(), savedCopy);
     // Nothing is stored into a station or page that has gone.
     if (IsGone(mViewPath))
         mApplyButton->setEnabled(false);
@@ -356,6 +356,8 @@ void StationsEditorPanel::Event_TouchedChanged(bool value)
 
 void StationsEditorPanel::ApplyButton_Action()
 {
+    // The user's own Apply: a choice that waited for the layout's save waits no more.
+    mMenuAfterLayoutSave = nullptr;
     DoApply(CurrentRowData(), false);
 }
 
@@ -368,14 +370,16 @@ void StationsEditorPanel::StorePendingEdits()
 
 bool StationsEditorPanel::HasPendingEdits() const
 {
-    if (touched())
+    // A new station is never on the card until saved, shown or not.
+    if (touched() || mNewResource >= 0)
         return true;
-    // A record whose store was refused or failed, and one left with its edits in a station or page
-    // that has gone.
+    // A record whose store was refused or failed, also one whose row the list has left for another
+    // page or station, and one left with its edits in a station or page that has gone.
     const auto unstored = [](const QVResourceListRowDataPtr &record) {
         return record && record->res && record->unstored && record->storing == 0;
     };
-    if (std::any_of(mGoneEdits.begin(), mGoneEdits.end(), unstored) || mNavigationList->HoldsUnstoredRecord())
+    if (std::any_of(mGoneEdits.begin(), mGoneEdits.end(), unstored) ||
+        std::any_of(mLeftEdits.begin(), mLeftEdits.end(), unstored) || mNavigationList->HoldsUnstoredRecord())
         return true;
     for (int row = 0; row < mStationMenu->ListCount(); ++row)
         if (unstored(mStationMenu->rowData(row)))
@@ -405,12 +409,13 @@ void StationsEditorPanel::RevertButton_Action()
         mTriggerPanel->DoRevert();
     } else if (mLayoutPanel) {
         // The layout editor reloads its page and reports itself untouched; that is all.
+        mMenuAfterLayoutSave = nullptr;
         mLayoutPanel->DoRevert();
         return;
     }
 
-    if (mNewResource >= 0) {
-        // The new station's own row goes, whichever station the menu shows now; it was never stored.
+    if (NewStationShown()) {
+        // The new station's own row goes; it was never stored.
         const int64_t abandoned = mNewResource;
         mNewResource = -1;
         // Not the row of a station another client stored under its number meanwhile.
