@@ -47,11 +47,17 @@ bool InternetHeaders::Has(const QByteArray &name) const
 
 QByteArray InternetHeaders::Source() const
 {
+    qsizetype size = 0;
+    for (const auto &line : mLines)
+        size += line.first.size() + line.second.size() + 4;
     QByteArray out;
+    out.reserve(size);
     for (const auto &line : mLines) {
         if (!out.isEmpty())
             out += "\r\n";
-        out += line.first + ": " + line.second;
+        out += line.first;
+        out += ": ";
+        out += line.second;
     }
     return out;
 }

@@ -2,6 +2,7 @@
 
 #include <QXmlStreamReader>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -41,7 +42,7 @@ DAVName NameOf(const QXmlStreamReader &reader)
     };
     const QStringView name = reader.name();
     for (const auto &[text, kind] : kNames)
-        if (name.compare(text, Qt::CaseInsensitive) == 0)
+        if (name.size() == text.size() && name.compare(text, Qt::CaseInsensitive) == 0)
             return kind;
     return DAVName::None;
 }
@@ -257,18 +258,67 @@ std::optional<QList<WebDAVMultiStatus::Member>> WebDAVMultiStatus::Parse(const Q
     return members;
 }
 
+namespace {
+
+constexpr const char *kHTTPMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// The number of count digits at text[at], or -1 where one is no digit.
+int DigitsAt(QStringView text, qsizetype at, qsizetype count)
+{
+    int value = 0;
+    for (qsizetype i = at; i < at + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+// A time in the one form servers write ("Tue, 03 Dec 2019 10:15:07 GMT"), read in place: a listing
+// holds one for each of its entries. Any other form, or a month not known, is none here.
+std::optional<QDateTime> FixedWidthHTTPDate(QStringView text)
+{
+    if (text.size() != 29 || text[4] != u' ' || text[7] != u' ' || text[11] != u' ' || text[16] != u' '
+        || text[19] != u':' || text[22] != u':' || text[25] != u' ')
+        return std::nullopt;
+    // A blank there would make the fields others than these.
+    static constexpr qsizetype kUnbroken[] = {0, 1, 2, 3, 8, 9, 10};
+    for (const qsizetype at : kUnbroken)
+        if (text[at] == u' ')
+            return std::nullopt;
+    const int day = DigitsAt(text, 5, 2), year = DigitsAt(text, 12, 4);
+    const int hours = DigitsAt(text, 17, 2), minutes = DigitsAt(text, 20, 2), seconds = DigitsAt(text, 23, 2);
+    if (day < 0 || year < 0 || hours < 0 || minutes < 0 || seconds < 0)
+        return std::nullopt;
+    int month = 0;
+    for (int i = 0; i < 12 && month == 0; ++i)
+        if (text.sliced(8, 3).compare(QLatin1StringView(kHTTPMonths[i]), Qt::CaseInsensitive) == 0)
+            month = i + 1;
+    if (month == 0)
+        return std::nullopt;
+    const QDate date(year, month, day);
+    const QTime clock(hours, minutes, seconds);
+    if (!date.isValid() || !clock.isValid())
+        return QDateTime();
+    return QDateTime(date, clock, Qt::UTC);
+}
+
+} // namespace
+
 // The device stamps its times in GMT.
 QDateTime WebDAVMultiStatus::ParseHTTPDate(const QString &text)
 {
+    if (const std::optional<QDateTime> fixed = FixedWidthHTTPDate(text))
+        return *fixed;
     const QStringList fields = text.split(u' ', Qt::SkipEmptyParts);
     if (fields.size() < 5)
         return {};
-    static const char *const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     int month = 1;
     bool known = false;
     for (int i = 0; i < 12; ++i) {
-        if (fields[2].compare(QLatin1String(months[i]), Qt::CaseInsensitive) == 0) {
+        if (fields[2].compare(QLatin1String(kHTTPMonths[i]), Qt::CaseInsensitive) == 0) {
             month = i + 1;
             known = true;
         }
