@@ -248,11 +248,11 @@ private:
             bool tell = false;
             {
                 std::unique_lock lock(mMutex);
-                // While files come it looks for them now and then, so that the window need not wake it
-                // for each; once none has come for a while it sleeps until woken.
+                // While files come it looks for them now and then: waking it for each small file took
+                // the window longer than a look takes the writer. Once none has come for a while it
+                // sleeps until woken.
                 while (!mQuit && mQueue.empty()) {
                     if (mDeepSleep) {
-                        mDeepSleep = true;
                         mWake.wait(lock);
                         idlePolls = 0;
                     } else if (mWake.wait_for(lock, kLookAgain) == std::cv_status::timeout && mQueue.empty()
