@@ -1,6 +1,7 @@
 #include "device/WebDAVMultiStatus.h"
 
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -25,11 +26,20 @@ enum class DAVName : quint8 {
     Status,
 };
 
-// Local names count whatever their letter case; the namespace byte for byte.
-DAVName NameOf(const QXmlStreamReader &reader)
+constexpr char kDAVNamespace[] = "DAV:";
+
+bool SameLocalName(QStringView name, QLatin1StringView known)
 {
-    if (reader.namespaceUri() != QLatin1StringView("DAV:"))
-        return DAVName::None;
+    return name.compare(known, Qt::CaseInsensitive) == 0;
+}
+bool SameLocalName(QByteArrayView name, QLatin1StringView known)
+{
+    return QLatin1StringView(name).compare(known, Qt::CaseInsensitive) == 0;
+}
+
+// Local names count whatever their letter case; the namespace byte for byte.
+template <class Name> DAVName DAVNameOf(Name name)
+{
     static const std::pair<QLatin1StringView, DAVName> kNames[] = {
         {QLatin1StringView("multistatus"), DAVName::MultiStatus},
         {QLatin1StringView("response"), DAVName::Response},
@@ -40,11 +50,17 @@ DAVName NameOf(const QXmlStreamReader &reader)
         {QLatin1StringView("getcontentlength"), DAVName::GetContentLength},
         {QLatin1StringView("status"), DAVName::Status},
     };
-    const QStringView name = reader.name();
     for (const auto &[text, kind] : kNames)
-        if (name.size() == text.size() && name.compare(text, Qt::CaseInsensitive) == 0)
+        if (name.size() == text.size() && SameLocalName(name, text))
             return kind;
     return DAVName::None;
+}
+
+DAVName NameOf(const QXmlStreamReader &reader)
+{
+    if (reader.namespaceUri() != QLatin1StringView(kDAVNamespace))
+        return DAVName::None;
+    return DAVNameOf(reader.name());
 }
 
 // An element of the document with what the reading below asks of it. Text that is only white space
@@ -161,6 +177,224 @@ WebDAVMultiStatus::Member ReadMultiStatusMember(const Node &response)
     return member;
 }
 
+// The plain writing nearly every server gives a listing in, read in place: ASCII, line ends of LF
+// alone, elements whose prefixes their own or their ancestors' xmlns attributes declare and no other
+// attribute, text with no reference, and no comment, CDATA, processing instruction or document type;
+// the XML declaration only as servers write it. QXmlStreamReader takes ten times as long over a
+// listing, as long as the rest of handing it over. A token this does not know for plain says so
+// (Unsure), and the document is read from its start by QXmlStreamReader instead: of a plain document
+// both give the same.
+class PlainXml {
+public:
+    enum class Kind {
+        Declaration, // the XML declaration
+        Start,       // a start tag, or an empty element's
+        End,
+        Text,
+        NeedMore, // the token is not whole yet
+        Unsure,
+    };
+    // A part of the bytes, by place: they may move as more come.
+    struct Span {
+        qsizetype at = 0;
+        qsizetype size = 0;
+        QByteArrayView In(const QByteArray &bytes) const { return QByteArrayView(bytes).sliced(at, size); }
+    };
+    // A namespace a start tag declares: its prefix (empty for the default namespace) and its URI.
+    struct Declared {
+        Span prefix;
+        Span uri;
+    };
+    struct Token {
+        Kind kind = Kind::Unsure;
+        qsizetype end = 0; // where the next token begins
+        Span name;         // Start, End: the qualified name
+        qsizetype colon = -1; // of the name, from its start; -1 without a prefix
+        bool empty = false;   // Start: an empty element, "<a/>"
+        Span text;            // Text
+    };
+
+    // The token at at of bytes; every byte is in once finished. A start tag's declarations go to declared.
+    static Token Read(const QByteArray &bytes, qsizetype at, bool finished, std::vector<Declared> &declared)
+    {
+        const char *p = bytes.constData();
+        const qsizetype n = bytes.size();
+        Token token;
+        const auto more = [&] {
+            token.kind = finished ? Kind::Unsure : Kind::NeedMore;
+            return token;
+        };
+        const auto unsure = [&] {
+            token.kind = Kind::Unsure;
+            return token;
+        };
+        if (at >= n)
+            return more();
+        if (p[at] != '<') {
+            qsizetype i = at;
+            while (i < n && p[i] != '<') {
+                const char c = p[i];
+                if (!(c == '\t' || c == '\n' || (c >= 0x20 && c <= 0x7e)) || c == '&')
+                    return unsure();
+                // "]]>" may not stand in text.
+                if (c == '>' && i - at >= 2 && p[i - 1] == ']' && p[i - 2] == ']')
+                    return unsure();
+                ++i;
+            }
+            if (i == n && !finished)
+                return more();
+            token.kind = Kind::Text;
+            token.text = {at, i - at};
+            token.end = i;
+            return token;
+        }
+        if (at + 1 >= n)
+            return more();
+        if (p[at + 1] == '?') {
+            static constexpr QByteArrayView kDeclarations[] = {
+                "<?xml version=\"1.0\" encoding=\"utf-8\"?>", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+                "<?xml version=\"1.0\"?>"};
+            // Only at the very start of the document.
+            if (at != 0)
+                return unsure();
+            const QByteArrayView rest = QByteArrayView(bytes).sliced(at);
+            for (const QByteArrayView declaration : kDeclarations) {
+                if (rest.startsWith(declaration)) {
+                    token.kind = Kind::Declaration;
+                    token.end = at + declaration.size();
+                    return token;
+                }
+                if (declaration.startsWith(rest))
+                    return more();
+            }
+            return unsure();
+        }
+        const bool closing = p[at + 1] == '/';
+        qsizetype i = at + (closing ? 2 : 1);
+        // The qualified name: at most one colon, and a name on either side of it.
+        const qsizetype nameAt = i;
+        if (!ReadName(p, n, i, token.colon))
+            return i >= n ? more() : unsure();
+        token.name = {nameAt, i - nameAt};
+        if (token.colon >= 0) {
+            token.colon -= nameAt;
+            if (IsReservedPrefix(token.name.In(bytes).first(token.colon)))
+                return unsure();
+        }
+        if (closing) {
+            while (i < n && IsBlank(p[i]))
+                ++i;
+            if (i >= n)
+                return more();
+            if (p[i] != '>')
+                return unsure();
+            token.kind = Kind::End;
+            token.end = i + 1;
+            return token;
+        }
+        declared.clear();
+        for (;;) {
+            const qsizetype blanks = i;
+            while (i < n && IsBlank(p[i]))
+                ++i;
+            if (i >= n)
+                return more();
+            if (p[i] == '>' || p[i] == '/') {
+                token.empty = p[i] == '/';
+                if (token.empty && (i + 1 >= n || p[i + 1] != '>'))
+                    return i + 1 >= n ? more() : unsure();
+                token.kind = Kind::Start;
+                token.end = i + (token.empty ? 2 : 1);
+                return token;
+            }
+            if (i == blanks)
+                return unsure();
+            // An attribute, which must declare a namespace.
+            const qsizetype attributeAt = i;
+            qsizetype colon = -1;
+            if (!ReadName(p, n, i, colon))
+                return i >= n ? more() : unsure();
+            const QByteArrayView attribute(p + attributeAt, i - attributeAt);
+            Declared declaration;
+            if (attribute == "xmlns") {
+                declaration.prefix = {attributeAt, 0};
+            } else if (colon == attributeAt + 5 && attribute.startsWith("xmlns:")) {
+                declaration.prefix = {colon + 1, i - colon - 1};
+                if (IsReservedPrefix(declaration.prefix.In(bytes)))
+                    return unsure();
+            } else {
+                return unsure();
+            }
+            while (i < n && IsBlank(p[i]))
+                ++i;
+            if (i >= n)
+                return more();
+            if (p[i] != '=')
+                return unsure();
+            ++i;
+            while (i < n && IsBlank(p[i]))
+                ++i;
+            if (i >= n)
+                return more();
+            const char quote = p[i];
+            if (quote != '"' && quote != '\'')
+                return unsure();
+            const qsizetype valueAt = ++i;
+            while (i < n && p[i] != quote) {
+                // A blank other than a space would be read as one.
+                if (p[i] < 0x20 || p[i] > 0x7e || p[i] == '<' || p[i] == '&')
+                    return unsure();
+                ++i;
+            }
+            if (i >= n)
+                return more();
+            declaration.uri = {valueAt, i - valueAt};
+            ++i;
+            // A prefix bound to no namespace is no XML; the default namespace taken back is, but rare.
+            if (declaration.uri.size == 0)
+                return unsure();
+            for (const Declared &before : declared)
+                if (before.prefix.In(bytes) == declaration.prefix.In(bytes))
+                    return unsure();
+            declared.push_back(declaration);
+        }
+    }
+
+private:
+    static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+    static bool IsNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+    static bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+    // The prefixes XML keeps for itself, which a plain document has no need of.
+    static bool IsReservedPrefix(QByteArrayView prefix)
+    {
+        return QLatin1StringView(prefix).startsWith(QLatin1StringView("xml"), Qt::CaseInsensitive);
+    }
+    // A name from i, i left after it; colon where its prefix ends. False when no such name is there,
+    // or where it may go on past the bytes so far (i then at their end).
+    static bool ReadName(const char *p, qsizetype n, qsizetype &i, qsizetype &colon)
+    {
+        colon = -1;
+        if (i >= n || !IsNameStart(p[i]))
+            return false;
+        ++i;
+        while (i < n) {
+            if (p[i] == ':' && colon < 0) {
+                colon = i++;
+                if (i >= n)
+                    return false;
+                if (!IsNameStart(p[i]))
+                    return false;
+                ++i;
+                continue;
+            }
+            if (!IsNameChar(p[i]))
+                return p[i] != ':';
+            ++i;
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 struct WebDAVMultiStatus::Reader::State {
@@ -173,18 +407,177 @@ struct WebDAVMultiStatus::Reader::State {
     std::unique_ptr<Node> element;
     std::vector<Node *> open;
 
+    // Read as plain (PlainXml) until a token is not: the bytes so far, where the next token starts,
+    // the elements open and the namespaces declared on them, and how many members have been given.
+    bool plain = true;
+    QByteArray bytes;
+    qsizetype at = 0;
+    struct OpenElement {
+        PlainXml::Span name;
+        size_t declaredBefore = 0; // of the declarations in scope, those of its ancestors
+    };
+    std::vector<OpenElement> elements;
+    std::vector<PlainXml::Declared> inScope;
+    std::vector<PlainXml::Declared> declared; // the current tag's
+    bool rootEnded = false;
+    qsizetype given = 0;
+    // Read by QXmlStreamReader from the start, the members given already are passed over.
+    qsizetype toPassOver = 0;
+
     // The reader has used every byte so far, and more are to come.
     bool Waiting() const
     {
         return !finished && reader.error() == QXmlStreamReader::PrematureEndOfDocumentError;
     }
+
+    // The namespace of a name in scope: its prefix's, or for none the default one (none without).
+    std::optional<QByteArrayView> NamespaceOf(QByteArrayView prefix) const
+    {
+        for (auto it = inScope.crbegin(); it != inScope.crend(); ++it)
+            if (it->prefix.In(bytes) == prefix)
+                return it->uri.In(bytes);
+        if (prefix.isEmpty())
+            return QByteArrayView();
+        return std::nullopt;
+    }
+
+    // The next member read as plain; none when the bytes so far hold no further one, or once the
+    // document is found not to be plain (plain then false).
+    std::optional<WebDAVMultiStatus::Member> PlainNext();
+    // The document is not plain: QXmlStreamReader reads it from its start.
+    void ReadByQt()
+    {
+        plain = false;
+        reader.addData(std::exchange(bytes, QByteArray()));
+        toPassOver = given;
+        element.reset();
+        open.clear();
+        elements.clear();
+        inScope.clear();
+        rooted = false;
+    }
 };
+
+std::optional<WebDAVMultiStatus::Member> WebDAVMultiStatus::Reader::State::PlainNext()
+{
+    using Kind = PlainXml::Kind;
+    while (!failed && !ended) {
+        const PlainXml::Token token = PlainXml::Read(bytes, at, finished, declared);
+        switch (token.kind) {
+        case Kind::NeedMore:
+            return std::nullopt;
+        case Kind::Unsure:
+            if (finished && at == bytes.size() && rootEnded) {
+                // Only the whole document read without a fault, its root a multi-status, is one.
+                ended = true;
+                return std::nullopt;
+            }
+            ReadByQt();
+            return std::nullopt;
+        case Kind::Declaration:
+            break;
+        case Kind::Text: {
+            const QByteArrayView text = token.text.In(bytes);
+            const bool blank = std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n'; });
+            if (elements.empty() && !blank) {
+                // Text outside the root: no XML, as QXmlStreamReader will say.
+                ReadByQt();
+                return std::nullopt;
+            }
+            if (!open.empty() && !blank) {
+                open.back()->hasChildNodes = true;
+                open.back()->children.push_back({nullptr, QString::fromLatin1(text)});
+            }
+            break;
+        }
+        case Kind::Start: {
+            if (rootEnded) {
+                ReadByQt();
+                return std::nullopt;
+            }
+            const size_t before = inScope.size();
+            inScope.insert(inScope.end(), declared.begin(), declared.end());
+            const QByteArrayView name = token.name.In(bytes);
+            const std::optional<QByteArrayView> uri =
+                NamespaceOf(token.colon < 0 ? QByteArrayView() : name.first(token.colon));
+            if (!uri) {
+                ReadByQt();
+                return std::nullopt;
+            }
+            const DAVName kind = *uri == kDAVNamespace ? DAVNameOf(name.sliced(token.colon + 1)) : DAVName::None;
+            at = token.end;
+            if (elements.empty()) {
+                rooted = kind == DAVName::MultiStatus;
+                failed = !rooted;
+                rootEnded = token.empty;
+            } else if (elements.size() == 1) {
+                element = std::make_unique<Node>();
+                element->name = kind;
+                open = {element.get()};
+            } else {
+                auto child = std::make_unique<Node>();
+                child->name = kind;
+                Node *opened = child.get();
+                open.back()->hasChildNodes = true;
+                open.back()->children.push_back({std::move(child), {}});
+                open.push_back(opened);
+            }
+            if (!token.empty) {
+                elements.push_back({token.name, before});
+                continue;
+            }
+            inScope.resize(before);
+            if (elements.empty())
+                continue;
+            if (elements.size() > 1) {
+                open.pop_back();
+                continue;
+            }
+            // A child of the root, read whole: only a response is a member.
+            const std::unique_ptr<Node> child = std::move(element);
+            open.clear();
+            if (child->name == DAVName::Response) {
+                ++given;
+                return ReadMultiStatusMember(*child);
+            }
+            continue;
+        }
+        case Kind::End: {
+            if (elements.empty() || elements.back().name.In(bytes) != token.name.In(bytes)) {
+                ReadByQt();
+                return std::nullopt;
+            }
+            inScope.resize(elements.back().declaredBefore);
+            elements.pop_back();
+            at = token.end;
+            if (elements.empty()) {
+                rootEnded = true;
+                continue;
+            }
+            if (elements.size() > 1) {
+                open.pop_back();
+                continue;
+            }
+            const std::unique_ptr<Node> child = std::move(element);
+            open.clear();
+            if (child->name == DAVName::Response) {
+                ++given;
+                return ReadMultiStatusMember(*child);
+            }
+            continue;
+        }
+        }
+        at = token.end;
+    }
+    return std::nullopt;
+}
 
 WebDAVMultiStatus::Reader::Reader() : d(std::make_unique<State>()) {}
 
 WebDAVMultiStatus::Reader::Reader(const QByteArray &body) : Reader()
 {
-    AddData(body);
+    // Shared, not copied.
+    d->bytes = body;
     Finish();
 }
 
@@ -192,7 +585,11 @@ WebDAVMultiStatus::Reader::~Reader() = default;
 
 void WebDAVMultiStatus::Reader::AddData(QByteArrayView bytes)
 {
-    if (!bytes.isEmpty())
+    if (bytes.isEmpty())
+        return;
+    if (d->plain)
+        d->bytes.append(bytes);
+    else
         d->reader.addData(bytes.toByteArray());
 }
 
@@ -213,6 +610,12 @@ bool WebDAVMultiStatus::Reader::Ended() const
 
 std::optional<WebDAVMultiStatus::Member> WebDAVMultiStatus::Reader::Next()
 {
+    if (d->plain) {
+        if (std::optional<Member> member = d->PlainNext())
+            return member;
+        if (d->plain)
+            return std::nullopt;
+    }
     QXmlStreamReader &reader = d->reader;
     while (!d->failed && !d->ended) {
         if (d->element) {
@@ -220,9 +623,13 @@ std::optional<WebDAVMultiStatus::Member> WebDAVMultiStatus::Reader::Next()
             if (d->open.empty()) {
                 // A child of the root, read whole: only a response is a member.
                 const std::unique_ptr<Node> child = std::move(d->element);
-                if (child->name == DAVName::Response)
-                    return ReadMultiStatusMember(*child);
-                continue;
+                if (child->name != DAVName::Response)
+                    continue;
+                if (d->toPassOver > 0) {
+                    --d->toPassOver;
+                    continue;
+                }
+                return ReadMultiStatusMember(*child);
             }
         }
         if (reader.atEnd()) {
