@@ -116,15 +116,21 @@ qsizetype HTTPReplyReader::FeedHead(QByteArrayView data)
             Refuse(Refusal::Malformed, "header block too long");
             return taken;
         }
-        mLine.append(rest.first(piece));
         taken += piece;
-        if (newline >= 0)
+        if (newline < 0) {
+            mLine.append(rest.first(piece));
+        } else if (mLine.isEmpty()) {
+            // A line that came whole is read where it lies.
+            AcceptHeadLine(rest.first(piece));
+        } else {
+            mLine.append(rest.first(piece));
             AcceptHeadLine(std::exchange(mLine, QByteArray()));
+        }
     }
     return taken;
 }
 
-void HTTPReplyReader::AcceptHeadLine(QByteArray line)
+void HTTPReplyReader::AcceptHeadLine(QByteArrayView line)
 {
     while (line.endsWith('\n') || line.endsWith('\r'))
         line.chop(1);
@@ -134,14 +140,15 @@ void HTTPReplyReader::AcceptHeadLine(QByteArray line)
             Refuse(Refusal::Malformed, "no HTTP status line");
             return;
         }
-        mVersion = line.left(line.indexOf(' '));
+        const qsizetype blank = line.indexOf(' ');
+        mVersion = blank < 0 ? QByteArray() : line.first(blank).toByteArray();
         mHaveStatusLine = true;
         return;
     }
     if (!line.isEmpty()) {
         const qsizetype colon = line.indexOf(':');
         if (colon >= 0)
-            mHeaders.AppendHeader(line.left(colon), line.mid(colon + 1).trimmed());
+            mHeaders.AppendHeader(line.first(colon).toByteArray(), line.sliced(colon + 1).trimmed().toByteArray());
         return;
     }
     if (mStatus >= 100 && mStatus <= 199 && mStatus != 101) {

@@ -10,11 +10,15 @@ bool SameName(const QByteArray &a, const QByteArray &b)
 void InternetHeaders::SetHeader(const QByteArray &name, const QByteArray &value)
 {
     DeleteHeader(name);
-    mLines.append({name, value});
+    AppendHeader(name, value);
 }
 
 void InternetHeaders::AppendHeader(const QByteArray &name, const QByteArray &value)
 {
+    // A reply's head has about ten lines: room for them at once.
+    constexpr qsizetype kUsualLines = 16;
+    if (mLines.capacity() == 0)
+        mLines.reserve(kUsualLines);
     mLines.append({name, value});
 }
 
