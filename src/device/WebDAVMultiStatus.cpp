@@ -281,10 +281,14 @@ public:
             if (IsReservedPrefix(token.name.In(bytes).first(token.colon)))
                 return unsure();
         }
-        if (closing) {
+        // Passes blanks; whether a byte has come after them.
+        const auto blanks = [&] {
             while (i < n && IsBlank(p[i]))
                 ++i;
-            if (i >= n)
+            return i < n;
+        };
+        if (closing) {
+            if (!blanks())
                 return more();
             if (p[i] != '>')
                 return unsure();
@@ -294,10 +298,8 @@ public:
         }
         declared.clear();
         for (;;) {
-            const qsizetype blanks = i;
-            while (i < n && IsBlank(p[i]))
-                ++i;
-            if (i >= n)
+            const qsizetype blankAt = i;
+            if (!blanks())
                 return more();
             if (p[i] == '>' || p[i] == '/') {
                 token.empty = p[i] == '/';
@@ -307,7 +309,7 @@ public:
                 token.end = i + (token.empty ? 2 : 1);
                 return token;
             }
-            if (i == blanks)
+            if (i == blankAt)
                 return unsure();
             // An attribute, which must declare a namespace.
             const qsizetype attributeAt = i;
@@ -325,16 +327,12 @@ public:
             } else {
                 return unsure();
             }
-            while (i < n && IsBlank(p[i]))
-                ++i;
-            if (i >= n)
+            if (!blanks())
                 return more();
             if (p[i] != '=')
                 return unsure();
             ++i;
-            while (i < n && IsBlank(p[i]))
-                ++i;
-            if (i >= n)
+            if (!blanks())
                 return more();
             const char quote = p[i];
             if (quote != '"' && quote != '\'')
@@ -444,6 +442,27 @@ struct WebDAVMultiStatus::Reader::State {
     // The next member read as plain; none when the bytes so far hold no further one, or once the
     // document is found not to be plain (plain then false).
     std::optional<WebDAVMultiStatus::Member> PlainNext();
+    // The innermost element open has ended: a child of the root, read whole, is a member when it is
+    // a response.
+    std::optional<WebDAVMultiStatus::Member> CloseElement()
+    {
+        inScope.resize(elements.back().declaredBefore);
+        elements.pop_back();
+        if (elements.empty()) {
+            rootEnded = true;
+            return std::nullopt;
+        }
+        if (elements.size() > 1) {
+            open.pop_back();
+            return std::nullopt;
+        }
+        const std::unique_ptr<Node> child = std::move(element);
+        open.clear();
+        if (child->name != DAVName::Response)
+            return std::nullopt;
+        ++given;
+        return ReadMultiStatusMember(*child);
+    }
     // The document is not plain: QXmlStreamReader reads it from its start.
     void ReadByQt()
     {
@@ -509,7 +528,6 @@ std::optional<WebDAVMultiStatus::Member> WebDAVMultiStatus::Reader::State::Plain
             if (elements.empty()) {
                 rooted = kind == DAVName::MultiStatus;
                 failed = !rooted;
-                rootEnded = token.empty;
             } else if (elements.size() == 1) {
                 element = std::make_unique<Node>();
                 element->name = kind;
@@ -522,50 +540,22 @@ std::optional<WebDAVMultiStatus::Member> WebDAVMultiStatus::Reader::State::Plain
                 open.back()->children.push_back({std::move(child), {}});
                 open.push_back(opened);
             }
-            if (!token.empty) {
-                elements.push_back({token.name, before});
+            elements.push_back({token.name, before});
+            if (!token.empty)
                 continue;
-            }
-            inScope.resize(before);
-            if (elements.empty())
-                continue;
-            if (elements.size() > 1) {
-                open.pop_back();
-                continue;
-            }
-            // A child of the root, read whole: only a response is a member.
-            const std::unique_ptr<Node> child = std::move(element);
-            open.clear();
-            if (child->name == DAVName::Response) {
-                ++given;
-                return ReadMultiStatusMember(*child);
-            }
+            if (std::optional<WebDAVMultiStatus::Member> member = CloseElement())
+                return member;
             continue;
         }
-        case Kind::End: {
+        case Kind::End:
             if (elements.empty() || elements.back().name.In(bytes) != token.name.In(bytes)) {
                 ReadByQt();
                 return std::nullopt;
             }
-            inScope.resize(elements.back().declaredBefore);
-            elements.pop_back();
             at = token.end;
-            if (elements.empty()) {
-                rootEnded = true;
-                continue;
-            }
-            if (elements.size() > 1) {
-                open.pop_back();
-                continue;
-            }
-            const std::unique_ptr<Node> child = std::move(element);
-            open.clear();
-            if (child->name == DAVName::Response) {
-                ++given;
-                return ReadMultiStatusMember(*child);
-            }
+            if (std::optional<WebDAVMultiStatus::Member> member = CloseElement())
+                return member;
             continue;
-        }
         }
         at = token.end;
     }
