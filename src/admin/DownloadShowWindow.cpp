@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QRandomGenerator>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
@@ -152,7 +153,7 @@ public:
     }
     ~Writer()
     {
-        GiveUp();
+        mGivenUp.store(true);
         {
             const std::lock_guard lock(mMutex);
             mQuit = true;
@@ -166,29 +167,46 @@ public:
     // A file to write, or a folder to make where devicePath ends in "/".
     void Add(const QString &devicePath, QByteArray bytes = {}, Watch watch = {})
     {
+        bool wake = false;
         {
             const std::lock_guard lock(mMutex);
             mWaitingBytes += bytes.size();
             mQueue.push_back({devicePath, std::move(bytes), std::move(watch)});
+            wake = std::exchange(mDeepSleep, false);
         }
-        mWake.notify_one();
+        if (wake)
+            mWake.notify_one();
     }
     // The file under way is dropped after its current piece, and those waiting are not written: for good.
-    void GiveUp() { mGivenUp.store(true); }
+    void GiveUp()
+    {
+        mGivenUp.store(true);
+        WakeUp();
+    }
     // Whether the files waiting to be written hold at most kWaitingBytes; news comes once they do.
     bool RoomOrTell()
     {
-        const std::lock_guard lock(mMutex);
-        const bool room = mWaitingBytes <= kWaitingBytes;
-        mTellWhenRoom = mTellWhenRoom || !room;
+        bool room = false;
+        {
+            const std::lock_guard lock(mMutex);
+            room = mWaitingBytes <= kWaitingBytes;
+            mTellWhenRoom = mTellWhenRoom || !room;
+        }
+        if (!room)
+            WakeUp();
         return room;
     }
     // Whether every file handed over has ended; news comes once the last has.
     bool IdleOrTell()
     {
-        const std::lock_guard lock(mMutex);
-        const bool idle = !mBusy && mQueue.empty();
-        mTellWhenIdle = mTellWhenIdle || !idle;
+        bool idle = false;
+        {
+            const std::lock_guard lock(mMutex);
+            idle = !mBusy && mQueue.empty();
+            mTellWhenIdle = mTellWhenIdle || !idle;
+        }
+        if (!idle)
+            WakeUp();
         return idle;
     }
     // The file that could not be written, if one could not; known before the writer is idle, while
@@ -207,14 +225,42 @@ private:
     };
     enum class Ended { Written, Failed, GivenUp };
 
+    // How often the writer looks for files while they come, and how many looks find none before it
+    // sleeps until woken.
+    static constexpr std::chrono::milliseconds kLookAgain{5};
+    static constexpr int kPollsBeforeSleep = 20;
+
+    // The window waits for the writer: it looks at once, whether it sleeps or not.
+    void WakeUp()
+    {
+        {
+            const std::lock_guard lock(mMutex);
+            mDeepSleep = false;
+        }
+        mWake.notify_one();
+    }
+
     void Run()
     {
+        int idlePolls = 0;
         for (;;) {
             File file;
             bool tell = false;
             {
                 std::unique_lock lock(mMutex);
-                mWake.wait(lock, [this] { return mQuit || !mQueue.empty(); });
+                // While files come it looks for them now and then: waking it for each small file took
+                // the window longer than a look takes the writer. Once none has come for a while it
+                // sleeps until woken.
+                while (!mQuit && mQueue.empty()) {
+                    if (mDeepSleep) {
+                        mWake.wait(lock);
+                        idlePolls = 0;
+                    } else if (mWake.wait_for(lock, kLookAgain) == std::cv_status::timeout && mQueue.empty()
+                               && ++idlePolls >= kPollsBeforeSleep) {
+                        mDeepSleep = true;
+                    }
+                }
+                idlePolls = 0;
                 if (mQuit)
                     return;
                 file = std::move(mQueue.front());
@@ -276,6 +322,8 @@ private:
     std::deque<File> mQueue;
     qsizetype mWaitingBytes = 0;
     bool mBusy = false;
+    // The writer sleeps until woken; otherwise it looks for files now and then by itself.
+    bool mDeepSleep = true;
     bool mTellWhenRoom = false;
     bool mTellWhenIdle = false;
     std::optional<QString> mFailure;

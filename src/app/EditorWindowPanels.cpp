@@ -229,7 +229,10 @@ void EditorWindow::DisplayPanelForSourceListItem(const NQSourceListItem::Ptr &it
         }
     }
     if (panel) {
-        panel->Visible(false);
+        // The page shown already, its item chosen again (a stack found back), stays shown: the view
+        // leaves it as it is.
+        if (panel != mEditorPanel->CurrentPanel())
+            panel->Visible(false);
         if (!panel->initialized) {
             panel->SetDevice(mBrevant.get());
             panel->setParent(mEditorPanel);

@@ -50,6 +50,15 @@ public:
         mOwner->Started(this);
         mSend();
     }
+    // A read that waited for a change of its file ends unsent: its window closed, or its show's folder
+    // went, meanwhile.
+    void NotSent(qint64 code)
+    {
+        if (mReply)
+            FailFileRequestLater(mReply, RequestOutcome::NotSent(code), path, QVariant());
+        else
+            Finish();
+    }
     // Ends a held request whose password the user declined to give.
     void Decline()
     {
@@ -127,6 +136,9 @@ EditorWindowRequests::EditorWindowRequests(std::shared_ptr<Brevant> device, QWid
 {
     mWaitingTimer.setSingleShot(true);
     mWaitingTimer.setInterval(kWaitingMs);
+    // Once the change's own handlers have run, and a refusal for want of a password is held or let go.
+    connect(this, &EditorWindowRequests::ChangesPendingChanged, this, &EditorWindowRequests::SendWaitingReads,
+            Qt::QueuedConnection);
     connect(&mWaitingTimer, &QTimer::timeout, this, [this] {
         if (mChangesUnderWay > 0 && !mChangeWaiting) {
             mChangeWaiting = true;
@@ -151,6 +163,9 @@ void EditorWindowRequests::WindowClosed()
     // the window, and then it is only logged.
     const QList<HeldFailure> held = std::exchange(mHeldFailures, {});
     const QList<QPointer<WindowFileRequest>> password = std::exchange(mHeld, {});
+    for (const QPointer<WindowFileRequest> &read : std::exchange(mWaitingReads, {}))
+        if (read)
+            read->NotSent(DeviceCodes::WindowClosed);
     if (!held.isEmpty() || !password.isEmpty())
         qCInfo(lcUi) << held.size() + password.size() << "failed requests of a closing window end with it";
     for (const HeldFailure &failure : held)
@@ -178,7 +193,43 @@ void EditorWindowRequests::Send(RequestReply *reply, const QString &path, Sender
         return;
     }
     auto *request = new WindowFileRequest(this, reply, path, std::move(send), resendable);
+    if (request->kind == Kind::Read && ChangingPath(path)) {
+        mWaitingReads.append(request);
+        return;
+    }
     request->Go(mDevice->Identity().httpAuthCache);
+}
+
+bool EditorWindowRequests::ChangingPath(const QString &path) const
+{
+    // "/show.cfg" and "show.cfg" name one file of the show.
+    const auto bare = [](const QString &p) { return p.startsWith(u'/') ? p.mid(1) : p; };
+    const auto same = [&](const WindowFileRequest *request) {
+        return request && request->kind == Kind::Change && platform::SameText(bare(request->path), bare(path));
+    };
+    if (std::any_of(mHeld.cbegin(), mHeld.cend(), [&](const QPointer<WindowFileRequest> &held) { return same(held); }))
+        return true;
+    // WindowFileRequest has no meta-object of its own: findChildren would take any child for one.
+    const QObjectList children = this->children();
+    return std::any_of(children.cbegin(), children.cend(), [&](const QObject *child) {
+        const auto *request = dynamic_cast<const WindowFileRequest *>(child);
+        return same(request) && request->underWay;
+    });
+}
+
+void EditorWindowRequests::SendWaitingReads()
+{
+    const QList<QPointer<WindowFileRequest>> waiting = std::exchange(mWaitingReads, {});
+    for (const QPointer<WindowFileRequest> &read : waiting) {
+        if (!read)
+            continue;
+        if (mClosed || mShowFolderGone)
+            read->NotSent(mClosed ? DeviceCodes::WindowClosed : DeviceCodes::ShowFolderGone);
+        else if (ChangingPath(read->path))
+            mWaitingReads.append(read);
+        else
+            read->Go(mDevice->Identity().httpAuthCache);
+    }
 }
 
 void EditorWindowRequests::Failed(WindowFileRequest *request, const RequestOutcome &outcome, End end)

@@ -37,7 +37,10 @@ public:
     // How long a change may be under way before the window says it waits for the device.
     static constexpr int kWaitingMs = 1000;
 
-    // Look: a read before a write, which wants to find no file there.
+    // Look: a read before a write, which wants to find no file there. A read of a file that a change
+    // of the window's is storing, moving or deleting waits until that change has ended: the device
+    // may answer it with the file as it was before (another page of the same file, shown as the one
+    // left stores it, would read it so and later store it back).
     enum class Kind { Read, Look, Listing, Change };
     // Sends the request with the asker's reply; called again when a refused request goes again.
     using Sender = std::function<void()>;
@@ -85,6 +88,10 @@ private:
     friend class WindowFileRequest;
     void Started(WindowFileRequest *request);
     void Stopped(WindowFileRequest *request);
+    // A change of the path is under way, or held to go again with a password.
+    bool ChangingPath(const QString &path) const;
+    // The reads that waited for changes of their paths that have ended go now.
+    void SendWaitingReads();
     // A request the device refused for want of a password.
     void Refused(WindowFileRequest *request);
     void Ask();
@@ -108,6 +115,7 @@ private:
     std::shared_ptr<Brevant> mDevice;
     QPointer<QWidget> mWindow;
     QList<QPointer<WindowFileRequest>> mHeld;
+    QList<QPointer<WindowFileRequest>> mWaitingReads;
     QPointer<PasswordWindow> mPrompt;
     bool mAskPending = false;
     qint64 mFailCount = 0;

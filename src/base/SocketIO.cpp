@@ -2,6 +2,7 @@
 
 #include <QAbstractSocket>
 #include <QCoreApplication>
+#include <QPointer>
 #include <QTimer>
 #include <limits>
 #include <system_error>
@@ -23,14 +24,18 @@ namespace {
 // How long a finished connection waits at most for the next request to go.
 constexpr int kCloseWaitMs = 2;
 
-// The descriptors of finished connections waiting to close, and whether the moment they close
-// anyway is set. Sockets live on the main thread, and so do these.
+// The descriptors of finished connections waiting to close, and the timer that closes them anyway.
+// Sockets live on the main thread, and so do these.
 std::vector<int> &WaitingToClose()
 {
     static std::vector<int> descriptors;
     return descriptors;
 }
-bool gCloseSet = false;
+QPointer<QTimer> &CloseTimer()
+{
+    static QPointer<QTimer> timer;
+    return timer;
+}
 
 } // namespace
 
@@ -45,12 +50,14 @@ void CloseWhenNextRequestHasGone(QAbstractSocket &socket)
     if (kept < 0)
         return;
     WaitingToClose().push_back(kept);
-    if (!std::exchange(gCloseSet, true)) {
-        QTimer::singleShot(kCloseWaitMs, QCoreApplication::instance(), [] {
-            gCloseSet = false;
-            ConnectionsWaitNoLonger();
-        });
+    QPointer<QTimer> &timer = CloseTimer();
+    if (!timer) {
+        timer = new QTimer(QCoreApplication::instance());
+        timer->setSingleShot(true);
+        QObject::connect(timer, &QTimer::timeout, timer, [] { ConnectionsWaitNoLonger(); });
     }
+    if (!timer->isActive())
+        timer->start(kCloseWaitMs);
 #else
     socket.abort();
 #endif
@@ -59,8 +66,13 @@ void CloseWhenNextRequestHasGone(QAbstractSocket &socket)
 void ConnectionsWaitNoLonger()
 {
 #ifdef Q_OS_UNIX
+    if (WaitingToClose().empty())
+        return;
     for (const int descriptor : std::exchange(WaitingToClose(), {}))
         ::close(descriptor);
+    // Stopped, it wakes nobody while the device answers the request that has gone.
+    if (QTimer *timer = CloseTimer())
+        timer->stop();
 #endif
 }
 

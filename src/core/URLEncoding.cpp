@@ -32,17 +32,27 @@ void AppendEscapes(QString &out, char32_t code)
         AppendEscape(out, uint8_t(byte));
 }
 
+// Every path of every request passes through here, and every path a listing names: a character
+// kept or escaped is appended as it is, never made a string of its own first.
 template <typename Keep> QString Encode(const QString &text, bool plusForSpace, Keep keep)
 {
     QString out;
     out.reserve(text.size());
-    for (char32_t c : text.toUcs4()) {
+    const auto append = [&](char32_t c) {
         if (c == ' ')
-            out += plusForSpace ? QStringLiteral("+") : QStringLiteral("%20");
+            out += plusForSpace ? QLatin1StringView("+") : QLatin1StringView("%20");
         else if (keep(c))
-            out += QString::fromUcs4(&c, 1);
+            out += QChar(char16_t(c)); // only ASCII is kept
         else
             AppendEscapes(out, c);
+    };
+    qsizetype ascii = 0;
+    while (ascii < text.size() && text[ascii].unicode() < 0x80)
+        append(text[ascii++].unicode());
+    // Beyond ASCII a character may take two code units, or be a lone one: toUcs4 reads both.
+    if (ascii < text.size()) {
+        for (char32_t c : QStringView(text).sliced(ascii).toUcs4())
+            append(c);
     }
     return out;
 }

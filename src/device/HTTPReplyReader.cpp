@@ -44,10 +44,36 @@ std::optional<qint64> ChunkSizeOfLine(const QByteArray &line)
     return size;
 }
 
+// A length written as digits alone, as nearly every reply writes it; none for any other form.
+std::optional<qint64> PlainLength(const QByteArray &value)
+{
+    constexpr qsizetype kMostDigits = 18;
+    if (value.isEmpty() || value.size() > kMostDigits)
+        return std::nullopt;
+    qint64 length = 0;
+    for (const char c : value) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        length = length * 10 + (c - '0');
+    }
+    return length;
+}
+
 } // namespace
 
 qint64 HTTPReplyReader::StatusOfLine(QByteArrayView line)
 {
+    // The plain form every reply and every listed entry has, "HTTP/1.1 200 OK", read in place; any
+    // other is read field by field below.
+    if (line.startsWith(kStatusLineStart)) {
+        const qsizetype blank = line.indexOf(' ');
+        const auto digit = [&](qsizetype at) { return at < line.size() && line[at] >= '0' && line[at] <= '9'; };
+        if (blank > 0 && digit(blank + 1) && digit(blank + 2) && digit(blank + 3)
+            && (blank + 4 == line.size() || line[blank + 4] == ' ')) {
+            const qint64 code = (line[blank + 1] - '0') * 100 + (line[blank + 2] - '0') * 10 + (line[blank + 3] - '0');
+            return code >= 100 ? code : 0;
+        }
+    }
     const QList<QByteArray> fields = line.toByteArray().trimmed().split(' ');
     bool ok = false;
     const qint64 code = fields.value(1).toLongLong(&ok);
@@ -90,15 +116,21 @@ qsizetype HTTPReplyReader::FeedHead(QByteArrayView data)
             Refuse(Refusal::Malformed, "header block too long");
             return taken;
         }
-        mLine.append(rest.first(piece));
         taken += piece;
-        if (newline >= 0)
+        if (newline < 0) {
+            mLine.append(rest.first(piece));
+        } else if (mLine.isEmpty()) {
+            // A line that came whole is read where it lies.
+            AcceptHeadLine(rest.first(piece));
+        } else {
+            mLine.append(rest.first(piece));
             AcceptHeadLine(std::exchange(mLine, QByteArray()));
+        }
     }
     return taken;
 }
 
-void HTTPReplyReader::AcceptHeadLine(QByteArray line)
+void HTTPReplyReader::AcceptHeadLine(QByteArrayView line)
 {
     while (line.endsWith('\n') || line.endsWith('\r'))
         line.chop(1);
@@ -108,14 +140,15 @@ void HTTPReplyReader::AcceptHeadLine(QByteArray line)
             Refuse(Refusal::Malformed, "no HTTP status line");
             return;
         }
-        mVersion = line.left(line.indexOf(' '));
+        const qsizetype blank = line.indexOf(' ');
+        mVersion = blank < 0 ? QByteArray() : line.first(blank).toByteArray();
         mHaveStatusLine = true;
         return;
     }
     if (!line.isEmpty()) {
         const qsizetype colon = line.indexOf(':');
         if (colon >= 0)
-            mHeaders.AppendHeader(line.left(colon), line.mid(colon + 1).trimmed());
+            mHeaders.AppendHeader(line.first(colon).toByteArray(), line.sliced(colon + 1).trimmed().toByteArray());
         return;
     }
     if (mStatus >= 100 && mStatus <= 199 && mStatus != 101) {
@@ -142,6 +175,14 @@ void HTTPReplyReader::BeginBody(bool bytesWaiting)
     // Every length the reply states, however written, must be the same one.
     std::optional<qint64> length;
     for (const QByteArray &value : mHeaders.Values("Content-Length")) {
+        if (const std::optional<qint64> plain = PlainLength(value)) {
+            if (length && *length != *plain) {
+                Refuse(Refusal::Malformed, "Content-Length is no single length");
+                return;
+            }
+            length = plain;
+            continue;
+        }
         const QList<QByteArray> items = value.trimmed().isEmpty() ? QList<QByteArray>{"0"} : value.split(',');
         for (const QByteArray &item : items) {
             bool ok = false;

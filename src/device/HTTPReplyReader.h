@@ -71,7 +71,7 @@ private:
     enum class ChunkPart { SizeLine, Data, DataEnd };
 
     qsizetype FeedHead(QByteArrayView data);
-    void AcceptHeadLine(QByteArray line);
+    void AcceptHeadLine(QByteArrayView line);
     qsizetype FeedChunked(QByteArrayView data);
     qsizetype CopyIntoBody(QByteArrayView data);
     bool GrowBody(qint64 size);

@@ -10,11 +10,15 @@ bool SameName(const QByteArray &a, const QByteArray &b)
 void InternetHeaders::SetHeader(const QByteArray &name, const QByteArray &value)
 {
     DeleteHeader(name);
-    mLines.append({name, value});
+    AppendHeader(name, value);
 }
 
 void InternetHeaders::AppendHeader(const QByteArray &name, const QByteArray &value)
 {
+    // A reply's head has about ten lines: room for them at once.
+    constexpr qsizetype kUsualLines = 16;
+    if (mLines.capacity() == 0)
+        mLines.reserve(kUsualLines);
     mLines.append({name, value});
 }
 
@@ -47,11 +51,17 @@ bool InternetHeaders::Has(const QByteArray &name) const
 
 QByteArray InternetHeaders::Source() const
 {
+    qsizetype size = 0;
+    for (const auto &line : mLines)
+        size += line.first.size() + line.second.size() + 4;
     QByteArray out;
+    out.reserve(size);
     for (const auto &line : mLines) {
         if (!out.isEmpty())
             out += "\r\n";
-        out += line.first + ": " + line.second;
+        out += line.first;
+        out += ": ";
+        out += line.second;
     }
     return out;
 }

@@ -312,9 +312,12 @@ void QVWebDAVSocket::SetTimeout(int ms)
 
 void QVWebDAVSocket::RestartTimeout()
 {
-    if (mReleased || mHandingOver)
+    if (mReleased || mHandingOver || mTimeoutMs <= 0)
         return;
-    if (mTimeoutMs > 0)
+    // Progress only notes when it came, and the timer looks at the note once it runs out: restarting
+    // it at each piece of progress took a share of a small request's time.
+    mLastProgress.start();
+    if (!mTimeoutTimer.isActive())
         mTimeoutTimer.start(mTimeoutMs);
 }
 
@@ -322,6 +325,10 @@ void QVWebDAVSocket::TimeoutAction()
 {
     if (mReleased || mHandingOver)
         return;
+    if (const qint64 silent = mLastProgress.elapsed(); silent < mTimeoutMs) {
+        mTimeoutTimer.start(int(mTimeoutMs - silent));
+        return;
+    }
     abort();
     qCDebug(lcWebDAV).noquote() << mRequest.value(QStringLiteral("method")).toString() << PathText()
                                 << "timed out after" << mTimeoutMs << "ms of silence";

@@ -1,4 +1,5 @@
 #pragma once
+#include <QElapsedTimer>
 #include <QList>
 #include <QMap>
 #include <QPointer>
@@ -132,6 +133,7 @@ private:
     bool mReadQueued = false; // the rest of a body is read in the next turn
     bool mInCall = false;     // inside the call that made the request, where no outcome may come
     QTimer mTimeoutTimer;
+    QElapsedTimer mLastProgress; // when the request last went on
     int mTimeoutMs = kDefaultTimeoutMs;
     qint64 mMaxBodyBytes = kDefaultMaxBodyBytes;
 };

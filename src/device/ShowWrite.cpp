@@ -4,7 +4,6 @@
 #include <QPointer>
 #include <QStringList>
 #include <QVariant>
-#include <optional>
 #include <utility>
 
 #include "core/Logging.h"
@@ -57,7 +56,7 @@ public:
                  },
                  [self = shared_from_this()] { self->DeleteOldFile(); },
                  [self = shared_from_this()](const RequestOutcome &outcome) {
-                     self->End(ShowWrite::Renumbered::Unchanged, outcome);
+                     self->Failed(ShowWrite::Renumbered::Unchanged, outcome);
                  });
             return;
         }
@@ -67,14 +66,14 @@ public:
             if (FileOnDevice::Absent(outcome))
                 self->StoreRange(false);
             else
-                self->End(ShowWrite::Renumbered::Unchanged, outcome);
+                self->Failed(ShowWrite::Renumbered::Unchanged, outcome);
         };
         if (ShowFileRequests *files = mFiles(); files && files->MovesWithRange()) {
             Step(QStringLiteral("the move of %1 to %2 with its range").arg(mOldPath, mNewPath), DeviceCodes::Ack::Stored,
                  [self = shared_from_this()](ShowFileRequests &files, RequestReply *reply) {
                      files.RequestMoveResource(self->mOldPath, self->mObject, self->mNewPath, self->mGuard, reply);
                  },
-                 [self = shared_from_this()] { self->End(ShowWrite::Renumbered::Stored); }, oldFileGone);
+                 [self = shared_from_this()] { self->Stored(); }, oldFileGone);
             return;
         }
         Step(QStringLiteral("the move of %1 to %2").arg(mOldPath, mNewPath), DeviceCodes::Ack::Moved,
@@ -110,11 +109,11 @@ private:
              [self = shared_from_this()](ShowFileRequests &files, RequestReply *reply) {
                  files.RequestDeletePath(self->mOldPath, reply);
              },
-             [self = shared_from_this()] { self->End(ShowWrite::Renumbered::Stored); },
+             [self = shared_from_this()] { self->Stored(); },
              [self = shared_from_this()](const RequestOutcome &outcome) {
                  qCWarning(lcDevice).noquote() << "stored" << self->mNewPath << "but its old file" << self->mOldPath
                                                << "could not be deleted:" << DescribeOutcome(outcome);
-                 self->End(ShowWrite::Renumbered::StoredOldFileKept, outcome);
+                 self->StoredOldFileKept(outcome);
              });
     }
 
@@ -129,15 +128,15 @@ private:
                  files.RequestStoreResource(self->mObject, self->mNewPath, moved ? OnExisting::Replace : self->mGuard,
                                             reply);
              },
-             [self = shared_from_this()] { self->End(ShowWrite::Renumbered::Stored); },
+             [self = shared_from_this()] { self->Stored(); },
              [self = shared_from_this(), moved](const RequestOutcome &outcome) {
-                 self->End(moved ? ShowWrite::Renumbered::MovedRangeNotStored : ShowWrite::Renumbered::Unchanged,
-                           outcome);
+                 self->Failed(moved ? ShowWrite::Renumbered::MovedRangeNotStored : ShowWrite::Renumbered::Unchanged,
+                              outcome);
              });
     }
 
-    // The object takes the number its file now has, once; then the caller hears.
-    void End(ShowWrite::Renumbered where, const std::optional<RequestOutcome> &failure = std::nullopt)
+    // The object takes the number its file now has, once, and whoever waits for the end hears of it.
+    void Settle(ShowWrite::Renumbered where)
     {
         if (where != ShowWrite::Renumbered::Unchanged) {
             mObject->resID = mNewID;
@@ -146,17 +145,27 @@ private:
         }
         if (mEnded)
             mEnded(where);
-        if (!mCaller)
-            return;
-        switch (where) {
-        case ShowWrite::Renumbered::Stored: mCaller->FILE_ReceiveACK(mNewPath, DeviceCodes::Ack::Stored, QVariant()); return;
-        case ShowWrite::Renumbered::StoredOldFileKept:
-            mCaller->FILE_ReceiveStoredOldFileKept(mNewPath, mOldPath, *failure, QVariant());
-            return;
-        case ShowWrite::Renumbered::MovedRangeNotStored: mCaller->FILE_Failed(*failure, mNewPath, QVariant()); return;
-        // A refused renumbering is told at the path the object still has.
-        case ShowWrite::Renumbered::Unchanged: mCaller->FILE_Failed(*failure, mOldPath, QVariant()); return;
-        }
+    }
+    // Then the caller hears.
+    void Stored()
+    {
+        Settle(ShowWrite::Renumbered::Stored);
+        if (mCaller)
+            mCaller->FILE_ReceiveACK(mNewPath, DeviceCodes::Ack::Stored, QVariant());
+    }
+    void StoredOldFileKept(const RequestOutcome &why)
+    {
+        Settle(ShowWrite::Renumbered::StoredOldFileKept);
+        if (mCaller)
+            mCaller->FILE_ReceiveStoredOldFileKept(mNewPath, mOldPath, why, QVariant());
+    }
+    // where: MovedRangeNotStored or Unchanged. A refused renumbering is told at the path the object
+    // still has.
+    void Failed(ShowWrite::Renumbered where, const RequestOutcome &why)
+    {
+        Settle(where);
+        if (mCaller)
+            mCaller->FILE_Failed(why, where == ShowWrite::Renumbered::Unchanged ? mOldPath : mNewPath, QVariant());
     }
 
     ShowWrite::Files mFiles;

@@ -270,6 +270,8 @@ std::shared_ptr<Resource> QVPageMenu::GetResourceByID(int64_t id) const
 
 void QVPageMenu::SelectRowWithID(int64_t id)
 {
+    // The owner's choice, not the user's: it follows it itself.
+    HoldChanges hold(*this);
     for (int64_t row = 0; row < PageCount(); ++row) {
         if (rowData(row)->resID == id) {
             SetListIndex(MenuRow(row));

@@ -72,6 +72,7 @@ public:
     virtual int64_t RowWithID(int64_t id, const QString &category = {}, int64_t unused = 0) const;
     virtual int64_t RowWithResource(const std::shared_ptr<Resource> &res) const;
     virtual RowData SelectedRowData() const;
+    // Chooses the row of page id, or none; no UserChanged follows.
     virtual void SelectRowWithID(int64_t id);
 
     // The row's text, for a row that is not loading; empty when unset.

@@ -199,6 +199,54 @@ TEST(WebDAVMultiStatus, AListingReadAsItComesGivesTheMembersOfTheWholeOneWhereve
     EXPECT_EQ(ReadPieces({listing.left(firstEnds - 1), listing.mid(firstEnds - 1)}).beforeTheLast, 0);
 }
 
+// However a server writes the same listing (references, comments, CDATA, line ends, quotes, a
+// declaration, attributes), it gives the same members, read whole or in pieces cut anywhere.
+TEST(WebDAVMultiStatus, TheSameListingHoweverWrittenGivesTheSameMembers)
+{
+    const QByteArray plain = Listing("<D:multistatus xmlns:D=\"DAV:\">", "D:");
+    const auto rewrite = [&](const QByteArray &from, const QByteArray &to) {
+        QByteArray body = plain;
+        return body.replace(from, to);
+    };
+    const struct {
+        const char *name;
+        QByteArray body;
+    } writings[] = {
+        {"as servers write it", plain},
+        {"a character reference in the second member", rewrite("b+c.cue", "b&#43;c.cue")},
+        {"an entity reference", rewrite("/cues/</D:href>", "/cues/</D:href ><D:x>&lt;</D:x>")},
+        {"a comment between the members", rewrite("</D:response>\n<D:response>", "</D:response><!-- next -->\n<D:response>")},
+        {"a comment after the root", plain + "<!-- end -->\n"},
+        {"CDATA in the first member", rewrite("<D:href>/sdcard/shows/Demo/cues/</D:href>",
+                                              "<D:href><![CDATA[/sdcard/shows/Demo/cues/]]></D:href>")},
+        {"a processing instruction", rewrite("<D:propstat>", "<?server note?><D:propstat>")},
+        {"CR LF line ends", rewrite("\n", "\r\n")},
+        {"no declaration", plain.mid(plain.indexOf('\n') + 1)},
+        {"a declaration that says more", rewrite("encoding=\"utf-8\"?>", "encoding=\"utf-8\" standalone=\"yes\"?>")},
+        {"single quotes and tabs in tags", rewrite("<D:multistatus xmlns:D=\"DAV:\">", "<D:multistatus\txmlns:D='DAV:' >")},
+        {"an attribute besides the namespaces", rewrite("<D:propstat>", "<D:propstat id=\"1\">")},
+        {"the namespace declared again below", rewrite("<D:propstat>", "<D:propstat xmlns:D=\"DAV:\" xmlns:x=\"urn:x\">")},
+        {"an element of another namespace", rewrite("<D:prop>", "<D:prop><x:size xmlns:x=\"urn:x\">9</x:size>")},
+        {"text beside the root's children", rewrite("</D:response>\n<D:response>", "</D:response> between <D:response>")},
+    };
+    const QList<Member> members = ListingMembers();
+    for (const auto &w : writings) {
+        SCOPED_TRACE(w.name);
+        const auto whole = WebDAVMultiStatus::Parse(w.body);
+        ASSERT_TRUE(whole.has_value());
+        EXPECT_TRUE(*whole == members);
+        // Every cut near where the writing departs from the plain one, a few elsewhere.
+        qsizetype departs = 0;
+        while (departs < qMin(w.body.size(), plain.size()) && w.body[departs] == plain[departs])
+            ++departs;
+        for (qsizetype cut = 0; cut <= w.body.size(); cut += qAbs(cut - departs) <= 40 ? 1 : 13) {
+            const ReadInPieces read = ReadPieces({w.body.left(cut), w.body.mid(cut)});
+            EXPECT_FALSE(read.failed) << "cut at " << cut;
+            EXPECT_TRUE(read.members == members) << "cut at " << cut;
+        }
+    }
+}
+
 TEST(WebDAVMultiStatus, ADocumentThatIsNoListingFurtherOnFailsHoweverItComes)
 {
     const QByteArray listing = Listing("<D:multistatus xmlns:D=\"DAV:\">", "D:");
@@ -210,6 +258,12 @@ TEST(WebDAVMultiStatus, ADocumentThatIsNoListingFurtherOnFailsHoweverItComes)
         {"garbage after its members",
          listing.left(listing.lastIndexOf("</D:multistatus>")) + "<D:response><</D:multistatus>"},
         {"a second root", listing + "<D:multistatus/>"},
+        {"garbage after a comment",
+         listing.left(listing.lastIndexOf("</D:multistatus>")) + "<!-- x --><D:response><</D:multistatus>"},
+        {"an undeclared prefix in its last member",
+         listing.left(listing.lastIndexOf("</D:response>")) + "<Z:a/></D:response></D:multistatus>"},
+        {"an end tag of another name", listing.left(listing.lastIndexOf("</D:multistatus>")) + "</D:multistatu>"},
+        {"text after the root", listing + "x"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,6 +5,7 @@
 // station or page number in words, never asked, and keeps the other edits to apply the same way; a
 // button renumbered onto a listed one is asked about like a record of the list pages. On a controller
 // and in a project folder.
+#include <QDir>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@
 #include "model/RuleResource.h"
 #include "model/TimecodeResource.h"
 #include "model/TimerResource.h"
+#include "model/TriggerResource.h"
 
 namespace declined_overwrite {
 namespace {
@@ -303,7 +305,8 @@ const StationsNumber kStationsNumbers[] = {
      true, 1, 0},
 };
 
-// The Stations page of the shared show, "Foyer Screen" given a page 2, settled on station 0.
+// The Stations page of the shared show, "Foyer Screen" given a page 2 and a button 2 on its page 1,
+// settled on station 0.
 class StationsShown : protected ShowPlace {
 protected:
     void OpenStations(Transport transport)
@@ -313,6 +316,9 @@ protected:
         PageResource second(2);
         second.name = QStringLiteral("Second");
         ASSERT_NO_FATAL_FAILURE(Write(QStringLiteral("stations/3/p2/") + second.FileName(), second.StringValue()));
+        TriggerResource button(2);
+        button.name = QStringLiteral("Theirs");
+        ASSERT_NO_FATAL_FAILURE(Write(QStringLiteral("stations/3/p1/") + button.FileName(), button.StringValue()));
         ASSERT_TRUE(window->SelectItemByName("Stations", "TRIGGERS"));
         page = qobject_cast<StationsEditorPanel *>(CurrentPage(window));
         ASSERT_TRUE(page);
@@ -429,16 +435,23 @@ INSTANTIATE_TEST_SUITE_P(Numbers, DeclinedStationsNumberTest,
                          StationsTestName<StationsParam>);
 
 
-// A station or page left for another chosen in its menu: an edit the user applied and was refused
-// stays with it, to apply, and nothing is stored; a plain edit is stored as leaving a row stores it.
-// Either way the one chosen shows no edit, and nothing of it is stored until the user changes it.
+// A station or page left for another chosen in its menu: an edit the user applied and was refused or
+// declined stays with it, to apply, and nothing is stored; a plain edit is stored as leaving a row
+// stores it. Either way the one chosen shows no edit, and nothing of it is stored until the user
+// changes it. So for a button of a paged station, whose row the list leaves with its page, and for a
+// new station made with "+".
 struct LeftForAnother {
     const char *name;
+    // The station chosen; -1 for a new one made with "+".
     int64_t station;
     // The row edited in the navigation list, and the number typed there (none: only its name).
     int section, item;
     QString typed;
     QString told;
+    // The overwrite question, answered Cancel.
+    bool asked;
+    // A file another client stores under the number typed before the Apply: the card refuses it.
+    QString theirs;
     // Another page of the station chosen, rather than another station.
     bool page;
     int64_t other;
@@ -452,16 +465,34 @@ void PrintTo(const LeftForAnother &subject, std::ostream *out)
     *out << subject.name;
 }
 
+const QStringList kSecondPage = {"stations/3/p2/", "stations/3/html/2.layout", "stations/3/station.cfg"};
+const QString kButtonAsked =
+    "Are you sure you want to change the number of Button 1 to Button 2 which will overwrite the existing Button 2?";
+
 const LeftForAnother kLeftForAnother[] = {
     // "Booth" is given its web folder when first shown, before the edit.
-    {"RefusedStation", 2, 0, 0, "1", "Station 1 already exists.", false, 1, "stations/2/station.cfg",
+    {"RefusedStation", 2, 0, 0, "1", "Station 1 already exists.", false, {}, false, 1, "stations/2/station.cfg",
      {"stations/1/"}},
-    {"EditedStation", 2, 0, 0, "", "", false, 1, "stations/2/station.cfg", {"stations/1/"}},
+    {"EditedStation", 2, 0, 0, "", "", false, {}, false, 1, "stations/2/station.cfg", {"stations/1/"}},
+    {"RefusedNewStation", -1, 0, 0, "2", "Station 2 already exists.", false, {}, false, 1, "stations/4/station.cfg",
+     {"stations/1/"}},
+    {"EditedNewStation", -1, 0, 0, "", "", false, {}, false, 1, "stations/4/station.cfg", {"stations/1/"}},
     {"RefusedPage", TestShow::kPagedStation, 0, 1, "2",
-     "Page 2 already exists. Please choose a different page number from 1 to 999.", true, 2,
-     "stations/3/p1/0.page", {"stations/3/p2/", "stations/3/html/2.layout", "stations/3/station.cfg"}},
-    {"EditedPage", TestShow::kPagedStation, 0, 1, "", "", true, 2, "stations/3/p1/0.page",
-     {"stations/3/p2/", "stations/3/html/2.layout", "stations/3/station.cfg"}},
+     "Page 2 already exists. Please choose a different page number from 1 to 999.", false, {}, true, 2,
+     "stations/3/p1/0.page", kSecondPage},
+    {"EditedPage", TestShow::kPagedStation, 0, 1, "", "", false, {}, true, 2, "stations/3/p1/0.page", kSecondPage},
+    {"RefusedPageForStation", TestShow::kPagedStation, 0, 1, "2",
+     "Page 2 already exists. Please choose a different page number from 1 to 999.", false, {}, false, 1,
+     "stations/3/p1/0.page", {"stations/1/"}},
+    {"DeclinedButtonForPage", TestShow::kPagedStation, 1, 0, "2", kButtonAsked, true, {}, true, 2,
+     "stations/3/p1/1.button", kSecondPage},
+    {"DeclinedButtonForStation", TestShow::kPagedStation, 1, 0, "2", kButtonAsked, true, {}, false, 1,
+     "stations/3/p1/1.button", {"stations/1/"}},
+    {"RefusedButtonForPage", TestShow::kPagedStation, 1, 0, "5",
+     "Button 5 of page 1 of \"Foyer Screen\" could not be stored.", false, "stations/3/p1/5.button", true, 2,
+     "stations/3/p1/1.button", kSecondPage},
+    {"EditedButtonForPage", TestShow::kPagedStation, 1, 0, "", "", false, {}, true, 2, "stations/3/p1/1.button",
+     kSecondPage},
 };
 
 using LeftParam = std::tuple<LeftForAnother, Transport>;
@@ -476,24 +507,39 @@ TEST_P(LeftForAnotherTest, TheEditStaysWithItsOwnAndTheOneChosenStoresNothingUna
 {
     ScriptedUi &ui = ScriptedUi::Instance();
     const LeftForAnother &l = S();
-    ASSERT_TRUE(ChooseStation(l.station));
-    ASSERT_TRUE(ChooseRow(l.section, l.item));
+    if (l.station < 0) {
+        Click(page->StationAddButton());
+        ASSERT_TRUE(waitUntil([&] { return page->newResource() > 0 && page->ApplyButton()->isEnabled(); }));
+    } else {
+        ASSERT_TRUE(ChooseStation(l.station));
+        ASSERT_TRUE(ChooseRow(l.section, l.item));
+    }
     const RecordPageTesting::PageView view = RecordPageTesting::ViewOf(page);
     const std::shared_ptr<Resource> mine = RecordPageTesting::StationsPane(page)->record;
     ASSERT_TRUE(mine);
     const int64_t own = l.page ? page->CurrentPageID() : page->CurrentStationID();
-    const QString ownShown = view.number();
+    if (!l.theirs.isEmpty()) {
+        TriggerResource theirs(5);
+        theirs.name = QStringLiteral("Theirs");
+        ASSERT_NO_FATAL_FAILURE(Write(l.theirs, theirs.StringValue()));
+        // A card that keeps what is there when asked to.
+        fake.ignoresKeepGuards = false;
+    }
     const QMap<QString, QByteArray> before = Files(QStringLiteral("stations/"));
-    const qsizetype mark = Mark();
     view.typeName("Edited");
     if (Refused()) {
         view.typeNumber(l.typed);
+        if (l.asked)
+            ui.messageAnswers.enqueue(platform::MessageAnswer::Cancel);
         Click(page->ApplyButton());
-        ASSERT_TRUE(waitUntil([&] { return Settled(); }, 15000));
-        ASSERT_EQ(ui.messages.size(), 1) << ui.LastMessage().toStdString();
+        ASSERT_TRUE(waitUntil([&] { return ui.messages.size() == 1 && Settled(); }, 15000));
         EXPECT_EQ(ui.messages.first().message, l.told);
+        EXPECT_TRUE(ui.messageAnswers.isEmpty());
     }
     ASSERT_TRUE(page->ApplyButton()->isEnabled());
+    // Its number as the refusal left it: its own, or one the card refused, still typed.
+    const QString numberShown = view.number();
+    const qsizetype mark = Mark();
 
     // Of the card, only what an Apply of the edit writes, and that only for a plain edit.
     const auto stored = [&](const char *when) {
@@ -513,6 +559,12 @@ TEST_P(LeftForAnotherTest, TheEditStaysWithItsOwnAndTheOneChosenStoresNothingUna
     stored("the other chosen");
     EXPECT_FALSE(page->ApplyButton()->isEnabled()) << "the one chosen holds no edit";
     EXPECT_FALSE(page->RevertButton()->isEnabled());
+    EXPECT_EQ(page->ApplyButton()->text(), "Apply");
+    // Still to apply while another is shown: closing asks about it.
+    if (Refused()) {
+        ASSERT_EQ(AskedOnClosing(window, [&] { return Settled(); }), UnstoredQuestion());
+        stored("the window closed with the other shown");
+    }
     // A row of the one chosen, as leaving a row with edits stores them.
     ASSERT_TRUE(ChooseRow(0, 0));
     ASSERT_TRUE(ChooseRow(l.page ? 0 : 1, l.page ? 1 : 0));
@@ -521,7 +573,7 @@ TEST_P(LeftForAnotherTest, TheEditStaysWithItsOwnAndTheOneChosenStoresNothingUna
     ASSERT_TRUE(ChooseOther(own));
     ASSERT_TRUE(ChooseRow(l.section, l.item));
     stored("chosen again");
-    EXPECT_EQ(view.number(), ownShown);
+    EXPECT_EQ(view.number(), numberShown);
     EXPECT_TRUE(RecordPageTesting::StationsPane(page)->record->StringValue().contains("Edited"));
     EXPECT_EQ(page->ApplyButton()->isEnabled(), Refused()) << "an edit to apply only while it is not stored";
 
@@ -535,6 +587,102 @@ INSTANTIATE_TEST_SUITE_P(Menus, LeftForAnotherTest,
                          testing::Combine(testing::ValuesIn(kLeftForAnother),
                                           testing::Values(Transport::Controller, Transport::ProjectFolder)),
                          StationsTestName<LeftParam>);
+
+// The Stations page on a controller and in a project folder.
+class StationsOnEachTransportTest : public testing::TestWithParam<Transport>, protected StationsShown {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(OpenStations(GetParam())); }
+    void TearDown() override { CloseShowPlace(); }
+};
+
+std::string TransportParamName(const testing::TestParamInfo<Transport> &info)
+{
+    return TransportName(info.param);
+}
+
+// A plain edit of a paged station's button stored as its page is left, whose store the card refuses:
+// told once, and kept to apply with its row, which the list shows again with its page.
+class FailedLeftTest : public StationsOnEachTransportTest {};
+
+TEST_P(FailedLeftTest, AnEditWhoseStoreFailsAsItsPageIsLeftIsKeptToApply)
+{
+    ScriptedUi &ui = ScriptedUi::Instance();
+    ASSERT_TRUE(ChooseStation(TestShow::kPagedStation));
+    ASSERT_TRUE(ChooseRow(1, 0));
+    const RecordPageTesting::PageView view = RecordPageTesting::ViewOf(page);
+    view.typeName("Edited");
+    // A folder where the button's file goes: no store can replace it.
+    ASSERT_NO_FATAL_FAILURE(Remove("stations/3/p1/1.button"));
+    ASSERT_TRUE(QDir().mkpath(Local("stations/3/p1/1.button/keep")));
+
+    ASSERT_TRUE(ChoosePage(2));
+    ASSERT_TRUE(waitUntil([&] { return ui.messages.size() == 1 && Settled(); }, 15000));
+    EXPECT_TRUE(ui.messages.first().message.startsWith("Button 1 of page 1 of \"Foyer Screen\" could not be stored"))
+        << ui.LastMessage().toStdString();
+    EXPECT_FALSE(page->ApplyButton()->isEnabled()) << "page 2 holds no edit";
+    ASSERT_EQ(AskedOnClosing(window, [&] { return Settled(); }), UnstoredQuestion());
+
+    ASSERT_TRUE(ChoosePage(1));
+    ASSERT_TRUE(ChooseRow(1, 0));
+    EXPECT_TRUE(RecordPageTesting::StationsPane(page)->record->StringValue().contains("Edited"));
+    EXPECT_TRUE(page->ApplyButton()->isEnabled()) << "still to apply";
+    EXPECT_EQ(ui.messages.size(), 1) << ui.LastMessage().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Stations, FailedLeftTest, testing::Values(Transport::Controller, Transport::ProjectFolder),
+                         TransportParamName);
+
+// A new station whose number was refused, left for another station: the other's Apply stores that
+// station alone, and the new one waits, its edits kept, for its own Save under the number it is given.
+class NewStationLeftTest : public StationsOnEachTransportTest {};
+
+TEST_P(NewStationLeftTest, AnotherStationsApplyStoresItAloneAndTheNewOneKeepsItsSave)
+{
+    ScriptedUi &ui = ScriptedUi::Instance();
+    Click(page->StationAddButton());
+    ASSERT_TRUE(waitUntil([&] { return page->newResource() == 4 && page->ApplyButton()->isEnabled(); }));
+    const RecordPageTesting::PageView view = RecordPageTesting::ViewOf(page);
+    view.typeName("Edited");
+    view.typeNumber("2");
+    Click(page->ApplyButton());
+    ASSERT_TRUE(waitUntil([&] { return ui.messages.size() == 1 && Settled(); }, 15000));
+    ASSERT_EQ(ui.messages.first().message, "Station 2 already exists.");
+
+    ASSERT_TRUE(ChooseStation(1));
+    view.typeName("Lobby Edited");
+    ASSERT_EQ(page->ApplyButton()->text(), "Apply");
+    const QMap<QString, QByteArray> before = Files(QStringLiteral("stations/"));
+    Click(page->ApplyButton());
+    ASSERT_TRUE(waitUntil([&] { return !page->fileQueue().Busy() && Settled(); }, 15000));
+    EXPECT_EQ(Differing(before, Files(QStringLiteral("stations/"))), QStringList({"stations/1/station.cfg"}));
+    EXPECT_TRUE(Read("stations/1/station.cfg").contains("Lobby Edited"));
+    EXPECT_FALSE(Read("stations/1/station.cfg").contains("\"Edited\""));
+    EXPECT_EQ(page->newResource(), 4) << "the new station still waits";
+    EXPECT_EQ(AskedOnClosing(window, [&] { return Settled(); }), UnstoredQuestion());
+
+    // "+" makes no second new station: the one waiting is shown again, and its Save stores it under
+    // the number given it, with its edits.
+    Click(page->StationAddButton());
+    ASSERT_TRUE(waitUntil([&] { return page->CurrentStationID() == 4 && Settled(); }, 15000));
+    EXPECT_EQ(page->newResource(), 4);
+    EXPECT_LT(page->StationMenu()->RowWithID(5, {}, 0), 0);
+    EXPECT_EQ(view.number(), "4");
+    EXPECT_EQ(page->ApplyButton()->text(), "Save");
+    ASSERT_TRUE(page->ApplyButton()->isEnabled());
+    view.typeNumber("6");
+    Click(page->ApplyButton());
+    ASSERT_TRUE(waitUntil([&] { return Exists("stations/6/station.cfg") && !page->fileQueue().Busy() && Settled(); },
+                          15000));
+    EXPECT_TRUE(Read("stations/6/station.cfg").contains("Edited"));
+    EXPECT_FALSE(Exists("stations/4/"));
+    EXPECT_EQ(page->newResource(), -1);
+    EXPECT_EQ(page->CurrentStationID(), 6);
+    EXPECT_EQ(AskedOnClosing(window, [&] { return Settled(); }), QString());
+    EXPECT_EQ(ui.messages.size(), 1) << ui.LastMessage().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Stations, NewStationLeftTest, testing::Values(Transport::Controller, Transport::ProjectFolder),
+                         TransportParamName);
 
 } // namespace
 } // namespace declined_overwrite

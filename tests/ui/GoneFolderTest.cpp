@@ -1056,6 +1056,7 @@ TEST_P(GoneAndBackTest, AFolderMovedAwayIsToldGoneOnceAndLearntBackAtTheNextLook
     EXPECT_EQ(ui.messages.first().message, Told(shown));
     ASSERT_TRUE(page);
     EXPECT_EQ(CurrentPage(window), page.data());
+    EXPECT_TRUE(page->isVisibleTo(window)) << "the page shown is drawn";
     EXPECT_FALSE(ApplyButton()->isEnabled());
     if (onCard) {
         EXPECT_LE(Asked("PROPFIND", Parent()), 1) << Since(takenAt).join('\n').toStdString();
@@ -1116,6 +1117,7 @@ TEST_P(GoneAndBackTest, AFolderMovedAwayIsToldGoneOnceAndLearntBackAtTheNextLook
         << ShownNames(shown).join(',').toStdString() << "\n" << Since(backAt).join('\n').toStdString();
     ASSERT_TRUE(page);
     EXPECT_EQ(CurrentPage(window), page.data());
+    EXPECT_TRUE(page->isVisibleTo(window)) << "the page shown is drawn";
     EXPECT_EQ(NameOf(shown.other), "Again") << "read as the card holds it now\n" << Since(backAt).join('\n').toStdString();
     if (onCard) {
         for (const QString &record : RecordsOnCard())

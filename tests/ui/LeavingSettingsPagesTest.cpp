@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QPointer>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -333,6 +335,55 @@ INSTANTIATE_TEST_SUITE_P(Pages, VisitAloneTest,
                              return std::string(std::get<0>(info.param).name) + PlaceName(std::get<1>(info.param)) +
                                     LeavingName(std::get<2>(info.param));
                          });
+
+// Two pages of show.cfg: the page shown while the store of the one left is on its way reads the file
+// that store leaves, so its own store keeps the other's edit. The device writes the file only as it
+// answers the store, which it holds.
+class SharedFileTest : public testing::Test, protected LeavingSettingsTest {
+protected:
+    void TearDown() override { Close(); }
+};
+
+TEST_F(SharedFileTest, APageShownWhileTheOneLeftStoresTheirFileKeepsThatEdit)
+{
+    const QByteArray before = "lcd = {\n    backlight = 255;\n};\nastro = {\n    latitude = 10.5;\n"
+                              "    longitude = 20.25;\n};\n";
+    ASSERT_NO_FATAL_FAILURE(Open(Place::Controller, "show.cfg", before));
+    const LeftPage &lcd = kLeftPages[2];
+    const LeftPage &location = kLeftPages[3];
+    QVEditorPanel *page = Show(lcd);
+    ASSERT_TRUE(page);
+    ASSERT_NO_FATAL_FAILURE(lcd.edit(page));
+
+    const QByteArray file = "/sdcard/shows/Demo/show.cfg";
+    fake.ScriptPut(file, FakeDevice::Reply(QByteArray(), 204));
+    std::optional<FakeDevice::Held> store = fake.Hold(file, "PUT");
+    ASSERT_TRUE(ClickItem(window, location.item, location.section));
+    ASSERT_TRUE(waitUntil([&] { return store->Waiting() == 1; }, 15000));
+    const FakeDevice::Request put = *std::find_if(fake.requests.crbegin(), fake.requests.crend(),
+                                                  [&](const FakeDevice::Request &r) { return r.method == "PUT"; });
+    // Nothing on its way but the store.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            int inFlight = 0;
+            for (const int count : fake.inFlight)
+                inFlight += count;
+            return inFlight == 1 && device->BusyWebDAVSockets() == 1;
+        },
+        15000));
+    server.WriteFile(QStringLiteral("shows/Demo/show.cfg"), put.body);
+    store->Release();
+    fake.UnscriptPuts();
+    ASSERT_TRUE(Settled());
+    page = CurrentPage(window);
+    ASSERT_TRUE(qobject_cast<LocationEditorPanel *>(page));
+    ASSERT_NO_FATAL_FAILURE(location.edit(page));
+    ASSERT_TRUE(ClickItem(window, "Macros", "RESOURCES"));
+    ASSERT_TRUE(Settled());
+    EXPECT_EQ(Stored("show.cfg"), "lcd = {\n    backlight = 102;\n};\nastro = {\n    latitude = -33.25;\n"
+                                  "    longitude = 20.25;\n};\n");
+    EXPECT_TRUE(ScriptedUi::Instance().messages.isEmpty()) << ScriptedUi::Instance().LastMessage().toStdString();
+}
 
 } // namespace
 } // namespace leaving_settings_pages

@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QMap>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
+#include <optional>
 #include <gtest/gtest.h>
 
 #include "DMXPageTesting.h"
@@ -783,6 +785,113 @@ TEST_F(StationsApplyTest, ANewPageTakesTheNumberAfterTheHighest)
     EXPECT_TRUE(page->PageDeleteButton()->isEnabled());
 }
 
+// The page made with "+" has its folder listed once, for its buttons, after the device has stored it
+// and been told to reload.
+TEST_F(StationsApplyTest, ANewPagesFolderIsListedOnce)
+{
+    ASSERT_TRUE(OpenOnDevice());
+    ASSERT_TRUE(Choose(TestShow::kPagedStation));
+    ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 1 && Quiet(); }));
+    const qsizetype from = fake.requests.size();
+    QTest::mouseClick(page->PageAddButton(), Qt::LeftButton, {}, QPoint(8, 8));
+    ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 2 && Reloaded(from) && Quiet(); }));
+    QStringList asked;
+    for (qsizetype i = from; i < fake.requests.size(); ++i)
+        asked << QString::fromUtf8(fake.requests[i].method + ' ' + fake.requests[i].target);
+    EXPECT_EQ(asked.count("PROPFIND /sdcard/shows/Demo/stations/3/p2/"), 1) << asked.join('\n').toStdString();
+    EXPECT_GT(asked.indexOf("PROPFIND /sdcard/shows/Demo/stations/3/p2/"),
+              asked.indexOf("GET /exe.cgi?usr=-1&cmd=LOAD+STATIONS"))
+        << asked.join('\n').toStdString();
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
+}
+
+// A page given another number has its buttons listed from its folder once the folder has moved there,
+// never before: nothing is found missing, and the page and its button stay shown.
+TEST_F(StationsApplyTest, ARenumberedPagesFolderIsListedOnceItHasMoved)
+{
+    ASSERT_TRUE(OpenOnDevice());
+    ASSERT_TRUE(Choose(TestShow::kPagedStation));
+    ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 1 && Quiet(); }));
+    UserChoices::ClickListRow(page->NavigationList(), page->NavigationList()->FindRowByName("Page Settings"));
+    ASSERT_TRUE(page->pagePanel());
+    const qsizetype from = fake.requests.size();
+    Retype(page->pagePanel()->NumberField, "7");
+    QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return Reloaded(from) && Quiet(); }));
+    QStringList asked;
+    for (qsizetype i = from; i < fake.requests.size(); ++i)
+        asked << QString::fromUtf8(fake.requests[i].method + ' ' + fake.requests[i].target);
+    const QString listed = "PROPFIND /sdcard/shows/Demo/stations/3/p7/";
+    EXPECT_EQ(asked.count(listed), 1) << asked.join('\n').toStdString();
+    EXPECT_GT(asked.indexOf(listed), asked.indexOf(QRegularExpression("^MOVE /sdcard/shows/Demo/stations/3/p1/?$")))
+        << asked.join('\n').toStdString();
+    EXPECT_EQ(page->CurrentPageID(), 7);
+    EXPECT_GE(StationsRow(page, page->buttonsSection(), 0), 0) << "its button, listed";
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
+}
+
+// The places of a page made with "+" are the blank buttons just stored: they read Empty from the
+// start, and nothing of the page shown before shows in them.
+class StationsNewPagePlacesTest : public StationsApplyTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(StationsNewPagePlacesTest, ANewPagesButtonPlacesReadEmpty)
+{
+    // Station 1's eight buttons on its page 1, the first of them named.
+    StationResource lobby(1);
+    TriggerResource named(1);
+    named.name = QStringLiteral("Door");
+    PageResource first(1);
+    const auto write = [&](const QString &path, const QByteArray &bytes) {
+        if (GetParam())
+            server.WriteFile("shows/Demo/" + path, bytes);
+        else
+            project.Write(path, bytes);
+    };
+    if (GetParam())
+        StartCard();
+    lobby.StringValue(GetParam() ? server.ReadFile("shows/Demo/stations/1/station.cfg")
+                                 : ReadProjectFile("stations/1/station.cfg"));
+    lobby.hasPages(true);
+    write("stations/1/station.cfg", lobby.StringValue());
+    write("stations/1/p1/0.page", first.StringValue());
+    write("stations/1/p1/1.button", named.StringValue());
+    for (int64_t number = 2; number <= 8; ++number)
+        write(QStringLiteral("stations/1/p1/%1.button").arg(number), TriggerResource(number).StringValue());
+    if (GetParam()) {
+        StartDevice();
+        window = EditorWindowTesting::OpenWindow(device, "shows/Demo/");
+        ASSERT_TRUE(Settle());
+    } else {
+        ASSERT_TRUE(Open());
+    }
+    ASSERT_TRUE(Choose(1));
+    ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 1 && Quiet(); }));
+    const int firstButton = StationsRow(page, page->buttonsSection(), 0);
+    ASSERT_EQ(page->NavigationList()->Cell(firstButton, 0), "0001/-1: Door");
+    // A read of the new page's buttons, were one to go, waits.
+    std::optional<FakeDevice::Held> reads;
+    if (GetParam())
+        reads = fake.Hold("/sdcard/shows/Demo/stations/1/p2/1.button", "GET");
+
+    QTest::mouseClick(page->PageAddButton(), Qt::LeftButton, {}, QPoint(8, 8));
+    ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 2; }));
+    ASSERT_EQ(StationsRow(page, page->buttonsSection(), 8), -1);
+    for (int item = 0; item < 8; ++item)
+        EXPECT_EQ(page->NavigationList()->Cell(StationsRow(page, page->buttonsSection(), item), 0),
+                  QStringLiteral("%1/-1: #EMPTY").arg(item + 1, 4, 10, QLatin1Char('0')))
+            << "button " << item + 1;
+    if (reads)
+        reads->Release();
+    ASSERT_TRUE(waitUntil([&] { return Quiet(); }));
+    EXPECT_EQ(page->NavigationList()->Cell(StationsRow(page, page->buttonsSection(), 0), 0), "0001/-1: #EMPTY");
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Stations, StationsNewPagePlacesTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool> &info) {
+                             return info.param ? std::string("Controller") : std::string("ProjectFolder");
+                         });
+
 TEST_F(StationsApplyTest, AStationGoesPagedAndBackWithItsButtonsAndLayout)
 {
     ASSERT_TRUE(Open());
@@ -1203,39 +1312,6 @@ TEST_F(StationsApplyTest, AWebFolderAnotherClientMadeSinceItWasFoundMissingKeeps
     EXPECT_FALSE(Writes(from).contains("PUT stations/2/html/0.layout")) << Writes(from).join(u'\n').toStdString();
     EXPECT_EQ(server.ReadFile("shows/Demo/stations/2/html/0.layout"), theirs);
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
-}
-
-// A page renumbered on the card: its buttons are listed in the new folder only once the card has
-// answered the folder's move, so a busy card never answers that listing with a folder not yet there,
-// which would be told as the page gone.
-TEST_F(StationsButtonsTest, ARenumberedPagesButtonsAreListedOnlyOnceItsFolderHasMoved)
-{
-    ASSERT_TRUE(OpenOnDevice());
-    ASSERT_TRUE(Choose(3));
-    ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 1 && ButtonRows() == QList<int64_t>({1}) && Quiet(); },
-                          15000));
-    UserChoices::ClickListRow(page->NavigationList(), Row("Page Settings"));
-    ASSERT_TRUE(page->pagePanel());
-    FakeDevice::Held move = fake.Hold("/sdcard/shows/Demo/stations/3/p1/", "MOVE");
-    const qsizetype from = fake.requests.size();
-    Retype(page->pagePanel()->NumberField, "2");
-    QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return move.Ready() >= 1; }, 15000)) << "the folder was not moved";
-    ASSERT_TRUE(server.Exists("shows/Demo/stations/3/p2/1.button"));
-    QStringList beforeTheAnswer;
-    for (qsizetype i = from; i < fake.requests.size(); ++i)
-        if (fake.requests[i].target.startsWith("/sdcard/shows/Demo/stations/3/p2/"))
-            beforeTheAnswer << QString::fromLatin1(fake.requests[i].method + ' ' + fake.requests[i].target);
-    EXPECT_EQ(beforeTheAnswer, QStringList({"GET /sdcard/shows/Demo/stations/3/p2/"})) << "only the look went there";
-    move.Release();
-    ASSERT_TRUE(waitUntil([&] { return !page->fileQueue().Busy() && ButtonRows() == QList<int64_t>({1}) && Quiet(); },
-                          15000));
-    EXPECT_EQ(page->CurrentPageID(), 2);
-    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
-    const auto listed = std::find_if(fake.requests.begin() + from, fake.requests.end(), [](const FakeDevice::Request &r) {
-        return r.method == "PROPFIND" && r.target.startsWith("/sdcard/shows/Demo/stations/3/p2/");
-    });
-    EXPECT_NE(listed, fake.requests.end()) << "the buttons were listed in the new folder";
 }
 
 // ---------------------------------------------------------------- a new record's number taken meanwhile

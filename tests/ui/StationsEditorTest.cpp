@@ -7,10 +7,15 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <optional>
+#include <ostream>
+#include <tuple>
 
 #include "DeviceMarker.h"
 #include "EditorWindowTesting.h"
@@ -241,6 +246,7 @@ TEST_F(StationsEditorTest, CancellingANewStationDropsItsOwnRowAndGoesBack)
     };
     const Case cases[] = {
         {"still chosen", -1, false, 2},
+        // Its number refused, it waits while another is shown, and is chosen again.
         {"another station chosen meanwhile", 1, false, 2},
         {"the station before has gone", -1, true, 0},
     };
@@ -256,7 +262,13 @@ TEST_F(StationsEditorTest, CancellingANewStationDropsItsOwnRowAndGoesBack)
         EXPECT_EQ(page->RevertButton()->text(), "Cancel");
         EXPECT_TRUE(page->RevertButton()->isEnabled());
         if (c.chosenAfterNew >= 0) {
+            Retype(page->stationPanel()->NumberField, QString::number(c.chosenAfterNew));
+            QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+            EXPECT_EQ(ScriptedUi::Instance().LastMessage(), QStringLiteral("Station %1 already exists.").arg(c.chosenAfterNew));
             ASSERT_TRUE(Choose(c.chosenAfterNew));
+            EXPECT_EQ(page->RevertButton()->text(), "Revert") << "the station shown is not the new one";
+            ASSERT_TRUE(Choose(4));
+            EXPECT_EQ(page->RevertButton()->text(), "Cancel");
         }
         if (c.dropBack)
             page->StationMenu()->DeleteRow(page->StationMenu()->RowWithID(2, {}, 0));
@@ -826,7 +838,7 @@ TEST_F(StationsEditorTest, AButtonFileHoldingNoButtonRecordIsToldAndItsRowStopsL
         ASSERT_GE(two, 0);
         EXPECT_EQ(page->NavigationList()->rowData(two)->resID, 2);
         EXPECT_TRUE(page->NavigationList()->Cell(two, 0).endsWith("#UNREADABLE")) << page->NavigationList()->Cell(two, 0).toStdString();
-        EXPECT_TRUE(page->NavigationList()->Cell(Row(1, 2), 0).endsWith(": ")) << "the button after it was read";
+        EXPECT_TRUE(page->NavigationList()->Cell(Row(1, 2), 0).endsWith(": #EMPTY")) << "the blank button after it was read";
         ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") >= 1; }));
         QCoreApplication::processEvents();
         ASSERT_EQ(ScriptedUi::Instance().messages.size(), 1);
@@ -1066,6 +1078,121 @@ TEST_F(StationsEditorTest, AChangedLayoutIsSavedBeforeTheChosenRowOpens)
     EXPECT_FALSE(page->touched());
     EXPECT_EQ(layout ? layout->applyCount : 1, 1);
 }
+
+// A changed layout left for another station or page chosen in its menu is saved first, the menu
+// naming the layout's own meanwhile, and the choice is followed once the save is reported. A save
+// the card refuses is told, and the layout stays shown with its edit, to apply; closing asks about it.
+struct LayoutLeft {
+    const char *name;
+    int64_t station;
+    // Another page of the station chosen, rather than another station.
+    bool page;
+    int64_t other;
+    QString layout;
+    bool refused;
+};
+
+void PrintTo(const LayoutLeft &left, std::ostream *out)
+{
+    *out << left.name;
+}
+
+const LayoutLeft kLayoutsLeft[] = {
+    {"ForStation", 1, false, 2, "stations/1/html/0.layout", false},
+    {"RefusedForStation", 1, false, 2, "stations/1/html/0.layout", true},
+    {"ForPage", TestShow::kPagedStation, true, 2, "stations/3/html/1.layout", false},
+    {"RefusedForPage", TestShow::kPagedStation, true, 2, "stations/3/html/1.layout", true},
+};
+
+class StationsLayoutLeftTest : public StationsEditorTest,
+                               public testing::WithParamInterface<std::tuple<LayoutLeft, bool>> {
+protected:
+    const LayoutLeft &L() const { return std::get<0>(GetParam()); }
+    bool OnDevice() const { return std::get<1>(GetParam()); }
+    QString Local(const QString &path) const
+    {
+        return OnDevice() ? server.SdCard() + "/shows/Demo/" + path : project.dir.filePath(path);
+    }
+    QByteArray Stored(const QString &path) const
+    {
+        QFile file(Local(path));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+    }
+    int64_t Shown() const { return L().page ? page->CurrentPageID() : page->CurrentStationID(); }
+};
+
+TEST_P(StationsLayoutLeftTest, AChangedLayoutIsSavedBeforeTheChoiceIsFollowed)
+{
+    const LayoutLeft &l = L();
+    PageResource second(2);
+    if (OnDevice()) {
+        StartCard();
+        server.WriteFile("shows/Demo/stations/3/p2/0.page", second.StringValue());
+        StartDevice();
+        window = EditorWindowTesting::OpenWindow(device, "shows/Demo/");
+        ASSERT_TRUE(Settle());
+    } else {
+        project.Write("stations/3/p2/0.page", second.StringValue());
+        ASSERT_TRUE(Open());
+    }
+    ASSERT_TRUE(Choose(l.station));
+    ASSERT_TRUE(waitUntil([&] { return (!l.page || page->CurrentPageID() == 1) && Quiet(); }));
+    Click(Row("Layout"));
+    QPointer<LayoutEditorPanel> layout = page->layoutPanel();
+    ASSERT_TRUE(layout);
+    const int64_t own = Shown();
+    layout->WebsocketDataReceivedHandler(R"({"command":"touched"})");
+    ASSERT_TRUE(page->touched());
+    // A folder where the layout goes: no store can replace it.
+    if (l.refused)
+        ASSERT_TRUE(QFile::remove(Local(l.layout)) && QDir().mkpath(Local(l.layout + "/keep")));
+
+    if (l.page)
+        Pick(page->PageMenu(), int(page->PageMenu()->RowWithID(l.other)));
+    else
+        Pick(page->StationMenu(), page->StationMenu()->RowWithID(l.other, {}, 0));
+    EXPECT_EQ(layout->applyCount, 1) << "the layout is asked to save";
+    EXPECT_EQ(Shown(), own) << "the menu names the layout's own while it saves";
+    EXPECT_EQ(page->layoutPanel(), layout.data());
+    EXPECT_TRUE(page->touched());
+
+    // The page editor's answer: the layout it holds.
+    const QByteArray edited = "{ \"background\":\"#123\", \"controls\":[] }\n";
+    layout->WebsocketDataReceivedHandler(
+        QString::fromUtf8(QJsonDocument(QJsonObject{{"command", "save_layout"}, {"data", QString::fromUtf8(edited)}})
+                              .toJson(QJsonDocument::Compact)));
+    ScriptedUi &ui = ScriptedUi::Instance();
+    if (!l.refused) {
+        ASSERT_TRUE(waitUntil([&] { return Shown() == l.other && Quiet(); }));
+        EXPECT_EQ(Stored(l.layout), edited);
+        EXPECT_FALSE(page->touched());
+        EXPECT_FALSE(page->ApplyButton()->isEnabled());
+        EXPECT_EQ(layout ? layout->applyCount : 1, 1);
+        EXPECT_EQ(ui.CountOf("message"), 0) << ui.LastMessage().toStdString();
+        return;
+    }
+    ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1 && Quiet(); })) << ui.LastMessage().toStdString();
+    EXPECT_TRUE(ui.LastMessage().startsWith(QStringLiteral("The layout of page %1.%2 could not be stored")
+                                                .arg(l.station)
+                                                .arg(l.page ? 1 : 0)))
+        << ui.LastMessage().toStdString();
+    EXPECT_EQ(Shown(), own);
+    EXPECT_EQ(page->layoutPanel(), layout.data()) << "the layout stays, with its edit";
+    EXPECT_TRUE(page->touched());
+    EXPECT_TRUE(page->ApplyButton()->isEnabled());
+    EXPECT_EQ(QFileInfo(Local(l.layout)).isDir(), true);
+    ASSERT_TRUE(QDir(Local(l.layout)).removeRecursively());
+    EXPECT_EQ(AskedOnClosing(window, [&] { return Quiet(); }),
+              QStringLiteral("Close \"%1\" without the changes that could not be stored?")
+                  .arg(OnDevice() ? QStringLiteral("Demo") : QFileInfo(project.dir.path()).fileName()));
+    EXPECT_EQ(Stored(l.layout), "<none>") << "nothing stored at the closing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Menus, StationsLayoutLeftTest, testing::Combine(testing::ValuesIn(kLayoutsLeft), testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<LayoutLeft, bool>> &info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "_Controller" : "_ProjectFolder");
+                         });
 
 TEST_F(StationsEditorTest, CutAndCopyFollowTheSelectedRow)
 {

@@ -147,10 +147,11 @@ TEST_F(StationsGoneTest, AGonePageHoldsBackOnlyWhatLiesUnderIt)
     ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 1 && Row(page->buttonsSection(), 1) >= 0 && Quiet(); },
                           15000));
     EXPECT_TRUE(ProjectHas("stations/4/p1/0.page"));
-    // Its places hold the blank buttons "+" stored, read: nothing of the page that went.
+    // Its places hold the blank buttons "+" stored: empty, nothing of the page that went.
     QVResourceListBox *list = page->NavigationList();
     for (int item = 0; item < 2; ++item)
-        EXPECT_EQ(list->Cell(Row(page->buttonsSection(), item), 0), QStringLiteral("%1/-1: ").arg(item + 1, 4, 10, QLatin1Char('0')))
+        EXPECT_EQ(list->Cell(Row(page->buttonsSection(), item), 0),
+                  QStringLiteral("%1/-1: #EMPTY").arg(item + 1, 4, 10, QLatin1Char('0')))
             << "a place of the new page";
     EXPECT_EQ(ui.CountOf("message"), 1) << ui.LastMessage().toStdString();
 }

@@ -8,6 +8,7 @@
 #include "model/Resource.h"
 #include "model/TriggerResource.h"
 #include "panels/QVResourceListBox.h"
+#include "panels/RecordRowStates.h"
 #include "platform/Graphics.h"
 #include "platform/Pictures.h"
 
@@ -40,7 +41,8 @@ QString CellText(QVResourceListBox &list, const std::shared_ptr<Resource> &res,
                           !unsaved(res);
         return key + (read ? QStringLiteral("#UNREADABLE") : QStringLiteral("#LOADING"));
     }
-    if (res->IsEmpty())
+    // A blank of its kind, as "+" stores a new page's buttons, is as empty as a place without a file.
+    if (res->IsEmpty() || res->StringValue() == RecordRowStates::BlankPlace(*res)->StringValue())
         return key + QStringLiteral("#EMPTY");
     if (const auto *trigger = dynamic_cast<const TriggerResource *>(res.get()))
         return key + trigger->name;

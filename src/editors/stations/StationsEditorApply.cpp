@@ -30,8 +30,11 @@ void StationsEditorPanel::DoApply(const QVResourceListRowDataPtr &rowData, bool 
         return;
     }
     // Refused: the edits stay in the row, for an Apply the user confirms later.
-    if (!ConfirmApplyOverUnread(rowData))
-        return;
+    if (DeviceMayHoldNewer(rowData) && rowData->res) {
+        if (!mWrites->ConfirmApplyOverUnread(*rowData->res))
+            return;
+        mUnreadRecord.reset();
+    }
     // The colours previewed on the device become the ones a later Revert returns to.
     if (mStationPanel)
         mStationPanel->DoApply();

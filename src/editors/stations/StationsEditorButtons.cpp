@@ -110,6 +110,7 @@ void StationsEditorPanel::SelectButtonWithID(int64_t buttonID)
             mLayoutPanel->DoApply();
             mNavigationList->setSelectedRow(row);
             mReselectRowAfterLayoutSave = true;
+            mMenuAfterLayoutSave = nullptr;
             return;
         }
         if (!ObjectStore::RefusedAsIs(mLastRowData))

@@ -4,6 +4,7 @@
 
 #include "base/Numbers.h"
 #include "controls/ListControlFillerBar.h"
+#include "controls/SuperPopupMenu.h"
 #include "controls/SuperPushButton.h"
 #include "controls/SuperSpriteButton.h"
 #include "core/Logging.h"
@@ -135,6 +136,12 @@ bool StationsEditorPanel::IsUnsaved(const std::shared_ptr<Resource> &res) const
 void StationsEditorPanel::ShowStation(int64_t number)
 {
     const auto station = std::dynamic_pointer_cast<StationResource>(mStationMenu->GetResourceByID(number));
+    // A page left with an edit to apply keeps it while another station's pages are listed.
+    for (int64_t row = 0; row < mPageMenu->PageCount(); ++row)
+        if (const QVPageMenu::RowData record = mPageMenu->rowData(row);
+            record && RecordRowStates::EditToApply(*record) && !IsGone(record->res->Path()) &&
+            std::find(mLeftEdits.begin(), mLeftEdits.end(), record) == mLeftEdits.end())
+            mLeftEdits.push_back(record);
     mPageMenu->path = QStringLiteral("stations/%1/").arg(number);
     mCheckingRows = false;
     mPageMenu->RemoveAllRows();
@@ -218,17 +225,30 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
     // the device has not taken stays too, as a list page's row outlives a listing.
     QHash<QString, QVResourceListRowDataPtr> known;
     std::vector<QVResourceListRowDataPtr> edited;
+    const auto keyOf = [](const Resource &res) {
+        return res.ClassName() + u'|' + QString::number(res.resType) + u'|' + res.Path();
+    };
+    const auto stillToApply = [this](const QVResourceListRowDataPtr &record) {
+        return RecordRowStates::EditToApply(*record) && !IsGone(record->res->Path());
+    };
     for (int row = 0; row < mNavigationList->ListCount(); ++row) {
         const QVResourceListRowDataPtr record = mNavigationList->rowData(row);
         if (!record || !record->res)
             continue;
-        known.insert(record->res->ClassName() + u'|' + QString::number(record->res->resType) + u'|' +
-                         record->res->Path(),
-                     record);
+        known.insert(keyOf(*record->res), record);
         // The rows of a page that has gone stay as they were, read no more: no listing brings them.
         if (record->unstored || record->storing > 0 || IsUnsaved(record->res) || IsGone(record->res->Path()))
             edited.push_back(record);
+        // An edit still to apply outlives the list, whatever page or station it is built for.
+        if (stillToApply(record) && std::find(mLeftEdits.begin(), mLeftEdits.end(), record) == mLeftEdits.end())
+            mLeftEdits.push_back(record);
     }
+    std::erase_if(mLeftEdits, [&](const QVResourceListRowDataPtr &record) { return !stillToApply(record); });
+    for (const QVResourceListRowDataPtr &record : mLeftEdits)
+        if (!known.contains(keyOf(*record->res))) {
+            known.insert(keyOf(*record->res), record);
+            edited.push_back(record);
+        }
     mNavigationList->DeleteAllRows();
     mButtonsSection = mContactsSection = mOutputsSection = mPortsSection = -1;
     mButtonsAwaitPage = false;
@@ -278,7 +298,7 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
         for (int64_t number = 1; number <= count; ++number) {
             std::shared_ptr<Resource> res = make(number);
             res->directory = folder;
-            const QString key = res->ClassName() + u'|' + QString::number(res->resType) + u'|' + res->Path();
+            const QString key = keyOf(*res);
             const int row = mNavigationList->ListCount();
             if (const QVResourceListRowDataPtr old = known.value(key)) {
                 mNavigationList->AddRow(QString());
@@ -369,6 +389,25 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
         else
             mNavigationList->SetSectionedSelection(section, item);
     }
+}
+
+void StationsEditorPanel::KeepLeftEdit(const QVResourceListRowDataPtr &record)
+{
+    // A station's or a page's record stays in its menu; one of what is shown is in the list, and one
+    // of a station or page that has gone goes with it.
+    if (std::dynamic_pointer_cast<StationResource>(record->res) || std::dynamic_pointer_cast<PageResource>(record->res) ||
+        GoneFolders::Holds(mShownFolder, record->res->Path()) || IsGone(record->res->Path()))
+        return;
+    record->unstored = true;
+    if (std::find(mLeftEdits.begin(), mLeftEdits.end(), record) == mLeftEdits.end())
+        mLeftEdits.push_back(record);
+}
+
+void StationsEditorPanel::DropLeftEditsUnder(const QString &folder)
+{
+    std::erase_if(mLeftEdits, [&](const QVResourceListRowDataPtr &record) {
+        return !record->res || GoneFolders::Holds(folder, record->res->Path());
+    });
 }
 
 void StationsEditorPanel::ListButtons()
@@ -681,6 +720,16 @@ bool StationsEditorPanel::TestScriptHandler(const QString &text)
 
 void StationsEditorPanel::LayoutSavedHandler()
 {
+    if (SuperPopupMenu *menu = std::exchange(mMenuAfterLayoutSave, nullptr)) {
+        // The layout is stored: the station or page the user chose is shown now.
+        touched(false);
+        menu->itemIndex(mChoiceAfterLayoutSave);
+        if (menu == mStationMenu)
+            StationMenu_UserChanged();
+        else
+            PageMenu_UserChanged();
+        return;
+    }
     if (!mReselectRowAfterLayoutSave)
         return;
     mReselectRowAfterLayoutSave = false;

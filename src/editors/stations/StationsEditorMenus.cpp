@@ -2,6 +2,7 @@
 
 #include "controls/SuperPopupMenu.h"
 #include "core/Logging.h"
+#include "editors/stations/layout/LayoutEditorPanel.h"
 #include "model/PageResource.h"
 #include "model/StationResource.h"
 #include "panels/GoneFolders.h"
@@ -42,6 +43,15 @@ void StationsEditorPanel::PageMenu_DirectoryUpdated()
 {
     if (mPageMenu->PageCount() < 1)
         return;
+    // A page of the station left with an edit to apply, for another station, holds that edit again.
+    for (const QVResourceListRowDataPtr &kept : mLeftEdits) {
+        if (!std::dynamic_pointer_cast<PageResource>(kept->res) || !GoneFolders::Holds(mPageMenu->path, kept->res->Path()))
+            continue;
+        if (const int64_t row = mPageMenu->RowWithID(kept->res->resID); row >= 0 && mPageMenu->rowData(row) != kept) {
+            mPageMenu->rowData(row, kept);
+            mPageMenu->RefreshRowWithResource(kept->res, false);
+        }
+    }
     DisplayPagesUI(true);
     // A page gone while shown stays shown, chosen in no menu, until another is chosen.
     if (UnchooseGoneShown())
@@ -62,6 +72,8 @@ void StationsEditorPanel::PageMenu_DirectoryUpdated()
 void StationsEditorPanel::StationMenu_UserChanged()
 {
     const int64_t number = mStationMenu->itemIndex();
+    if (number != -1 && mLayoutPanel && SaveLayoutBeforeChoice(*mStationMenu, mLayoutPanel->station()))
+        return;
     if (number != -1) {
         const QVResourceListRowDataPtr before = mLastRowData;
         StoreShownBeforeChoice(*mStationMenu,
@@ -77,7 +89,7 @@ void StationsEditorPanel::StationMenu_UserChanged()
 void StationsEditorPanel::PageMenu_UserChanged()
 {
     const int64_t number = mPageMenu->itemIndex();
-    if (number == -1)
+    if (number == -1 || (mLayoutPanel && SaveLayoutBeforeChoice(*mPageMenu, mLayoutPanel->page())))
         return;
     // The station's settings stay shown whatever page is chosen: only a page's own record is left.
     const QVResourceListRowDataPtr before = mLastRowData;
@@ -92,9 +104,9 @@ void StationsEditorPanel::StoreShownBeforeChoice(SuperPopupMenu &menu, int64_t s
 {
     const int64_t chosen = menu.itemIndex();
     // What a station or page that has gone held goes with it, as the user was told; the layout
-    // editor stores its own page; a new station waits for its own Save or Cancel.
-    if (!touched() || mLayoutPanel || mNewResource >= 0 || shown < 0 || shown == chosen || !mLastRowData ||
-        !mLastRowData->res || IsGone(mLastRowData->res->Path()) || ObjectStore::RefusedAsIs(mLastRowData))
+    // editor stores its own page.
+    if (!touched() || mLayoutPanel || shown < 0 || shown == chosen || !mLastRowData || !mLastRowData->res ||
+        IsGone(mLastRowData->res->Path()) || ObjectStore::RefusedAsIs(mLastRowData))
         return;
     menu.itemIndex(shown);
     if (menu.itemIndex() != shown)
@@ -103,13 +115,34 @@ void StationsEditorPanel::StoreShownBeforeChoice(SuperPopupMenu &menu, int64_t s
     menu.itemIndex(chosen);
 }
 
+bool StationsEditorPanel::SaveLayoutBeforeChoice(SuperPopupMenu &menu, int64_t shown)
+{
+    const int64_t chosen = menu.itemIndex();
+    // A station or page that has gone takes its layout with it, as the user was told.
+    if (!touched() || shown == chosen || IsGone(mViewPath))
+        return false;
+    menu.itemIndex(shown);
+    if (menu.itemIndex() != shown)
+        return false;
+    mReselectRowAfterLayoutSave = false;
+    mMenuAfterLayoutSave = &menu;
+    mChoiceAfterLayoutSave = chosen;
+    mLayoutPanel->DoApply();
+    return true;
+}
+
 void StationsEditorPanel::FollowChosenRecord(const QVResourceListRowDataPtr &before)
 {
     const QVResourceListRowDataPtr shown = CurrentRowData();
     if (mLayoutPanel || (shown && shown == before))
         return;
     mLastRowData = shown;
-    // While a new station waits to be saved, Save and Cancel are its own, wherever the menu is.
-    if (mNewResource < 0)
+    // A new station waiting to be saved is all edit, Save and Cancel its own; any other record shows
+    // what it holds that the device has not taken.
+    if (NewStationShown()) {
+        touched(false);
+        touched(true);
+    } else {
         ShowEditToApply(shown);
+    }
 }

@@ -29,6 +29,7 @@ void StationsEditorPanel::NavigationList_UserChanged()
             // The layout is saved first; the chosen row opens once that is done.
             mLayoutPanel->DoApply();
             mReselectRowAfterLayoutSave = true;
+            mMenuAfterLayoutSave = nullptr;
             return;
         }
         // What the device refused and the user was told of goes again only when changed or applied.

@@ -3,9 +3,7 @@
 #include "controls/SuperSpriteButton.h"
 #include "core/Logging.h"
 #include "core/StringExtensions.h"
-#include "device/FileQueueItem.h"
 #include "editors/stations/StationsEditorPanel.h"
-#include "editors/stations/writes/StationFolderTexts.h"
 #include "editors/stations/writes/StationWrites.h"
 #include "model/PageResource.h"
 #include "model/StationResource.h"
@@ -15,16 +13,11 @@
 #include "panels/QVResourceListBox.h"
 #include "panels/QVStationMenu.h"
 #include "panels/RecordRowStates.h"
-#include "platform/Ui.h"
 
-// The pages of a station: a page added or deleted, and a station turned paged or back.
+// The pages of a station: whether the one shown can be deleted, and the page "+" made shown once it
+// is stored.
 
 namespace {
-
-std::shared_ptr<QByteArray> StationsPagesBytes(const QByteArray &bytes)
-{
-    return std::make_shared<QByteArray>(bytes);
-}
 
 // The page is of the station shown now.
 bool StationsPagesOfShown(const StationsEditorPanel &page, const PageResource &pageRecord)
@@ -44,46 +37,6 @@ void StationsEditorPanel::UpdatePageDeleteEnable()
     // A touch-screen station keeps at least one page.
     const auto station = CurrentStation();
     mPageDeleteButton->setEnabled(station && station->driverID() != 4);
-}
-
-void StationsEditorPanel::DoNewPage()
-{
-    const auto station = CurrentStation();
-    // Nothing is made in a station that has gone.
-    if (!station || IsGone(StationPath())) {
-        platform::Ui::Current().Beep();
-        return;
-    }
-    const int64_t number = std::max<int64_t>(1, mPageMenu->HighestID() + 1);
-    const QString folder = StringExtensions::PathDir(station->Path());
-    const QString pageFolder = folder + QStringLiteral("p%1/").arg(number);
-    auto pageRecord = std::make_shared<PageResource>(number);
-    pageRecord->name = QStringLiteral("Untitled");
-    pageRecord->directory = pageFolder;
-
-    const StationRecord page = mWrites->RecordOf(*pageRecord, number);
-    mWrites->Add(FileQueueItem::CreateDirectory(pageFolder, nullptr), page);
-    // A page another client made under that number meanwhile is kept, and nothing is written into it.
-    mWrites->Add(FileQueueItem::StoreNewResource(pageRecord, {}, nullptr), page);
-    StationRecord inPage = page.With(StationRecord::Kind::Button);
-    inPage.page = number;
-    for (int64_t button = 1; button <= station->buttons(); ++button) {
-        auto trigger = std::make_shared<TriggerResource>(button);
-        trigger->resType = 0;
-        trigger->directory = pageFolder;
-        mWrites->AddUnlessFailed(FileQueueItem::StoreResource(trigger, nullptr), inPage.With(inPage.kind, button));
-    }
-    // The station's own viewport stays: nothing here stores the station.
-    const QByteArray layout = StationFolderTexts::BlankLayout(*station);
-    if (!layout.isEmpty())
-        mWrites->AddUnlessFailed(FileQueueItem::StoreFile(folder + QStringLiteral("html/%1.layout").arg(number),
-                                                          StationsPagesBytes(layout), nullptr),
-                                 inPage.With(StationRecord::Kind::Layout));
-    mWrites->QueueReload();
-    mWrites->Step(
-        [this, pageRecord] { NewPageCompletionCallback(QVariant::fromValue(std::shared_ptr<Resource>(pageRecord))); });
-    mWrites->OpenProgress(QStringLiteral("Adding new Page\u2026"));
-    mWrites->Start();
 }
 
 void StationsEditorPanel::NewPageCompletionCallback(const QVariant &userData)
@@ -110,6 +63,8 @@ void StationsEditorPanel::NewPageCompletionCallback(const QVariant &userData)
             return edit->res && GoneFolders::Holds(pageRecord->directory, edit->res->Path());
         });
     }
+    // Nothing of an earlier page under its number is left in it.
+    DropLeftEditsUnder(pageRecord->directory);
     // The station may have been left meanwhile: the page joins its menu only while it is shown.
     if (!StationsPagesOfShown(*this, *pageRecord))
         return;
@@ -124,6 +79,19 @@ void StationsEditorPanel::NewPageCompletionCallback(const QVariant &userData)
     mPageMenu->RefreshRowWithResource(pageRecord, false);
     mPageMenu->SelectRowWithID(number);
     ChangeNavigationToPage(number);
+    // Its places hold the blank buttons just stored: empty from the start, with nothing more to read.
+    for (int row = 0; row < mNavigationList->ListCount(); ++row) {
+        const QVResourceListRowDataPtr record = mNavigationList->rowData(row);
+        const auto *button = record ? dynamic_cast<const TriggerResource *>(record->res.get()) : nullptr;
+        if (!button || button->resType != 0 || record->res->directory != pageRecord->directory || record->unstored)
+            continue;
+        record->res->valid = true;
+        record->resCopy = RecordRowStates::SavedCopy(record->res);
+        record->withoutFile = false;
+        record->dirty = false;
+        record->loading = false;
+        mNavigationList->RefreshRow(row, false);
+    }
     // Its settings are shown.
     const int settings = mNavigationList->FindRowByName(QStringLiteral("Page Settings"));
     if (settings >= 0)

@@ -214,7 +214,7 @@ void StationsEditorPanel::BindControls()
 
     connect(mStationAddButton, &SuperSpriteButton::Action, this, [this] { DoNewStation(); });
     connect(mStationDeleteButton, &SuperSpriteButton::Action, this, [this] { DeleteSelectedStation(); });
-    connect(mPageAddButton, &SuperSpriteButton::Action, this, [this] { DoNewPage(); });
+    connect(mPageAddButton, &SuperSpriteButton::Action, this, [this] { mWrites->NewPage(); });
     connect(mPageDeleteButton, &SuperSpriteButton::Action, this, [this] { mWrites->DeletePage(); });
     connect(mResourceAddButton, &SuperSpriteButton::Action, this, [this] { DoResourceAdd(); });
     connect(mResourceDeleteButton, &SuperSpriteButton::Action, this, [this] { DoResourceDelete(); });
@@ -231,24 +231,19 @@ void StationsEditorPanel::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), QColor(240, 240, 240));
 }
 
-QString StationsEditorPanel::FailureCaption() const
-{
-    if (mStationMenu->Failures().listingFailed)
-        return QStringLiteral("Stations could not be listed");
-    if (mPageMenu->Failures().listingFailed)
-        return QStringLiteral("Pages could not be listed");
-    if (!mButtonFailedFolder.isEmpty() && mButtonFailedFolder == mButtonListingFolder)
-        return QStringLiteral("Buttons could not be listed");
-    const int notRead =
-        mStationMenu->Failures().notRead + mPageMenu->Failures().notRead + mNavigationList->Failures().notRead;
-    if (notRead > 0)
-        return QStringLiteral("%1 could not be read").arg(notRead);
-    return {};
-}
-
 void StationsEditorPanel::UpdateFailureCaption()
 {
-    const QString caption = FailureCaption();
+    QString caption;
+    const int notRead =
+        mStationMenu->Failures().notRead + mPageMenu->Failures().notRead + mNavigationList->Failures().notRead;
+    if (mStationMenu->Failures().listingFailed)
+        caption = QStringLiteral("Stations could not be listed");
+    else if (mPageMenu->Failures().listingFailed)
+        caption = QStringLiteral("Pages could not be listed");
+    else if (!mButtonFailedFolder.isEmpty() && mButtonFailedFolder == mButtonListingFolder)
+        caption = QStringLiteral("Buttons could not be listed");
+    else if (notRead > 0)
+        caption = QStringLiteral("%1 could not be read").arg(notRead);
     mResourceListCaption->Text(caption);
     mResourceListCaption->setVisible(IsVariableButtonStation() || !caption.isEmpty());
 }
@@ -317,7 +312,7 @@ void StationsEditorPanel::Event_TouchedChanged(bool value)
 {
     const QVResourceListRowDataPtr station = mStationMenu->SelectedRowData();
     const bool savedCopy = station && station->resCopy;
-    mRecords->ShowTouched(value, mNewResource >= 0, savedCopy);
+    mRecords->ShowTouched(value, NewStationShown(), savedCopy);
     // Nothing is stored into a station or page that has gone.
     if (IsGone(mViewPath))
         mApplyButton->setEnabled(false);
@@ -328,6 +323,8 @@ void StationsEditorPanel::Event_TouchedChanged(bool value)
 
 void StationsEditorPanel::ApplyButton_Action()
 {
+    // The user's own Apply: a choice that waited for the layout's save waits no more.
+    mMenuAfterLayoutSave = nullptr;
     DoApply(CurrentRowData(), false);
 }
 
@@ -340,14 +337,16 @@ void StationsEditorPanel::StorePendingEdits()
 
 bool StationsEditorPanel::HasPendingEdits() const
 {
-    if (touched())
+    // A new station is never on the card until saved, shown or not.
+    if (touched() || mNewResource >= 0)
         return true;
-    // A record whose store was refused or failed, and one left with its edits in a station or page
-    // that has gone.
+    // A record whose store was refused or failed, also one whose row the list has left for another
+    // page or station, and one left with its edits in a station or page that has gone.
     const auto unstored = [](const QVResourceListRowDataPtr &record) {
         return record && record->res && record->unstored && record->storing == 0;
     };
-    if (std::any_of(mGoneEdits.begin(), mGoneEdits.end(), unstored) || mNavigationList->HoldsUnstoredRecord())
+    if (std::any_of(mGoneEdits.begin(), mGoneEdits.end(), unstored) ||
+        std::any_of(mLeftEdits.begin(), mLeftEdits.end(), unstored) || mNavigationList->HoldsUnstoredRecord())
         return true;
     for (int row = 0; row < mStationMenu->ListCount(); ++row)
         if (unstored(mStationMenu->rowData(row)))
@@ -377,12 +376,13 @@ void StationsEditorPanel::RevertButton_Action()
         mTriggerPanel->DoRevert();
     } else if (mLayoutPanel) {
         // The layout editor reloads its page and reports itself untouched; that is all.
+        mMenuAfterLayoutSave = nullptr;
         mLayoutPanel->DoRevert();
         return;
     }
 
-    if (mNewResource >= 0) {
-        // The new station's own row goes, whichever station the menu shows now; it was never stored.
+    if (NewStationShown()) {
+        // The new station's own row goes; it was never stored.
         const int64_t abandoned = mNewResource;
         mNewResource = -1;
         // Not the row of a station another client stored under its number meanwhile.

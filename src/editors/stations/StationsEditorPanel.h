@@ -118,8 +118,7 @@ public:
     void RefreshPagesCallback() override;
 
     // Pages (StationsEditorPages.cpp).
-    void DoNewPage();
-    void NewPageCompletionCallback(const QVariant &userData);
+    void NewPageCompletionCallback(const QVariant &userData) override;
 
     // Storing (StationsEditorStorage.cpp).
     void DoNewStation() override;
@@ -152,9 +151,8 @@ public:
     // The listing of a variable-button station's buttons failed: the rows shown may be missing some.
     // It is listed again once the device answers again and when the page is shown again.
     void ButtonListingFailed(const QString &folder, const RequestOutcome &outcome);
-    // What the page's menus and list could not get from the device, said under the list; empty when
-    // they have it all.
-    QString FailureCaption() const;
+    // What the page's menus and list could not get from the device, said under the list; nothing
+    // when they have it all.
     void UpdateFailureCaption();
     // SystemStatusObserver.
     void SystemStatusChanged(SystemStatus status, bool isActive) override;
@@ -167,7 +165,7 @@ public:
     // the page's files and the layout editor's page.
     void StorePendingEdits() override;
     // Also a record left with edits the device has not taken: refused, or of a station or page that
-    // has gone.
+    // has gone, whichever station or page is shown; and a new station not yet saved.
     bool HasPendingEdits() const override;
     QStringList StoresUnderWay() const override;
 
@@ -193,10 +191,18 @@ private:
     // Another station or page chosen in menu: what the record shown holds unapplied is stored first,
     // as leaving its row stores it, with the menu naming its own (shown) again meanwhile, for every
     // store goes where the menus point; refused or declined, it stays with its row, to apply. A new
-    // station waits for its own Save or Cancel.
+    // station is stored as any other.
     void StoreShownBeforeChoice(SuperPopupMenu &menu, int64_t shown);
+    // The same for a changed layout, whose page editor goes with the choice: it is saved first, the
+    // menu naming its own (shown) meanwhile, and the choice is made again once the save is reported;
+    // one not saved stays shown, to apply. False when nothing waits.
+    bool SaveLayoutBeforeChoice(SuperPopupMenu &menu, int64_t shown);
+    SuperPopupMenu *mMenuAfterLayoutSave = nullptr;
+    int64_t mChoiceAfterLayoutSave = -1;
     // The record now shown, and the Apply and Revert buttons following it rather than the one before.
     void FollowChosenRecord(const QVResourceListRowDataPtr &before);
+    // The new station waiting to be saved is the one shown: Save and Cancel are its own.
+    bool NewStationShown() const { return mNewResource >= 0 && CurrentStationID() == mNewResource; }
 
     // The navigation list (StationsEditorNavigation.cpp).
     void NavigationList_UserChanged();
@@ -336,7 +342,6 @@ private:
     // The row shown from an earlier read whose new read failed: the device may hold a newer record
     // than the one shown, so applying it asks first.
     std::weak_ptr<QVResourceListRowData> mUnreadRecord;
-    bool ConfirmApplyOverUnread(const QVResourceListRowDataPtr &rowData);
 
     // A station or a page another client moved or deleted (StationsEditorGone.cpp), as the window's
     // record of what has gone finds it: told once, the menus list what the card holds, and nothing
@@ -358,6 +363,12 @@ private:
     // the closing asks about, until another station or page is shown.
     void KeepGoneEdit(const QVResourceListRowDataPtr &record);
     std::vector<QVResourceListRowDataPtr> mGoneEdits;
+    // The navigation rows that left the list, for another page or station, with an edit the device
+    // has not taken (refused, declined, or not stored): still to apply, asked about at closing, and
+    // back in the list with their page or station; gone with its folder when that is deleted.
+    std::vector<QVResourceListRowDataPtr> mLeftEdits;
+    void KeepLeftEdit(const QVResourceListRowDataPtr &record) override;
+    void DropLeftEditsUnder(const QString &folder) override;
     // The folder of the station or page shown, which it stays on while the menus no longer list it.
     void ShowFolder(const QString &folder);
     QString mShownFolder;

@@ -64,6 +64,15 @@ void StationsEditorPanel::DoNewStation()
         DoApply(CurrentRowData(), true);
         return;
     }
+    // One new station at a time: the one left waiting for its Save is shown again.
+    if (mNewResource >= 0 && mStationMenu->RowWithID(mNewResource, QString(), 0) >= 0) {
+        qCInfo(lcUi) << "new station" << mNewResource << "still waits to be saved; it is shown again";
+        mStationMenu->itemIndex(mNewResource);
+        const QVResourceListRowDataPtr before = mLastRowData;
+        ShowStation(mNewResource);
+        FollowChosenRecord(before);
+        return;
+    }
     // With no station chosen (a show without stations) Cancel goes back to the empty page.
     mRevertStationID = CurrentStationID();
     const int64_t number = std::max<int64_t>(1, mStationMenu->HighestID() + 1);
@@ -83,8 +92,9 @@ void StationsEditorPanel::DoNewStation()
         record->newRecord = true;
     }
     mNewResource = number;
-    touched(true);
+    // Chosen first: Save and Cancel are the new station's once it is the one shown.
     mStationMenu->itemIndex(number);
+    touched(true);
     ShowStation(number);
     qCInfo(lcUi) << "new station" << number << "shown, not yet saved";
 }
@@ -188,7 +198,11 @@ void StationsEditorPanel::EnableResourceButtons()
 void StationsEditorPanel::StationFolderDeleted(const QString &path)
 {
     // The station's folder has gone: so does its row, and station 0 is shown, or the first the menu
-    // lists in a show without one; never a number the menu does not offer.
+    // lists in a show without one; never a number the menu does not offer. What it held still to
+    // apply goes with it.
+    std::erase_if(mLeftEdits, [&](const QVResourceListRowDataPtr &record) {
+        return !record->res || StationsSamePath(path, record->res->Path().section(u'/', 0, 1) + u'/');
+    });
     int64_t shown = -1;
     for (int row = mStationMenu->ListCount() - 1; row >= 0; --row) {
         const QVResourceListRowDataPtr record = mStationMenu->rowData(row);
@@ -438,25 +452,6 @@ void StationsEditorPanel::NavigationRowGone(const QVResourceListRowDataPtr &reco
     }
     EnableResourceButtons();
     CheckForDirtyRows();
-}
-
-bool StationsEditorPanel::ConfirmApplyOverUnread(const QVResourceListRowDataPtr &rowData)
-{
-    if (!DeviceMayHoldNewer(rowData) || !rowData->res)
-        return true;
-    platform::MessageDialog dialog;
-    dialog.icon = platform::MessageDialog::Icon::Caution;
-    dialog.message = QStringLiteral("The device may hold a newer %1 than the one shown.")
-                         .arg(mWrites->TitleOf(*rowData->res));
-    dialog.explanation = QStringLiteral("It could not be read again. Applying replaces the "
-                                        "device's copy with the one shown.");
-    dialog.actionText = QStringLiteral("Apply");
-    dialog.cancelText = QStringLiteral("Cancel");
-    dialog.cancelIsDefault = true;
-    if (platform::Ui::Current().ShowMessage(dialog, window()) != platform::MessageAnswer::Action)
-        return false;
-    mUnreadRecord.reset();
-    return true;
 }
 
 void StationsEditorPanel::ButtonListingFailed(const QString &folder, const RequestOutcome &outcome)

@@ -46,11 +46,32 @@ QByteArray WriteMultiStatus(const QList<WebDAVMultiStatus::Member> &members)
     return out + "</D:multistatus>\n";
 }
 
+// The same document with a comment before its root, where XML allows one (after a declaration or
+// processing instruction that opens it): read by QXmlStreamReader from its start, as a comment is
+// nothing the plain reading takes.
+QByteArray CommentBeforeTheRoot(const QByteArray &body)
+{
+    qsizetype at = body.indexOf('<');
+    if (at < 0)
+        return body;
+    if (body.mid(at).startsWith("<?")) {
+        const qsizetype end = body.indexOf("?>", at);
+        if (end < 0)
+            return body;
+        at = end + 2;
+    }
+    return body.left(at) + "<!---->" + body.mid(at);
+}
+
 } // namespace
 
 bool MultiStatus(const uint8_t *data, size_t size)
 {
-    const auto members = WebDAVMultiStatus::Parse(Bytes(data, size));
+    const QByteArray body = Bytes(data, size);
+    const auto members = WebDAVMultiStatus::Parse(body);
+    // The plain reading and QXmlStreamReader's agree on every document, whole or not.
+    if (WebDAVMultiStatus::Parse(CommentBeforeTheRoot(body)) != members)
+        return false;
     if (!members)
         return true;
     for (const WebDAVMultiStatus::Member &member : *members) {

@@ -153,6 +153,20 @@ bool StationWrites::VerifyResourceChange(const FolderSettings &before, const Fol
            platform::MessageAnswer::Action;
 }
 
+bool StationWrites::ConfirmApplyOverUnread(const Resource &res)
+{
+    platform::MessageDialog dialog;
+    dialog.icon = platform::MessageDialog::Icon::Caution;
+    dialog.message = QStringLiteral("The device may hold a newer %1 than the one shown.").arg(TitleOf(res));
+    dialog.explanation = QStringLiteral("It could not be read again. Applying replaces the "
+                                        "device's copy with the one shown.");
+    dialog.actionText = QStringLiteral("Apply");
+    dialog.cancelText = QStringLiteral("Cancel");
+    dialog.cancelIsDefault = true;
+    return platform::Ui::Current().ShowMessage(dialog, mOver ? mOver->window() : nullptr) ==
+           platform::MessageAnswer::Action;
+}
+
 // ---------------------------------------------------------------- a station
 
 void StationWrites::RefuseStationChange(const QVResourceListRowDataPtr &rowData, int64_t numberBefore)
@@ -283,7 +297,7 @@ void StationWrites::ApplyStation(const QVResourceListRowDataPtr &rowData, bool n
                             layoutOf(-1));
         }
     }
-    Step([this, rowData] { Applied(rowData); });
+    Step([this, rowData, station] { Applied(rowData, station); });
     // The number goes back before the list is built again: its rows are the folder's the station
     // still has, not the other client's.
     if (renumbered) {
@@ -361,7 +375,7 @@ void StationWrites::ApplyNewStation(const QVResourceListRowDataPtr &rowData, boo
     for (const StationFolderTexts::FolderChange &change :
          StationFolderTexts::FolderChanges(stored, mNewSettings, *st, folder, buttonFolder, paged ? 1 : -1))
         AddUnlessFailed(change.item, change.record);
-    Step([this, rowData] { Applied(rowData); });
+    Step([this, rowData, station] { Applied(rowData, station); });
     if (paged) {
         Step([this, st] {
             // The new station's first page is shown once it is stored.
@@ -468,7 +482,6 @@ void StationWrites::ApplyRecord(const QVResourceListRowDataPtr &applied, bool ne
     if (!taken) {
         mPage.KeepDeclinedEdits(rowData, withoutFile, false);
         list->RefreshRowWithResource(res, false);
-        mPage.newResource(-1);
         return;
     }
     bool selectAfter = false;
@@ -511,7 +524,7 @@ void StationWrites::ApplyRecord(const QVResourceListRowDataPtr &applied, bool ne
         AddUnlessFailed(std::move(store), stored);
     else
         Add(std::move(store), stored);
-    Step([this, rowData] { Applied(rowData); });
+    Step([this, rowData, stored] { Applied(rowData, stored); });
     if (withoutFile && !takenOver) {
         Step([this, rowData, res, number, target, emptyPlace] {
             NewFileNotStored(rowData, res, number, target, emptyPlace);
@@ -543,7 +556,6 @@ void StationWrites::ApplyRecord(const QVResourceListRowDataPtr &applied, bool ne
         Step([this] { NewStationAfterApply(); });
     mPage.Touch(false);
     Start();
-    mPage.newResource(-1);
     if (rowData->res)
         list->RefreshRowWithResource(rowData->res, false);
     mPage.ClearFieldFocus();

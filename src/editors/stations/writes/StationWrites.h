@@ -21,11 +21,13 @@ class StationResource;
 class StationWritesHost;
 class TriggerResource;
 
-// Every write of the Stations page, each through its one file queue, one after another, with the
-// page's steps after them: the Apply of a station, of a new station, of a page's number and of a
-// record; a station given pages or its last page taken; buttons added and deleted; a station's
-// folder deleted and its missing web folder made. Where a write did not go through it puts the
-// record back as the card holds it, and it tells the user what failed, naming the record it was for.
+// The Stations page's writes to its stations' folders, each through its one file queue, one after
+// another, with the page's steps after them: the Apply of a station, of a new station, of a page's
+// number and of a record; a page made, a station given pages or its last page taken; buttons added
+// and deleted; a station's folder deleted and its missing web folder made. Where a write did not go
+// through it puts the record back as the card holds it, and it tells the user what failed, naming
+// the record it was for. (A paste stores through an ObjectStore of its own; the layout editor
+// stores its page itself.)
 class StationWrites : public QObject {
     Q_OBJECT
 public:
@@ -50,6 +52,9 @@ public:
     // Sends the reload that follows every change to a station's files.
     void ReloadStations();
 
+    // Asks before an Apply replaces res, which the device may hold newer, for it could not be read
+    // again; true when the user agrees.
+    bool ConfirmApplyOverUnread(const Resource &res);
     // Apply of a station, a new one among them: its record, its folder as its settings say and the
     // steps that show it stored. newStationAfter: a new station is made once the edits are stored.
     void ApplyStation(const QVResourceListRowDataPtr &rowData, bool newStationAfter);
@@ -62,10 +67,13 @@ public:
     // The layout editor's requests: the button numbered so added to the page shown, or deleted.
     void AddLayoutButton(int64_t number);
     void DeleteLayoutButton(int64_t number);
-    // Why no button could be added to the station shown, told once.
+    // Tells why no button could be added to the station shown.
     void TellButtonNotAdded(const QString &why);
     // A button of number that has no record yet, in folder.
     static std::shared_ptr<TriggerResource> BlankButton(int64_t number, const QString &folder);
+    // A page of the station shown made after its highest, with a blank button in each place; the
+    // page shows it once it is stored.
+    void NewPage();
     // The station shown turned into one with pages, its buttons and layout moved into page 1.
     void GivePages();
     // The page shown deleted, once the user agrees; the last one turns the station back into one
@@ -118,11 +126,12 @@ private:
                               const StationFolderTexts::FolderSettings &after);
     // Undoes a refused station change: every edit, a renumbering already made in the menu included.
     void RefuseStationChange(const QVResourceListRowDataPtr &rowData, int64_t numberBefore);
-    // The step after a record's files: the row stored, or left with its edit and told.
-    void Applied(const QVResourceListRowDataPtr &rowData);
+    // The step after a record's files: the row stored, or left with its edit and told. stored: the
+    // record as its store was queued, under the number it went to.
+    void Applied(const QVResourceListRowDataPtr &rowData, const StationRecord &stored);
     // After the record's store went unanswered: once the device answers again, the row follows
     // what it holds. whole: nothing else of the change was held back.
-    void ReadBackRecord(const QVResourceListRowDataPtr &rowData, bool wasNew, bool whole);
+    void ReadBackRecord(const QVResourceListRowDataPtr &rowData, const StationRecord &stored, bool wasNew, bool whole);
     // The move of a renumbered station's or page's folder was refused for a folder another client
     // made under the new number: the station or page takes its number back, with the edits still to
     // apply, and the menu is listed again.

@@ -56,6 +56,13 @@ public:
     virtual void ShowNavigationRow(int row) = 0;
     virtual void ReadShownRecordAgain(const QVResourceListRowDataPtr &record) = 0;
     virtual void StationFolderDeleted(const QString &path) = 0;
+    // The page "+" made, a PageResource, once its files are stored or not.
+    virtual void NewPageCompletionCallback(const QVariant &userData) = 0;
+    // A record whose store did not go through after its row left the list for another page or
+    // station: an edit still to apply, kept until its page or station is shown again.
+    virtual void KeepLeftEdit(const QVResourceListRowDataPtr &record) = 0;
+    // What the page shows still to apply under folder goes with it.
+    virtual void DropLeftEditsUnder(const QString &folder) = 0;
     virtual void DoNewStation() = 0;
 
 protected:

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <QPointer>
 #include <QWidget>
 
@@ -108,11 +109,15 @@ bool StationWrites::FirstFailureFoundFileThere() const
 
 // ---------------------------------------------------------------- after a record's files
 
-void StationWrites::Applied(const QVResourceListRowDataPtr &rowData)
+void StationWrites::Applied(const QVResourceListRowDataPtr &rowData, const StationRecord &stored)
 {
     const QList<StationFileQueue::Failure> failures = mQueue->Failures();
-    const bool wasNew = mPage.newResource() >= 0;
-    mPage.newResource(-1);
+    // Only the new station's own store ends its wait: another's leaves it waiting for its Save.
+    const bool wasNew = mPage.newResource() >= 0 && rowData && rowData->res &&
+                        rowData->res->resID == mPage.newResource() &&
+                        std::dynamic_pointer_cast<StationResource>(rowData->res);
+    if (wasNew)
+        mPage.newResource(-1);
     if (!mQueue->AllStored()) {
         // Not all of it reached the device: the row stays edited, and the user hears of it once.
         const StationFileQueue::Failure &first = failures.first();
@@ -131,9 +136,12 @@ void StationWrites::Applied(const QVResourceListRowDataPtr &rowData)
             if (wasNew)
                 mPage.StationMenu()->RefreshListing(-1);
         }
-        // A record of the list holds an edit to apply until it is stored or reverted.
+        // A record of the list holds an edit to apply until it is stored or reverted, also one whose
+        // row the list left meanwhile for another page or station.
         if (rowData && rowData->res && mPage.NavigationList()->RowOfRecord(rowData) >= 0)
             rowData->unstored = true;
+        else if (rowData && rowData->res)
+            mPage.KeepLeftEdit(rowData);
         if (rowData && rowData->res && rowData == mPage.CurrentRowData()) {
             mPage.Touch(false);
             mPage.Touch(true);
@@ -143,7 +151,7 @@ void StationWrites::Applied(const QVResourceListRowDataPtr &rowData)
         if (first.outcome.unanswered() && rowData && rowData->res && first.path == rowData->res->Path()) {
             // Found under its number before anything is read back, the record is the station's own.
             rowData->sentUnanswered = rowData->res->StringValue();
-            ReadBackRecord(rowData, wasNew, failures.size() == 1 && mQueue->PassedOver() == 0);
+            ReadBackRecord(rowData, stored, wasNew, failures.size() == 1 && mQueue->PassedOver() == 0);
         }
         return;
     }
@@ -191,12 +199,13 @@ void StationWrites::Applied(const QVResourceListRowDataPtr &rowData)
     mPage.ClearFieldFocus();
 }
 
-void StationWrites::ReadBackRecord(const QVResourceListRowDataPtr &rowData, bool wasNew, bool whole)
+void StationWrites::ReadBackRecord(const QVResourceListRowDataPtr &rowData, const StationRecord &stored, bool wasNew,
+                                   bool whole)
 {
     const std::shared_ptr<Resource> res = rowData->res;
     const QByteArray sent = res->StringValue();
     QPointer<StationWrites> self(this);
-    const QString what = TitleOf(*res);
+    const QString what = StationRecordTitle(stored);
     StoreReadBack::Start(mOver, mPage.pageWindow().showFiles(), mPage.pageDevice().deviceStatus(), what, res->Path(), sent, -1,
                          [self, rowData, res, wasNew, whole, what](const StoreReadBack::Held &held) {
         // Gone, applied again or reverted since: what came after decides.
@@ -407,6 +416,47 @@ void StationWrites::UndirtyStation()
         record->resCopy = RecordRowStates::SavedCopy(record->res);
 }
 
+void StationWrites::NewPage()
+{
+    const auto station = mPage.CurrentStation();
+    // Nothing is made in a station that has gone.
+    if (!station || IsGone(mPage.StationPath())) {
+        platform::Ui::Current().Beep();
+        return;
+    }
+    const int64_t number = std::max<int64_t>(1, mPage.PageMenu()->HighestID() + 1);
+    const QString folder = StringExtensions::PathDir(station->Path());
+    const QString pageFolder = folder + QStringLiteral("p%1/").arg(number);
+    auto pageRecord = std::make_shared<PageResource>(number);
+    pageRecord->name = QStringLiteral("Untitled");
+    pageRecord->directory = pageFolder;
+
+    const StationRecord page = RecordOf(*pageRecord, number);
+    Add(FileQueueItem::CreateDirectory(pageFolder, nullptr), page);
+    // A page another client made under that number meanwhile is kept, and nothing is written into it.
+    Add(FileQueueItem::StoreNewResource(pageRecord, {}, nullptr), page);
+    StationRecord inPage = page.With(StationRecord::Kind::Button);
+    inPage.page = number;
+    for (int64_t button = 1; button <= station->buttons(); ++button) {
+        auto trigger = std::make_shared<TriggerResource>(button);
+        trigger->resType = 0;
+        trigger->directory = pageFolder;
+        AddUnlessFailed(FileQueueItem::StoreResource(trigger, nullptr), inPage.With(inPage.kind, button));
+    }
+    // The station's own viewport stays: nothing here stores the station.
+    const QByteArray layout = StationFolderTexts::BlankLayout(*station);
+    if (!layout.isEmpty())
+        AddUnlessFailed(FileQueueItem::StoreFile(folder + QStringLiteral("html/%1.layout").arg(number),
+                                                 std::make_shared<QByteArray>(layout), nullptr),
+                        inPage.With(StationRecord::Kind::Layout));
+    QueueReload();
+    Step([this, pageRecord] {
+        mPage.NewPageCompletionCallback(QVariant::fromValue(std::shared_ptr<Resource>(pageRecord)));
+    });
+    OpenProgress(QStringLiteral("Adding new Page\u2026"));
+    Start();
+}
+
 void StationWrites::MoveListedButtons(const QString &folder, bool unlessFailed)
 {
     QVResourceListBox *list = mPage.NavigationList();
@@ -495,6 +545,8 @@ void StationWrites::DeletePage()
     }
     const QString folder = mPage.StationPath();
     const QString pageFolder = mPage.PagePath();
+    // What the page held still to apply goes with it: the user chose to delete it.
+    mPage.DropLeftEditsUnder(pageFolder);
     const StationRecord pageNamed = RecordOf(*pageRecord, number);
     StationRecord layout = RecordOfShown(StationRecord::Kind::Layout);
     layout.page = number;
@@ -561,7 +613,8 @@ void StationWrites::DeleteStation(const std::shared_ptr<StationResource> &statio
 
 void StationWrites::CheckStationWebFolder(int64_t number)
 {
-    if (number <= 0 || mPage.newResource() != -1 || !mPage.pageWindow().showFiles())
+    // A new station waiting to be saved has no folder yet.
+    if (number <= 0 || number == mPage.newResource() || !mPage.pageWindow().showFiles())
         return;
     const QString folder = QStringLiteral("stations/%1/html/").arg(number);
     auto *reply = RequestReply::ForObject(this, QStringLiteral("the probe of ") + folder);
