@@ -513,10 +513,10 @@ bool FolderListing::PutFirst(const QVResourceListRowDataPtr &record)
             pending.asked.lock() == record->res)
             return true;
     }
-    // A row whose read failed is read again when chosen.
-    if (record && IsUnread(record))
+    // A row whose read failed, or whose file held no record, is read again when chosen: the file
+    // may hold one now.
+    if (record && (IsUnread(record) || IsUnparsed(record)))
         record->dirty = true;
-    // One whose file could not be read waits for a listing that finds it changed.
     if (!Readable(record) || (!record->dirty && !record->res->valid))
         return false;
     mFirst = record;
@@ -600,8 +600,12 @@ void FolderListing::Loaded(qint64 ticket, const QVariant &data)
     }
     QVResourceListRowDataPtr kept;
     const QVResourceListRowDataPtr record = TakeLoad(pending, fresh, &kept);
-    if (record)
+    if (record) {
+        // Counted with the rows not read, which the list says in place: only the log hears more.
+        if (!fresh->valid)
+            qCWarning(lcUi).noquote() << "the file" << fresh->Path() << "holds no record that can be read";
         KeepParsed(record, fresh->valid);
+    }
     if (pending.reads) {
         if (!pending.reads->owner)
             return;

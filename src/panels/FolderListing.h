@@ -186,9 +186,8 @@ public:
     // what the device holds now: at once when nothing is on its way, else next, before the other
     // rows still to be read; the chain goes on from there. A row whose read is on its way is not
     // asked for again, nor one the device never had. What the read brings is taken as any read of
-    // the chain is: edits typed before it comes are not read over. A row whose read failed is read
-    // again; one whose file could not be read waits for a listing that finds it changed. True when
-    // the row's read is under way or next.
+    // the chain is: edits typed before it comes are not read over. A row whose read failed, or whose
+    // file held no record, is read again. True when the row's read is under way or next.
     bool ReadFirst(const QVResourceListRowDataPtr &record, const RowReads *reads = nullptr);
     // The same, but the read waits for the owner's next ask (LoadNextDirtyRow), even with nothing on
     // its way here: another list of the owner's one run of reads has a read on its way.
