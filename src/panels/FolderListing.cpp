@@ -564,7 +564,7 @@ void FolderListing::FailLoad(const QVResourceListRowDataPtr &record, const Reque
     const QString path = record->res ? record->res->Path() : QString();
     if (tell) {
         // Not sent: the row stays dirty, to be asked for again. Told once until it is read.
-        const QString failure = QStringLiteral("\"%1\" could not be read.").arg(path);
+        const QString failure = QStringLiteral("%1 could not be read.").arg(RowTitle(record));
         if (std::exchange(record->readFailureTold, true))
             qCWarning(lcUi).noquote() << failure << DescribeOutcome(outcome);
         else
@@ -576,6 +576,14 @@ void FolderListing::FailLoad(const QVResourceListRowDataPtr &record, const Reque
     }
     if (rowLoadFailed)
         rowLoadFailed(record, outcome);
+}
+
+QString FolderListing::RowTitle(const QVResourceListRowDataPtr &record) const
+{
+    const QString title = rowTitle && record ? rowTitle(record) : QString();
+    if (!title.isEmpty())
+        return title;
+    return QStringLiteral("\"%1\"").arg(record && record->res ? record->res->Path() : QString());
 }
 
 void FolderListing::LogLeftUnread(const QString &path, const RequestOutcome &outcome) const

@@ -158,6 +158,9 @@ public:
     // read (marked clean, so the others still load, until a later listing finds its file changed).
     std::function<void(const QVResourceListRowDataPtr &record)> rowLoaded;
     std::function<void(const QVResourceListRowDataPtr &record, const RequestOutcome &outcome)> rowLoadFailed;
+    // A row as a failure to read it names it ("Macro 2"); unset, or empty, it is named by its file.
+    std::function<QString(const QVResourceListRowDataPtr &record)> rowTitle;
+    QString RowTitle(const QVResourceListRowDataPtr &record) const;
     // A row whose unsaved edits were laid over what its read brought (see isNew), when the helper
     // files the objects itself; with reads they hear it.
     std::function<void(const QVResourceListRowDataPtr &record)> rowEditsKept;

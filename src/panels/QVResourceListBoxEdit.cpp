@@ -268,8 +268,7 @@ void QVResourceListBox::MarkUnreadable(const QVResourceListRowDataPtr &record, Q
 {
     record->dirty = false;
     record->loading = false;
-    const QString path = record->res ? record->res->Path() : QString();
-    const QString failure = QStringLiteral("\"%1\" could not be read.").arg(path);
+    const QString failure = QStringLiteral("%1 could not be read.").arg(mListing->RowTitle(record));
     const bool told = record->readFailureTold || mUnreadableTold;
     record->readFailureTold = mUnreadableTold = true;
     if (told)
