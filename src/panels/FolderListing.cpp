@@ -97,12 +97,30 @@ void FolderListing::ListAgain(const QString &folder, const QVariant &userData)
 
 void FolderListing::ListFolder(const QString &folder, const QVariant &userData, bool createIfMissing, bool again)
 {
+    if (JoinListing(folder, userData, createIfMissing, again))
+        return;
     Pending pending;
     pending.folder = folder;
     pending.userData = userData;
     pending.createIfMissing = createIfMissing;
     pending.again = again;
     StartListing(pending);
+}
+
+bool FolderListing::JoinListing(const QString &folder, const QVariant &userData, bool createIfMissing, bool again)
+{
+    for (auto it = mPending.begin(); it != mPending.end(); ++it) {
+        if (it->step != Step::Listing || !it->joinable || it->folder != folder)
+            continue;
+        // Whatever made this ask was known before that listing left, so it lists the card the ask
+        // is about: the owner hears its end as the answer to the later ask.
+        qCInfo(lcUi) << "the listing of" << folder << "asked again before it has left: one listing goes";
+        it->userData = userData;
+        it->createIfMissing = it->createIfMissing || createIfMissing;
+        it->again = it->again && again;
+        return true;
+    }
+    return false;
 }
 
 void FolderListing::StartListing(Pending pending)
@@ -121,7 +139,16 @@ void FolderListing::StartListing(Pending pending)
     GoneFolders *record = Record();
     if (record)
         record->ListingStarted(pending.folder);
+    pending.joinable = true;
     const qint64 ticket = Remember(pending);
+    // Once the event loop goes on, the device may answer what the listing did not see.
+    QMetaObject::invokeMethod(
+        this,
+        [this, ticket] {
+            if (const auto it = mPending.find(ticket); it != mPending.end())
+                it->joinable = false;
+        },
+        Qt::QueuedConnection);
     RequestReply *reply = ReplyFor(ticket, RequestReply::ForListing(this, QStringLiteral("the listing of %1").arg(pending.folder)));
     reply->entryListed = [this, ticket](const QString &path, const QDateTime &modified, qint64 size, bool isFolder) {
         Listed(ticket, path, modified, size, isFolder);

@@ -224,9 +224,14 @@ private:
         // The folders a listing found, for the window's record; a load whose folder was looked for.
         QStringList folders;
         bool looked = false;
+        // A listing asked before the event loop goes on: it has not left yet, and a listing of the
+        // same folder asked meanwhile joins it, asked for the same card.
+        bool joinable = false;
     };
 
     void ListFolder(const QString &folder, const QVariant &userData, bool createIfMissing, bool again);
+    // A listing of folder that has not left yet takes the ask over; false when none.
+    bool JoinListing(const QString &folder, const QVariant &userData, bool createIfMissing, bool again);
     void StartListing(Pending pending);
     void MakeFolder(Pending pending);
     // A listing that found its folder missing: the folders that hold it say whether it has gone.

@@ -750,6 +750,45 @@ TEST_P(RestartedDeviceTest, TheShownPageListsAndReadsTheCardItCameBackWith)
 INSTANTIATE_TEST_SUITE_P(Lists, RestartedDeviceTest, testing::ValuesIn(kReadingLists),
                          [](const testing::TestParamInfo<ReadingList> &info) { return info.param.name; });
 
+// Pages that follow the device's change counters: the device comes back with them moved, which says
+// the card changed as its return does. The folder is listed once for both.
+class RestartedCountingDeviceTest : public RestartedDeviceTest {
+protected:
+    int StatusPolls() const { return Asked("GET", "/get.cgi?req=ss", 0); }
+};
+
+TEST_P(RestartedCountingDeviceTest, TheCardItCameBackWithIsListedOnceThoughItsCountersMoved)
+{
+    ScriptCounters(1);
+    ASSERT_NO_FATAL_FAILURE(Show());
+    ASSERT_TRUE(waitUntil([&] { return AllRead(); }, kLongWaitMs)) << Caption().toStdString();
+    // Shown again once its list follows the device.
+    ASSERT_TRUE(window->SelectItemByName("Notes", "SETTINGS"));
+    ASSERT_NO_FATAL_FAILURE(Show());
+    // The page has taken in the counters as they were.
+    const int polls = StatusPolls();
+    ASSERT_TRUE(waitUntil([&] { return AllRead() && StatusPolls() >= polls + 2; }, kLongWaitMs))
+        << Caption().toStdString();
+
+    ASSERT_TRUE(StopAnswering());
+    ASSERT_NO_FATAL_FAILURE(AnotherCard());
+    ScriptCounters(2);
+    const qsizetype before = fake.requests.size();
+    LetGoStatus();
+    ASSERT_TRUE(waitUntil([&] { return Holds(Added()) && AllRead(); }, kLongWaitMs)) << Caption().toStdString();
+    EXPECT_EQ(Asked("PROPFIND", Prefix(), before), 1);
+    EXPECT_TRUE(ScriptedUi::Instance().messages.isEmpty()) << ScriptedUi::Instance().LastMessage().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, RestartedCountingDeviceTest,
+                         testing::ValuesIn(Where(kReadingLists,
+                                                 [](const ReadingList &list) {
+                                                     const QByteArray name(list.name);
+                                                     return name == "Cues" || name == "Presets" || name == "Groups" ||
+                                                            name == "Stations";
+                                                 })),
+                         [](const testing::TestParamInfo<ReadingList> &info) { return info.param.name; });
+
 // ---------------------------------------------------------------- settings that could not be read
 
 // A page that edits one settings file of the show.
