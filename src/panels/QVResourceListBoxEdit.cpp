@@ -5,6 +5,7 @@
 #include "device/ShowWrite.h"
 #include "model/CueResource.h"
 #include "model/Resource.h"
+#include "panels/FolderListing.h"
 #include "panels/ObjectStore.h"
 #include "panels/OverwriteQuestion.h"
 #include "panels/QVResourceListBox.h"
