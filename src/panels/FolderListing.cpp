@@ -97,12 +97,30 @@ void FolderListing::ListAgain(const QString &folder, const QVariant &userData)
 
 void FolderListing::ListFolder(const QString &folder, const QVariant &userData, bool createIfMissing, bool again)
 {
+    if (JoinListing(folder, userData, createIfMissing, again))
+        return;
     Pending pending;
     pending.folder = folder;
     pending.userData = userData;
     pending.createIfMissing = createIfMissing;
     pending.again = again;
     StartListing(pending);
+}
+
+bool FolderListing::JoinListing(const QString &folder, const QVariant &userData, bool createIfMissing, bool again)
+{
+    for (auto it = mPending.begin(); it != mPending.end(); ++it) {
+        if (it->step != Step::Listing || !it->joinable || it->folder != folder)
+            continue;
+        // Whatever made this ask was known before that listing left, so it lists the card the ask
+        // is about: the owner hears its end as the answer to the later ask.
+        qCInfo(lcUi) << "the listing of" << folder << "asked again before it has left: one listing goes";
+        it->userData = userData;
+        it->createIfMissing = it->createIfMissing || createIfMissing;
+        it->again = it->again && again;
+        return true;
+    }
+    return false;
 }
 
 void FolderListing::StartListing(Pending pending)
@@ -121,7 +139,16 @@ void FolderListing::StartListing(Pending pending)
     GoneFolders *record = Record();
     if (record)
         record->ListingStarted(pending.folder);
+    pending.joinable = true;
     const qint64 ticket = Remember(pending);
+    // Once the event loop goes on, the device may answer what the listing did not see.
+    QMetaObject::invokeMethod(
+        this,
+        [this, ticket] {
+            if (const auto it = mPending.find(ticket); it != mPending.end())
+                it->joinable = false;
+        },
+        Qt::QueuedConnection);
     RequestReply *reply = ReplyFor(ticket, RequestReply::ForListing(this, QStringLiteral("the listing of %1").arg(pending.folder)));
     reply->entryListed = [this, ticket](const QString &path, const QDateTime &modified, qint64 size, bool isFolder) {
         Listed(ticket, path, modified, size, isFolder);
@@ -513,10 +540,10 @@ bool FolderListing::PutFirst(const QVResourceListRowDataPtr &record)
             pending.asked.lock() == record->res)
             return true;
     }
-    // A row whose read failed is read again when chosen.
-    if (record && IsUnread(record))
+    // A row whose read failed, or whose file held no record, is read again when chosen: the file
+    // may hold one now.
+    if (record && (IsUnread(record) || IsUnparsed(record)))
         record->dirty = true;
-    // One whose file could not be read waits for a listing that finds it changed.
     if (!Readable(record) || (!record->dirty && !record->res->valid))
         return false;
     mFirst = record;
@@ -564,7 +591,7 @@ void FolderListing::FailLoad(const QVResourceListRowDataPtr &record, const Reque
     const QString path = record->res ? record->res->Path() : QString();
     if (tell) {
         // Not sent: the row stays dirty, to be asked for again. Told once until it is read.
-        const QString failure = QStringLiteral("\"%1\" could not be read.").arg(path);
+        const QString failure = QStringLiteral("%1 could not be read.").arg(RowTitle(record));
         if (std::exchange(record->readFailureTold, true))
             qCWarning(lcUi).noquote() << failure << DescribeOutcome(outcome);
         else
@@ -576,6 +603,14 @@ void FolderListing::FailLoad(const QVResourceListRowDataPtr &record, const Reque
     }
     if (rowLoadFailed)
         rowLoadFailed(record, outcome);
+}
+
+QString FolderListing::RowTitle(const QVResourceListRowDataPtr &record) const
+{
+    const QString title = rowTitle && record ? rowTitle(record) : QString();
+    if (!title.isEmpty())
+        return title;
+    return QStringLiteral("\"%1\"").arg(record && record->res ? record->res->Path() : QString());
 }
 
 void FolderListing::LogLeftUnread(const QString &path, const RequestOutcome &outcome) const
@@ -600,8 +635,12 @@ void FolderListing::Loaded(qint64 ticket, const QVariant &data)
     }
     QVResourceListRowDataPtr kept;
     const QVResourceListRowDataPtr record = TakeLoad(pending, fresh, &kept);
-    if (record)
+    if (record) {
+        // Counted with the rows not read, which the list says in place: only the log hears more.
+        if (!fresh->valid)
+            qCWarning(lcUi).noquote() << "the file" << fresh->Path() << "holds no record that can be read";
         KeepParsed(record, fresh->valid);
+    }
     if (pending.reads) {
         if (!pending.reads->owner)
             return;

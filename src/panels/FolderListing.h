@@ -158,6 +158,9 @@ public:
     // read (marked clean, so the others still load, until a later listing finds its file changed).
     std::function<void(const QVResourceListRowDataPtr &record)> rowLoaded;
     std::function<void(const QVResourceListRowDataPtr &record, const RequestOutcome &outcome)> rowLoadFailed;
+    // A row as a failure to read it names it ("Macro 2"); unset, or empty, it is named by its file.
+    std::function<QString(const QVResourceListRowDataPtr &record)> rowTitle;
+    QString RowTitle(const QVResourceListRowDataPtr &record) const;
     // A row whose unsaved edits were laid over what its read brought (see isNew), when the helper
     // files the objects itself; with reads they hear it.
     std::function<void(const QVResourceListRowDataPtr &record)> rowEditsKept;
@@ -186,9 +189,8 @@ public:
     // what the device holds now: at once when nothing is on its way, else next, before the other
     // rows still to be read; the chain goes on from there. A row whose read is on its way is not
     // asked for again, nor one the device never had. What the read brings is taken as any read of
-    // the chain is: edits typed before it comes are not read over. A row whose read failed is read
-    // again; one whose file could not be read waits for a listing that finds it changed. True when
-    // the row's read is under way or next.
+    // the chain is: edits typed before it comes are not read over. A row whose read failed, or whose
+    // file held no record, is read again. True when the row's read is under way or next.
     bool ReadFirst(const QVResourceListRowDataPtr &record, const RowReads *reads = nullptr);
     // The same, but the read waits for the owner's next ask (LoadNextDirtyRow), even with nothing on
     // its way here: another list of the owner's one run of reads has a read on its way.
@@ -222,9 +224,14 @@ private:
         // The folders a listing found, for the window's record; a load whose folder was looked for.
         QStringList folders;
         bool looked = false;
+        // A listing asked before the event loop goes on: it has not left yet, and a listing of the
+        // same folder asked meanwhile joins it, asked for the same card.
+        bool joinable = false;
     };
 
     void ListFolder(const QString &folder, const QVariant &userData, bool createIfMissing, bool again);
+    // A listing of folder that has not left yet takes the ask over; false when none.
+    bool JoinListing(const QString &folder, const QVariant &userData, bool createIfMissing, bool again);
     void StartListing(Pending pending);
     void MakeFolder(Pending pending);
     // A listing that found its folder missing: the folders that hold it say whether it has gone.

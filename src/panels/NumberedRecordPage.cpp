@@ -161,6 +161,7 @@ void NumberedRecordPage::ConnectControls()
     ObjectList->RowGone = [this](const QVResourceListRowDataPtr &record) { RecordGone(record); };
     ObjectList->ForgetNeverStored = [this](const std::shared_ptr<Resource> &res) { return ForgetNeverStored(res); };
     ObjectList->RowRead = [this](const QVResourceListRowDataPtr &record) { RecordRead(record); };
+    ObjectList->RowTitle = [this](const QVResourceListRowDataPtr &record) { return Storer->Title(record->resID); };
     ObjectList->RowReadFailed = [this](const QVResourceListRowDataPtr &record, const RequestOutcome &outcome) {
         RecordNotRead(record, outcome);
     };

@@ -90,8 +90,10 @@ public:
     // A device acknowledges with the path as it knows it, the show's folder in front.
     static bool SamePath(const QString &acknowledged, const QString &path);
 
-private:
+    // The record of that number as the page's messages name it ("Macro 3").
     QString Title(int64_t number) const;
+
+private:
     QString QuestionTitle(int64_t number) const;
     void FollowWithReload(ObjectStore *store) const;
     void SendReload() const;

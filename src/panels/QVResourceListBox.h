@@ -134,6 +134,9 @@ public:
     // read, or one whose read was never sent (still dirty; the user has been told). Raised only when set.
     std::function<void(const QVResourceListRowDataPtr &record)> RowRead;
     std::function<void(const QVResourceListRowDataPtr &record, const RequestOutcome &outcome)> RowReadFailed;
+    // A row of a record as a failure to read it names it ("Macro 2"); unset, rows are files, named
+    // by their paths.
+    std::function<QString(const QVResourceListRowDataPtr &record)> RowTitle;
     // A row whose unsaved edits a read laid over what the file holds now, which became its saved
     // copy (see IsResourceNew), when the list files the objects itself.
     std::function<void(const QVResourceListRowDataPtr &record)> RowEditsKept;

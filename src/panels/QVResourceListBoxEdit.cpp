@@ -5,6 +5,7 @@
 #include "device/ShowWrite.h"
 #include "model/CueResource.h"
 #include "model/Resource.h"
+#include "panels/FolderListing.h"
 #include "panels/ObjectStore.h"
 #include "panels/OverwriteQuestion.h"
 #include "panels/QVResourceListBox.h"
@@ -268,8 +269,7 @@ void QVResourceListBox::MarkUnreadable(const QVResourceListRowDataPtr &record, Q
 {
     record->dirty = false;
     record->loading = false;
-    const QString path = record->res ? record->res->Path() : QString();
-    const QString failure = QStringLiteral("\"%1\" could not be read.").arg(path);
+    const QString failure = QStringLiteral("%1 could not be read.").arg(mListing->RowTitle(record));
     const bool told = record->readFailureTold || mUnreadableTold;
     record->readFailureTold = mUnreadableTold = true;
     if (told)

@@ -84,6 +84,9 @@ void QVResourceListBox::SetUpListing()
     };
     mListing->listingFailed = [this](const RequestOutcome &, const QString &, const QVariant &) { ListingFailed(); };
     mListing->rowCount = [this] { return ListCount(); };
+    mListing->rowTitle = [this](const QVResourceListRowDataPtr &record) {
+        return RowTitle ? RowTitle(record) : QString();
+    };
     mListing->rowAt = [this](int row) { return rowData(row); };
     mListing->isUnsaved = [this](const std::shared_ptr<Resource> &res) {
         return IsResourceUnsaved && IsResourceUnsaved(res);

@@ -553,6 +553,43 @@ std::string CaseName(const testing::TestParamInfo<Case> &info)
            (std::get<1>(info.param) == Where::Controller ? "OnAController" : "InAProject");
 }
 
+// A file of random bytes holds no record: its row is counted with the rows not read, and is read
+// again each time it is chosen, showing the record once the file holds one. Failing again is only
+// logged.
+// The lists of records read one file at a time; a station's buttons are read with their station.
+class UnreadableRowTest : public AnotherClientTest {};
+
+TEST_P(UnreadableRowTest, ARowWhoseFileHeldNoRecordIsReadAgainWhenChosen)
+{
+    QByteArray garbage("\xFF\xFE");
+    for (uint32_t seed = 7; garbage.size() < 300;) {
+        seed = seed * 1103515245u + 12345u;
+        garbage.append(char(seed >> 24));
+    }
+    const auto counted = [&] { return Settled() && list->Failures().notRead == 1; };
+    Write(Page().second, garbage);
+    ClickRow(Page().secondNumber);
+    ASSERT_TRUE(waitUntil(counted, 15000));
+    ASSERT_TRUE(Choose(Page().firstNumber, "Alpha"));
+
+    int reads = Reads(Page().second);
+    ClickRow(Page().secondNumber);
+    ASSERT_TRUE(waitUntil(counted, 15000));
+    if (OnController())
+        EXPECT_EQ(Reads(Page().second), reads + 1) << "read again when chosen";
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
+
+    Write(Page().second, Page().record("Changed", 7));
+    ASSERT_TRUE(Choose(Page().firstNumber, "Alpha"));
+    reads = Reads(Page().second);
+    ASSERT_TRUE(Choose(Page().secondNumber, "Changed"));
+    EXPECT_EQ(Record(Page().secondNumber)->res->StringValue(), Page().record("Changed", 7));
+    EXPECT_EQ(list->Failures().notRead, 0);
+    if (OnController())
+        EXPECT_EQ(Reads(Page().second), reads + 1);
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
+}
+
 std::vector<ClientPage> CountedPages()
 {
     std::vector<ClientPage> pages;
@@ -564,6 +601,18 @@ std::vector<ClientPage> CountedPages()
 
 INSTANTIATE_TEST_SUITE_P(Pages, AnotherClientTest,
                          testing::Combine(testing::ValuesIn(kPages), testing::Values(Where::Controller, Where::Project)),
+                         CaseName);
+std::vector<ClientPage> RecordPages()
+{
+    std::vector<ClientPage> pages;
+    for (const ClientPage &page : kPages)
+        if (page.kind != Kind::Buttons)
+            pages.push_back(page);
+    return pages;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, UnreadableRowTest,
+                         testing::Combine(testing::ValuesIn(RecordPages()), testing::Values(Where::Controller, Where::Project)),
                          CaseName);
 INSTANTIATE_TEST_SUITE_P(Pages, AnotherClientCounterTest,
                          testing::Combine(testing::ValuesIn(CountedPages()), testing::Values(Where::Controller)),

@@ -484,7 +484,7 @@ TEST_F(GroupsEditorTest, AnUnreadableGroupIsMarkedTheOthersLoadAndItCannotBeCopi
     Project project;
     project.Write("groups/4.group", GroupRecord(4, "Four"));
     GroupsEditorPanel *page = nullptr;
-    ASSERT_NO_FATAL_FAILURE(OpensWithAnUnreadableRecord(project, ShowGroups, 4, page));
+    ASSERT_NO_FATAL_FAILURE(OpensWithAnUnreadableRecord(project, ShowGroups, 4, "Group", page));
     EXPECT_EQ(page->ObjectList->Cell(Row(page, 4), 2), "Four");
 
     // Copying it would store a blank group: a beep, and nothing written.

@@ -462,6 +462,8 @@ struct ReadingList {
     // How many messages tell of the rows that could not be read: one for the run, or none where the
     // page only says it in its list.
     int told;
+    // The message of a failed read of record 11, where the list's rows are records.
+    const char *record11 = nullptr;
 };
 
 void PrintTo(const ReadingList &list, std::ostream *out)
@@ -489,14 +491,17 @@ std::shared_ptr<Resource> AddedCue(int64_t number)
 }
 
 const ReadingList kReadingLists[] = {
-    {"Macros", "Macros", "RESOURCES", "macros/", Added<MacroResource>("macros/"), 1},
-    {"Groups", "Groups", "RESOURCES", "groups/", Added<GroupResource>("groups/"), 1},
-    {"Timers", "Timers", "TRIGGERS", "timers/", Added<TimerResource>("timers/"), 1},
-    {"Timecode", "Timecode", "TRIGGERS", "timecode/", Added<TimecodeResource>("timecode/"), 1},
-    {"GlobalRules", "Global Rules", "TRIGGERS", "rules/", Added<RuleResource>("rules/"), 1},
-    {"DMXTriggers", "DMX", "TRIGGERS", "dmxtriggers/", Added<DMXTrigResource>("dmxtriggers/"), 1},
-    {"Cues", "Main", "Cues", "cues/Main/", AddedCue, 1},
-    {"Presets", "Stage", "Presets", "presets/Stage/", Preset, 1},
+    {"Macros", "Macros", "RESOURCES", "macros/", Added<MacroResource>("macros/"), 1, "Macro 11 could not be read."},
+    {"Groups", "Groups", "RESOURCES", "groups/", Added<GroupResource>("groups/"), 1, "Group 11 could not be read."},
+    {"Timers", "Timers", "TRIGGERS", "timers/", Added<TimerResource>("timers/"), 1, "Timer 11 could not be read."},
+    {"Timecode", "Timecode", "TRIGGERS", "timecode/", Added<TimecodeResource>("timecode/"), 1,
+     "Timecode Event 00:00:00:11 could not be read."},
+    {"GlobalRules", "Global Rules", "TRIGGERS", "rules/", Added<RuleResource>("rules/"), 1,
+     "Rule 11 could not be read."},
+    {"DMXTriggers", "DMX", "TRIGGERS", "dmxtriggers/", Added<DMXTrigResource>("dmxtriggers/"), 1,
+     "DMX Trigger 11 could not be read."},
+    {"Cues", "Main", "Cues", "cues/Main/", AddedCue, 1, "Cue 11 could not be read."},
+    {"Presets", "Stage", "Presets", "presets/Stage/", Preset, 1, "Preset 11 could not be read."},
     {"Zones", "Zones", "RESOURCES", "presets/", nullptr, 0},
     {"Stations", "Stations", "TRIGGERS", "stations/", nullptr, 1},
 };
@@ -619,6 +624,7 @@ TEST_P(RecordRowFailuresTest, ARowWhoseReadFailedIsReadAgainWhenChosen)
     ASSERT_TRUE(waitUntil([&] { return Quiet() && Caption().contains("(1 could not be read)"); }, kLongWaitMs))
         << Caption().toStdString();
     ASSERT_EQ(ReadFailuresTold(), 1);
+    EXPECT_EQ(ScriptedUi::Instance().LastMessage(), GetParam().record11) << "named as the page names its records";
     ASSERT_GE(rowOf(), 0);
     EXPECT_FALSE(list->rowData(rowOf())->resCopy) << "nothing was read of it";
 
@@ -742,6 +748,45 @@ TEST_P(RestartedDeviceTest, TheShownPageListsAndReadsTheCardItCameBackWith)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, RestartedDeviceTest, testing::ValuesIn(kReadingLists),
+                         [](const testing::TestParamInfo<ReadingList> &info) { return info.param.name; });
+
+// Pages that follow the device's change counters: the device comes back with them moved, which says
+// the card changed as its return does. The folder is listed once for both.
+class RestartedCountingDeviceTest : public RestartedDeviceTest {
+protected:
+    int StatusPolls() const { return Asked("GET", "/get.cgi?req=ss", 0); }
+};
+
+TEST_P(RestartedCountingDeviceTest, TheCardItCameBackWithIsListedOnceThoughItsCountersMoved)
+{
+    ScriptCounters(1);
+    ASSERT_NO_FATAL_FAILURE(Show());
+    ASSERT_TRUE(waitUntil([&] { return AllRead(); }, kLongWaitMs)) << Caption().toStdString();
+    // Shown again once its list follows the device.
+    ASSERT_TRUE(window->SelectItemByName("Notes", "SETTINGS"));
+    ASSERT_NO_FATAL_FAILURE(Show());
+    // The page has taken in the counters as they were.
+    const int polls = StatusPolls();
+    ASSERT_TRUE(waitUntil([&] { return AllRead() && StatusPolls() >= polls + 2; }, kLongWaitMs))
+        << Caption().toStdString();
+
+    ASSERT_TRUE(StopAnswering());
+    ASSERT_NO_FATAL_FAILURE(AnotherCard());
+    ScriptCounters(2);
+    const qsizetype before = fake.requests.size();
+    LetGoStatus();
+    ASSERT_TRUE(waitUntil([&] { return Holds(Added()) && AllRead(); }, kLongWaitMs)) << Caption().toStdString();
+    EXPECT_EQ(Asked("PROPFIND", Prefix(), before), 1);
+    EXPECT_TRUE(ScriptedUi::Instance().messages.isEmpty()) << ScriptedUi::Instance().LastMessage().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, RestartedCountingDeviceTest,
+                         testing::ValuesIn(Where(kReadingLists,
+                                                 [](const ReadingList &list) {
+                                                     const QByteArray name(list.name);
+                                                     return name == "Cues" || name == "Presets" || name == "Groups" ||
+                                                            name == "Stations";
+                                                 })),
                          [](const testing::TestParamInfo<ReadingList> &info) { return info.param.name; });
 
 // ---------------------------------------------------------------- settings that could not be read

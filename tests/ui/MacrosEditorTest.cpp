@@ -114,7 +114,7 @@ TEST_F(MacrosEditorTest, AnUnreadableMacroFileIsMarkedAndTheOthersStillLoad)
     Project project;
     project.Write("macros/4.macro", MacroRecord(4, "Four"));
     MacrosEditorPanel *page = nullptr;
-    ASSERT_NO_FATAL_FAILURE(OpensWithAnUnreadableRecord(project, ShowMacros, 4, page));
+    ASSERT_NO_FATAL_FAILURE(OpensWithAnUnreadableRecord(project, ShowMacros, 4, "Macro", page));
     EXPECT_EQ(page->ObjectList->Cell(Row(page, 4), 2), "Four");
 }
 

@@ -306,9 +306,10 @@ protected:
 
     // A project whose record 2 is a link to nothing, beside 1 "One" and 3 "Three" (and whatever else the
     // test wrote), opened and shown by show with rows listed: every row read, 3 shown by name, 2 marked
-    // unreadable once and for all and told once by its path. page: the page shown.
+    // unreadable once and for all and told once, named as the page names its records. page: the page shown.
+    // kind: "Macro".
     void OpensWithAnUnreadableRecord(EditorWindowTesting::Project &project, Page *(*show)(EditorWindow *), int rows,
-                                     Page *&page)
+                                     const QString &kind, Page *&page)
     {
         const auto path = [&](int64_t number) {
             return QStringLiteral("%1/%2.%3").arg(recordFolder).arg(number).arg(recordExtension);
@@ -326,8 +327,7 @@ protected:
         EXPECT_FALSE(page->ObjectList->rowData(Row(page, 2))->res->valid);
         EXPECT_FALSE(page->ObjectList->rowData(Row(page, 2))->dirty) << "not asked for again and again";
         ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
-        EXPECT_TRUE(ScriptedUi::Instance().LastMessage().contains(path(2)))
-            << ScriptedUi::Instance().LastMessage().toStdString();
+        EXPECT_EQ(ScriptedUi::Instance().LastMessage(), QStringLiteral("%1 2 could not be read.").arg(kind));
     }
 
     // Record 5 ("Five") rewritten on the card as changed after the list read it, then clicked and its

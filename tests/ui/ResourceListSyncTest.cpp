@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -222,6 +223,8 @@ TEST_F(OfflineListEditor, AListingOvertakenByALaterOneDropsNoRowAndMovesNoSelect
     // Two listings under way; the earlier one read the folder before 2 and 3 were stored in it.
     owner->holdLists = true;
     Relist();
+    // The first has left before the second is asked.
+    QCoreApplication::sendPostedEvents();
     Relist();
     ASSERT_EQ(owner->heldLists.size(), 2);
     const int before = updates;
@@ -234,6 +237,23 @@ TEST_F(OfflineListEditor, AListingOvertakenByALaterOneDropsNoRowAndMovesNoSelect
     owner->AnswerList(1, {"macros/", "macros/1.macro", "macros/3.macro"});
     EXPECT_EQ(updates, before + 1);
     EXPECT_EQ(Rows(), QStringList({"1:One", "3:Three"}));
+}
+
+// Asked twice before the event loop goes on, the folder is listed once: nothing can have changed on
+// the card between the two asks that the listing does not see.
+TEST_F(OfflineListEditor, AListingAskedAgainBeforeItHasLeftJoinsIt)
+{
+    WriteFile(show + "macros/1.macro", MacroRecord("One"));
+    WriteFile(show + "macros/2.macro", MacroRecord("Two"));
+    ASSERT_TRUE(Show());
+    owner->holdLists = true;
+    Relist();
+    Relist();
+    ASSERT_EQ(owner->heldLists.size(), 1);
+    const int before = updates;
+    owner->AnswerList(0, {"macros/", "macros/2.macro"});
+    EXPECT_EQ(updates, before + 1) << "the later ask hears the answer";
+    EXPECT_EQ(Rows(), QStringList({"2:Two"}));
 }
 
 TEST_F(OfflineListEditor, AMissingFolderListsAsEmptyWithoutBeingCreated)

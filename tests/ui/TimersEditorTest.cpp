@@ -140,7 +140,7 @@ TEST_F(TimersEditorTest, AnUnreadableTimerFileIsMarkedAndTheOthersStillRead)
     Project project;
     project.Write("timers/11.timer", "not a timer");
     TimersEditorPanel *page = nullptr;
-    ASSERT_NO_FATAL_FAILURE(OpensWithAnUnreadableRecord(project, ShowTimers, 4, page));
+    ASSERT_NO_FATAL_FAILURE(OpensWithAnUnreadableRecord(project, ShowTimers, 4, "Timer", page));
 
     // Numbers: orange for a file that is no timer, light grey while loading, as set otherwise.
     const QImage listed = ListPicture(page);
