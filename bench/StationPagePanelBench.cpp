@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "controls/SuperTextField.h"
-#include "editors/stations/PagePropertiesPanel.h"
+#include "editors/stations/forms/PagePropertiesPanel.h"
 #include "model/PageResource.h"
 
 // A touch-screen page of 50 rules: a key typed into its name, with the page showing the panel again as

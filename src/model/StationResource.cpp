@@ -1,5 +1,6 @@
 #include "model/StationResource.h"
 
+#include "base/Text.h"
 #include "core/StringConversions.h"
 
 namespace {
@@ -137,3 +138,28 @@ int64_t StationResource::viewportHeight() const { return Int("viewportHeight", 4
 void StationResource::viewportHeight(int64_t value) { SetInt("viewportHeight", value); }
 int64_t StationResource::viewportScaleMode() const { return Int("viewportScaleMode", 4); }
 void StationResource::viewportScaleMode(int64_t value) { SetInt("viewportScaleMode", value); }
+
+bool StationResource::TouchScreenStyle() const
+{
+    return platform::SameText(style(), QStringLiteral("Tessel")) || platform::SameText(style(), QStringLiteral("Custom"));
+}
+
+void StationResource::TakeStyleViewport()
+{
+    struct Viewport {
+        const char *style;
+        int64_t width;
+        int64_t height;
+        int64_t scaleMode;
+    };
+    static const Viewport kViewports[] = {
+        {"Tessel", 640, 400, 4}, {"Custom", 1024, 768, 2}, {"Marlowen", 228, 356, 2}, {"Tavel", 228, 356, 2}};
+    for (const Viewport &viewport : kViewports) {
+        if (platform::SameText(style(), QString::fromLatin1(viewport.style))) {
+            viewportWidth(viewport.width);
+            viewportHeight(viewport.height);
+            viewportScaleMode(viewport.scaleMode);
+            return;
+        }
+    }
+}

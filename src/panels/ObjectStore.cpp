@@ -12,6 +12,7 @@
 #include "device/RequestReply.h"
 #include "device/ShowFileRequests.h"
 #include "model/Resource.h"
+#include "panels/RecordRowStates.h"
 #include "panels/StoreReadBack.h"
 #include "support/DeferredNotice.h"
 
@@ -53,14 +54,6 @@ private:
     QString mCommand;
     bool mAnswered = false;
 };
-
-// A new object of the same kind, number and folder as res, filled from its record.
-std::shared_ptr<Resource> CopyOfStored(const std::shared_ptr<Resource> &res)
-{
-    std::shared_ptr<Resource> copy = res->Clone();
-    copy->resType = res->resType;
-    return copy;
-}
 
 } // namespace
 
@@ -171,7 +164,7 @@ void ObjectStore::Take(const std::shared_ptr<Resource> &res)
     mNumber = mRenumbered ? res->newResID : res->resID;
     if (mRenumbered) {
         // What a read finds of it is under the new number.
-        std::shared_ptr<Resource> renumbered = CopyOfStored(res);
+        std::shared_ptr<Resource> renumbered = RecordRowStates::SavedCopy(res);
         renumbered->resID = res->newResID;
         mPath = renumbered->Path();
     } else {
@@ -366,7 +359,7 @@ void ObjectStore::ReadBackEnded(const StoreReadBack::Held &held)
     ReadBack read;
     static_cast<StoreReadBack::Held &>(read) = held;
     if (read.found && mResource && !mRenumbered) {
-        read.object = CopyOfStored(mResource);
+        read.object = RecordRowStates::SavedCopy(mResource);
         read.object->StringValue(mRangeStart >= 0 ? held.bytes.mid(mRangeStart, mRangeLength) : held.bytes);
     }
     if (read.landed && !mRenumbered) {

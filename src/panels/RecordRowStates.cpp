@@ -4,6 +4,25 @@
 
 namespace RecordRowStates {
 
+std::shared_ptr<Resource> SavedCopy(const std::shared_ptr<Resource> &res)
+{
+    if (!res)
+        return nullptr;
+    std::shared_ptr<Resource> copy = res->Clone();
+    if (copy)
+        copy->resType = res->resType;
+    return copy;
+}
+
+std::shared_ptr<Resource> BlankPlace(const Resource &res)
+{
+    std::shared_ptr<Resource> blank = res.NewInstance();
+    blank->resID = res.resID;
+    blank->resType = res.resType;
+    blank->directory = res.directory;
+    return blank;
+}
+
 bool WithoutOwnFile(const QVResourceListRowData &record)
 {
     return record.newRecord || (record.withoutFile && !record.resCopy);

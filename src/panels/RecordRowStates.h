@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "panels/QVResourceListRowData.h"
 
@@ -11,6 +12,11 @@ class Resource;
 // with the number typed for it pending again; Revert puts the row back to its saved copy, under that
 // number, and the next edit is an edit again.
 namespace RecordRowStates {
+
+// A copy of res as stored or read, its kind kept: the saved state Revert goes back to. None for none.
+std::shared_ptr<Resource> SavedCopy(const std::shared_ptr<Resource> &res);
+// What a place of res's number, kind and folder holds while it has no file: no record.
+std::shared_ptr<Resource> BlankPlace(const Resource &res);
 
 // The row has no file of its own on the card: a record made here that the device never took (a
 // paste it refused), or a place the page read as having none. Stored, it is a new file under its

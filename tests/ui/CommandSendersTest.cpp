@@ -30,6 +30,7 @@
 #include "PostedCalls.h"
 #include "ScriptedUi.h"
 #include "ShowOnFakeDevice.h"
+#include "StationFormPage.h"
 #include "UiTesting.h"
 #include "UserChoices.h"
 #include "WaitUntil.h"
@@ -61,10 +62,10 @@
 #include "editors/settings/GeneralEditorPanel.h"
 #include "editors/settings/IndicatorsSettingsPanel.h"
 #include "editors/settings/TimecodeSettingsPanel.h"
-#include "editors/stations/StationFileQueue.h"
-#include "editors/stations/StationPropertiesPanel.h"
+#include "editors/stations/writes/StationFileQueue.h"
+#include "editors/stations/forms/StationPropertiesPanel.h"
 #include "editors/stations/StationsEditorPanel.h"
-#include "editors/stations/TriggerPropertiesPanel.h"
+#include "editors/stations/forms/TriggerPropertiesPanel.h"
 #include "editors/timers/TimerPanelHeader.h"
 #include "editors/timers/TimersEditorPanel.h"
 #include "editors/variables/VariablesEditorPanel.h"
@@ -396,7 +397,7 @@ public:
     std::unique_ptr<CueCapturePanel> capture;
     CueTabTesting::HostWindow captureHost;
     StationHost stationHost;
-    std::unique_ptr<QVEditorPanel> station;
+    std::unique_ptr<StationFormPage> station;
     TriggerPropertiesPanel *trigger = nullptr;
     QPointer<UploadShowWindow> upload;
     QTemporaryDir local;
@@ -419,11 +420,12 @@ void OpenCaptureTab(CommandSendersTest &t)
 // A station's button on its own panel, as a page shows it, with no page to test its scripts.
 void OpenButtonPanel(CommandSendersTest &t, const QStringList &rules = {})
 {
-    t.station = std::make_unique<QVEditorPanel>(t.host.get());
+    t.station = std::make_unique<StationFormPage>(t.host.get());
     t.station->SetDevice(t.device.get());
     t.station->SetHost(&t.stationHost);
     t.station->resize(420, 700);
-    t.trigger = new TriggerPropertiesPanel(t.station.get());
+    t.station->station = 2;
+    t.trigger = new TriggerPropertiesPanel(t.station.get(), t.station.get());
     t.station->Visible(true);
     auto button = std::make_shared<TriggerResource>(4);
     button->fn = TriggerResource::kRuleList;

@@ -29,7 +29,7 @@
 #include "controls/SuperListBox.h"
 #include "device/DiscoveryEndpoint.h"
 #include "editors/cues/CuesEditorPanel.h"
-#include "editors/stations/StationFileQueue.h"
+#include "editors/stations/writes/StationFileQueue.h"
 #include "editors/stations/StationsEditorPanel.h"
 #include "editors/variables/VariablesEditorPanel.h"
 #include "editors/zones/ZoneListPanel.h"

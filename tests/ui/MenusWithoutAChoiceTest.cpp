@@ -7,12 +7,13 @@
 
 #include "PageHostStub.h"
 #include "SettingsPagesTesting.h"
+#include "StationFormPage.h"
 #include "UiTesting.h"
 #include "controls/SuperPopupMenu.h"
 #include "core/JsonDictionary.h"
 #include "editors/settings/LCDDisplayEditorPanel.h"
 #include "editors/settings/LocationEditorPanel.h"
-#include "editors/stations/StationPropertiesPanel.h"
+#include "editors/stations/forms/StationPropertiesPanel.h"
 #include "editors/stations/layout/inspector/LayoutInspector.h"
 #include "model/StationResource.h"
 #include "panels/QVEditorPanel.h"
@@ -64,10 +65,10 @@ TEST_F(MenusWithoutAChoiceTest, AMenuOffersAnUndefinedRowOnlyForAValueReallyStor
     const auto stationType = [this](const QString &style) {
         auto host = std::make_shared<PageHostStub>();
         held.push_back(host);
-        auto *page = InShownWindow(held, new QVEditorPanel);
+        auto *page = InShownWindow(held, new StationFormPage);
         page->SetHost(host.get());
         page->resize(420, 700);
-        auto *panel = new StationPropertiesPanel(page);
+        auto *panel = new StationPropertiesPanel(page, page);
         page->Visible(true);
         // Another kind first, as when the user goes from station to station.
         for (const QString &kind : {QStringLiteral("Marlowen"), style}) {

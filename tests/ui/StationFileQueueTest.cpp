@@ -24,8 +24,9 @@
 #include "device/RequestReply.h"
 #include "device/ShowFileRequests.h"
 #include "device/TransportCodes.h"
-#include "editors/stations/FileQueueProgressWindow.h"
-#include "editors/stations/StationFileQueue.h"
+#include "editors/stations/writes/FileQueueProgressWindow.h"
+#include "editors/stations/writes/StationFileQueue.h"
+#include "editors/stations/writes/StationRecord.h"
 #include "editors/stations/StationsEditorPanel.h"
 #include "model/CueResource.h"
 #include "model/OutputResource.h"
@@ -197,10 +198,12 @@ TEST_F(StationFileQueueTest, TheBarCountsFiveItemsTakenAndTheWindowClosesAfterTh
 TEST_F(StationFileQueueTest, AnErrorMidRunIsKeptAndTheRestRunsInOrder)
 {
     StationFileQueue queue([this] { return &held; });
-    queue.Append(Store("stations/2/1.contact"));
-    queue.Append(Store("stations/2/2.contact"));
+    const StationRecord contact{.kind = StationRecord::Kind::Contact, .number = 2, .station = 2, .stationName = "Booth"};
+    const StationRecord output = contact.With(StationRecord::Kind::Output, 3);
+    queue.Append(Store("stations/2/1.contact"), contact.With(StationRecord::Kind::Contact, 1));
+    queue.Append(Store("stations/2/2.contact"), contact);
     queue.Append(Delete("stations/2/htpasswd"));
-    queue.Append(Delete("stations/2/3.output"));
+    queue.Append(Delete("stations/2/3.output"), output);
     queue.Append(Step("last"));
     queue.Start();
     held.Ack(0, DeviceCodes::Ack::Stored);
@@ -215,6 +218,9 @@ TEST_F(StationFileQueueTest, AnErrorMidRunIsKeptAndTheRestRunsInOrder)
     EXPECT_EQ(queue.Failures()[0].path, "stations/2/2.contact");
     EXPECT_EQ(queue.Failures()[1].outcome, RequestOutcome::Refusal(DeviceCodes::Conflict));
     EXPECT_EQ(queue.Failures()[1].path, "stations/2/3.output");
+    // Each failure keeps what its item wrote, in the words the user is told.
+    EXPECT_EQ(StationRecordTitle(queue.Failures()[0].record), "Contact 2 of \"Booth\"");
+    EXPECT_EQ(StationRecordTitle(queue.Failures()[1].record), "Output 3 of \"Booth\"");
 
     // A new run starts with no failures of its own.
     queue.Append(Step("again"));
@@ -295,7 +301,7 @@ TEST_F(StationFileQueueTest, AnOldFileThatStayedIsTheFailureOfItsRemoval)
     contact->directory = "stations/2/";
     contact->newResID = 4;
     StationFileQueue queue([this] { return &held; });
-    queue.Append(FileQueueItem::StoreResource(contact, nullptr));
+    queue.Append(FileQueueItem::StoreResource(contact, nullptr), StationRecord::Of(*contact, 4, 2, "Booth"));
     queue.Start();
     ASSERT_EQ(held.sent.size(), 1);
     held.Ack(0, DeviceCodes::Ack::Stored);
@@ -306,6 +312,7 @@ TEST_F(StationFileQueueTest, AnOldFileThatStayedIsTheFailureOfItsRemoval)
     EXPECT_EQ(queue.Failures()[0].outcome, RequestOutcome::TransportFailure(TransportCodes::TimedOut));
     EXPECT_EQ(queue.Failures()[0].path, "stations/2/1.contact");
     EXPECT_EQ(queue.Failures()[0].storedAs, "stations/2/4.contact");
+    EXPECT_EQ(StationRecordTitle(queue.Failures()[0].record), "Contact 4 of \"Booth\"") << "named as it was stored";
     EXPECT_TRUE(queue.AllStored());
     EXPECT_FALSE(queue.Busy());
 }
@@ -484,16 +491,16 @@ TEST_F(StationFileQueueTest, AnOfflineRunMovesOnWithEachReplyAndClosesItsWindow)
             bar << (page->fileQueue().ProgressWindow() ? page->fileQueue().ProgressWindow()->Progress->value() : -1);
         },
         {});
-    page->AddQueue(FileQueueItem::CreateDirectory("stations/7/", nullptr));
-    page->AddQueue(FileQueueItem::CreateDirectory("stations/7/html/", nullptr));
-    page->AddQueue(Store("stations/7/htpasswd"));
-    page->AddQueue(readBar);
-    page->AddQueue(Store("stations/7/html/.htaccess"));
-    page->AddQueue(readBar);
-    page->OpenFileProgressModal(QStringLiteral("Adding new Page\u2026"));
+    page->writes().Add(FileQueueItem::CreateDirectory("stations/7/", nullptr));
+    page->writes().Add(FileQueueItem::CreateDirectory("stations/7/html/", nullptr));
+    page->writes().Add(Store("stations/7/htpasswd"));
+    page->writes().Add(readBar);
+    page->writes().Add(Store("stations/7/html/.htaccess"));
+    page->writes().Add(readBar);
+    page->writes().OpenProgress(QStringLiteral("Adding new Page\u2026"));
     QPointer<FileQueueProgressWindow> progress = page->fileQueue().ProgressWindow();
     ASSERT_TRUE(progress);
-    page->ProcessFileQueue();
+    page->writes().Start();
     EXPECT_TRUE(bar.isEmpty() && page->fileQueue().Busy()) << "answered inside the start";
     EXPECT_FALSE(QFileInfo::exists(project.dir.filePath("stations/7/html")));
     ASSERT_TRUE(waitUntil([&] { return !page->fileQueue().Busy(); }));
@@ -569,9 +576,9 @@ TEST_F(StationFileQueueTest, RenumberedRecordsAndASecondChangeAreAllStored)
             const QByteArray before = record->StringValue();
             write(folder + "2" + kind.extension, before);
             record->newResID = 5;
-            page->AddQueue(FileQueueItem::StoreResource(record, nullptr));
-            page->OpenFileProgressModal(QStringLiteral("Updating Station\u2026"));
-            page->ProcessFileQueue();
+            page->writes().Add(FileQueueItem::StoreResource(record, nullptr));
+            page->writes().OpenProgress(QStringLiteral("Updating Station\u2026"));
+            page->writes().Start();
             ASSERT_TRUE(waitUntil([&] { return !page->fileQueue().Busy(); }, 15000)) << "the first run never ended";
             EXPECT_EQ(read(folder + "5" + kind.extension), before);
             EXPECT_EQ(read(folder + "2" + kind.extension), "<missing>");
@@ -583,9 +590,9 @@ TEST_F(StationFileQueueTest, RenumberedRecordsAndASecondChangeAreAllStored)
                 output->name = "Go";
             else if (auto port = std::dynamic_pointer_cast<PortResource>(record))
                 port->name = "Go";
-            page->AddQueue(FileQueueItem::StoreResource(record, nullptr));
-            page->OpenFileProgressModal(QStringLiteral("Updating Station\u2026"));
-            page->ProcessFileQueue();
+            page->writes().Add(FileQueueItem::StoreResource(record, nullptr));
+            page->writes().OpenProgress(QStringLiteral("Updating Station\u2026"));
+            page->writes().Start();
             ASSERT_TRUE(waitUntil([&] { return !page->fileQueue().Busy(); }, 15000)) << "the second run never ended";
             EXPECT_EQ(read(folder + "5" + kind.extension), before.left(kind.header) + "Go" + before.mid(kind.header));
             EXPECT_TRUE(page->fileQueue().Failures().isEmpty());
@@ -612,10 +619,10 @@ TEST_F(StationFileQueueTest, OnADeviceTheNextItemWaitsForARenumberedRecordsOldFi
     // A number no contact of the show has: one that had would be kept, and the store refused.
     contact->newResID = 60;
     fake.requests.clear();
-    page->AddQueue(FileQueueItem::StoreResource(contact, nullptr));
-    page->AddQueue(Store("stations/0/7.output"));
-    page->AddQueue(Step("done"));
-    page->ProcessFileQueue();
+    page->writes().Add(FileQueueItem::StoreResource(contact, nullptr));
+    page->writes().Add(Store("stations/0/7.output"));
+    page->writes().Add(Step("done"));
+    page->writes().Start();
     ASSERT_TRUE(waitUntil([&] { return steps.contains("done"); }, 15000));
     QStringList writes;
     for (const FakeDevice::Request &r : fake.requests)
@@ -647,12 +654,12 @@ TEST_F(StationFileQueueTest, LocalFilesReachTheCardWholeAndEachFailureIsKeptOnce
     ASSERT_TRUE(QDir(local.path()).mkdir("folder.png"));
     fake.ScriptPut("/sdcard/shows/Demo/stations/0/refused.png", FakeDevice::Reply(QByteArray("read-only"), 403));
 
-    page->AddQueue(FileQueueItem::CopyLocalFile(big.fileName(), "stations/0/big.jpg", nullptr));
-    page->AddQueue(FileQueueItem::CopyLocalFile(local.filePath("none.png"), "stations/0/none.png", nullptr));
-    page->AddQueue(FileQueueItem::CopyLocalFile(local.filePath("folder.png"), "stations/0/folder.png", nullptr));
-    page->AddQueue(FileQueueItem::CopyLocalFile(big.fileName(), "stations/0/refused.png", nullptr));
-    page->AddQueue(Step("done"));
-    page->ProcessFileQueue();
+    page->writes().Add(FileQueueItem::CopyLocalFile(big.fileName(), "stations/0/big.jpg", nullptr));
+    page->writes().Add(FileQueueItem::CopyLocalFile(local.filePath("none.png"), "stations/0/none.png", nullptr));
+    page->writes().Add(FileQueueItem::CopyLocalFile(local.filePath("folder.png"), "stations/0/folder.png", nullptr));
+    page->writes().Add(FileQueueItem::CopyLocalFile(big.fileName(), "stations/0/refused.png", nullptr));
+    page->writes().Add(Step("done"));
+    page->writes().Start();
     ASSERT_TRUE(waitUntil([&] { return steps.contains("done"); }, 30000));
 
     EXPECT_TRUE(server.ReadFile("shows/Demo/stations/0/big.jpg") == bytes) << "the bytes on the card differ";
@@ -673,8 +680,8 @@ TEST_F(StationFileQueueTest, TheProgressWindowGoesWithThePage)
 {
     StationsEditorPanel *page = OpenPage(false);
     ASSERT_TRUE(page);
-    page->AddQueue(FileQueueItem::Callback([](const QVariant &) {}, {}));
-    page->OpenFileProgressModal(QStringLiteral("Updating Station\u2026"));
+    page->writes().Add(FileQueueItem::Callback([](const QVariant &) {}, {}));
+    page->writes().OpenProgress(QStringLiteral("Updating Station\u2026"));
     QPointer<FileQueueProgressWindow> progress = page->fileQueue().ProgressWindow();
     ASSERT_TRUE(progress);
     EXPECT_EQ(progress->Progress->maximum(), 0);

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "device/FileQueueWrite.h"
-#include "editors/stations/StationFolderTexts.h"
+#include "editors/stations/writes/StationFolderTexts.h"
 #include "model/OutputResource.h"
 #include "model/PortResource.h"
 #include "model/StationResource.h"
@@ -188,10 +188,10 @@ TEST(StationFolderTextsTest, FolderChangesInTheirOrder)
         station.buttons(c.stationButtons);
         FolderSettings stored = c.stored;
         const auto items = StationFolderTexts::FolderChanges(stored, c.wanted, station, "stations/3/",
-                                                             "stations/3/p1/");
+                                                             "stations/3/p1/", 1);
         QStringList texts;
         for (const auto &item : items)
-            texts << FolderItemText(item);
+            texts << FolderItemText(item.item);
         EXPECT_EQ(texts, c.items);
         // The stored side now describes the folder as it will be.
         EXPECT_EQ(stored.contacts, c.wanted.contacts);
@@ -214,7 +214,7 @@ TEST(StationFolderTextsTest, NewRecordsAreBlankOnesOfTheirKind)
     ASSERT_EQ(items.size(), 4u);
     std::vector<std::shared_ptr<Resource>> records;
     for (const auto &item : items) {
-        auto *store = dynamic_cast<FileQueueWrite *>(item.get());
+        auto *store = dynamic_cast<FileQueueWrite *>(item.item.get());
         ASSERT_TRUE(store && store->Write().Object());
         records.push_back(store->Write().Object());
     }
@@ -234,6 +234,31 @@ TEST(StationFolderTextsTest, NewRecordsAreBlankOnesOfTheirKind)
     EXPECT_EQ(port->Path(), "stations/2/1.port");
     for (const auto &record : records)
         EXPECT_EQ(record->newResID, -1);
+}
+
+// Each change names what it writes as the user is told of it, never by its path: a failure of it is
+// told in these words.
+TEST(StationFolderTextsTest, EachChangeNamesWhatItWrites)
+{
+    StationResource station(3);
+    station.buttons(2);
+    ASSERT_TRUE(station.name(QStringLiteral("Lobby")));
+    FolderSettings stored = Settings(1, 0, 1, 0);
+    const auto items = StationFolderTexts::FolderChanges(stored, Settings(2, 1, 0, 1, true, "admin", "secret"), station,
+                                                         "stations/3/", "stations/3/p1/", 1);
+    QStringList titles;
+    for (const auto &item : items)
+        titles << StationRecordTitle(item.record);
+    EXPECT_EQ(titles, QStringList({"the web access password of \"Lobby\"", "the web access settings of \"Lobby\"",
+                                   "Button 2 of page 1 of \"Lobby\"", "Contact 1 of \"Lobby\"", "Output 1 of \"Lobby\"",
+                                   "Port 1 of \"Lobby\""}));
+    // A station not yet named is named by its number; its own folder's buttons by the station alone.
+    StationResource unnamed(4);
+    unnamed.buttons(1);
+    FolderSettings none = Settings(0, 0, 0, 0);
+    const auto own = StationFolderTexts::FolderChanges(none, Settings(1, 0, 0, 0), unnamed, "stations/4/", "stations/4/");
+    ASSERT_EQ(own.size(), 1u);
+    EXPECT_EQ(StationRecordTitle(own[0].record), "Button 1 of station 4");
 }
 
 } // namespace

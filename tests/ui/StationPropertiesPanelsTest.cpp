@@ -17,6 +17,7 @@
 #include "Pixels.h"
 #include "PostedCalls.h"
 #include "ScriptedUi.h"
+#include "StationFormPage.h"
 #include "UiTesting.h"
 #include "UserChoices.h"
 #include "WaitUntil.h"
@@ -35,12 +36,12 @@
 #include "core/StringConversions.h"
 #include "device/DeviceErrorText.h"
 #include "device/TransportCodes.h"
-#include "editors/stations/OutputPropertiesPanel.h"
-#include "editors/stations/PagePropertiesPanel.h"
-#include "editors/stations/PortPropertiesPanel.h"
-#include "editors/stations/StationPropertiesPanel.h"
-#include "editors/stations/TriggerPropertiesPanel.h"
-#include "editors/stations/ViewportChooserWindow.h"
+#include "editors/stations/forms/OutputPropertiesPanel.h"
+#include "editors/stations/forms/PagePropertiesPanel.h"
+#include "editors/stations/forms/PortPropertiesPanel.h"
+#include "editors/stations/forms/StationPropertiesPanel.h"
+#include "editors/stations/forms/TriggerPropertiesPanel.h"
+#include "editors/stations/forms/ViewportChooserWindow.h"
 #include "model/QVRule.h"
 #include "panels/QVEditorPanel.h"
 #include "platform/BevelButton.h"
@@ -69,7 +70,7 @@ template <class Panel> struct StationPanelProbe {
         page.SetDevice(device);
         page.SetHost(&host);
         page.resize(420, 700);
-        panel = new Panel(&page);
+        panel = new Panel(&page, &page);
         QObject::connect(panel, &StationObjectPanel::DataChanged, panel,
                          [this](const std::shared_ptr<Resource> &res, bool redraw) {
                              ++changes;
@@ -84,7 +85,7 @@ template <class Panel> struct StationPanelProbe {
     void Show(const std::shared_ptr<Resource> &res) { panel->CopyToFields(QVariant::fromValue(res), false); }
 
     StationPanelsHost host;
-    QVEditorPanel page;
+    StationFormPage page;
     Panel *panel = nullptr;
     int changes = 0;
     int redraws = 0;
@@ -428,9 +429,9 @@ TEST_F(StationPropertiesPanelsTest, AChosenTypeRewritesTheStationByTheTypeTable)
         station->viewportWidth(300);
         station->viewportHeight(200);
         station->viewportScaleMode(3);
-        probe.Show(station);
         // The page says whether the station was ever stored.
-        probe.panel->newResource = c.isNew;
+        probe.page.newStation = c.isNew ? station->resID : -1;
+        probe.Show(station);
         ChooseRow(probe.panel->TypeMenu, QString::fromLatin1(c.label));
         EXPECT_EQ(probe.changes, 1);
         EXPECT_EQ(station->driverID(), c.driver);
@@ -840,7 +841,7 @@ TEST_F(StationPropertiesPanelsTest, ATriggersRowsAndHeightFollowItsKindFunctionA
         TriggerPropertiesPanel *p = probe.panel;
         int sizes = 0;
         QObject::connect(p, &TriggerPropertiesPanel::SizeChanged, [&] { ++sizes; });
-        p->allowButtonRenumber = c.renumber;
+        probe.page.variableButtons = c.renumber;
         probe.Show(MakeTrigger(4, c.kind, c.fn));
         EXPECT_EQ(p->height(), c.height);
         EXPECT_EQ(p->NumberGroup->Visible(), c.numberRow);

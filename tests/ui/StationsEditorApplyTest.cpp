@@ -33,11 +33,11 @@
 #include "platform/ListBox.h"
 #include "device/FileQueueItem.h"
 #include "editors/stations/layout/LayoutEditorPanel.h"
-#include "editors/stations/PagePropertiesPanel.h"
-#include "editors/stations/StationFileQueue.h"
-#include "editors/stations/StationPropertiesPanel.h"
+#include "editors/stations/forms/PagePropertiesPanel.h"
+#include "editors/stations/writes/StationFileQueue.h"
+#include "editors/stations/forms/StationPropertiesPanel.h"
 #include "editors/stations/StationsEditorPanel.h"
-#include "editors/stations/TriggerPropertiesPanel.h"
+#include "editors/stations/forms/TriggerPropertiesPanel.h"
 #include "model/PageResource.h"
 #include "model/StationResource.h"
 #include "model/TriggerResource.h"
@@ -605,7 +605,7 @@ TEST_F(StationsApplyTest, RefusedFewerButtonsEmptyTheQueueAndAskWithNoAsTheDefau
     ASSERT_TRUE(Choose(1));
     // A step still waiting from before: the refusal drops it.
     bool ran = false;
-    page->AddQueue(FileQueueItem::Callback([&ran](const QVariant &) { ran = true; }, QVariant()));
+    page->writes().Add(FileQueueItem::Callback([&ran](const QVariant &) { ran = true; }, QVariant()));
     EditStation([](StationResource &s) { s.buttons(2); s.contacts(0); });
     ScriptedUi::Instance().messageAnswers.enqueue(platform::MessageAnswer::Cancel);
     QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
@@ -617,7 +617,7 @@ TEST_F(StationsApplyTest, RefusedFewerButtonsEmptyTheQueueAndAskWithNoAsTheDefau
     EXPECT_TRUE(asked.cancelIsDefault);
     EXPECT_EQ(asked.icon, platform::MessageDialog::Icon::Caution);
     EXPECT_FALSE(page->fileQueue().Busy());
-    page->ProcessFileQueue();
+    page->writes().Start();
     EXPECT_FALSE(ran);
     EXPECT_EQ(StoredStation(1).buttons(), 8);
 }
@@ -1015,7 +1015,7 @@ TEST_F(StationsApplyTest, OnlyAMissingWebFolderOfTheStationNamedIsRepaired)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(DescribeOutcome(c.outcome).toStdString());
-        page->RepairStationWebFolder(2, c.outcome, "stations/2/html/");
+        page->writes().RepairStationWebFolder(2, c.outcome, "stations/2/html/");
         // A repair looks for the station on the card first.
         ASSERT_TRUE(waitUntil([&] {
             return !page->fileQueue().Busy() && ProjectHas("stations/2/html/0.layout") == c.repaired;

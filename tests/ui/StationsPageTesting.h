@@ -17,7 +17,7 @@
 #include "WebDAVServer.h"
 #include "controls/SuperPushButton.h"
 #include "controls/SuperTextField.h"
-#include "editors/stations/StationFileQueue.h"
+#include "editors/stations/writes/StationFileQueue.h"
 #include "editors/stations/StationsEditorPanel.h"
 #include "panels/QVPageMenu.h"
 #include "panels/QVResourceListBox.h"

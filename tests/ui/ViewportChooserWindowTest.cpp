@@ -7,7 +7,7 @@
 
 #include "controls/SuperListBox.h"
 #include "controls/SuperRadioButton.h"
-#include "editors/stations/ViewportChooserWindow.h"
+#include "editors/stations/forms/ViewportChooserWindow.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "WaitUntil.h"
 #include "controls/SuperTextField.h"
 #include "app/EditorWindow.h"
-#include "editors/stations/StationPropertiesPanel.h"
+#include "editors/stations/forms/StationPropertiesPanel.h"
 #include "editors/stations/StationsEditorPanel.h"
 #include "editors/timers/TimerPanelHeader.h"
 #include "editors/timers/TimersEditorPanel.h"

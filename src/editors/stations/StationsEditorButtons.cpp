@@ -1,32 +1,20 @@
-#include <QPointer>
-
 #include "controls/SuperSpriteButton.h"
 #include "core/Logging.h"
-#include "device/FileQueueItem.h"
-#include "editors/stations/StationFileQueue.h"
+#include "editors/stations/StationNavigation.h"
 #include "editors/stations/StationsEditorPanel.h"
 #include "editors/stations/layout/LayoutEditorPanel.h"
+#include "editors/stations/writes/StationWrites.h"
 #include "model/StationResource.h"
 #include "model/TriggerResource.h"
 #include "panels/ObjectStore.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/RecordRowStates.h"
 #include "platform/Ui.h"
-#include "support/DeferredNotice.h"
 
-// The buttons of a station whose buttons are its button files: added and deleted from the list or
-// at the layout editor's request, each through the file queue, and brought into view by number.
+// The buttons of a station whose buttons are its button files: added and deleted from the list, each
+// through the writes, and brought into view by number.
 
 namespace {
-
-std::shared_ptr<TriggerResource> StationsButtonRecord(int64_t number, const QString &folder)
-{
-    auto button = std::make_shared<TriggerResource>(-1);
-    button->resID = number;
-    button->resType = 0;
-    button->directory = folder;
-    return button;
-}
 
 // The row of the button numbered id after the list's button header; -1 when the walk meets
 // anything else first.
@@ -48,18 +36,6 @@ int StationsButtonRow(QVResourceListBox &list, int64_t id)
 
 } // namespace
 
-void StationsEditorPanel::TellButtonNotAdded(const QString &why)
-{
-    DeferredNotice::Tell(this, QStringLiteral("No button can be added to Station %1.").arg(CurrentStationID()), why);
-}
-
-void StationsEditorPanel::EnumerateButtonResourcesCallback()
-{
-    // The page's folder is listed again: the button rows follow its files.
-    BuildNavigationList(CurrentStation(), true);
-    EnableResourceButtons();
-}
-
 void StationsEditorPanel::DoResourceAdd()
 {
     // Nothing is added to a station or page that has gone.
@@ -69,7 +45,7 @@ void StationsEditorPanel::DoResourceAdd()
     }
     const int header = mNavigationList->FindRowByNameStartsWith(QStringLiteral("-Buttons"));
     if (const QString refusal = ButtonAddRefusal(); header < 0 || !refusal.isEmpty()) {
-        TellButtonNotAdded(refusal.isEmpty() ? QStringLiteral("Its buttons are still being listed.") : refusal);
+        mWrites->TellButtonNotAdded(refusal.isEmpty() ? QStringLiteral("Its buttons are still being listed.") : refusal);
         return;
     }
     int at = header + 1;
@@ -82,30 +58,25 @@ void StationsEditorPanel::DoResourceAdd()
     }
     const int64_t number = highest + 1;
     const QString category = StationsCategory();
-    auto button = StationsButtonRecord(number, PagePath());
-    InsertNavigationRow(at, button, category);
+    auto button = StationWrites::BlankButton(number, PagePath());
+    StationNavigation::InsertRow(*mNavigationList, at, button, category);
     mHighestButtonID = std::max(mHighestButtonID, number);
     if (mLayoutPanel)
         mLayoutPanel->nextButtonID(mHighestButtonID + 1);
-    QueueNewButton(button, false);
-    QueueReload();
-    QueueStep([](StationsEditorPanel &page) {
-        if (!page.mCheckingRows)
-            page.CheckForDirtyRows();
+    mWrites->QueueNewButton(button, false);
+    mWrites->QueueReload();
+    mWrites->Step([this] {
+        if (!mCheckingRows)
+            CheckForDirtyRows();
     });
-    QueueStep([number, category](StationsEditorPanel &page) {
-        const int row = page.mNavigationList->RowWithID(number, category, 0);
+    mWrites->Step([this, number, category] {
+        const int row = mNavigationList->RowWithID(number, category, 0);
         if (row < 0)
             return;
-        page.mNavigationList->setSelectedRow(row);
-        // Shown at once: the record being read is filled in place, and shown again when it arrives.
-        const QVResourceListRowDataPtr record = page.mNavigationList->rowData(row);
-        if (record->res)
-            page.PageCopyToFields(QVariant::fromValue(record->res), false);
-        page.mLastRowData = record;
-        page.EnableResourceButtons();
+        ShowNavigationRow(row);
+        EnableResourceButtons();
     });
-    ProcessFileQueue();
+    mWrites->Start();
 }
 
 void StationsEditorPanel::DoResourceDelete()
@@ -125,63 +96,7 @@ void StationsEditorPanel::DoResourceDelete()
     mNavigationList->RemoveRow(row);
     PageClearFields();
     mLastRowData.reset();
-    QueueButtonDeletion(button->Path());
-}
-
-void StationsEditorPanel::QueueNewButton(const std::shared_ptr<Resource> &button, bool listAfter)
-{
-    // Its number comes from the buttons last listed: a button another client stored under it since is
-    // kept, told, and listed.
-    AddQueue(FileQueueItem::StoreNewResource(button, {}, nullptr));
-    QueueStep([button, listAfter](StationsEditorPanel &page) {
-        const bool failed = !page.mFileQueue->Failures().isEmpty() &&
-                            page.TellFirstFailure(page.FailureTitle(button, page.mFileQueue->Failures().first().path),
-                                                  QStringLiteral("stored"));
-        // The listing shows what the device holds.
-        if (failed || listAfter)
-            page.EnumerateButtonResourcesCallback();
-    });
-}
-
-void StationsEditorPanel::QueueButtonDeletion(const QString &path)
-{
-    AddQueue(FileQueueItem::DeleteItem(path, nullptr));
-    QueueStep([path](StationsEditorPanel &page) {
-        page.TellFirstFailure(page.FileTitle(path), QStringLiteral("deleted"));
-        page.EnumerateButtonResourcesCallback();
-    });
-    QueueReload();
-    ProcessFileQueue();
-}
-
-void StationsEditorPanel::AddButtonResourceHandler(int64_t buttonID)
-{
-    if (!IsVariableButtonStation() || buttonID <= 0) {
-        qCWarning(lcUi) << "Trying to add button to fixed button station";
-        return;
-    }
-    // Without a page chosen the button would go into the station's own folder, where no page finds it.
-    if (const QString refusal = ButtonAddRefusal(); !refusal.isEmpty()) {
-        TellButtonNotAdded(refusal);
-        return;
-    }
-    QueueNewButton(StationsButtonRecord(buttonID, PagePath()), true);
-    QueueReload();
-    ProcessFileQueue();
-}
-
-void StationsEditorPanel::DeleteButtonResourceHandler(int64_t buttonID)
-{
-    if (!IsVariableButtonStation() || buttonID <= 0) {
-        qCWarning(lcUi) << "Trying to delete button from fixed button station";
-        return;
-    }
-    QueueButtonDeletion(PagePath() + QStringLiteral("%1.button").arg(buttonID));
-}
-
-void StationsEditorPanel::LinkToButtonHandler(int64_t buttonID)
-{
-    SelectButtonWithID(buttonID);
+    mWrites->DeleteButton(button);
 }
 
 void StationsEditorPanel::SelectButtonWithID(int64_t buttonID)

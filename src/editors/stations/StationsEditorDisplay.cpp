@@ -11,13 +11,15 @@
 #include "core/StringExtensions.h"
 #include "device/RequestReply.h"
 #include "device/ShowFileRequests.h"
-#include "editors/stations/OutputPropertiesPanel.h"
-#include "editors/stations/PagePropertiesPanel.h"
-#include "editors/stations/PortPropertiesPanel.h"
-#include "editors/stations/StationPropertiesPanel.h"
+#include "editors/stations/forms/OutputPropertiesPanel.h"
+#include "editors/stations/forms/PagePropertiesPanel.h"
+#include "editors/stations/forms/PortPropertiesPanel.h"
+#include "editors/stations/forms/StationPropertiesPanel.h"
+#include "editors/stations/StationNavigation.h"
 #include "editors/stations/StationsEditorPanel.h"
-#include "editors/stations/TriggerPropertiesPanel.h"
+#include "editors/stations/forms/TriggerPropertiesPanel.h"
 #include "editors/stations/layout/LayoutEditorPanel.h"
+#include "editors/stations/writes/StationWrites.h"
 #include "model/OutputResource.h"
 #include "model/PageResource.h"
 #include "model/PortResource.h"
@@ -126,8 +128,7 @@ bool StationsEditorPanel::IsUnsaved(const std::shared_ptr<Resource> &res) const
             return true;
     }
     // The record in the property area while it holds unapplied edits is never read over.
-    const StationObjectPanel *panel = ShownObjectPanel();
-    return touched() && panel && panel->record == res;
+    return touched() && Shows(res);
 }
 
 // ---------------------------------------------------------------- showing a station or a page
@@ -161,7 +162,7 @@ void StationsEditorPanel::ShowStation(int64_t number)
     mStationDeleteButton->setEnabled(number != 0);
     EnableResourceButtons();
     CheckForDirtyRows();
-    CheckStationWebFolder(number);
+    mWrites->CheckStationWebFolder(number);
 }
 
 void StationsEditorPanel::ShowNoStation()
@@ -205,20 +206,6 @@ void StationsEditorPanel::ChangeNavigationToPage(int64_t number)
     EnableResourceButtons();
     if (!mCheckingRows)
         CheckForDirtyRows();
-}
-
-int StationsEditorPanel::InsertNavigationRow(int row, const std::shared_ptr<Resource> &res, const QString &category)
-{
-    mNavigationList->InsertRow(row, QString());
-    const QVResourceListRowDataPtr record = mNavigationList->rowData(row);
-    record->res = res;
-    record->resID = res->resID;
-    record->category = category;
-    record->visited = true;
-    record->dirty = true;
-    record->loading = false;
-    mNavigationList->RefreshRow(row, false);
-    return row;
 }
 
 void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResource> &station, bool keepSelection)
@@ -318,7 +305,7 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
                 mNavigationList->rowData(row, old);
                 mNavigationList->RefreshRow(row, false);
             } else {
-                InsertNavigationRow(row, res, category);
+                StationNavigation::InsertRow(*mNavigationList, row, res, category);
             }
         }
     };
@@ -404,6 +391,18 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
     }
 }
 
+void StationsEditorPanel::KeepLeftEdit(const QVResourceListRowDataPtr &record)
+{
+    // A station's or a page's record stays in its menu; one of what is shown is in the list, and one
+    // of a station or page that has gone goes with it.
+    if (std::dynamic_pointer_cast<StationResource>(record->res) || std::dynamic_pointer_cast<PageResource>(record->res) ||
+        GoneFolders::Holds(mShownFolder, record->res->Path()) || IsGone(record->res->Path()))
+        return;
+    record->unstored = true;
+    if (std::find(mLeftEdits.begin(), mLeftEdits.end(), record) == mLeftEdits.end())
+        mLeftEdits.push_back(record);
+}
+
 void StationsEditorPanel::DropLeftEditsUnder(const QString &folder)
 {
     std::erase_if(mLeftEdits, [&](const QVResourceListRowDataPtr &record) {
@@ -462,7 +461,7 @@ bool StationsEditorPanel::KeepRowWithoutFile(const QVResourceListRowDataPtr &rec
 void StationsEditorPanel::EmptyPlace(const QVResourceListRowDataPtr &record)
 {
     const std::shared_ptr<Resource> gone = record->res;
-    const std::shared_ptr<Resource> blank = BlankPlace(*gone);
+    const std::shared_ptr<Resource> blank = RecordRowStates::BlankPlace(*gone);
     qCInfo(lcUi) << "the file of" << gone->Path() << "has gone; its place stays empty";
     record->res = blank;
     record->resCopy.reset();
@@ -472,7 +471,7 @@ void StationsEditorPanel::EmptyPlace(const QVResourceListRowDataPtr &record)
     if (mUnreadRecord.lock() == record)
         mUnreadRecord.reset();
     mNavigationList->RefreshRowWithResource(blank, false);
-    if (StationObjectPanel *panel = ShownObjectPanel(); panel && panel->record == gone)
+    if (Shows(gone))
         PageCopyToFields(StationsResourceVariant(blank), false);
     EnableResourceButtons();
 }
@@ -496,33 +495,7 @@ void StationsEditorPanel::DropButtonsNotListed()
     }
 }
 
-int StationsEditorPanel::NavigationSectionEnd(int64_t section) const
-{
-    // The row after the section's last row, its header included; the list's end without the section.
-    int end = -1;
-    for (int row = 0; row < mNavigationList->ListCount(); ++row) {
-        int rowSection = -1;
-        int item = -1;
-        mNavigationList->GetSectionAndItemFromRow(row, rowSection, item);
-        if (rowSection == section)
-            end = row + 1;
-    }
-    return end < 0 ? mNavigationList->ListCount() : end;
-}
-
 // ---------------------------------------------------------------- loading rows
-
-void StationsEditorPanel::MarkNextNavigationRowLoading()
-{
-    // The row the list reads next, which need not be the first still to read.
-    const QVResourceListRowDataPtr record = mNavigationList->NextRowToRead();
-    // Edits of a row read before are read again under what they show: it is not blanked.
-    if (!record || IsUnsaved(record->res) || record->loading)
-        return;
-    record->loading = true;
-    if (const int row = mNavigationList->RowOfRecord(record); row >= 0)
-        mNavigationList->InvalidateCell(row, -1);
-}
 
 bool StationsEditorPanel::CheckForDirtyRows()
 {
@@ -536,7 +509,8 @@ bool StationsEditorPanel::CheckForDirtyRows()
         return true;
     if (!mPageMenu->isHidden() && mPageMenu->RequestNextDirtyRow(&mRowReads))
         return true;
-    MarkNextNavigationRowLoading();
+    StationNavigation::MarkNextLoading(*mNavigationList,
+                                       [this](const std::shared_ptr<Resource> &res) { return IsUnsaved(res); });
     if (mNavigationList->RequestNextDirtyRow(&mRowReads))
         return true;
     // None left to read: no row is being read after all, and the next run's failure is news.
@@ -581,6 +555,12 @@ void StationsEditorPanel::SystemStatusChanged(SystemStatus status, bool isActive
 
 // ---------------------------------------------------------------- the property area
 
+bool StationsEditorPanel::Shows(const std::shared_ptr<Resource> &res) const
+{
+    const StationObjectPanel *panel = ShownObjectPanel();
+    return panel && panel->record == res;
+}
+
 StationObjectPanel *StationsEditorPanel::ShownObjectPanel() const
 {
     if (mStationPanel)
@@ -613,21 +593,19 @@ void StationsEditorPanel::ClosePanelsExcept(QWidget *keep)
     close(mLayoutPanel);
 }
 
-template <class Panel>
-Panel *StationsEditorPanel::OpenObjectPanel(Panel *&slot,
-                                            void (StationsEditorPanel::*handler)(const std::shared_ptr<Resource> &, bool))
+template <class Panel> Panel *StationsEditorPanel::OpenObjectPanel(Panel *&slot)
 {
     ClosePanelsExcept(slot);
     if (!slot) {
-        slot = new Panel;
-        connect(slot, &StationObjectPanel::DataChanged, this, handler);
+        slot = new Panel(this);
+        connect(slot, &StationObjectPanel::DataChanged, this, &StationsEditorPanel::RecordEdited);
         // The panels that have rules report their height and test command lines.
         if constexpr (requires { &Panel::SizeChanged; })
             connect(slot, &Panel::SizeChanged, this, &StationsEditorPanel::TriggerPanelSizeChangedHandler);
         if constexpr (requires(Panel *panel) { panel->TestScript = std::function<bool(const QString &)>(); })
             slot->TestScript = [this](const QString &text) { return TestScriptHandler(text); };
         if constexpr (requires { &Panel::AddPagesAction; })
-            connect(slot, &Panel::AddPagesAction, this, &StationsEditorPanel::AddPagesHandler);
+            connect(slot, &Panel::AddPagesAction, this, [this] { mWrites->GivePages(); });
         mScrollView->EmbedPanel(slot, 0, 0, true);
     }
     return slot;
@@ -645,13 +623,12 @@ void StationsEditorPanel::PageCopyToFields(const QVariant &data, bool refresh)
         if (!mLayoutPanel && station) {
             mLayoutPanel = new LayoutEditorPanel(*this, station->resID, page, station->style(), station->viewportWidth(),
                                                 station->viewportHeight());
-            connect(mLayoutPanel, &LayoutEditorPanel::Touched, this, &StationsEditorPanel::LayoutTouchedHandler);
+            connect(mLayoutPanel, &LayoutEditorPanel::Touched, this, [this](bool value) { touched(value); });
             connect(mLayoutPanel, &LayoutEditorPanel::LayoutSaved, this, &StationsEditorPanel::LayoutSavedHandler);
-            connect(mLayoutPanel, &LayoutEditorPanel::AddButtonResource, this,
-                    &StationsEditorPanel::AddButtonResourceHandler);
-            connect(mLayoutPanel, &LayoutEditorPanel::DeleteButtonResource, this,
-                    &StationsEditorPanel::DeleteButtonResourceHandler);
-            connect(mLayoutPanel, &LayoutEditorPanel::LinkToButton, this, &StationsEditorPanel::LinkToButtonHandler);
+            connect(mLayoutPanel, &LayoutEditorPanel::AddButtonResource, mWrites, &StationWrites::AddLayoutButton);
+            connect(mLayoutPanel, &LayoutEditorPanel::DeleteButtonResource, mWrites,
+                    &StationWrites::DeleteLayoutButton);
+            connect(mLayoutPanel, &LayoutEditorPanel::LinkToButton, this, &StationsEditorPanel::SelectButtonWithID);
             mLayoutPanel->nextButtonID(mHighestButtonID + 1);
             // The page editor scrolls its own page: the panel fills the view, with no bar around it,
             // and follows its size.
@@ -667,15 +644,15 @@ void StationsEditorPanel::PageCopyToFields(const QVariant &data, bool refresh)
         return;
     StationObjectPanel *panel = nullptr;
     if (std::dynamic_pointer_cast<StationResource>(res))
-        panel = OpenObjectPanel(mStationPanel, &StationsEditorPanel::DataChangedStationHandler);
+        panel = OpenObjectPanel(mStationPanel);
     else if (std::dynamic_pointer_cast<PageResource>(res))
-        panel = OpenObjectPanel(mPagePanel, &StationsEditorPanel::DataChangedPageHandler);
+        panel = OpenObjectPanel(mPagePanel);
     else if (std::dynamic_pointer_cast<TriggerResource>(res))
-        panel = OpenObjectPanel(mTriggerPanel, &StationsEditorPanel::DataChangedResourceHandler);
+        panel = OpenObjectPanel(mTriggerPanel);
     else if (std::dynamic_pointer_cast<OutputResource>(res))
-        panel = OpenObjectPanel(mOutputPanel, &StationsEditorPanel::DataChangedResourceHandler);
+        panel = OpenObjectPanel(mOutputPanel);
     else if (std::dynamic_pointer_cast<PortResource>(res))
-        panel = OpenObjectPanel(mPortPanel, &StationsEditorPanel::DataChangedResourceHandler);
+        panel = OpenObjectPanel(mPortPanel);
     if (!panel)
         return;
     mViewPath = res->Path();
@@ -709,38 +686,22 @@ bool StationsRecordMatches(const QVResourceListRowDataPtr &row, const std::share
 
 } // namespace
 
-void StationsEditorPanel::DataChangedStationHandler(const std::shared_ptr<Resource> &res, bool redraw)
+void StationsEditorPanel::RecordEdited(const std::shared_ptr<Resource> &res, bool redraw)
 {
-    const QVResourceListRowDataPtr row = mStationMenu->SelectedRowData();
-    if (!StationsRecordMatches(row, res))
-        return;
-    touched(!(row->resCopy && res->IsEqualTo(row->resCopy.get())));
-    if (redraw && mStationPanel)
-        mStationPanel->CopyToFields(StationsResourceVariant(res), true);
-    mStationMenu->RefreshRowWithResource(res, false);
-}
-
-void StationsEditorPanel::DataChangedPageHandler(const std::shared_ptr<Resource> &res, bool redraw)
-{
-    const QVResourceListRowDataPtr row = mPageMenu->SelectedRowData();
-    if (!StationsRecordMatches(row, res))
-        return;
-    touched(!(row->resCopy && res->IsEqualTo(row->resCopy.get())));
-    if (redraw && mPagePanel)
-        mPagePanel->CopyToFields(StationsResourceVariant(res), true);
-    mPageMenu->RefreshRowWithResource(res, false);
-}
-
-void StationsEditorPanel::DataChangedResourceHandler(const std::shared_ptr<Resource> &res, bool redraw)
-{
-    const QVResourceListRowDataPtr row = mNavigationList->rowData(mNavigationList->selectedRow());
+    // The shown panel's record is the chosen row's: the station's, the page's or a navigation row's.
+    const QVResourceListRowDataPtr row = CurrentRowData();
     if (!StationsRecordMatches(row, res))
         return;
     touched(!(row->resCopy && res->IsEqualTo(row->resCopy.get())));
     if (redraw)
         if (StationObjectPanel *panel = ShownObjectPanel())
             panel->CopyToFields(StationsResourceVariant(res), true);
-    mNavigationList->RefreshRowWithResource(res, false);
+    if (mStationPanel)
+        mStationMenu->RefreshRowWithResource(res, false);
+    else if (mPagePanel)
+        mPageMenu->RefreshRowWithResource(res, false);
+    else
+        mNavigationList->RefreshRowWithResource(res, false);
 }
 
 void StationsEditorPanel::TriggerPanelSizeChangedHandler()
@@ -755,11 +716,6 @@ void StationsEditorPanel::TriggerPanelSizeChangedHandler()
 bool StationsEditorPanel::TestScriptHandler(const QString &text)
 {
     return mRecords->TestScript(text);
-}
-
-void StationsEditorPanel::LayoutTouchedHandler(bool value)
-{
-    touched(value);
 }
 
 void StationsEditorPanel::LayoutSavedHandler()

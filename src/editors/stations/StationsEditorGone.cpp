@@ -8,15 +8,15 @@
 #include "core/StringExtensions.h"
 #include "device/DeviceStatus.h"
 #include "editors/stations/StationsEditorPanel.h"
-#include "model/OutputResource.h"
+#include "editors/stations/writes/StationRecord.h"
 #include "model/PageResource.h"
-#include "model/PortResource.h"
+#include "model/Resource.h"
 #include "model/StationResource.h"
-#include "model/TriggerResource.h"
 #include "panels/GoneFolders.h"
 #include "panels/QVPageMenu.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/QVStationMenu.h"
+#include "panels/RecordTitle.h"
 
 // A station or a page that another client moved or deleted on the card while the page shows it, as
 // the window's record of what has gone finds it, and found back.
@@ -75,13 +75,9 @@ QString StationsEditorPanel::UnstoredShownRecord() const
     if (mLayoutPanel)
         return QStringLiteral("The layout");
     const QVResourceListRowDataPtr shown = CurrentRowData();
-    const Resource *res = shown ? shown->res.get() : nullptr;
-    if (const auto *trigger = dynamic_cast<const TriggerResource *>(res))
-        return (trigger->resType == 0 ? QStringLiteral("Button %1") : QStringLiteral("Contact %1")).arg(res->resID);
-    if (dynamic_cast<const OutputResource *>(res))
-        return QStringLiteral("Output %1").arg(res->resID);
-    if (dynamic_cast<const PortResource *>(res))
-        return QStringLiteral("Port %1").arg(res->resID);
+    if (const Resource *res = shown ? shown->res.get() : nullptr)
+        if (const StationRecord::Kind kind = StationKindOf(*res); kind != StationRecord::Kind::None)
+            return RecordTitle(StationKindWord(kind), QString::number(res->resID));
     return QStringLiteral("The changes shown");
 }
 
@@ -94,12 +90,12 @@ void StationsEditorPanel::FolderFoundGone(const QString &gone)
     const bool page = pageNumber >= 0;
     // The menus name them as they show them: "1: Lobby".
     const std::shared_ptr<Resource> stationRecord = mStationMenu->GetResourceByID(stationNumber);
-    const QString station = stationRecord ? StationMenu_GetRowText(stationRecord) : QString::number(stationNumber);
+    const QString station = stationRecord ? StationMenuText(stationRecord.get()) : QString::number(stationNumber);
     QString what = QStringLiteral("The station \"%1\"").arg(station);
     if (page) {
         const std::shared_ptr<Resource> pageRecord = mPageMenu->GetResourceByID(pageNumber);
         what = QStringLiteral("The page \"%1\" of the station \"%2\"")
-                   .arg(pageRecord ? PageMenu_GetRowText(pageRecord) : QString::number(pageNumber), station);
+                   .arg(pageRecord ? PageMenuText(pageRecord.get()) : QString::number(pageNumber), station);
     }
     const bool shown = GoneFolders::Holds(gone, mShownFolder);
     const QString unstored = shown ? UnstoredShownRecord() : QString();

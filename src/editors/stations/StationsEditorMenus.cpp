@@ -14,27 +14,6 @@
 
 namespace {
 
-// "12: Lobby"; a record of another kind reads "12: ?".
-template <class Record>
-QString StationsMenuRowText(const std::shared_ptr<Resource> &res, QString (*name)(const Record &))
-{
-    if (!res)
-        return {};
-    if (const auto *typed = dynamic_cast<const Record *>(res.get()))
-        return QString::number(res->resID) + QStringLiteral(": ") + name(*typed);
-    return QString::number(res->resID) + QStringLiteral(": ?");
-}
-
-QString StationsMenuStationName(const StationResource &station)
-{
-    return station.name();
-}
-
-QString StationsMenuPageName(const PageResource &page)
-{
-    return page.name;
-}
-
 // The station (part 1) or page (part 2) of a record's folder, "stations/3/p2/"; -1 for none.
 int64_t StationsMenuNumberIn(const QString &directory, int part)
 {
@@ -50,16 +29,6 @@ int64_t StationsMenuNumberIn(const QString &directory, int part)
 }
 
 } // namespace
-
-QString StationsEditorPanel::StationMenu_GetRowText(const std::shared_ptr<Resource> &res) const
-{
-    return StationsMenuRowText<StationResource>(res, &StationsMenuStationName);
-}
-
-QString StationsEditorPanel::PageMenu_GetRowText(const std::shared_ptr<Resource> &res) const
-{
-    return StationsMenuRowText<PageResource>(res, &StationsMenuPageName);
-}
 
 void StationsEditorPanel::StationMenu_DirectoryUpdated()
 {

@@ -1,8 +1,5 @@
-#include "base/Numbers.h"
-#include "controls/GraphicsExtensions.h"
 #include "core/Logging.h"
 #include "editors/stations/StationsEditorPanel.h"
-#include "editors/stations/StationsPictures.h"
 #include "editors/stations/layout/LayoutEditorPanel.h"
 #include "model/OutputResource.h"
 #include "model/PageResource.h"
@@ -15,123 +12,10 @@
 #include "panels/QVStationMenu.h"
 #include "panels/RecordRowStates.h"
 #include "panels/ResourceBundle.h"
-#include "platform/Graphics.h"
 #include "platform/MenuModel.h"
-#include "platform/Pictures.h"
 #include "platform/Ui.h"
 
-// The navigation list: the texts, icons and painting of its rows, what choosing a row shows, and
-// the Edit menu while it has the focus.
-
-namespace {
-
-// Where the icon stands in its cell, and how far it pushes the text.
-constexpr int kNavigationIconLeft = 4;
-constexpr int kNavigationIconTop = 2;
-constexpr int kNavigationIconShift = 26;
-
-} // namespace
-
-QString StationsEditorPanel::NavigationList_GetCellText(const std::shared_ptr<Resource> &res, int64_t) const
-{
-    if (!res)
-        return {};
-    const QString key = QStringLiteral("%1").arg(res->resID, 4, 10, QLatin1Char('0')) + u'/' +
-                        QString::number(res->newResID) + QStringLiteral(": ");
-    if (!res->valid) {
-        // A row read already whose file held no record of its kind waits for nothing, nor does a
-        // place found to have no file: it is empty until it is given one.
-        const int row = mNavigationList->RowWithResource(res);
-        const QVResourceListRowDataPtr record = row >= 0 ? mNavigationList->rowData(row) : nullptr;
-        if (record && record->withoutFile && !record->resCopy)
-            return key + QStringLiteral("#EMPTY");
-        const bool read = record && record->resCopy && !record->dirty && !record->loading && !record->unstored &&
-                          !IsUnsaved(res);
-        return key + (read ? QStringLiteral("#UNREADABLE") : QStringLiteral("#LOADING"));
-    }
-    // A blank of its kind, as "+" stores a new page's buttons, is as empty as a place without a file.
-    if (res->IsEmpty() || res->StringValue() == BlankPlace(*res)->StringValue())
-        return key + QStringLiteral("#EMPTY");
-    if (const auto *trigger = dynamic_cast<const TriggerResource *>(res.get()))
-        return key + trigger->name;
-    if (const auto *output = dynamic_cast<const OutputResource *>(res.get()))
-        return key + output->name;
-    if (const auto *port = dynamic_cast<const PortResource *>(res.get()))
-        return key + port->name;
-    return {};
-}
-
-void StationsEditorPanel::NavigationList_CellIconPaint(platform::Graphics &g, int row, int column, int &x, int)
-{
-    int section = -1;
-    int item = -1;
-    mNavigationList->GetSectionAndItemFromRow(row, section, item);
-    if (item < 0)
-        return;
-    // By the row's own record: under an empty section the list's numbering gives a row the
-    // section above it.
-    const QVResourceListRowDataPtr record = mNavigationList->rowData(row);
-    const Resource *res = record ? record->res.get() : nullptr;
-    QString name;
-    if (const auto *trigger = dynamic_cast<const TriggerResource *>(res))
-        name = trigger->resType == 0 ? QStringLiteral("Nav_Trigger_Button") : QStringLiteral("Nav_Trigger_Contact");
-    else if (dynamic_cast<const OutputResource *>(res))
-        name = QStringLiteral("Nav_Trigger_Output");
-    else if (dynamic_cast<const PortResource *>(res))
-        name = QStringLiteral("Nav_Trigger_Port");
-    else if (section == mButtonsSection)
-        name = QStringLiteral("Nav_Trigger_Button");
-    else if (section == mContactsSection)
-        name = QStringLiteral("Nav_Trigger_Contact");
-    else if (section == mOutputsSection)
-        name = QStringLiteral("Nav_Trigger_Output");
-    else if (section == mPortsSection)
-        name = QStringLiteral("Nav_Trigger_Port");
-    else {
-        const QString text = mNavigationList->Cell(row, column);
-        if (text == QLatin1String("Station Settings"))
-            name = QStringLiteral("Nav_Station_Settings");
-        else if (text == QLatin1String("Page Settings"))
-            name = QStringLiteral("Nav_Station_Page");
-        else if (text == QLatin1String("Layout"))
-            name = QStringLiteral("Nav_Station_Layout");
-    }
-    if (name.isEmpty())
-        return;
-    StationsPictures::Register();
-    g.DrawPicture(platform::Pictures::Named(name), kNavigationIconLeft, kNavigationIconTop);
-    x += kNavigationIconShift;
-}
-
-bool StationsEditorPanel::NavigationList_CellTextPaint(platform::Graphics &g, int row, int column, int x, int y)
-{
-    const QString text = mNavigationList->Cell(row, column);
-    const qsizetype colon = text.indexOf(u':');
-    if (colon < 0)
-        return false;
-    const QString key = text.left(colon);
-    const QString rest = text.mid(colon);
-    const QStringList fields = key.split(u'/');
-    const int64_t id = platform::LeadingInteger(fields.value(0));
-    const int64_t newID = fields.size() > 1 ? platform::LeadingInteger(fields.value(1)) : -1;
-    const QString label = newID == -1 ? QString::number(id) : u'(' + QString::number(newID) + u')';
-    // A row wider than the list ends in an ellipsis rather than being cut.
-    const auto faint = [&](const QString &word) {
-        GraphicsExtensions::PrintOrigin(g, x, y, g.Width() - x);
-        GraphicsExtensions::Print(g, label + QStringLiteral(": "));
-        g.SetDrawingColor(QColor(0xDD, 0xDD, 0xDD));
-        GraphicsExtensions::PrintItalic(g, word);
-    };
-    if (rest.contains(QLatin1String("#EMPTY")))
-        faint(QStringLiteral("Empty"));
-    else if (rest.contains(QLatin1String("#LOADING")))
-        faint(QStringLiteral("Loading"));
-    else if (rest.contains(QLatin1String("#UNREADABLE")))
-        faint(QStringLiteral("Unreadable"));
-    else
-        g.DrawText(GraphicsExtensions::Truncate(label + rest, g, g.Width() - x), x, y);
-    return true;
-}
+// The navigation list: what choosing a row shows, and the Edit menu while it has the focus.
 
 void StationsEditorPanel::NavigationList_UserChanged()
 {

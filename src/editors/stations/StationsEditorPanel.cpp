@@ -9,14 +9,15 @@
 #include "controls/SuperSpriteButton.h"
 #include "core/Logging.h"
 #include "device/DeviceStatus.h"
-#include "device/FileQueueItem.h"
+#include "editors/stations/StationNavigation.h"
 #include "editors/stations/layout/LayoutEditorPanel.h"
-#include "editors/stations/OutputPropertiesPanel.h"
-#include "editors/stations/PagePropertiesPanel.h"
-#include "editors/stations/PortPropertiesPanel.h"
-#include "editors/stations/StationFileQueue.h"
-#include "editors/stations/StationPropertiesPanel.h"
-#include "editors/stations/TriggerPropertiesPanel.h"
+#include "editors/stations/forms/OutputPropertiesPanel.h"
+#include "editors/stations/forms/PagePropertiesPanel.h"
+#include "editors/stations/forms/PortPropertiesPanel.h"
+#include "editors/stations/writes/StationRecord.h"
+#include "editors/stations/writes/StationWrites.h"
+#include "editors/stations/forms/StationPropertiesPanel.h"
+#include "editors/stations/forms/TriggerPropertiesPanel.h"
 #include "model/PageResource.h"
 #include "model/StationResource.h"
 #include "panels/FolderListing.h"
@@ -31,8 +32,6 @@
 #include "panels/ScrollContainer.h"
 #include "platform/Anchors.h"
 #include "platform/Canvas.h"
-#include "platform/MenuDispatcher.h"
-#include "platform/MenuModel.h"
 #include "platform/Pictures.h"
 #include "platform/ProgressWheel.h"
 
@@ -65,7 +64,7 @@ StationsEditorPanel::StationsEditorPanel(QWidget *parent) : QVEditorPanel(parent
 {
     setObjectName(QStringLiteral("StationsEditorPanel"));
     resize(620, 430);
-    mFileQueue = new StationFileQueue([this]() -> ShowFileRequests * { return showFiles(); }, this);
+    mWrites = new StationWrites(*this, this);
     mRowReads.owner = this;
     mRowReads.arrived = [this](const std::shared_ptr<Resource> &res) { RowArrived(res); };
     mRowReads.editsKept = [this](const QVResourceListRowDataPtr &record) { RowEditsKept(record); };
@@ -81,23 +80,8 @@ StationsEditorPanel::~StationsEditorPanel()
 {
     if (DeviceStatus *device = deviceStatus(); mRegistered && device)
         device->SystemStatusObserverRemove(this);
-    // Its progress window goes with the page.
-    delete mFileQueue;
-}
-
-void StationsEditorPanel::AddQueue(std::shared_ptr<FileQueueItem> item)
-{
-    mFileQueue->Append(std::move(item));
-}
-
-void StationsEditorPanel::OpenFileProgressModal(const QString &caption)
-{
-    mFileQueue->OpenProgress(caption, this);
-}
-
-void StationsEditorPanel::ProcessFileQueue()
-{
-    mFileQueue->Start();
+    // Its writes' progress window goes with the page.
+    delete mWrites;
 }
 
 void StationsEditorPanel::CreateControls()
@@ -182,17 +166,18 @@ void StationsEditorPanel::BindControls()
     connect(mApplyButton, &SuperPushButton::Action, this, &StationsEditorPanel::ApplyButton_Action);
     connect(mRevertButton, &SuperPushButton::Action, this, &StationsEditorPanel::RevertButton_Action);
 
-    mStationMenu->GetRowText = [this](const std::shared_ptr<Resource> &res) { return StationMenu_GetRowText(res); };
+    mStationMenu->GetRowText = [](const std::shared_ptr<Resource> &res) { return StationMenuText(res.get()); };
     mStationMenu->IsResourceUnsaved = [this](const std::shared_ptr<Resource> &res) { return IsUnsaved(res); };
     connect(mStationMenu, &QVStationMenu::DirectoryUpdated, this, &StationsEditorPanel::StationMenu_DirectoryUpdated);
     connect(mStationMenu, &SuperPopupMenu::UserChanged, this, &StationsEditorPanel::StationMenu_UserChanged);
-    mPageMenu->GetRowText = [this](const std::shared_ptr<Resource> &res) { return PageMenu_GetRowText(res); };
+    mPageMenu->GetRowText = [](const std::shared_ptr<Resource> &res) { return PageMenuText(res.get()); };
     mPageMenu->IsResourceUnsaved = [this](const std::shared_ptr<Resource> &res) { return IsUnsaved(res); };
     connect(mPageMenu, &QVPageMenu::DirectoryUpdated, this, &StationsEditorPanel::PageMenu_DirectoryUpdated);
     connect(mPageMenu, &SuperPopupMenu::UserChanged, this, &StationsEditorPanel::PageMenu_UserChanged);
 
-    mNavigationList->GetCellText = [this](const std::shared_ptr<Resource> &res, int64_t column) {
-        return NavigationList_GetCellText(res, column);
+    mNavigationList->GetCellText = [this](const std::shared_ptr<Resource> &res, int64_t) {
+        return StationNavigation::CellText(*mNavigationList, res,
+                                           [this](const std::shared_ptr<Resource> &record) { return IsUnsaved(record); });
     };
     mNavigationList->IsResourceUnsaved = [this](const std::shared_ptr<Resource> &res) { return IsUnsaved(res); };
     // Every object of the list is on the card: the edits of one are laid over what its file holds
@@ -203,11 +188,11 @@ void StationsEditorPanel::BindControls()
     mNavigationList->RowStaysWithoutFile = [this](const QVResourceListRowDataPtr &record) {
         return KeepRowWithoutFile(record);
     };
-    mNavigationList->CellIconPaint = [this](platform::Graphics &g, int row, int column, int &x, int y) {
-        NavigationList_CellIconPaint(g, row, column, x, y);
+    mNavigationList->CellIconPaint = [this](platform::Graphics &g, int row, int column, int &x, int) {
+        StationNavigation::PaintIcon(*mNavigationList, NavigationSections(), g, row, column, x);
     };
     mNavigationList->CellTextPaint = [this](platform::Graphics &g, int row, int column, int x, int y, bool) {
-        return NavigationList_CellTextPaint(g, row, column, x, y);
+        return StationNavigation::PaintText(*mNavigationList, g, row, column, x, y);
     };
     mNavigationList->EnableMenuItems = [this] { return NavigationList_EnableMenuItems(); };
     mNavigationList->PasteResource = [this](const std::shared_ptr<Resource> &res) {
@@ -229,16 +214,15 @@ void StationsEditorPanel::BindControls()
 
     connect(mStationAddButton, &SuperSpriteButton::Action, this, [this] { DoNewStation(); });
     connect(mStationDeleteButton, &SuperSpriteButton::Action, this, [this] { DeleteSelectedStation(); });
-    connect(mPageAddButton, &SuperSpriteButton::Action, this, [this] { DoNewPage(); });
-    connect(mPageDeleteButton, &SuperSpriteButton::Action, this, [this] { DeleteSelectedPage(); });
+    connect(mPageAddButton, &SuperSpriteButton::Action, this, [this] { mWrites->NewPage(); });
+    connect(mPageDeleteButton, &SuperSpriteButton::Action, this, [this] { mWrites->DeletePage(); });
     connect(mResourceAddButton, &SuperSpriteButton::Action, this, [this] { DoResourceAdd(); });
     connect(mResourceDeleteButton, &SuperSpriteButton::Action, this, [this] { DoResourceDelete(); });
     // Until a station is shown there is none to delete and no page row.
     DisplayPagesUI(false);
     mStationDeleteButton->setEnabled(false);
 
-    platform::MenuDispatcher::Register(this, QStringLiteral("FileNew"), [this] { return FileNew_Action(); });
-    platform::MenuDispatcher::RegisterEnabler(this, [this] { Event_EnableMenuItems(); });
+    RecordListController::OfferFileNew(this, QStringLiteral("Station"), [this] { DoNewStation(); });
 }
 
 void StationsEditorPanel::paintEvent(QPaintEvent *)
@@ -247,38 +231,21 @@ void StationsEditorPanel::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), QColor(240, 240, 240));
 }
 
-void StationsEditorPanel::Event_EnableMenuItems()
-{
-    platform::MenuModel::Shared().SetEnabled(QStringLiteral("FileNew"), true);
-    platform::MenuModel::Shared().SetText(QStringLiteral("FileNew"), QStringLiteral("New Station\u2026"));
-}
-
-QString StationsEditorPanel::FailureCaption() const
-{
-    if (mStationMenu->Failures().listingFailed)
-        return QStringLiteral("Stations could not be listed");
-    if (mPageMenu->Failures().listingFailed)
-        return QStringLiteral("Pages could not be listed");
-    if (!mButtonFailedFolder.isEmpty() && mButtonFailedFolder == mButtonListingFolder)
-        return QStringLiteral("Buttons could not be listed");
-    const int notRead =
-        mStationMenu->Failures().notRead + mPageMenu->Failures().notRead + mNavigationList->Failures().notRead;
-    if (notRead > 0)
-        return QStringLiteral("%1 could not be read").arg(notRead);
-    return {};
-}
-
 void StationsEditorPanel::UpdateFailureCaption()
 {
-    const QString caption = FailureCaption();
+    QString caption;
+    const int notRead =
+        mStationMenu->Failures().notRead + mPageMenu->Failures().notRead + mNavigationList->Failures().notRead;
+    if (mStationMenu->Failures().listingFailed)
+        caption = QStringLiteral("Stations could not be listed");
+    else if (mPageMenu->Failures().listingFailed)
+        caption = QStringLiteral("Pages could not be listed");
+    else if (!mButtonFailedFolder.isEmpty() && mButtonFailedFolder == mButtonListingFolder)
+        caption = QStringLiteral("Buttons could not be listed");
+    else if (notRead > 0)
+        caption = QStringLiteral("%1 could not be read").arg(notRead);
     mResourceListCaption->Text(caption);
     mResourceListCaption->setVisible(IsVariableButtonStation() || !caption.isEmpty());
-}
-
-bool StationsEditorPanel::FileNew_Action()
-{
-    DoNewStation();
-    return true;
 }
 
 // ---------------------------------------------------------------- the panel protocol
@@ -393,7 +360,7 @@ bool StationsEditorPanel::HasPendingEdits() const
 QStringList StationsEditorPanel::StoresUnderWay() const
 {
     QStringList stores;
-    if (mFileQueue->Busy())
+    if (mWrites->Queue().Busy())
         stores << QStringLiteral("the stations' files");
     if (mLayoutPanel && mLayoutPanel->SaveAwaited())
         stores << QStringLiteral("the layout of page %1.%2").arg(mLayoutPanel->station()).arg(mLayoutPanel->page());
@@ -468,6 +435,5 @@ void StationsEditorPanel::RevertButton_Action()
         }
     }
     touched(false);
-    if (QWidget *focus = window() ? window()->focusWidget() : nullptr)
-        focus->clearFocus();
+    ClearFieldFocus();
 }

@@ -2,7 +2,6 @@
 #include <QDateTime>
 #include <QHash>
 #include <QPointer>
-#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <cstdint>
@@ -11,7 +10,9 @@
 #include <vector>
 
 #include "device/SystemStatusObserver.h"
-#include "editors/stations/StationFolderTexts.h"
+#include "editors/stations/StationNavigation.h"
+#include "editors/stations/writes/StationWrites.h"
+#include "editors/stations/writes/StationWritesHost.h"
 #include "panels/FolderListing.h"
 #include "panels/QVEditorPanel.h"
 #include "panels/QVResourceListRowData.h"
@@ -30,8 +31,6 @@ class QVStationMenu;
 class RecordListController;
 class Resource;
 class ScrollContainer;
-class StationFileQueue;
-class FileQueueItem;
 class GoneFolders;
 class StationObjectPanel;
 class StationPropertiesPanel;
@@ -42,7 +41,6 @@ class SuperSpriteButton;
 class TriggerPropertiesPanel;
 namespace platform {
 class Canvas;
-class Graphics;
 class ProgressWheel;
 } // namespace platform
 
@@ -50,11 +48,15 @@ class ProgressWheel;
 // menu, everything of the chosen station that can be edited in the navigation list below them, and
 // the chosen row's properties to the right. The page is kept while the window lives: leaving it
 // keeps its unsaved edits, and it stays a status observer until it is closed.
-class StationsEditorPanel : public QVEditorPanel, public SystemStatusObserver {
+class StationsEditorPanel : public QVEditorPanel, public SystemStatusObserver, public StationWritesHost {
     Q_OBJECT
 public:
     explicit StationsEditorPanel(QWidget *parent = nullptr);
     ~StationsEditorPanel() override;
+
+    // The device and the window as the page's parts reach them: as the page does.
+    const PageDevice &pageDevice() const override { return *this; }
+    const PageWindow &pageWindow() const override { return *this; }
 
     // What the page's host, its panels and its tests read; the page alone changes them.
     StationPropertiesPanel *stationPanel() const { return mStationPanel; }
@@ -64,7 +66,7 @@ public:
     PortPropertiesPanel *portPanel() const { return mPortPanel; }
     LayoutEditorPanel *layoutPanel() const { return mLayoutPanel; }
     // The number of the new station that waits to be stored; -1 while none does.
-    int64_t newResource() const { return mNewResource; }
+    int64_t newResource() const override { return mNewResource; }
     int64_t lastTriggerSeed() const { return mLastTriggerSeed; }
     bool checkingRows() const { return mCheckingRows; }
     int64_t buttonsSection() const { return mButtonsSection; }
@@ -72,86 +74,63 @@ public:
     int64_t outputsSection() const { return mOutputsSection; }
     int64_t portsSection() const { return mPortsSection; }
     bool reselectRowAfterLayoutSave() const { return mReselectRowAfterLayoutSave; }
-    const StationFileQueue &fileQueue() const { return *mFileQueue; }
+    // Every write of the page goes through them, and through their one file queue.
+    StationWrites &writes() const { return *mWrites; }
+    const StationFileQueue &fileQueue() const { return mWrites->Queue(); }
     platform::ProgressWheel *LoadIndicator() const { return mLoadIndicator; }
-    QVStationMenu *StationMenu() const { return mStationMenu; }
+    QVStationMenu *StationMenu() const override { return mStationMenu; }
     SuperSpriteButton *StationAddButton() const { return mStationAddButton; }
     SuperSpriteButton *StationDeleteButton() const { return mStationDeleteButton; }
     QLabel *PageLabel() const { return mPageLabel; }
-    QVPageMenu *PageMenu() const { return mPageMenu; }
+    QVPageMenu *PageMenu() const override { return mPageMenu; }
     SuperSpriteButton *PageAddButton() const { return mPageAddButton; }
     SuperSpriteButton *PageDeleteButton() const { return mPageDeleteButton; }
-    QVResourceListBox *NavigationList() const { return mNavigationList; }
+    QVResourceListBox *NavigationList() const override { return mNavigationList; }
     SuperSpriteButton *ResourceAddButton() const { return mResourceAddButton; }
     SuperSpriteButton *ResourceDeleteButton() const { return mResourceDeleteButton; }
     ScrollContainer *ScrollView() const { return mScrollView; }
     SuperPushButton *RevertButton() const { return mRevertButton; }
     SuperPushButton *ApplyButton() const { return mApplyButton; }
 
-    // The file queue: items are added, the progress window opened for the longer runs, then the run
-    // started; a start while an item is under way leaves the queue to go on by itself.
-    void AddQueue(std::shared_ptr<FileQueueItem> item);
-    void OpenFileProgressModal(const QString &caption);
-    void ProcessFileQueue();
-
     // Computed from the menus.
-    int64_t CurrentStationID() const;
-    std::shared_ptr<StationResource> CurrentStation() const;
-    int64_t CurrentPageID() const;
-    std::shared_ptr<PageResource> CurrentPage() const;
-    QVResourceListRowDataPtr CurrentRowData() const;
-    bool IsVariableButtonStation() const;
+    int64_t CurrentStationID() const override;
+    std::shared_ptr<StationResource> CurrentStation() const override;
+    int64_t CurrentPageID() const override;
+    std::shared_ptr<PageResource> CurrentPage() const override;
+    QVResourceListRowDataPtr CurrentRowData() const override;
+    bool IsVariableButtonStation() const override;
     // Why no button can be added to the station shown now; empty when one can.
-    QString ButtonAddRefusal() const;
-    void TellButtonNotAdded(const QString &why);
-    QString StationPath() const;
-    QString PagePath() const;
+    QString ButtonAddRefusal() const override;
+    QString StationPath() const override;
+    QString PagePath() const override;
 
     // Showing (StationsEditorDisplay.cpp).
     void ShowStation(int64_t number);
-    void ChangeNavigationToPage(int64_t number);
-    void BuildNavigationList(const std::shared_ptr<StationResource> &station, bool keepSelection);
+    void ChangeNavigationToPage(int64_t number) override;
+    void BuildNavigationList(const std::shared_ptr<StationResource> &station, bool keepSelection) override;
     bool CheckForDirtyRows();
-    void UpdatePageDeleteEnable();
+    void UpdatePageDeleteEnable() override;
 
-    // Applying (StationsEditorApply.cpp): checks the edit, queues its files and the steps after them.
+    // Applying (StationsEditorApply.cpp): the shown panel's edits taken, then the writes store them.
     void DoApply(const QVResourceListRowDataPtr &rowData, bool newStationAfter);
-    void DoApplyCallback(const QVariant &userData);
-    // After the record's store went unanswered: once the device answers again, the row follows
-    // what it holds. whole: nothing else of the change was held back.
-    void ReadBackRecord(const QVResourceListRowDataPtr &rowData, bool wasNew, bool whole);
-    // Asks before a change of counts removes records; true when nothing goes or the user agrees.
-    bool VerifyResourceChange(const StationFolderTexts::FolderSettings &before,
-                              const StationFolderTexts::FolderSettings &after);
-    // The viewport a station of the style starts with; other styles keep theirs.
-    static void SetDefaultStationParams(StationResource &station);
-    static bool NewStationInstanceIsPaged(const StationResource &station);
-    // Queue steps.
-    void BuildNavigationListCallback();
-    void ReloadStationsCallback();
-    void RefreshPagesCallback();
+    // What the page shows once a write has ended.
+    void BuildNavigationListCallback() override;
+    void RefreshPagesCallback() override;
 
     // Pages (StationsEditorPages.cpp).
-    void DoNewPage();
-    void NewPageCompletionCallback(const QVariant &userData);
-    void AddPagesHandler();
-    void DeleteSelectedPage();
-    void UndirtyStation();
+    void NewPageCompletionCallback(const QVariant &userData) override;
 
     // Storing (StationsEditorStorage.cpp).
-    void DoNewStation();
+    void DoNewStation() override;
     void DeleteSelectedStation();
     void DoResourceAdd();
     void DoResourceDelete();
     void AddResourceItem(const std::shared_ptr<Resource> &res, const QString &category);
-    void DisplayPagesUI(bool show);
-    void EnableResourceButtons();
+    void DisplayPagesUI(bool show) override;
+    void EnableResourceButtons() override;
 
-    // Handlers of the embedded panels.
-    void DataChangedStationHandler(const std::shared_ptr<Resource> &res, bool redraw);
-    void DataChangedPageHandler(const std::shared_ptr<Resource> &res, bool redraw);
-    void DataChangedResourceHandler(const std::shared_ptr<Resource> &res, bool redraw);
-    void LayoutTouchedHandler(bool value);
+    // Handlers of the embedded panels: an edit of the record shown, redrawn at once with redraw.
+    void RecordEdited(const std::shared_ptr<Resource> &res, bool redraw);
     void LayoutSavedHandler();
     // The trigger and page panels' height is followed; their rules' command lines are tested on
     // the device.
@@ -160,17 +139,7 @@ public:
 
     // Buttons of a touch-screen page (StationsEditorButtons.cpp): the layout editor's requests, and
     // bringing a button into view.
-    void AddButtonResourceHandler(int64_t buttonID);
-    void DeleteButtonResourceHandler(int64_t buttonID);
-    void LinkToButtonHandler(int64_t buttonID);
     void SelectButtonWithID(int64_t buttonID);
-    void EnumerateButtonResourcesCallback();
-    // Queues the store of a new blank button, then, when it failed (or always, with listAfter), the
-    // listing of the page's buttons.
-    void QueueNewButton(const std::shared_ptr<Resource> &button, bool listAfter);
-    // Queues a button file's deletion, the listing of the page's buttons and the reload, and starts
-    // the queue.
-    void QueueButtonDeletion(const QString &path);
 
     // The list's paste, one record of the clipboard at a time (StationsEditorPaste.cpp).
     bool NavigationList_PasteResource(const std::shared_ptr<Resource> &res);
@@ -179,13 +148,11 @@ public:
     void RowArrived(const std::shared_ptr<Resource> &res);
     void RowNotRead(const RequestOutcome &outcome, const QString &path);
 
-    void RepairStationWebFolder(int64_t stationID, const RequestOutcome &outcome, const QString &path);
     // The listing of a variable-button station's buttons failed: the rows shown may be missing some.
     // It is listed again once the device answers again and when the page is shown again.
     void ButtonListingFailed(const QString &folder, const RequestOutcome &outcome);
-    // What the page's menus and list could not get from the device, said under the list; empty when
-    // they have it all.
-    QString FailureCaption() const;
+    // What the page's menus and list could not get from the device, said under the list; nothing
+    // when they have it all.
     void UpdateFailureCaption();
     // SystemStatusObserver.
     void SystemStatusChanged(SystemStatus status, bool isActive) override;
@@ -215,14 +182,10 @@ private:
     void BindControls();
     void ApplyButton_Action();
     void RevertButton_Action();
-    bool FileNew_Action();
-    void Event_EnableMenuItems();
 
     // The menus and their buttons (StationsEditorMenus.cpp).
-    QString StationMenu_GetRowText(const std::shared_ptr<Resource> &res) const;
     void StationMenu_DirectoryUpdated();
     void StationMenu_UserChanged();
-    QString PageMenu_GetRowText(const std::shared_ptr<Resource> &res) const;
     void PageMenu_DirectoryUpdated();
     void PageMenu_UserChanged();
     // Another station or page chosen in menu: what the record shown holds unapplied is stored first,
@@ -242,9 +205,6 @@ private:
     bool NewStationShown() const { return mNewResource >= 0 && CurrentStationID() == mNewResource; }
 
     // The navigation list (StationsEditorNavigation.cpp).
-    QString NavigationList_GetCellText(const std::shared_ptr<Resource> &res, int64_t column) const;
-    void NavigationList_CellIconPaint(platform::Graphics &g, int row, int column, int &x, int y);
-    bool NavigationList_CellTextPaint(platform::Graphics &g, int row, int column, int x, int y);
     void NavigationList_UserChanged();
     bool NavigationList_EnableMenuItems();
     bool NavigationList_HandleEditCut();
@@ -253,91 +213,36 @@ private:
     void PageClearFields();
     // The page of a show without stations: no station, page or object shown.
     void ShowNoStation();
-    void PageCopyToFields(const QVariant &data, bool refresh);
+    void PageCopyToFields(const QVariant &data, bool refresh) override;
     void ClosePanelsExcept(QWidget *keep);
     StationObjectPanel *ShownObjectPanel() const;
-    template <class Panel> Panel *OpenObjectPanel(Panel *&slot, void (StationsEditorPanel::*handler)(
-                                                                      const std::shared_ptr<Resource> &, bool));
+    template <class Panel> Panel *OpenObjectPanel(Panel *&slot);
     bool IsUnsaved(const std::shared_ptr<Resource> &res) const;
     // A station object whose file held no record of its kind: told once, when it arrives.
     void TellUnreadableRecord(const std::shared_ptr<Resource> &res);
-    // The navigation row the chain of loads reads next, marked as loading.
-    void MarkNextNavigationRowLoading();
-    int InsertNavigationRow(int row, const std::shared_ptr<Resource> &res, const QString &category);
-    int NavigationSectionEnd(int64_t section) const;
 
-    // A copy of the record as stored or read, its kind kept: the saved state Revert goes back to.
-    static std::shared_ptr<Resource> SavedCopy(const std::shared_ptr<Resource> &res);
-    // What a place of res's number, kind and folder holds while it has no file: no record.
-    static std::shared_ptr<Resource> BlankPlace(const Resource &res);
-    // A record of the station shown as the user is told of it, under number ("Button 60 of "Big
-    // Panel 1"", "Station 7 "Lobby"").
-    QString RecordTitleOf(const Resource &res, int64_t number) const;
-    // What the user is told a failed step of a change of res was for: the record, when the step
-    // wrote its file or moved its folder, else the file it wrote, in words.
-    QString FailureTitle(const std::shared_ptr<Resource> &res, const QString &path) const;
-    // A file or folder of a station as the user is told of it ("Button 7 of page 1 of "Foyer
-    // Screen"", "Page 2 of "Foyer Screen"", "the layout of "Lobby""); one the page has no words for
-    // by its path, quoted.
-    QString FileTitle(const QString &path) const;
-    // Tells once that what could not be done ("Page 2 of "Foyer Screen" could not be stored."),
-    // with part, the file that failed, after it where it is not what itself; one that went out and
-    // got no whole answer is told as maybe done.
-    // path: what the step wrote, when it was a file or folder of the show, so that a refusal for want
-    // of its folder has that folder looked for first.
-    void TellNotDone(const RequestOutcome &outcome, const QString &what, const QString &done, const QString &part = {},
-                     const QString &path = {});
-    // The same for the first failure of the file queue's run; false, telling nothing, when none failed.
-    bool TellFirstFailure(const QString &what, const QString &done, bool withPart = false);
-    // The first failure of the run found a file there already, which it kept.
-    bool FirstFailureFoundFileThere() const;
-    // Sends the reload that follows every change to a station's files.
-    void ReloadStations();
-    // Puts one of the page's own steps on the file queue; it runs only while the page is there.
-    void QueueStep(std::function<void(StationsEditorPanel &)> step);
-    // Queues the reload that ends a change; its last store, answered after the window closed, still
-    // sends it.
-    void QueueReload();
-    void ApplyStation(const QVResourceListRowDataPtr &rowData, bool newStationAfter);
-    void ApplyNewStation(const QVResourceListRowDataPtr &rowData, bool newStationAfter);
-    // Queues the move of a page renumbered to its new number's folder; false when the number is
-    // refused. movedFrom: the number it had, or -1 when it keeps its number.
-    bool ApplyPageNumber(const QVResourceListRowDataPtr &rowData, int64_t *movedFrom);
-    // movedFrom: a page's number before its folder's move, which its record's store follows only
-    // once the move has gone through; -1 for any other record.
-    void ApplyRecord(QVResourceListRowDataPtr rowData, bool newStationAfter, int64_t movedFrom = -1);
-    // The move of a renumbered station's or page's folder was refused for a folder another client
-    // made under the new number: the station or page takes its number back, with the edits still to
-    // apply, and the menu is listed again.
-    bool FolderMoveRefused(const QString &movedTo) const;
-    void PutBackStationNumber(const std::shared_ptr<Resource> &station, int64_t numberBefore, int64_t typed);
+    // StationWritesHost: what the writes show once they have ended.
+    bool Shows(const std::shared_ptr<Resource> &res) const override;
+    void newResource(int64_t number) override { mNewResource = number; }
+    bool Touched() const override { return touched(); }
+    void Touch(bool edits) override { touched(edits); }
+    void FollowTouched() override { Event_TouchedChanged(touched()); }
+    void ShowNavigationRow(int row) override;
     // The station shown has its folder under another number now (renumbered, or put back).
-    void FollowStationFolder(const QString &folder);
-    void PutBackPageNumber(const std::shared_ptr<Resource> &pageRecord, int64_t numberBefore, int64_t typed);
-    // The store of a record without a file of its own, as a new file under target, ended: not
-    // stored, it keeps number with target still to apply; a place read as empty whose store a file
-    // come since kept out has that file read into it.
-    void NewFileNotStored(const QVResourceListRowDataPtr &record, const std::shared_ptr<Resource> &res,
-                          int64_t number, int64_t target, bool emptyPlace);
-    // The file another client gave a place the page read as empty: read into the place, the user's
-    // fields staying as edits over it, still to apply.
-    void ReadIntoPlace(const QVResourceListRowDataPtr &record);
-    // The new station asked for while edits were pending, once they are stored.
-    void NewStationAfterApply();
+    void FollowStationFolder(const QString &folder) override;
     // The chosen row's record shown untouched, or touched where the device has not taken it (an edit
     // to apply, RecordRowStates::EditToApply); true for the latter.
     bool ShowEditToApply(const QVResourceListRowDataPtr &record);
     // The number typed for the row's record was refused in words, or the overwrite declined: nothing
     // is stored, the number goes back, and the other edits stay to apply (RecordRowStates::KeepDeclined).
     // refresh: as PageCopyToFields has it.
-    void KeepDeclinedEdits(const QVResourceListRowDataPtr &rowData, bool neverStored, bool refresh);
-    // Undoes a refused station change: every edit, a renumbering already made in the menu included.
-    void RefuseStationChange(const QVResourceListRowDataPtr &rowData, int64_t numberBefore);
-    void ClearFieldFocus();
-    // A station shown has its web folder; one found missing gets it, with a blank layout.
-    void CheckStationWebFolder(int64_t number);
+    void KeepDeclinedEdits(const QVResourceListRowDataPtr &rowData, bool neverStored, bool refresh) override;
+    void ClearFieldFocus() override;
     QString StationsCategory() const { return QString::number(CurrentStationID()); }
-    int64_t SectionOfRecord(const std::shared_ptr<Resource> &res) const;
+    StationNavigation::Sections NavigationSections() const
+    {
+        return {.buttons = mButtonsSection, .contacts = mContactsSection, .outputs = mOutputsSection, .ports = mPortsSection};
+    }
 
     // The embedded panel, at most one at a time; none while not open.
     StationPropertiesPanel *mStationPanel = nullptr;
@@ -357,9 +262,6 @@ private:
     bool mFirstRefresh = true;
     // Set each time the page controls are shown: the first page to arrive is chosen.
     bool mFirstPagesRefresh = false;
-    // The station's counts and web access as stored and as edited, for the apply under way.
-    StationFolderTexts::FolderSettings mOldSettings;
-    StationFolderTexts::FolderSettings mNewSettings;
     // A chain of loads of rows still to be read is running.
     bool mCheckingRows = false;
     // A station of this run of reads could not be read, and the user has been told.
@@ -379,10 +281,7 @@ private:
     bool mReselectRowAfterLayoutSave = false;
     // The path of the record the property area shows; empty when none.
     QString mViewPath;
-    // Every change to a station's files goes through it, one operation at a time.
-    StationFileQueue *mFileQueue = nullptr;
-    // Stations whose missing web folder is queued to be made.
-    QSet<int64_t> mWebFolderRepairs;
+    StationWrites *mWrites = nullptr;
 
     // Controls.
     platform::Canvas *mIconCanvas = nullptr;
@@ -430,12 +329,12 @@ private:
     std::vector<std::weak_ptr<QVResourceListRowData>> mButtonsFoundGone;
     void DropButtonsNotListed();
     // The deletion of a station's folder has been acknowledged.
-    void StationFolderDeleted(const QString &path);
+    void StationFolderDeleted(const QString &path) override;
     // The list's part that the pages with a record list share.
     RecordListController *mRecords = nullptr;
     // The record of a station, page or navigation row shown is read once more from the card, before
     // the others still to be read, one read at a time across the page's lists.
-    void ReadShownRecordAgain(const QVResourceListRowDataPtr &record);
+    void ReadShownRecordAgain(const QVResourceListRowDataPtr &record) override;
     // A read that found the record shown edited: what the card holds now is under the edits.
     void RowEditsKept(const QVResourceListRowDataPtr &record);
     // A navigation row whose file has gone has left the list.
@@ -443,7 +342,6 @@ private:
     // The row shown from an earlier read whose new read failed: the device may hold a newer record
     // than the one shown, so applying it asks first.
     std::weak_ptr<QVResourceListRowData> mUnreadRecord;
-    bool ConfirmApplyOverUnread(const QVResourceListRowDataPtr &rowData);
 
     // A station or a page another client moved or deleted (StationsEditorGone.cpp), as the window's
     // record of what has gone finds it: told once, the menus list what the card holds, and nothing
@@ -469,7 +367,8 @@ private:
     // has not taken (refused, declined, or not stored): still to apply, asked about at closing, and
     // back in the list with their page or station; gone with its folder when that is deleted.
     std::vector<QVResourceListRowDataPtr> mLeftEdits;
-    void DropLeftEditsUnder(const QString &folder);
+    void KeepLeftEdit(const QVResourceListRowDataPtr &record) override;
+    void DropLeftEditsUnder(const QString &folder) override;
     // The folder of the station or page shown, which it stays on while the menus no longer list it.
     void ShowFolder(const QString &folder);
     QString mShownFolder;

@@ -2,10 +2,10 @@
 
 #include "device/RequestOutcome.h"
 #include "editors/stations/StationsEditorPanel.h"
-#include "model/OutputResource.h"
-#include "model/PortResource.h"
+#include "editors/stations/writes/StationRecord.h"
+#include "editors/stations/writes/StationWrites.h"
+#include "model/Resource.h"
 #include "model/StationResource.h"
-#include "model/TriggerResource.h"
 #include "panels/ObjectStore.h"
 #include "panels/OverwriteQuestion.h"
 #include "panels/QVResourceListBox.h"
@@ -54,19 +54,15 @@ bool StationsEditorPanel::NavigationList_PasteResource(const std::shared_ptr<Res
         existing = -1;
 
     StationsPasteKind kind;
-    const QString className = res->ClassName();
-    if (className == QLatin1String("TriggerResource") && res->resType == 0) {
-        kind = {QStringLiteral("Button"), station->buttons(), IsVariableButtonStation()};
-    } else if (className == QLatin1String("TriggerResource")) {
-        kind = {QStringLiteral("Contact"), station->contacts(), false};
-    } else if (className == QLatin1String("OutputResource")) {
-        kind = {QStringLiteral("Output"), station->outputs(), false};
-    } else if (className == QLatin1String("PortResource")) {
-        kind = {QStringLiteral("Port"), station->ports(), false};
-    } else {
-        platform::Ui::Current().Beep();
-        return true;
+    const StationRecord::Kind pasted = StationKindOf(*res);
+    switch (pasted) {
+    case StationRecord::Kind::Button: kind = {{}, station->buttons(), IsVariableButtonStation()}; break;
+    case StationRecord::Kind::Contact: kind = {{}, station->contacts(), false}; break;
+    case StationRecord::Kind::Output: kind = {{}, station->outputs(), false}; break;
+    case StationRecord::Kind::Port: kind = {{}, station->ports(), false}; break;
+    default: platform::Ui::Current().Beep(); return true;
     }
+    kind.word = StationKindWord(pasted);
     const QString lower = kind.word.toLower();
 
     if (!kind.variable && kind.capacity < res->resID) {
@@ -103,10 +99,10 @@ bool StationsEditorPanel::NavigationList_PasteResource(const std::shared_ptr<Res
     }
     const QVResourceListRowDataPtr record = mNavigationList->rowData(row);
     record->resCopy = heldBefore;
-    auto *request = new ObjectStore(showFiles(), RecordTitleOf(*res, res->resID), this);
+    auto *request = new ObjectStore(showFiles(), mWrites->TitleOf(*res), this);
     request->row(record);
     // The saved copy keeps the record's kind: a contact's copy must compare equal to the contact.
-    const std::shared_ptr<Resource> saved = SavedCopy(res);
+    const std::shared_ptr<Resource> saved = RecordRowStates::SavedCopy(res);
     request->stored = [record, saved] {
         record->resCopy = saved;
         record->withoutFile = false;
@@ -119,7 +115,7 @@ bool StationsEditorPanel::NavigationList_PasteResource(const std::shared_ptr<Res
             return;
         if (ObjectStore::FoundFileThere(outcome)) {
             if (emptyPlace)
-                self->ReadIntoPlace(record);
+                self->mWrites->ReadIntoPlace(record);
             else
                 self->BuildNavigationListCallback();
         }

@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <QLabel>
-#include <QPointer>
 
 #include "base/Numbers.h"
 #include "base/Text.h"
@@ -15,9 +14,11 @@
 #include "device/RequestReply.h"
 #include "device/ShowFileRequests.h"
 #include "device/ShowWrite.h"
-#include "editors/stations/StationObjectPanel.h"
+#include "editors/stations/StationNavigation.h"
 #include "editors/stations/StationsEditorPanel.h"
 #include "editors/stations/layout/LayoutEditorPanel.h"
+#include "editors/stations/writes/StationRecord.h"
+#include "editors/stations/writes/StationWrites.h"
 #include "model/OutputResource.h"
 #include "model/PageResource.h"
 #include "model/PortResource.h"
@@ -31,6 +32,7 @@
 #include "panels/QVResourceListBox.h"
 #include "panels/QVStationMenu.h"
 #include "panels/RecordListController.h"
+#include "panels/RecordRowStates.h"
 #include "platform/Ui.h"
 #include "support/DeferredNotice.h"
 
@@ -54,31 +56,6 @@ QString WithoutTrailingSlash(QString path)
 }
 
 } // namespace
-
-std::shared_ptr<Resource> StationsEditorPanel::SavedCopy(const std::shared_ptr<Resource> &res)
-{
-    if (!res)
-        return nullptr;
-    std::shared_ptr<Resource> copy = res->Clone();
-    if (copy)
-        copy->resType = res->resType;
-    return copy;
-}
-
-std::shared_ptr<Resource> StationsEditorPanel::BlankPlace(const Resource &res)
-{
-    std::shared_ptr<Resource> blank = res.NewInstance();
-    blank->resID = res.resID;
-    blank->resType = res.resType;
-    blank->directory = res.directory;
-    return blank;
-}
-
-void StationsEditorPanel::ReloadStations()
-{
-    QObject *window = windowObject();
-    SendReload(deviceCommands(), QStringLiteral("LOAD STATIONS"), window ? window : this);
-}
 
 void StationsEditorPanel::DoNewStation()
 {
@@ -144,29 +121,10 @@ void StationsEditorPanel::DeleteSelectedStation()
         RevertButton_Action();
         return;
     }
-    const QString folder = QStringLiteral("stations/%1/").arg(station->resID);
-    auto *reply = RequestReply::ForChange(this, QStringLiteral("the deletion of ") + folder, DeviceCodes::Ack::Deleted);
-    reply->acknowledged = [this](const QString &path) { StationFolderDeleted(path); };
-    reply->failed = [this, title = RecordTitleOf(*station, station->resID)](const RequestOutcome &outcome,
-                                                                           const QString &path) {
-        qCWarning(lcUi).noquote() << QStringLiteral("Received error %1 for %2").arg(outcome.code()).arg(path);
-        TellNotDone(outcome, title, QStringLiteral("deleted"));
-    };
-    ShowWrite::Delete(folder).Send(showFiles(), reply);
+    mWrites->DeleteStation(station);
 }
 
 // ---------------------------------------------------------------- buttons of a variable-button station
-
-int64_t StationsEditorPanel::SectionOfRecord(const std::shared_ptr<Resource> &res) const
-{
-    if (const auto trigger = std::dynamic_pointer_cast<TriggerResource>(res))
-        return trigger->resType == 0 ? mButtonsSection : mContactsSection;
-    if (std::dynamic_pointer_cast<OutputResource>(res))
-        return mOutputsSection;
-    if (std::dynamic_pointer_cast<PortResource>(res))
-        return mPortsSection;
-    return -1;
-}
 
 void StationsEditorPanel::AddResourceItem(const std::shared_ptr<Resource> &res, const QString &category)
 {
@@ -176,13 +134,13 @@ void StationsEditorPanel::AddResourceItem(const std::shared_ptr<Resource> &res, 
     res->directory = button ? PagePath() : StationPath();
     int row = mNavigationList->RowWithResourceItem(res, category);
     if (row < 0) {
-        const int64_t section = SectionOfRecord(res);
+        const int64_t section = StationNavigation::SectionOf(*res, NavigationSections());
         if (section < 0) {
             qCWarning(lcUi) << "no section of the navigation list takes" << res->Path();
             return;
         }
         // Before the first row of its section whose number is not lower, or at the section's end.
-        int at = NavigationSectionEnd(section);
+        int at = StationNavigation::SectionEnd(*mNavigationList, section);
         for (int r = 0; r < mNavigationList->ListCount(); ++r) {
             int s = -1;
             int item = -1;
@@ -192,13 +150,13 @@ void StationsEditorPanel::AddResourceItem(const std::shared_ptr<Resource> &res, 
                 break;
             }
         }
-        row = InsertNavigationRow(at, res, category);
+        row = StationNavigation::InsertRow(*mNavigationList, at, res, category);
     }
     const QVResourceListRowDataPtr record = mNavigationList->rowData(row);
     record->res = res;
     record->resID = res->resID;
     record->category = category;
-    record->resCopy = SavedCopy(res);
+    record->resCopy = RecordRowStates::SavedCopy(res);
     record->visited = true;
     record->dirty = false;
     record->loading = false;
@@ -259,7 +217,7 @@ void StationsEditorPanel::StationFolderDeleted(const QString &path)
         mStationMenu->itemIndex(shown);
         ShowStation(shown);
     }
-    ReloadStations();
+    mWrites->ReloadStations();
 }
 
 void StationsEditorPanel::ButtonListingEnded()
@@ -333,7 +291,7 @@ void StationsEditorPanel::TakeListedButtons()
             auto button = std::make_shared<TriggerResource>(number);
             button->resType = 0;
             button->directory = mButtonListingFolder;
-            mNavigationList->rowData(InsertNavigationRow(row, button, category))->lastModified = modified;
+            mNavigationList->rowData(StationNavigation::InsertRow(*mNavigationList, row, button, category))->lastModified = modified;
         }
         ++row;
         mHighestButtonID = std::max(mHighestButtonID, number);
@@ -401,7 +359,7 @@ void StationsEditorPanel::RowArrived(const std::shared_ptr<Resource> &res)
     if (record && !res->valid && mNavigationList->RowWithResource(res) >= 0)
         TellUnreadableRecord(res);
     if (record) {
-        record->resCopy = SavedCopy(res);
+        record->resCopy = RecordRowStates::SavedCopy(res);
         record->dirty = false;
         record->loading = false;
         // The device's copy is known again.
@@ -429,19 +387,15 @@ void StationsEditorPanel::RowArrived(const std::shared_ptr<Resource> &res)
             mPageMenu->RefreshListing(-1);
         EnableResourceButtons();
     }
-    if (StationObjectPanel *panel = ShownObjectPanel(); record && panel && panel->record == res)
+    if (record && Shows(res))
         PageCopyToFields(QVariant::fromValue(res), true);
     CheckForDirtyRows();
 }
 
 void StationsEditorPanel::TellUnreadableRecord(const std::shared_ptr<Resource> &res)
 {
-    QString kind = QStringLiteral("port");
-    if (const auto *trigger = dynamic_cast<const TriggerResource *>(res.get()))
-        kind = trigger->resType == 0 ? QStringLiteral("button") : QStringLiteral("contact");
-    else if (dynamic_cast<const OutputResource *>(res.get()))
-        kind = QStringLiteral("output");
-    DeferredNotice::Tell(this, RecordTitleOf(*res, res->resID) + QStringLiteral(" could not be read."),
+    const QString kind = StationKindWord(StationKindOf(*res)).toLower();
+    DeferredNotice::Tell(this, mWrites->TitleOf(*res) + QStringLiteral(" could not be read."),
                          QStringLiteral("Its file %1 is not a %2 record; it is left as it is.").arg(res->Path(), kind));
 }
 
@@ -479,7 +433,7 @@ void StationsEditorPanel::RowEditsKept(const QVResourceListRowDataPtr &record)
         mUnreadRecord.reset();
     // Another client's change came under the edits: the panel shows both, and Revert goes to the
     // file as it is now.
-    if (StationObjectPanel *panel = ShownObjectPanel(); panel && panel->record == record->res) {
+    if (Shows(record->res)) {
         PageCopyToFields(QVariant::fromValue(record->res), true);
         touched(!(record->resCopy && record->res->IsEqualTo(record->resCopy.get())));
         EnableResourceButtons();
@@ -492,32 +446,12 @@ void StationsEditorPanel::NavigationRowGone(const QVResourceListRowDataPtr &reco
     if (mUnreadRecord.lock() == record)
         mUnreadRecord.reset();
     // The row has left the list with its file; what the panel showed of it goes too.
-    if (StationObjectPanel *panel = ShownObjectPanel(); panel && panel->record == record->res &&
-                                                        mNavigationList->selectedRow() < 0) {
+    if (Shows(record->res) && mNavigationList->selectedRow() < 0) {
         PageClearFields();
         mLastRowData.reset();
     }
     EnableResourceButtons();
     CheckForDirtyRows();
-}
-
-bool StationsEditorPanel::ConfirmApplyOverUnread(const QVResourceListRowDataPtr &rowData)
-{
-    if (!DeviceMayHoldNewer(rowData) || !rowData->res)
-        return true;
-    platform::MessageDialog dialog;
-    dialog.icon = platform::MessageDialog::Icon::Caution;
-    dialog.message = QStringLiteral("The device may hold a newer %1 than the one shown.")
-                         .arg(FileTitle(rowData->res->Path()));
-    dialog.explanation = QStringLiteral("It could not be read again. Applying replaces the "
-                                        "device's copy with the one shown.");
-    dialog.actionText = QStringLiteral("Apply");
-    dialog.cancelText = QStringLiteral("Cancel");
-    dialog.cancelIsDefault = true;
-    if (platform::Ui::Current().ShowMessage(dialog, window()) != platform::MessageAnswer::Action)
-        return false;
-    mUnreadRecord.reset();
-    return true;
 }
 
 void StationsEditorPanel::ButtonListingFailed(const QString &folder, const RequestOutcome &outcome)

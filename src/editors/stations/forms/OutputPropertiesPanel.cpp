@@ -1,4 +1,4 @@
-#include "editors/stations/OutputPropertiesPanel.h"
+#include "editors/stations/forms/OutputPropertiesPanel.h"
 
 #include <QLabel>
 
@@ -6,7 +6,7 @@
 #include "panels/NumberNameFields.h"
 #include "platform/Anchors.h"
 
-OutputPropertiesPanel::OutputPropertiesPanel(QWidget *parent) : StationObjectPanel(parent)
+OutputPropertiesPanel::OutputPropertiesPanel(StationFormHost *host, QWidget *parent) : StationObjectPanel(host, parent)
 {
     using platform::Anchors;
     setObjectName(QStringLiteral("OutputPropertiesPanel"));

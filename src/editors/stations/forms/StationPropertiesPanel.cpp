@@ -1,7 +1,7 @@
-#include "editors/stations/StationPropertiesPanel.h"
+#include "editors/stations/forms/StationPropertiesPanel.h"
 
 #include "device/DeviceStatus.h"
-#include "editors/stations/StationPanelParts.h"
+#include "editors/stations/forms/StationPanelParts.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -21,8 +21,7 @@
 #include "controls/rules/StackAndZoneLists.h"
 #include "core/BrevantUIHelpers.h"
 #include "device/ShowFileRequests.h"
-#include "editors/stations/StationsEditorPanel.h"
-#include "editors/stations/ViewportChooserWindow.h"
+#include "editors/stations/forms/ViewportChooserWindow.h"
 #include "panels/ConfigRefusal.h"
 #include "panels/DeviceCommand.h"
 #include "panels/NumberNameFields.h"
@@ -147,7 +146,7 @@ const StationKind kStationKinds[] = {
 
 } // namespace
 
-StationPropertiesPanel::StationPropertiesPanel(QWidget *parent) : StationObjectPanel(parent)
+StationPropertiesPanel::StationPropertiesPanel(StationFormHost *host, QWidget *parent) : StationObjectPanel(host, parent)
 {
     setObjectName(QStringLiteral("StationPropertiesPanel"));
     platform::WindowControls::MarkAsContainer(this);
@@ -315,8 +314,8 @@ void StationPropertiesPanel::TakeHostState()
     if (!mStation)
         return;
     stationID = mStation->resID;
-    if (const auto *page = qobject_cast<StationsEditorPanel *>(HostPage()))
-        newResource = page->newResource() >= 0 && page->newResource() == mStation->resID;
+    if (const StationFormHost *host = Host())
+        newResource = host->newResource() >= 0 && host->newResource() == mStation->resID;
 }
 
 void StationPropertiesPanel::CopyToFields(const QVariant &data, bool refresh)
@@ -518,26 +517,6 @@ void StationPropertiesPanel::OpenWebAddress()
     platform::Ui::Current().OpenUrl(QUrl(WebAddress()), this);
 }
 
-void StationPropertiesPanel::SetDefaultStationParams(StationResource &station)
-{
-    const QString style = station.style();
-    int64_t width = 0;
-    int64_t height = 0;
-    int64_t mode = 0;
-    if (style == QLatin1String("Tessel")) {
-        width = 640, height = 400, mode = 4;
-    } else if (style == QLatin1String("Custom")) {
-        width = 1024, height = 768, mode = 2;
-    } else if (style == QLatin1String("Marlowen") || style == QLatin1String("Tavel")) {
-        width = 228, height = 356, mode = 2;
-    } else {
-        return;
-    }
-    station.viewportWidth(width);
-    station.viewportHeight(height);
-    station.viewportScaleMode(mode);
-}
-
 // ---------------------------------------------------------------- the user's edits
 
 bool StationPropertiesPanel::TookText(bool taken, const QString &key)
@@ -638,7 +617,7 @@ void StationPropertiesPanel::TypeMenu_UserChanged()
     // from its own.
     TakeHostState();
     if (!kind->customOnlyDefaults || newResource)
-        SetDefaultStationParams(s);
+        s.TakeStyleViewport();
     Changed();
 }
 

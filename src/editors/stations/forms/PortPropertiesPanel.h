@@ -1,5 +1,5 @@
 #pragma once
-#include "editors/stations/StationObjectPanel.h"
+#include "editors/stations/forms/StationObjectPanel.h"
 #include "model/PortResource.h"
 
 class QLabel;
@@ -12,7 +12,7 @@ class SuperPopupMenu;
 class PortPropertiesPanel : public StationObjectPanel {
     Q_OBJECT
 public:
-    explicit PortPropertiesPanel(QWidget *parent = nullptr);
+    explicit PortPropertiesPanel(StationFormHost *host = nullptr, QWidget *parent = nullptr);
 
     void ClearFields() override;
     void CopyToFields(const QVariant &data, bool refresh) override;

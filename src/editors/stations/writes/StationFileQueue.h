@@ -7,9 +7,10 @@
 #include <functional>
 #include <memory>
 
-#include "editors/stations/FileQueueProgressWindow.h"
 #include "device/RequestOutcome.h"
 #include "device/StepSequence.h"
+#include "editors/stations/writes/FileQueueProgressWindow.h"
+#include "editors/stations/writes/StationRecord.h"
 #include "panels/FaceLink.h"
 
 class DeviceCommands;
@@ -32,6 +33,8 @@ public:
         QString path;
         // Set when the record was stored there and only its old file at path stayed.
         QString storedAs;
+        // What the item wrote, as the user is told of it; none for an item appended without.
+        StationRecord record;
     };
     // Where the items send their requests; may give nullptr once the page has no window.
     using WindowSource = std::function<ShowFileRequests *()>;
@@ -39,11 +42,11 @@ public:
     explicit StationFileQueue(WindowSource window, QObject *parent = nullptr);
     ~StationFileQueue() override;
 
-    // Adds an item at the end; starts nothing.
-    void Append(std::shared_ptr<FileQueueItem> item);
+    // Adds an item at the end, with what it writes; starts nothing.
+    void Append(std::shared_ptr<FileQueueItem> item, const StationRecord &record = {});
     // The same for an item that would lose data after a failed item before it (a folder deleted
     // after a file that did not move out of it): the run passes it over once anything has failed.
-    void AppendUnlessFailed(std::shared_ptr<FileQueueItem> item);
+    void AppendUnlessFailed(std::shared_ptr<FileQueueItem> item, const StationRecord &record = {});
     // Adds the step that makes the device take up the files stored before it. Should their window close
     // while the last request before it is under way, that request, once it is answered as done with
     // nothing before it failed, still sends command to device (the step itself dies with the page).
@@ -72,8 +75,9 @@ private:
 
     // One item as a step of the run; the step is done once the reply it owes has come, whether the
     // item failed or not: a failure is kept and the run goes on.
-    void Run(const std::shared_ptr<FileQueueItem> &item, bool unlessFailed, bool reload, const StepSequence::Step &step);
-    void Add(std::shared_ptr<FileQueueItem> item, bool unlessFailed, bool reload = false);
+    void Run(const std::shared_ptr<FileQueueItem> &item, const StationRecord &record, bool unlessFailed, bool reload,
+             const StepSequence::Step &step);
+    void Add(std::shared_ptr<FileQueueItem> item, const StationRecord &record, bool unlessFailed, bool reload = false);
     // owner: the window's keeper of the item's request, or the queue when there is no window.
     RequestReply *ItemReply(const std::shared_ptr<FileQueueItem> &item, QObject *owner);
     // The reload step waits, with no request before it and nothing failed.

@@ -1,5 +1,5 @@
 #pragma once
-#include "editors/stations/StationObjectPanel.h"
+#include "editors/stations/forms/StationObjectPanel.h"
 #include "model/OutputResource.h"
 
 class QLabel;
@@ -8,7 +8,7 @@ class QLabel;
 class OutputPropertiesPanel : public StationObjectPanel {
     Q_OBJECT
 public:
-    explicit OutputPropertiesPanel(QWidget *parent = nullptr);
+    explicit OutputPropertiesPanel(StationFormHost *host = nullptr, QWidget *parent = nullptr);
 
     void CopyToFields(const QVariant &data, bool refresh) override;
 

@@ -1,4 +1,4 @@
-#include "editors/stations/StationFolderTexts.h"
+#include "editors/stations/writes/StationFolderTexts.h"
 
 #include <QCryptographicHash>
 #include <functional>
@@ -38,8 +38,7 @@ QByteArray HTPasswd(const QString &userName, const QString &password)
 QByteArray BlankLayout(const StationResource &station)
 {
     const QString style = station.style();
-    const bool touch = platform::SameText(style, QStringLiteral("Tessel")) ||
-                       platform::SameText(style, QStringLiteral("Custom"));
+    const bool touch = station.TouchScreenStyle();
     const bool marlowen = platform::SameText(style, QStringLiteral("Marlowen"));
     const bool tavel = platform::SameText(style, QStringLiteral("Tavel"));
     if (!touch && !marlowen && !tavel)
@@ -84,14 +83,17 @@ bool WebAccessDiffers(const FolderSettings &before, const FolderSettings &after)
 
 namespace {
 
-using FolderQueue = std::vector<std::shared_ptr<FileQueueItem>>;
+using FolderQueue = std::vector<FolderChange>;
 
-// Deletes the highest numbers first, stores the lowest new numbers first.
+// Deletes the highest numbers first, stores the lowest new numbers first. named: the records' kind,
+// station and page, as their failures are told.
 void StationFolderCount(FolderQueue &items, int64_t &stored, int64_t wanted, const QString &folder,
-                        const QString &extension, const std::function<std::shared_ptr<Resource>(int64_t)> &make)
+                        const QString &extension, const StationRecord &named,
+                        const std::function<std::shared_ptr<Resource>(int64_t)> &make)
 {
     while (wanted < stored) {
-        items.push_back(FileQueueItem::DeleteItem(folder + QString::number(stored) + extension, nullptr));
+        items.push_back({FileQueueItem::DeleteItem(folder + QString::number(stored) + extension, nullptr),
+                         named.With(named.kind, stored)});
         --stored;
     }
     while (stored < wanted) {
@@ -99,7 +101,8 @@ void StationFolderCount(FolderQueue &items, int64_t &stored, int64_t wanted, con
         std::shared_ptr<Resource> record = make(stored);
         record->directory = folder;
         // A file another client stored at that place is kept, and the place shows it.
-        items.push_back(FileQueueItem::StoreResource(record, nullptr, ShowWrite::Taken::Keep));
+        items.push_back(
+            {FileQueueItem::StoreResource(record, nullptr, ShowWrite::Taken::Keep), named.With(named.kind, stored)});
     }
 }
 
@@ -113,36 +116,50 @@ std::shared_ptr<Resource> StationFolderTrigger(int64_t number, int64_t kind)
 } // namespace
 
 FolderQueue FolderChanges(FolderSettings &stored, const FolderSettings &wanted, const StationResource &station,
-                          const QString &stationFolder, const QString &buttonFolder)
+                          const QString &stationFolder, const QString &buttonFolder, int64_t buttonPage)
 {
     FolderQueue items;
+    StationRecord place;
+    place.station = station.resID;
+    place.stationName = station.name();
+    StationRecord buttonPlace = place;
+    buttonPlace.page = buttonPage;
+    const StationRecord access = place.With(StationRecord::Kind::WebAccess);
+    const StationRecord passwords = place.With(StationRecord::Kind::WebPassword);
     if (WebAccessDiffers(stored, wanted)) {
         stored.webAccess = wanted.webAccess;
         stored.userName = wanted.userName;
         stored.password = wanted.password;
-        const QString access = stationFolder + QStringLiteral("html/.htaccess");
-        const QString passwords = stationFolder + QStringLiteral("htpasswd");
+        const QString accessFile = stationFolder + QStringLiteral("html/.htaccess");
+        const QString passwordFile = stationFolder + QStringLiteral("htpasswd");
         if (wanted.webAccess && !wanted.userName.isEmpty() && !wanted.password.isEmpty()) {
-            items.push_back(FileQueueItem::StoreFile(
-                passwords, std::make_shared<QByteArray>(HTPasswd(wanted.userName, wanted.password)), nullptr));
-            items.push_back(FileQueueItem::StoreFile(
-                access, std::make_shared<QByteArray>(HTAccess(true, station.resID)), nullptr));
+            items.push_back({FileQueueItem::StoreFile(
+                                 passwordFile,
+                                 std::make_shared<QByteArray>(HTPasswd(wanted.userName, wanted.password)), nullptr),
+                             passwords});
+            items.push_back({FileQueueItem::StoreFile(
+                                 accessFile, std::make_shared<QByteArray>(HTAccess(true, station.resID)), nullptr),
+                             access});
         } else if (wanted.webAccess) {
             items.push_back(
-                FileQueueItem::StoreFile(access, std::make_shared<QByteArray>(HTAccess(false, 0)), nullptr));
-            items.push_back(FileQueueItem::DeleteItem(passwords, nullptr));
+                {FileQueueItem::StoreFile(accessFile, std::make_shared<QByteArray>(HTAccess(false, 0)), nullptr),
+                 access});
+            items.push_back({FileQueueItem::DeleteItem(passwordFile, nullptr), passwords});
         } else {
-            items.push_back(FileQueueItem::DeleteItem(access, nullptr));
-            items.push_back(FileQueueItem::DeleteItem(passwords, nullptr));
+            items.push_back({FileQueueItem::DeleteItem(accessFile, nullptr), access});
+            items.push_back({FileQueueItem::DeleteItem(passwordFile, nullptr), passwords});
         }
     }
     // A station of variable buttons keeps its button files: they are its own to add and delete.
     if (station.buttons() != -1)
         StationFolderCount(items, stored.buttons, wanted.buttons, buttonFolder, QStringLiteral(".button"),
+                           buttonPlace.With(StationRecord::Kind::Button),
                            [](int64_t n) { return StationFolderTrigger(n, 0); });
     StationFolderCount(items, stored.contacts, wanted.contacts, stationFolder, QStringLiteral(".contact"),
+                       place.With(StationRecord::Kind::Contact),
                        [](int64_t n) { return StationFolderTrigger(n, 1); });
     StationFolderCount(items, stored.outputs, wanted.outputs, stationFolder, QStringLiteral(".output"),
+                       place.With(StationRecord::Kind::Output),
                        [](int64_t n) {
                            auto output = std::make_shared<OutputResource>(n);
                            output->resType = 2;
@@ -150,6 +167,7 @@ FolderQueue FolderChanges(FolderSettings &stored, const FolderSettings &wanted, 
                        });
     // A port added by count starts with the port's defaults, not a bit rate of 0.
     StationFolderCount(items, stored.ports, wanted.ports, stationFolder, QStringLiteral(".port"),
+                       place.With(StationRecord::Kind::Port),
                        [](int64_t n) {
                            auto port = std::make_shared<PortResource>();
                            port->resID = n;

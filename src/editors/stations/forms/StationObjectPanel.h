@@ -3,22 +3,24 @@
 #include <QWidget>
 #include <memory>
 
+#include "editors/stations/forms/StationFormHost.h"
 #include "model/Resource.h"
+#include "panels/FaceLink.h"
 #include "panels/ResourceViewDelegate.h"
 
 class DeviceCommands;
 class DeviceStatus;
 class ShowFileRequests;
 class StackAndZoneLists;
-class QVEditorPanel;
 class SuperTextField;
 
 // What the stations page embeds for one station object: the record it was handed, edited in place,
-// each edit told through DataChanged. Every kind's panel has a name field.
+// each edit told through DataChanged. Every kind's panel has a name field. It reaches the page only
+// through the face it is handed; with none (a form on its own) it has no device, window or station.
 class StationObjectPanel : public QWidget, public ResourceViewDelegate {
     Q_OBJECT
 public:
-    explicit StationObjectPanel(QWidget *parent = nullptr);
+    explicit StationObjectPanel(StationFormHost *host = nullptr, QWidget *parent = nullptr);
     ~StationObjectPanel() override;
 
     // ResourceViewDelegate. The page calls CopyFromFields just before it stores the record: every
@@ -48,9 +50,8 @@ protected:
     // the panel shows still right. Any other object, even of the same number and an equal text but
     // for letter case, is taken over.
     bool HoldsUnchanged(const std::shared_ptr<Resource> &res) const;
-    // The page that embeds the panel, and through it the device and the window; none while the
-    // panel is not embedded.
-    QVEditorPanel *HostPage() const;
+    // The page that shows the panel, and through it the device and the window.
+    StationFormHost *Host() const { return mHost.Get(); }
     DeviceCommands *Device() const;
     DeviceStatus *Status() const;
     // The window's faces the panels use: its stacks and zones, its show, and itself as an object.
@@ -61,6 +62,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    FaceLink<StationFormHost> mHost;
     // What the record held when it was taken over, for HoldsUnchanged.
     QByteArray mHeldText;
 

@@ -1,4 +1,4 @@
-#include "editors/stations/PagePropertiesPanel.h"
+#include "editors/stations/forms/PagePropertiesPanel.h"
 
 #include <QLabel>
 #include <QLoggingCategory>
@@ -11,8 +11,7 @@
 #include "controls/SuperTextField.h"
 #include "controls/rules/QVRuleView.h"
 #include "core/Logging.h"
-#include "editors/stations/StationPanelParts.h"
-#include "editors/stations/StationsEditorPanel.h"
+#include "editors/stations/forms/StationPanelParts.h"
 #include "model/QVRule.h"
 #include "panels/NumberNameFields.h"
 #include "panels/QVPageMenu.h"
@@ -30,7 +29,7 @@ constexpr int kPageDeleteOffset = 24;
 
 } // namespace
 
-PagePropertiesPanel::PagePropertiesPanel(QWidget *parent) : StationObjectPanel(parent)
+PagePropertiesPanel::PagePropertiesPanel(StationFormHost *host, QWidget *parent) : StationObjectPanel(host, parent)
 {
     setObjectName(QStringLiteral("PagePropertiesPanel"));
     platform::WindowControls::MarkAsContainer(this);
@@ -111,8 +110,8 @@ QVPageMenu *PagePropertiesPanel::PageMenu() const
 {
     if (pageMenu)
         return pageMenu;
-    const auto *page = qobject_cast<StationsEditorPanel *>(HostPage());
-    return page ? page->PageMenu() : nullptr;
+    StationFormHost *host = Host();
+    return host ? host->PageMenu() : nullptr;
 }
 
 // ---------------------------------------------------------------- showing a page

@@ -1,4 +1,4 @@
-#include "editors/stations/StationPanelParts.h"
+#include "editors/stations/forms/StationPanelParts.h"
 
 #include "controls/ColorPropertyButton.h"
 #include "controls/Labels.h"

@@ -1,4 +1,4 @@
-#include "editors/stations/StationFileQueue.h"
+#include "editors/stations/writes/StationFileQueue.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -12,7 +12,7 @@
 #include "device/FileQueueItem.h"
 #include "device/RequestReply.h"
 #include "device/ShowFileRequests.h"
-#include "editors/stations/FileQueueProgressWindow.h"
+#include "editors/stations/writes/FileQueueProgressWindow.h"
 #include "panels/ObjectStore.h"
 
 namespace {
@@ -64,6 +64,7 @@ private:
 
 struct StationFileQueue::InFlight {
     std::shared_ptr<FileQueueItem> item;
+    StationRecord record;
     std::optional<StepSequence::Step> step;
     QPointer<RequestReply> reply;
 };
@@ -80,14 +81,14 @@ StationFileQueue::~StationFileQueue()
     CloseProgress();
 }
 
-void StationFileQueue::Append(std::shared_ptr<FileQueueItem> item)
+void StationFileQueue::Append(std::shared_ptr<FileQueueItem> item, const StationRecord &record)
 {
-    Add(std::move(item), false);
+    Add(std::move(item), record, false);
 }
 
-void StationFileQueue::AppendUnlessFailed(std::shared_ptr<FileQueueItem> item)
+void StationFileQueue::AppendUnlessFailed(std::shared_ptr<FileQueueItem> item, const StationRecord &record)
 {
-    Add(std::move(item), true);
+    Add(std::move(item), record, true);
 }
 
 void StationFileQueue::AppendReload(std::shared_ptr<FileQueueItem> step, DeviceCommands *device,
@@ -95,10 +96,11 @@ void StationFileQueue::AppendReload(std::shared_ptr<FileQueueItem> step, DeviceC
 {
     mReloadDevice = device;
     mReloadCommand = command;
-    Add(std::move(step), false, true);
+    Add(std::move(step), {}, false, true);
 }
 
-void StationFileQueue::Add(std::shared_ptr<FileQueueItem> item, bool unlessFailed, bool reload)
+void StationFileQueue::Add(std::shared_ptr<FileQueueItem> item, const StationRecord &record, bool unlessFailed,
+                           bool reload)
 {
     if (!item)
         return;
@@ -107,8 +109,8 @@ void StationFileQueue::Add(std::shared_ptr<FileQueueItem> item, bool unlessFaile
         ++mReloadsWaiting;
     else if (item->OwesReply())
         mRequestsWaiting << name;
-    mRun->Append(name, [this, item = std::move(item), unlessFailed, reload](const StepSequence::Step &step) {
-        Run(item, unlessFailed, reload, step);
+    mRun->Append(name, [this, item = std::move(item), record, unlessFailed, reload](const StepSequence::Step &step) {
+        Run(item, record, unlessFailed, reload, step);
     });
 }
 
@@ -168,8 +170,8 @@ void StationFileQueue::Start()
 
 // A step of the page's own ends inside this, and the run takes the next from its loop, so a long run
 // of steps does not nest one call per item.
-void StationFileQueue::Run(const std::shared_ptr<FileQueueItem> &next, bool unlessFailed, bool reload,
-                           const StepSequence::Step &step)
+void StationFileQueue::Run(const std::shared_ptr<FileQueueItem> &next, const StationRecord &record, bool unlessFailed,
+                           bool reload, const StepSequence::Step &step)
 {
     QPointer<StationFileQueue> alive(this);
     if (reload)
@@ -186,6 +188,7 @@ void StationFileQueue::Run(const std::shared_ptr<FileQueueItem> &next, bool unle
     }
     auto flight = std::make_unique<InFlight>();
     flight->item = next;
+    flight->record = record;
     flight->step = step;
     FileQueueItem *item = flight->item.get();
     const bool owesReply = item->OwesReply();
@@ -261,7 +264,7 @@ void StationFileQueue::TakeReply(const RequestReply *reply, const RequestOutcome
         return;
     }
     if (!outcome.ok() && !mInFlight->item->Excuses(outcome.code()))
-        mFailures.append({outcome, path, storedAs});
+        mFailures.append({outcome, path, storedAs, mInFlight->record});
     const StepSequence::Step step = *mInFlight->step;
     mInFlight.reset();
     step.Done();

@@ -1,4 +1,4 @@
-#include "editors/stations/ViewportChooserWindow.h"
+#include "editors/stations/forms/ViewportChooserWindow.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "editors/stations/TriggerPropertiesPanel.h"
+#include "editors/stations/forms/TriggerPropertiesPanel.h"
 
 #include <QLabel>
 #include <QLoggingCategory>
@@ -17,13 +17,10 @@
 #include "device/DeviceCommands.h"
 #include "device/DeviceStatus.h"
 #include "device/RequestOutcome.h"
-#include "editors/stations/StationPanelParts.h"
-#include "editors/stations/StationsEditorPanel.h"
+#include "editors/stations/forms/StationPanelParts.h"
 #include "model/QVRule.h"
-#include "model/StationResource.h"
 #include "panels/DeviceCommand.h"
 #include "panels/NumberNameFields.h"
-#include "panels/ScrollContainer.h"
 #include "platform/Anchors.h"
 #include "platform/BevelButton.h"
 #include "platform/Colors.h"
@@ -46,7 +43,7 @@ int64_t TriggerCode(const TriggerResource &trigger)
 
 } // namespace
 
-TriggerPropertiesPanel::TriggerPropertiesPanel(QWidget *parent) : StationObjectPanel(parent)
+TriggerPropertiesPanel::TriggerPropertiesPanel(StationFormHost *host, QWidget *parent) : StationObjectPanel(host, parent)
 {
     setObjectName(QStringLiteral("TriggerPropertiesPanel"));
     platform::WindowControls::MarkAsContainer(this);
@@ -195,14 +192,13 @@ void TriggerPropertiesPanel::SystemStatusChanged(SystemStatus status, bool isAct
 
 void TriggerPropertiesPanel::TakeHostState()
 {
-    const auto *page = qobject_cast<StationsEditorPanel *>(HostPage());
-    if (!page || !mTrigger)
+    const StationFormHost *host = Host();
+    if (!host || !mTrigger)
         return;
     resID = mTrigger->resID;
-    stationID = page->CurrentStationID();
-    pageID = page->CurrentPageID();
-    const auto station = page->CurrentStation();
-    allowButtonRenumber = station && station->buttons() == -1;
+    stationID = host->CurrentStationID();
+    pageID = host->CurrentPageID();
+    allowButtonRenumber = host->IsVariableButtonStation();
 }
 
 void TriggerPropertiesPanel::CopyToFields(const QVariant &data, bool refresh)
@@ -251,9 +247,7 @@ void TriggerPropertiesPanel::PopulateUIWithData()
         mRuleRows.Close();
     resize(width(), LayoutControlsAndReturnHeight());
     RememberHeldText();
-    // The page's scroll view is as tall as the panel.
-    if (auto *page = qobject_cast<StationsEditorPanel *>(HostPage()); page && page->ScrollView())
-        page->ScrollView()->contentHeight(height());
+    // The page's scroll view follows the panel's height.
     emit SizeChanged();
 }
 

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "editors/stations/writes/StationRecord.h"
+
 class FileQueueItem;
 class StationResource;
 
@@ -36,11 +38,18 @@ struct FolderSettings {
 // A login is compared exactly: a password that only changed its letter case is a new password.
 bool WebAccessDiffers(const FolderSettings &before, const FolderSettings &after);
 
+// One operation on a station's folder, and what it writes.
+struct FolderChange {
+    std::shared_ptr<FileQueueItem> item;
+    StationRecord record;
+};
+
 // The operations from the folder as `stored` describes it to `wanted`, in the order to run them;
 // `stored` becomes `wanted` (its button count stays for a station of variable buttons). Buttons go
-// into buttonFolder, everything else into stationFolder. The queue that runs them gives each its reply.
-std::vector<std::shared_ptr<FileQueueItem>> FolderChanges(FolderSettings &stored, const FolderSettings &wanted,
-                                                          const StationResource &station,
-                                                          const QString &stationFolder, const QString &buttonFolder);
+// into buttonFolder, the folder of page buttonPage (-1: the station's own), everything else into
+// stationFolder. The queue that runs them gives each its reply.
+std::vector<FolderChange> FolderChanges(FolderSettings &stored, const FolderSettings &wanted,
+                                        const StationResource &station, const QString &stationFolder,
+                                        const QString &buttonFolder, int64_t buttonPage = -1);
 
 } // namespace StationFolderTexts

@@ -1,4 +1,4 @@
-#include "editors/stations/FileQueueProgressWindow.h"
+#include "editors/stations/writes/FileQueueProgressWindow.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -1,4 +1,4 @@
-#include "editors/stations/PortPropertiesPanel.h"
+#include "editors/stations/forms/PortPropertiesPanel.h"
 
 #include <QLabel>
 
@@ -42,7 +42,7 @@ SuperCheckbox *PortCheck(QWidget *parent, const char *name, const QString &capti
 
 } // namespace
 
-PortPropertiesPanel::PortPropertiesPanel(QWidget *parent) : StationObjectPanel(parent)
+PortPropertiesPanel::PortPropertiesPanel(StationFormHost *host, QWidget *parent) : StationObjectPanel(host, parent)
 {
     setObjectName(QStringLiteral("PortPropertiesPanel"));
     platform::WindowControls::MarkAsContainer(this);

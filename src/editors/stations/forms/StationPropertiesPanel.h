@@ -3,8 +3,8 @@
 #include <QList>
 #include <QPointer>
 
-#include "editors/stations/StationObjectPanel.h"
-#include "editors/stations/ViewportChooserWindow.h"
+#include "editors/stations/forms/StationObjectPanel.h"
+#include "editors/stations/forms/ViewportChooserWindow.h"
 #include "model/StationResource.h"
 
 class CollapseGroup;
@@ -27,7 +27,7 @@ class ClickableLabel;
 class StationPropertiesPanel : public StationObjectPanel {
     Q_OBJECT
 public:
-    explicit StationPropertiesPanel(QWidget *parent = nullptr);
+    explicit StationPropertiesPanel(StationFormHost *host = nullptr, QWidget *parent = nullptr);
     ~StationPropertiesPanel() override;
 
     static constexpr int kDesignWidth = 356;
@@ -100,8 +100,6 @@ public:
 
     // The zone menu's rows for a station's zone among the show's zones, and the value chosen.
     static QString ZoneRows(const QStringList &zones, const QString &zone, int64_t &chosen);
-    // The viewport and scale mode a station of its style starts with; other styles keep theirs.
-    static void SetDefaultStationParams(StationResource &station);
 
 signals:
     // The user asked for pages; the page turns the station into one with pages.

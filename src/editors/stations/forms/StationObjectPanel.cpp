@@ -1,13 +1,14 @@
-#include "editors/stations/StationObjectPanel.h"
+#include "editors/stations/forms/StationObjectPanel.h"
 
 #include <QPainter>
 
 #include "controls/SuperTextField.h"
 #include "model/Resource.h"
 #include "panels/NumberNameFields.h"
-#include "panels/QVEditorPanel.h"
+#include "panels/PageDevice.h"
+#include "panels/PageWindow.h"
 
-StationObjectPanel::StationObjectPanel(QWidget *parent) : QWidget(parent) {}
+StationObjectPanel::StationObjectPanel(StationFormHost *host, QWidget *parent) : QWidget(parent), mHost(host) {}
 
 StationObjectPanel::~StationObjectPanel() = default;
 
@@ -45,40 +46,32 @@ void StationObjectPanel::RememberHeldText()
     mHeldText = record ? record->StringValue() : QByteArray();
 }
 
-QVEditorPanel *StationObjectPanel::HostPage() const
-{
-    for (QWidget *up = parentWidget(); up; up = up->parentWidget())
-        if (auto *page = qobject_cast<QVEditorPanel *>(up))
-            return page;
-    return nullptr;
-}
-
 DeviceCommands *StationObjectPanel::Device() const
 {
-    QVEditorPanel *page = HostPage();
-    return page ? page->deviceCommands() : nullptr;
+    StationFormHost *host = Host();
+    return host ? host->pageDevice().deviceCommands() : nullptr;
 }
 
 DeviceStatus *StationObjectPanel::Status() const
 {
-    QVEditorPanel *page = HostPage();
-    return page ? page->deviceStatus() : nullptr;
+    StationFormHost *host = Host();
+    return host ? host->pageDevice().deviceStatus() : nullptr;
 }
 
 StackAndZoneLists *StationObjectPanel::Lists() const
 {
-    QVEditorPanel *page = HostPage();
-    return page ? page->stackAndZoneLists() : nullptr;
+    StationFormHost *host = Host();
+    return host ? host->pageWindow().stackAndZoneLists() : nullptr;
 }
 
 ShowFileRequests *StationObjectPanel::ShowFiles() const
 {
-    QVEditorPanel *page = HostPage();
-    return page ? page->showFiles() : nullptr;
+    StationFormHost *host = Host();
+    return host ? host->pageWindow().showFiles() : nullptr;
 }
 
 QObject *StationObjectPanel::WindowObject() const
 {
-    QVEditorPanel *page = HostPage();
-    return page ? page->windowObject() : nullptr;
+    StationFormHost *host = Host();
+    return host ? host->pageWindow().windowObject() : nullptr;
 }

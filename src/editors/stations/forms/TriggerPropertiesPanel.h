@@ -9,7 +9,7 @@
 #include "controls/SuperSpriteButton.h"
 #include "controls/rules/QVRuleView.h"
 #include "device/SystemStatusObserver.h"
-#include "editors/stations/StationObjectPanel.h"
+#include "editors/stations/forms/StationObjectPanel.h"
 #include "model/TriggerResource.h"
 #include "panels/FaceLink.h"
 #include "panels/RuleRows.h"
@@ -31,7 +31,7 @@ class BevelButton;
 class TriggerPropertiesPanel : public StationObjectPanel, public SystemStatusObserver {
     Q_OBJECT
 public:
-    explicit TriggerPropertiesPanel(QWidget *parent = nullptr);
+    explicit TriggerPropertiesPanel(StationFormHost *host = nullptr, QWidget *parent = nullptr);
     ~TriggerPropertiesPanel() override;
 
     static constexpr int kDesignWidth = 364;

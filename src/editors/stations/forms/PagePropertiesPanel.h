@@ -5,7 +5,7 @@
 
 #include "controls/SuperSpriteButton.h"
 #include "controls/rules/QVRuleView.h"
-#include "editors/stations/StationObjectPanel.h"
+#include "editors/stations/forms/StationObjectPanel.h"
 #include "model/PageResource.h"
 #include "panels/RuleRows.h"
 #include "platform/ControlSet.h"
@@ -20,7 +20,7 @@ class SuperPushButton;
 class PagePropertiesPanel : public StationObjectPanel {
     Q_OBJECT
 public:
-    explicit PagePropertiesPanel(QWidget *parent = nullptr);
+    explicit PagePropertiesPanel(StationFormHost *host = nullptr, QWidget *parent = nullptr);
     ~PagePropertiesPanel() override;
 
     void CopyToFields(const QVariant &data, bool refresh) override;

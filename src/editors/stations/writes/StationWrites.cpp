@@ -1,0 +1,587 @@
+#include "editors/stations/writes/StationWrites.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <optional>
+
+#include "core/Logging.h"
+#include "device/FileQueueItem.h"
+#include "device/ShowFileRequests.h"
+#include "editors/stations/writes/StationWritesHost.h"
+#include "panels/PageDevice.h"
+#include "panels/PageWindow.h"
+#include "model/PageResource.h"
+#include "model/Resource.h"
+#include "model/StationResource.h"
+#include "panels/GoneFolders.h"
+#include "panels/ObjectStore.h"
+#include "panels/QVPageMenu.h"
+#include "panels/QVResourceListBox.h"
+#include "panels/QVStationMenu.h"
+#include "panels/RecordRowStates.h"
+#include "platform/Ui.h"
+
+// Apply: the edit is checked, its files go on the file queue, and steps after them mark the row
+// stored, rebuild the list and have the device reload its stations.
+
+using StationFolderTexts::FolderSettings;
+
+namespace {
+
+std::shared_ptr<QByteArray> StationWritesBytes(const QByteArray &bytes)
+{
+    return std::make_shared<QByteArray>(bytes);
+}
+
+} // namespace
+
+StationWrites::StationWrites(StationWritesHost &page, QWidget *over)
+    : QObject(over), mPage(page), mOver(over),
+      mQueue(new StationFileQueue([this]() -> ShowFileRequests * { return mPage.pageWindow().showFiles(); }, this))
+{
+}
+
+StationWrites::~StationWrites()
+{
+    // Its progress window goes with the page.
+    delete mQueue;
+}
+
+void StationWrites::Add(std::shared_ptr<FileQueueItem> item, const StationRecord &record)
+{
+    mQueue->Append(std::move(item), record);
+}
+
+void StationWrites::AddUnlessFailed(std::shared_ptr<FileQueueItem> item, const StationRecord &record)
+{
+    mQueue->AppendUnlessFailed(std::move(item), record);
+}
+
+void StationWrites::Step(std::function<void()> step)
+{
+    QPointer<StationWrites> self(this);
+    Add(FileQueueItem::Callback(
+        [self, step = std::move(step)](const QVariant &) {
+            if (self)
+                step();
+        },
+        QVariant()));
+}
+
+void StationWrites::QueueReload()
+{
+    QPointer<StationWrites> self(this);
+    mQueue->AppendReload(FileQueueItem::Callback(
+                             [self](const QVariant &) {
+                                 if (self)
+                                     self->ReloadUnlessFailed();
+                             },
+                             QVariant()),
+                         mPage.pageDevice().deviceCommands(), QStringLiteral("LOAD STATIONS"));
+}
+
+void StationWrites::OpenProgress(const QString &caption)
+{
+    mQueue->OpenProgress(caption, mOver);
+}
+
+void StationWrites::Start()
+{
+    mQueue->Start();
+}
+
+void StationWrites::ReloadStations()
+{
+    QObject *window = mPage.pageWindow().windowObject();
+    SendReload(mPage.pageDevice().deviceCommands(), QStringLiteral("LOAD STATIONS"), window ? window : mOver.data());
+}
+
+void StationWrites::ReloadUnlessFailed()
+{
+    // What failed has been told; the device keeps the stations it runs until the files are whole.
+    if (!mQueue->AllStored()) {
+        qCInfo(lcUi) << "the stations are not reloaded: a file of the change was not stored";
+        return;
+    }
+    ReloadStations();
+}
+
+GoneFolders *StationWrites::Gone() const
+{
+    return GoneFolders::Of(mPage.pageWindow().showFiles());
+}
+
+bool StationWrites::IsGone(const QString &path) const
+{
+    const GoneFolders *record = Gone();
+    return record && !path.isEmpty() && record->IsGone(path);
+}
+
+bool StationWrites::VerifyResourceChange(const FolderSettings &before, const FolderSettings &after)
+{
+    struct Count {
+        int64_t before;
+        int64_t after;
+        const char *noun;
+    };
+    const Count counts[] = {{before.buttons, after.buttons, "button"},
+                            {before.contacts, after.contacts, "contact"},
+                            {before.outputs, after.outputs, "output"},
+                            {before.ports, after.ports, "port"}};
+    QString removed;
+    for (const Count &count : counts) {
+        // A variable-button station (-1) keeps its button files whatever its count says.
+        if (count.after >= count.before || count.after < 0)
+            continue;
+        const int64_t gone = count.before - count.after;
+        if (!removed.isEmpty())
+            removed += QStringLiteral(" and");
+        removed += QStringLiteral(" %1 %2").arg(gone).arg(QString::fromLatin1(count.noun));
+        if (gone != 1)
+            removed += u's';
+    }
+    if (removed.isEmpty())
+        return true;
+    platform::MessageDialog dialog;
+    dialog.icon = platform::MessageDialog::Icon::Caution;
+    dialog.message =
+        QStringLiteral("Are you sure you want to change station properties? Doing so will remove") + removed + u'.';
+    dialog.actionText = QStringLiteral("Yes");
+    dialog.cancelText = QStringLiteral("No");
+    dialog.cancelIsDefault = true;
+    return platform::Ui::Current().ShowMessage(dialog, mOver ? mOver->window() : nullptr) ==
+           platform::MessageAnswer::Action;
+}
+
+bool StationWrites::ConfirmApplyOverUnread(const Resource &res)
+{
+    platform::MessageDialog dialog;
+    dialog.icon = platform::MessageDialog::Icon::Caution;
+    dialog.message = QStringLiteral("The device may hold a newer %1 than the one shown.").arg(TitleOf(res));
+    dialog.explanation = QStringLiteral("It could not be read again. Applying replaces the "
+                                        "device's copy with the one shown.");
+    dialog.actionText = QStringLiteral("Apply");
+    dialog.cancelText = QStringLiteral("Cancel");
+    dialog.cancelIsDefault = true;
+    return platform::Ui::Current().ShowMessage(dialog, mOver ? mOver->window() : nullptr) ==
+           platform::MessageAnswer::Action;
+}
+
+// ---------------------------------------------------------------- a station
+
+void StationWrites::RefuseStationChange(const QVResourceListRowDataPtr &rowData, int64_t numberBefore)
+{
+    QVStationMenu *stations = mPage.StationMenu();
+    const int64_t numberNow = rowData->resID;
+    if (numberNow != numberBefore && stations->RenumberStation(numberNow, numberBefore)) {
+        // The menu goes back to the number the device still has the folder under.
+        rowData->res->directory = QStringLiteral("stations/%1/").arg(numberBefore);
+        mPage.FollowStationFolder(rowData->res->directory);
+        stations->SortByRowTag();
+        stations->itemIndex(numberBefore);
+    }
+    if (rowData->resCopy) {
+        rowData->res = RecordRowStates::SavedCopy(rowData->resCopy);
+        rowData->res->directory = QStringLiteral("stations/%1/").arg(rowData->resID);
+    }
+    rowData->res->newResID = -1;
+    mPage.PageCopyToFields(QVariant::fromValue(rowData->res), false);
+    stations->RefreshRowWithResource(rowData->res, false);
+    mPage.Touch(!(rowData->resCopy && rowData->res->IsEqualTo(rowData->resCopy.get())));
+    mPage.ClearFieldFocus();
+    mQueue->DropWaiting();
+}
+
+void StationWrites::ApplyStation(const QVResourceListRowDataPtr &rowData, bool newStationAfter)
+{
+    const auto st = std::dynamic_pointer_cast<StationResource>(rowData->res);
+    mNewSettings = FolderSettings::Of(*st);
+    const bool isNew = mPage.newResource() >= 0 && st->resID == mPage.newResource();
+    if (isNew) {
+        ApplyNewStation(rowData, newStationAfter);
+        return;
+    }
+    QVStationMenu *stations = mPage.StationMenu();
+    const auto old = std::dynamic_pointer_cast<StationResource>(rowData->resCopy);
+    const int64_t numberBefore = st->resID;
+    bool renumbered = false;
+    if (st->newResID >= 0 && st->newResID != st->resID) {
+        const int64_t n = st->newResID;
+        if (!stations->RenumberStation(st->resID, n)) {
+            platform::Ui::Current().Message(mOver, QStringLiteral("Station %1 already exists.").arg(n));
+            mPage.KeepDeclinedEdits(rowData, false, true);
+            return;
+        }
+        Add(FileQueueItem::MoveItem(QStringLiteral("stations/%1/").arg(numberBefore),
+                                    QStringLiteral("stations/%1/").arg(n), ShowWrite::Taken::Refuse, nullptr),
+            StationRecord::Of(*st, n, n, st->name()));
+        rowData->resID = n;
+        st->resID = n;
+        st->newResID = -1;
+        st->directory = QStringLiteral("stations/%1/").arg(n);
+        mPage.FollowStationFolder(st->directory);
+        stations->SortByRowTag();
+        stations->itemIndex(n);
+        renumbered = true;
+    }
+
+    mOldSettings = old ? FolderSettings::Of(*old) : FolderSettings();
+    if (old && old->driverID() == 1 && st->driverID() != 1) {
+        platform::Ui::Current().Message(mOver,
+            QStringLiteral("Changing an existing station into an Tessel station is not currently supported.\n\n"
+                           "Please create a new Tessel station or delete and re-create this station as an Tessel "
+                           "station instead."));
+        RefuseStationChange(rowData, numberBefore);
+        return;
+    }
+    if (old && old->driverID() != 1 && st->driverID() == 1) {
+        platform::Ui::Current().Message(mOver,
+            QStringLiteral("Changing an Tessel station into a non-Tessel station is not currently supported.\n\n"
+                           "Please create a new station or delete and re-create this station instead."));
+        RefuseStationChange(rowData, numberBefore);
+        return;
+    }
+    if (!VerifyResourceChange(mOldSettings, mNewSettings)) {
+        RefuseStationChange(rowData, numberBefore);
+        return;
+    }
+
+    const QString folder = st->directory;
+    QByteArray layout;
+    if (st->driverID() == 1) {
+        layout = StationFolderTexts::BlankLayout(*st);
+        st->TakeStyleViewport();
+    }
+    const StationRecord station = StationRecord::Of(*st, st->resID, st->resID, st->name());
+    const auto layoutOf = [&station](int64_t page) {
+        StationRecord named = station.With(StationRecord::Kind::Layout);
+        named.page = page;
+        return named;
+    };
+    // The station's folder follows its record: once the record (or the folder's move) has failed,
+    // nothing more is written, so the folder never holds what the record does not say.
+    AddUnlessFailed(FileQueueItem::StoreResource(st, nullptr), station);
+    const auto addChanges = [this](const std::vector<StationFolderTexts::FolderChange> &changes) {
+        for (const StationFolderTexts::FolderChange &change : changes)
+            AddUnlessFailed(change.item, change.record);
+    };
+    QVPageMenu *pages = mPage.PageMenu();
+    FolderSettings stored = mOldSettings;
+    if (st->hasPages()) {
+        // Every page has buttons of its own, and the device reads a paged station's buttons from its
+        // page folders only: a changed count changes each page's folder, never the station's own.
+        stored.buttons = mNewSettings.buttons;
+        addChanges(StationFolderTexts::FolderChanges(stored, mNewSettings, *st, folder, folder));
+        for (int64_t row = 0; row < pages->PageCount(); ++row) {
+            FolderSettings page = mNewSettings;
+            page.buttons = mOldSettings.buttons;
+            const int64_t number = pages->rowData(row)->resID;
+            const QString pageFolder = folder + QStringLiteral("p%1/").arg(number);
+            addChanges(StationFolderTexts::FolderChanges(page, mNewSettings, *st, folder, pageFolder, number));
+        }
+    } else {
+        addChanges(StationFolderTexts::FolderChanges(stored, mNewSettings, *st, folder, folder));
+    }
+    // A style without a blank layout still has its layout file, with no bytes.
+    if (st->driverID() == 1) {
+        if (st->hasPages()) {
+            for (int64_t row = 0; row < pages->PageCount(); ++row) {
+                const int64_t number = pages->rowData(row)->resID;
+                AddUnlessFailed(FileQueueItem::StoreFile(folder + QStringLiteral("html/%1.layout").arg(number),
+                                                         StationWritesBytes(layout), nullptr),
+                                layoutOf(number));
+            }
+        } else {
+            AddUnlessFailed(FileQueueItem::StoreFile(folder + QStringLiteral("html/0.layout"),
+                                                     StationWritesBytes(layout), nullptr),
+                            layoutOf(-1));
+        }
+    }
+    Step([this, rowData, station] { Applied(rowData, station); });
+    // The number goes back before the list is built again: its rows are the folder's the station
+    // still has, not the other client's.
+    if (renumbered) {
+        const int64_t typed = st->resID;
+        Step([this, st, numberBefore, typed, station] {
+            // Another client's station under the new number kept the folder where it was.
+            if (FolderMoveRefused(station)) {
+                PutBackStationNumber(st, numberBefore, typed);
+                return;
+            }
+            if (mPage.CurrentStation() == st)
+                mPage.PageCopyToFields(QVariant::fromValue(std::shared_ptr<Resource>(st)), true);
+        });
+    }
+    EndStationApply(newStationAfter, QStringLiteral("Updating Station\u2026"));
+}
+
+void StationWrites::ApplyNewStation(const QVResourceListRowDataPtr &rowData, bool newStationAfter)
+{
+    const auto st = std::dynamic_pointer_cast<StationResource>(rowData->res);
+    QVStationMenu *stations = mPage.StationMenu();
+    if (st->newResID > 0 && st->newResID != st->resID) {
+        // A number another station has would write into that station's folder.
+        const int64_t n = st->newResID;
+        if (!stations->RenumberStation(st->resID, n)) {
+            platform::Ui::Current().Message(mOver, QStringLiteral("Station %1 already exists.").arg(n));
+            mPage.KeepDeclinedEdits(rowData, true, true);
+            return;
+        }
+        st->resID = n;
+        mPage.newResource(n);
+        stations->SortByRowTag();
+        stations->itemIndex(n);
+    }
+    st->newResID = -1;
+    rowData->resID = st->resID;
+    rowData->category = QString::number(st->resID);
+    st->directory = QStringLiteral("stations/%1/").arg(st->resID);
+    const QString folder = st->directory;
+
+    const QByteArray layout = StationFolderTexts::BlankLayout(*st);
+    st->TakeStyleViewport();
+    const bool paged = st->TouchScreenStyle();
+    const int64_t firstPage = paged ? 1 : 0;
+    const QString buttonFolder = paged ? folder + QStringLiteral("p1/") : folder;
+    std::shared_ptr<PageResource> page;
+    if (paged) {
+        st->hasPages(true);
+        page = std::make_shared<PageResource>(1);
+        page->name = QStringLiteral("Untitled");
+        page->directory = buttonFolder;
+    }
+    if (st->driverID() == 4)
+        st->buttons(-1);
+    mOldSettings = FolderSettings();
+
+    const StationRecord station = StationRecord::Of(*st, st->resID, st->resID, st->name());
+    StationRecord firstLayout = station.With(StationRecord::Kind::Layout);
+    firstLayout.page = paged ? firstPage : -1;
+    // Nothing is written past a step that failed: the folder never holds what its record does not say.
+    AddUnlessFailed(FileQueueItem::CreateDirectory(folder, nullptr), station);
+    AddUnlessFailed(FileQueueItem::CreateDirectory(folder + QStringLiteral("html/"), nullptr),
+                    station.With(StationRecord::Kind::WebFolder));
+    // A station another client made under that number meanwhile is kept, and nothing is written into it.
+    AddUnlessFailed(FileQueueItem::StoreNewResource(st, rowData->sentUnanswered, nullptr), station);
+    if (page) {
+        const StationRecord firstPageRecord = station.With(StationRecord::Kind::Page, 1);
+        AddUnlessFailed(FileQueueItem::CreateDirectory(buttonFolder, nullptr), firstPageRecord);
+        AddUnlessFailed(FileQueueItem::StoreResource(page, nullptr), firstPageRecord);
+    }
+    AddUnlessFailed(FileQueueItem::StoreFile(folder + QStringLiteral("html/%1.layout").arg(firstPage),
+                                             StationWritesBytes(layout), nullptr),
+                    firstLayout);
+    FolderSettings stored = mOldSettings;
+    for (const StationFolderTexts::FolderChange &change :
+         StationFolderTexts::FolderChanges(stored, mNewSettings, *st, folder, buttonFolder, paged ? 1 : -1))
+        AddUnlessFailed(change.item, change.record);
+    Step([this, rowData, station] { Applied(rowData, station); });
+    if (paged) {
+        Step([this, st] {
+            // The new station's first page is shown once it is stored.
+            if (mPage.CurrentStation() != st)
+                return;
+            mPage.DisplayPagesUI(true);
+            QVPageMenu *pages = mPage.PageMenu();
+            pages->path = st->directory;
+            pages->selectIDAfterRefresh = 1;
+            pages->RefreshListing(1);
+        });
+    }
+    EndStationApply(newStationAfter, QStringLiteral("Creating new Station\u2026"));
+}
+
+void StationWrites::EndStationApply(bool newStationAfter, const QString &caption)
+{
+    Step([this] { mPage.BuildNavigationListCallback(); });
+    QueueReload();
+    if (newStationAfter)
+        Step([this] { NewStationAfterApply(); });
+    OpenProgress(caption);
+    Start();
+}
+
+// ---------------------------------------------------------------- a page's number
+
+bool StationWrites::ApplyPageNumber(const QVResourceListRowDataPtr &rowData, int64_t *movedFrom)
+{
+    const auto pg = std::dynamic_pointer_cast<PageResource>(rowData->res);
+    if (pg->newResID == -1 || pg->newResID == pg->resID) {
+        pg->newResID = -1;
+        return true;
+    }
+    QVPageMenu *pages = mPage.PageMenu();
+    const int64_t n = pg->newResID;
+    QString refusal;
+    if (pages->RowWithID(n) != -1)
+        refusal = QStringLiteral("Page %1 already exists. Please choose a different page number from 1 to 999.").arg(n);
+    else if (n < 1 || n > 999)
+        refusal = QStringLiteral("That page number is invalid. Please use a page number from 1 to 999.");
+    if (!refusal.isEmpty()) {
+        platform::Ui::Current().Message(mOver, refusal);
+        mPage.KeepDeclinedEdits(rowData, false, true);
+        return false;
+    }
+    const QString station = mPage.StationPath();
+    StationRecord oldLayout = RecordOfShown(StationRecord::Kind::Layout);
+    oldLayout.page = pg->resID;
+    // The page's rows are listed and read in its new folder only once the folder has moved there:
+    // asked sooner, the card would answer that the page has gone.
+    const auto failedBefore = std::make_shared<qsizetype>(0);
+    Step([this, failedBefore] { *failedBefore = mQueue->Failures().size(); });
+    // A folder another client made under the new number is kept: the page keeps its own, and
+    // nothing of it follows.
+    Add(FileQueueItem::MoveItem(mPage.PagePath(), station + QStringLiteral("p%1/").arg(n), ShowWrite::Taken::Refuse,
+                                nullptr),
+        RecordOf(*pg, n));
+    Step([this, failedBefore] {
+        if (mQueue->Failures().size() == *failedBefore)
+            mPage.BuildNavigationListCallback();
+    });
+    // A layout under a number no page has is left from an earlier page: the moved page's own replaces it.
+    AddUnlessFailed(FileQueueItem::MoveItem(station + QStringLiteral("html/%1.layout").arg(pg->resID),
+                                            station + QStringLiteral("html/%1.layout").arg(n), ShowWrite::Taken::Replace,
+                                            nullptr),
+                    oldLayout);
+    *movedFrom = pg->resID;
+    pg->resID = n;
+    pg->newResID = -1;
+    pg->directory = station + QStringLiteral("p%1/").arg(n);
+    rowData->resID = n;
+    rowData->category = QStringLiteral("p%1").arg(n);
+    pages->SetRowTag(pages->ListIndex(), n);
+    pages->itemIndex(n);
+    pages->RefreshRowWithResource(pg, false);
+    return true;
+}
+
+// ---------------------------------------------------------------- a record of the list, or a page
+
+void StationWrites::ApplyRecord(const QVResourceListRowDataPtr &applied, bool newStationAfter)
+{
+    QVResourceListRowDataPtr rowData = applied;
+    const std::shared_ptr<Resource> res = rowData->res;
+    const bool isPage = std::dynamic_pointer_cast<PageResource>(res) != nullptr;
+    int64_t movedFrom = -1;
+    if (isPage && !ApplyPageNumber(rowData, &movedFrom))
+        return;
+    QVResourceListBox *list = mPage.NavigationList();
+    const QString kind = StationKindWord(StationKindOf(*res));
+    const QString category = QString::number(mPage.CurrentStationID());
+    const bool renumbering = !isPage && res->newResID >= 0 && res->newResID != res->resID;
+    // A place read as having no file, or a record the device never took: nothing of its own to move
+    // or delete, and the file under its number, if one has come, is another client's.
+    const bool withoutFile = !isPage && RecordRowStates::WithoutOwnFile(*rowData);
+    const bool emptyPlace = withoutFile && !rowData->newRecord;
+    const int64_t number = res->resID;
+    const int64_t target = renumbering ? res->newResID : number;
+    const std::optional<ShowWrite::Taken> taken =
+        renumbering ? list->RenumberGuard(res, kind + u' ' + QString::number(res->resID),
+                                          kind + u' ' + QString::number(res->newResID), category)
+                    : ShowWrite::Taken::Replace;
+    if (!taken) {
+        mPage.KeepDeclinedEdits(rowData, withoutFile, false);
+        list->RefreshRowWithResource(res, false);
+        return;
+    }
+    bool selectAfter = false;
+    bool takenOver = false;
+    if (renumbering) {
+        // Both rows are found before either changes.
+        const int newRow = list->RowWithID(res->newResID, category, res->resType);
+        const int oldRow = list->RowWithID(res->resID, category, res->resType);
+        QVResourceListRowDataPtr taker = newRow >= 0 ? list->rowData(newRow) : nullptr;
+        takenOver = taker && taker != rowData;
+        if (takenOver) {
+            taker->res = rowData->res;
+            taker->resCopy = rowData->resCopy;
+            taker->dirty = false;
+            taker->loading = false;
+            rowData->res = nullptr;
+            rowData->resCopy = nullptr;
+            selectAfter = true;
+            rowData = taker;
+        }
+        // The old number's row goes only where another row took the record over; under a free
+        // number the edited row is the one that stays, and shows the new number once stored.
+        if (takenOver && oldRow >= 0 && oldRow != newRow)
+            list->RemoveRow(oldRow);
+    }
+    const StationRecord stored = RecordOf(*res, target);
+    // A number the list did not show is looked for first, and a file there is kept.
+    std::shared_ptr<FileQueueItem> store = FileQueueItem::StoreResource(res, nullptr, *taken);
+    if (withoutFile) {
+        // A new file under the number it goes to, looked for first; only a row listed there that the
+        // user agreed to replace has its file replaced.
+        const bool replaces = renumbering && *taken == ShowWrite::Taken::Replace;
+        res->resID = target;
+        res->newResID = -1;
+        store = replaces ? FileQueueItem::StoreResource(res, nullptr, ShowWrite::Taken::Replace)
+                         : FileQueueItem::StoreNewResource(res, rowData->sentUnanswered, nullptr);
+    }
+    // A moved page's record goes into its new folder only once the move has gone through.
+    if (movedFrom >= 0)
+        AddUnlessFailed(std::move(store), stored);
+    else
+        Add(std::move(store), stored);
+    Step([this, rowData, stored] { Applied(rowData, stored); });
+    if (withoutFile && !takenOver) {
+        Step([this, rowData, res, number, target, emptyPlace] {
+            NewFileNotStored(rowData, res, number, target, emptyPlace);
+        });
+    }
+    if (movedFrom >= 0) {
+        const int64_t typed = res->resID;
+        Step([this, res, movedFrom, typed, stored] {
+            if (FolderMoveRefused(stored))
+                PutBackPageNumber(res, movedFrom, typed);
+        });
+    } else if (renumbering) {
+        // A file another client stored under the new number kept the record where it was: listed
+        // again, the list shows it.
+        Step([this] {
+            if (FirstFailureFoundFileThere())
+                mPage.BuildNavigationListCallback();
+        });
+    }
+    QueueReload();
+    if (selectAfter) {
+        Step([this, target, category, res] {
+            const int row = mPage.NavigationList()->RowWithID(target, category, res->resType);
+            if (row >= 0)
+                mPage.ShowNavigationRow(row);
+        });
+    }
+    if (newStationAfter)
+        Step([this] { NewStationAfterApply(); });
+    mPage.Touch(false);
+    Start();
+    if (rowData->res)
+        list->RefreshRowWithResource(rowData->res, false);
+    mPage.ClearFieldFocus();
+}
+
+void StationWrites::NewFileNotStored(const QVResourceListRowDataPtr &record, const std::shared_ptr<Resource> &res,
+                                     int64_t number, int64_t target, bool emptyPlace)
+{
+    QVResourceListBox *list = mPage.NavigationList();
+    // Stored, or applied, reverted or replaced since: what came after decides.
+    if (mQueue->AllStored() || record->res != res || list->RowOfRecord(record) < 0)
+        return;
+    // Under its own number again, with the one typed for it still to apply.
+    RecordRowStates::NotStored(*record, *res, number, target, nullptr);
+    list->RefreshRowWithResource(res, false);
+    if (mPage.Shows(res))
+        mPage.PageCopyToFields(QVariant::fromValue(res), true);
+    // A file another client gave the place since it was read is read into it, under the edits.
+    if (emptyPlace && FirstFailureFoundFileThere())
+        ReadIntoPlace(record);
+}
+
+void StationWrites::NewStationAfterApply()
+{
+    // Only once the edits are stored: a failed apply leaves them pending, and asks again on the
+    // next New.
+    if (!mPage.Touched())
+        mPage.DoNewStation();
+}

@@ -1,0 +1,166 @@
+#pragma once
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "editors/stations/writes/StationFileQueue.h"
+#include "editors/stations/writes/StationFolderTexts.h"
+#include "editors/stations/writes/StationRecord.h"
+#include "panels/QVResourceListRowData.h"
+
+class FileQueueItem;
+class GoneFolders;
+class QWidget;
+class RequestOutcome;
+class Resource;
+class StationResource;
+class StationWritesHost;
+class TriggerResource;
+
+// The Stations page's writes to its stations' folders, each through its one file queue, one after
+// another, with the page's steps after them: the Apply of a station, of a new station, of a page's
+// number and of a record; a page made, a station given pages or its last page taken; buttons added
+// and deleted; a station's folder deleted and its missing web folder made. Where a write did not go
+// through it puts the record back as the card holds it, and it tells the user what failed, naming
+// the record it was for. (A paste stores through an ObjectStore of its own; the layout editor
+// stores its page itself.)
+class StationWrites : public QObject {
+    Q_OBJECT
+public:
+    // page: where the writes show what became of them; over: what their messages stand over.
+    StationWrites(StationWritesHost &page, QWidget *over);
+    ~StationWrites() override;
+
+    // The file queue: items are added, the progress window opened for the longer runs, then the run
+    // started; a start while an item is under way leaves the queue to go on by itself. record: what
+    // the item writes, as its failure is told.
+    void Add(std::shared_ptr<FileQueueItem> item, const StationRecord &record = {});
+    // One that would lose data after a failed item before it: passed over once anything has failed.
+    void AddUnlessFailed(std::shared_ptr<FileQueueItem> item, const StationRecord &record = {});
+    // A step of the page's own; it runs only while the writes are there.
+    void Step(std::function<void()> step);
+    // The reload that ends a change; its last store, answered after the window closed, still sends it.
+    void QueueReload();
+    void OpenProgress(const QString &caption);
+    void Start();
+    const StationFileQueue &Queue() const { return *mQueue; }
+
+    // Sends the reload that follows every change to a station's files.
+    void ReloadStations();
+
+    // Asks before an Apply replaces res, which the device may hold newer, for it could not be read
+    // again; true when the user agrees.
+    bool ConfirmApplyOverUnread(const Resource &res);
+    // Apply of a station, a new one among them: its record, its folder as its settings say and the
+    // steps that show it stored. newStationAfter: a new station is made once the edits are stored.
+    void ApplyStation(const QVResourceListRowDataPtr &rowData, bool newStationAfter);
+    // Apply of a record of the list or of a page, whose new number moves its folder first.
+    void ApplyRecord(const QVResourceListRowDataPtr &rowData, bool newStationAfter);
+    // A new blank button stored; then, when it failed (or always, with listAfter), the buttons listed.
+    void QueueNewButton(const std::shared_ptr<Resource> &button, bool listAfter);
+    // A button's file deleted, then the buttons listed and the stations reloaded.
+    void DeleteButton(const std::shared_ptr<Resource> &button);
+    // The layout editor's requests: the button numbered so added to the page shown, or deleted.
+    void AddLayoutButton(int64_t number);
+    void DeleteLayoutButton(int64_t number);
+    // Tells why no button could be added to the station shown.
+    void TellButtonNotAdded(const QString &why);
+    // A button of number that has no record yet, in folder.
+    static std::shared_ptr<TriggerResource> BlankButton(int64_t number, const QString &folder);
+    // A page of the station shown made after its highest, with a blank button in each place; the
+    // page shows it once it is stored.
+    void NewPage();
+    // The station shown turned into one with pages, its buttons and layout moved into page 1.
+    void GivePages();
+    // The page shown deleted, once the user agrees; the last one turns the station back into one
+    // without pages, its buttons and layout moved back.
+    void DeletePage();
+    // A station's folder deleted; the page hears when it has gone.
+    void DeleteStation(const std::shared_ptr<StationResource> &station);
+    // A station shown has its web folder; one found missing gets it, with a blank layout.
+    void CheckStationWebFolder(int64_t number);
+    void RepairStationWebFolder(int64_t stationID, const RequestOutcome &outcome, const QString &path);
+    // The file another client gave a place the page read as empty: read into the place, the user's
+    // fields staying as edits over it, still to apply.
+    void ReadIntoPlace(const QVResourceListRowDataPtr &record);
+
+    // A record of the station shown, under number, as the user is told of it.
+    StationRecord RecordOf(const Resource &res, int64_t number) const;
+    QString TitleOf(const Resource &res) const;
+    // Tells once that what could not be done ("Page 2 of "Foyer Screen" could not be stored."),
+    // with part, the file that failed, after it where it is not what itself; one that went out and
+    // got no whole answer is told as maybe done. path: what the step wrote, when it was a file or
+    // folder of the show, so that a refusal for want of its folder has that folder looked for first.
+    void TellNotDone(const RequestOutcome &outcome, const QString &what, const QString &done,
+                     const QString &part = {}, const QString &path = {});
+    // The same for the first failure of the queue's run, the part named as its record; false,
+    // telling nothing, when none failed.
+    bool TellFirstFailure(const QString &what, const QString &done, bool withPart = false);
+    // The first failure's record, as a sentence starts with it ("The layout of "Lobby""); empty when
+    // none failed.
+    QString FirstFailureTitle() const;
+    // The first failure of the run found a file there already, which it kept.
+    bool FirstFailureFoundFileThere() const;
+
+private:
+    GoneFolders *Gone() const;
+    bool IsGone(const QString &path) const;
+    // How the user is told of a failure's record; a write without one by its path, quoted.
+    static QString FailureTitle(const StationFileQueue::Failure &failure);
+    // The station record of the station shown, and of a file of it.
+    StationRecord RecordOfShown(StationRecord::Kind kind, int64_t number = -1) const;
+
+    void ApplyNewStation(const QVResourceListRowDataPtr &rowData, bool newStationAfter);
+    // The steps that end a station's Apply: its list built again, the reload, the new station asked
+    // for; then the run, under caption.
+    void EndStationApply(bool newStationAfter, const QString &caption);
+    // Queues the move of a page renumbered to its new number's folder; false when the number is
+    // refused. movedFrom: the number it had, or -1 when it keeps its number.
+    bool ApplyPageNumber(const QVResourceListRowDataPtr &rowData, int64_t *movedFrom);
+    // Asks before a change of counts removes records; true when nothing goes or the user agrees.
+    bool VerifyResourceChange(const StationFolderTexts::FolderSettings &before,
+                              const StationFolderTexts::FolderSettings &after);
+    // Undoes a refused station change: every edit, a renumbering already made in the menu included.
+    void RefuseStationChange(const QVResourceListRowDataPtr &rowData, int64_t numberBefore);
+    // The step after a record's files: the row stored, or left with its edit and told. stored: the
+    // record as its store was queued, under the number it went to.
+    void Applied(const QVResourceListRowDataPtr &rowData, const StationRecord &stored);
+    // After the record's store went unanswered: once the device answers again, the row follows
+    // what it holds. whole: nothing else of the change was held back.
+    void ReadBackRecord(const QVResourceListRowDataPtr &rowData, const StationRecord &stored, bool wasNew, bool whole);
+    // The move of a renumbered station's or page's folder was refused for a folder another client
+    // made under the new number: the station or page takes its number back, with the edits still to
+    // apply, and the menu is listed again.
+    bool FolderMoveRefused(const StationRecord &moved) const;
+    void PutBackStationNumber(const std::shared_ptr<Resource> &station, int64_t numberBefore, int64_t typed);
+    void PutBackPageNumber(const std::shared_ptr<Resource> &pageRecord, int64_t numberBefore, int64_t typed);
+    // The store of a record without a file of its own, as a new file under target, ended: not
+    // stored, it keeps number with target still to apply; a place read as empty whose store a file
+    // come since kept out has that file read into it.
+    void NewFileNotStored(const QVResourceListRowDataPtr &record, const std::shared_ptr<Resource> &res,
+                          int64_t number, int64_t target, bool emptyPlace);
+    // The new station asked for while edits were pending, once they are stored.
+    void NewStationAfterApply();
+    // The reload at the end of a change, unless a file of it was not stored.
+    void ReloadUnlessFailed();
+    // The station shown as stored, what Revert goes back to.
+    void UndirtyStation();
+    // The list built again, which lists the buttons of the page shown as the card holds them.
+    void ListButtonsAgain();
+    // The list's buttons moved into folder; unlessFailed: passed over once anything has failed.
+    void MoveListedButtons(const QString &folder, bool unlessFailed);
+
+    StationWritesHost &mPage;
+    QPointer<QWidget> mOver;
+    // Every change to a station's files goes through it, one operation at a time.
+    StationFileQueue *mQueue = nullptr;
+    // The station's counts and web access as stored and as edited, for the apply under way.
+    StationFolderTexts::FolderSettings mOldSettings;
+    StationFolderTexts::FolderSettings mNewSettings;
+    // Stations whose missing web folder is queued to be made.
+    QSet<int64_t> mWebFolderRepairs;
+};

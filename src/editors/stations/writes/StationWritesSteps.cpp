@@ -1,0 +1,679 @@
+#include <algorithm>
+#include <QPointer>
+#include <QWidget>
+
+#include "core/Logging.h"
+#include "core/StringExtensions.h"
+#include "device/DeviceCodes.h"
+#include "device/DeviceErrorText.h"
+#include "device/FileQueueItem.h"
+#include "device/RequestReply.h"
+#include "device/ShowFileRequests.h"
+#include "editors/stations/writes/StationWrites.h"
+#include "editors/stations/writes/StationWritesHost.h"
+#include "panels/PageDevice.h"
+#include "panels/PageWindow.h"
+#include "model/PageResource.h"
+#include "model/Resource.h"
+#include "model/StationResource.h"
+#include "model/TriggerResource.h"
+#include "panels/FolderListing.h"
+#include "panels/GoneFolders.h"
+#include "panels/ObjectStore.h"
+#include "panels/QVPageMenu.h"
+#include "panels/QVResourceListBox.h"
+#include "panels/QVStationMenu.h"
+#include "panels/RecordRowStates.h"
+#include "panels/StoreReadBack.h"
+#include "platform/Ui.h"
+#include "support/DeferredNotice.h"
+
+// What follows a write: the row stored, or left with its edit and told, naming what failed; the
+// numbers put back where a folder's move was refused; and the writes of a station's pages, buttons
+// and folders beside its Apply.
+
+// ---------------------------------------------------------------- naming what failed
+
+StationRecord StationWrites::RecordOfShown(StationRecord::Kind kind, int64_t number) const
+{
+    const auto shown = mPage.CurrentStation();
+    StationRecord record;
+    record.kind = kind;
+    record.number = number;
+    record.station = mPage.CurrentStationID();
+    record.stationName = shown ? shown->name() : QString();
+    return record;
+}
+
+StationRecord StationWrites::RecordOf(const Resource &res, int64_t number) const
+{
+    const auto shown = mPage.CurrentStation();
+    // A paged station's buttons are its pages'.
+    const int64_t page = shown && shown->hasPages() ? mPage.CurrentPageID() : -1;
+    return StationRecord::Of(res, number, mPage.CurrentStationID(), shown ? shown->name() : QString(), page);
+}
+
+QString StationWrites::TitleOf(const Resource &res) const
+{
+    return StationRecordTitle(RecordOf(res, res.resID));
+}
+
+QString StationWrites::FailureTitle(const StationFileQueue::Failure &failure)
+{
+    if (failure.record.kind == StationRecord::Kind::None)
+        return u'"' + failure.path + u'"';
+    return StationRecordTitle(failure.record);
+}
+
+QString StationWrites::FirstFailureTitle() const
+{
+    const QList<StationFileQueue::Failure> &failures = mQueue->Failures();
+    return failures.isEmpty() ? QString() : StationSentenceStart(FailureTitle(failures.first()));
+}
+
+void StationWrites::TellNotDone(const RequestOutcome &outcome, const QString &what, const QString &done,
+                                const QString &part, const QString &path)
+{
+    const QString detail = part.isEmpty() || part == what ? QString() : QStringLiteral(" (%1)").arg(part);
+    const QString told =
+        ChangeFailureText(outcome, what + QStringLiteral(" could not be ") + done + detail + u'.', {what, done});
+    // A write refused for want of its station's or page's folder is told once the folder is looked
+    // for: one found gone is told as that.
+    const QString written = path.section(u',', -1);
+    if (GoneFolders *record = Gone(); record && record->TellUnlessGone(mOver, GoneFolders::FolderOf(written), told, outcome))
+        return;
+    // A folder moved onto one that is there: the card's, kept.
+    if (ObjectStore::FoundFileThere(outcome) && written.endsWith(u'/')) {
+        DeferredNotice::Tell(mOver, told,
+                             QStringLiteral("A folder of that name is there already, one the page did not show: it "
+                                            "was kept, and nothing was moved."));
+        return;
+    }
+    DeferredNotice::TellFailure(mOver, told, outcome);
+}
+
+bool StationWrites::TellFirstFailure(const QString &what, const QString &done, bool withPart)
+{
+    if (mQueue->Failures().isEmpty())
+        return false;
+    const StationFileQueue::Failure &first = mQueue->Failures().first();
+    TellNotDone(first.outcome, what, done, withPart ? FailureTitle(first) : QString(), first.path);
+    return true;
+}
+
+bool StationWrites::FirstFailureFoundFileThere() const
+{
+    const QList<StationFileQueue::Failure> &failures = mQueue->Failures();
+    return !failures.isEmpty() && ObjectStore::FoundFileThere(failures.first().outcome);
+}
+
+// ---------------------------------------------------------------- after a record's files
+
+void StationWrites::Applied(const QVResourceListRowDataPtr &rowData, const StationRecord &stored)
+{
+    const QList<StationFileQueue::Failure> failures = mQueue->Failures();
+    // Only the new station's own store ends its wait: another's leaves it waiting for its Save.
+    const bool wasNew = mPage.newResource() >= 0 && rowData && rowData->res &&
+                        rowData->res->resID == mPage.newResource() &&
+                        std::dynamic_pointer_cast<StationResource>(rowData->res);
+    if (wasNew)
+        mPage.newResource(-1);
+    if (!mQueue->AllStored()) {
+        // Not all of it reached the device: the row stays edited, and the user hears of it once.
+        const StationFileQueue::Failure &first = failures.first();
+        TellNotDone(first.outcome, FirstFailureTitle(), QStringLiteral("stored"), {}, first.path);
+        // A station that was never stored stays new: saved again, it is made again from its folders.
+        if (wasNew && rowData && std::dynamic_pointer_cast<StationResource>(rowData->res))
+            mPage.newResource(rowData->res->resID);
+        // Refused for a folder or file there already, and told: not sent again unasked while it stays
+        // as it was.
+        if (ObjectStore::FoundFileThere(first.outcome)) {
+            if (rowData && rowData->res) {
+                rowData->refusedSent = rowData->res->StringValue();
+                rowData->refusedNumber = rowData->res->newResID != -1 ? rowData->res->newResID : rowData->res->resID;
+            }
+            // A new station's folder or record the list did not show: listed, it gets its row.
+            if (wasNew)
+                mPage.StationMenu()->RefreshListing(-1);
+        }
+        // A record of the list holds an edit to apply until it is stored or reverted, also one whose
+        // row the list left meanwhile for another page or station.
+        if (rowData && rowData->res && mPage.NavigationList()->RowOfRecord(rowData) >= 0)
+            rowData->unstored = true;
+        else if (rowData && rowData->res)
+            mPage.KeepLeftEdit(rowData);
+        if (rowData && rowData->res && rowData == mPage.CurrentRowData()) {
+            mPage.Touch(false);
+            mPage.Touch(true);
+        }
+        // A record the device left unanswered may be stored: what the device holds decides, once it
+        // answers again. Only with nothing after it held back is the change whole then.
+        if (first.outcome.unanswered() && rowData && rowData->res && first.path == rowData->res->Path()) {
+            // Found under its number before anything is read back, the record is the station's own.
+            rowData->sentUnanswered = rowData->res->StringValue();
+            ReadBackRecord(rowData, stored, wasNew, failures.size() == 1 && mQueue->PassedOver() == 0);
+        }
+        return;
+    }
+    if (!failures.isEmpty()) {
+        // Stored under its new number; the file under the old one stayed, and the list shows both.
+        const StationFileQueue::Failure &first = failures.first();
+        DeferredNotice::TellFailure(mOver,
+                                    QStringLiteral("%1 was stored under its new number, but its old file \"%2\" "
+                                                   "could not be deleted: it is listed under both numbers.")
+                                        .arg(FirstFailureTitle(), first.path),
+                                    first.outcome);
+        Step([this] { mPage.BuildNavigationListCallback(); });
+        Start();
+    }
+    QVResourceListBox *list = mPage.NavigationList();
+    // A record of the list stored under a number that was free keeps its row, which takes the number.
+    const bool renumbered = rowData && rowData->res && list->RowWithResource(rowData->res) >= 0 &&
+                            rowData->resID != rowData->res->resID;
+    if (renumbered)
+        rowData->resID = rowData->res->resID;
+    if (rowData && rowData->res) {
+        rowData->sentUnanswered.clear();
+        rowData->refusedSent.clear();
+        rowData->refusedNumber = -1;
+        rowData->newRecord = false;
+        rowData->withoutFile = false;
+        if (rowData->storing == 0)
+            rowData->unstored = false;
+        // What is stored is a record of its kind, whatever the file held before.
+        rowData->res->valid = true;
+        rowData->resCopy = RecordRowStates::SavedCopy(rowData->res);
+        if (std::dynamic_pointer_cast<StationResource>(rowData->res))
+            mPage.StationMenu()->RefreshRowWithResource(rowData->res, false);
+        else if (std::dynamic_pointer_cast<PageResource>(rowData->res))
+            mPage.PageMenu()->RefreshRowWithResource(rowData->res, false);
+        else
+            list->RefreshRowWithResource(rowData->res, false);
+        if (renumbered && rowData == mPage.CurrentRowData())
+            mPage.PageCopyToFields(QVariant::fromValue(rowData->res), false);
+    }
+    if (mPage.Touched())
+        mPage.Touch(false);
+    else if (wasNew)
+        mPage.FollowTouched();
+    mPage.ClearFieldFocus();
+}
+
+void StationWrites::ReadBackRecord(const QVResourceListRowDataPtr &rowData, const StationRecord &stored, bool wasNew,
+                                   bool whole)
+{
+    const std::shared_ptr<Resource> res = rowData->res;
+    const QByteArray sent = res->StringValue();
+    QPointer<StationWrites> self(this);
+    const QString what = StationRecordTitle(stored);
+    StoreReadBack::Start(mOver, mPage.pageWindow().showFiles(), mPage.pageDevice().deviceStatus(), what, res->Path(), sent, -1,
+                         [self, rowData, res, wasNew, whole, what](const StoreReadBack::Held &held) {
+        // Gone, applied again or reverted since: what came after decides.
+        if (!self || rowData->res != res || self->mQueue->Busy())
+            return;
+        StationWritesHost &page = self->mPage;
+        StoreReadBack::Tell(self->mOver, what, held, whole);
+        const bool shown = rowData == page.CurrentRowData();
+        const bool stored = held.landed && whole;
+        // Stored after all, or Revert goes back to what the device holds. A record stored without the
+        // files that follow it stays pending, so that Apply writes them.
+        if (held.found && (stored || (!held.landed && !wasNew))) {
+            std::shared_ptr<Resource> onDevice = RecordRowStates::SavedCopy(res);
+            onDevice->StringValue(held.bytes);
+            rowData->resCopy = onDevice;
+        }
+        if (stored) {
+            if (wasNew && page.newResource() == res->resID)
+                page.newResource(-1);
+            res->valid = true;
+            rowData->unstored = false;
+            self->ReloadStations();
+        }
+        if (std::dynamic_pointer_cast<StationResource>(res))
+            page.StationMenu()->RefreshRowWithResource(res, false);
+        if (shown) {
+            page.Touch(!(rowData->resCopy && res->IsEqualTo(rowData->resCopy.get())));
+            page.FollowTouched();
+        }
+    });
+}
+
+// ---------------------------------------------------------------- numbers put back
+
+bool StationWrites::FolderMoveRefused(const StationRecord &moved) const
+{
+    const QList<StationFileQueue::Failure> &failures = mQueue->Failures();
+    return FirstFailureFoundFileThere() && failures.first().record == moved;
+}
+
+void StationWrites::PutBackStationNumber(const std::shared_ptr<Resource> &station, int64_t numberBefore, int64_t typed)
+{
+    QVStationMenu *stations = mPage.StationMenu();
+    const int row = stations->RowWithResource(station);
+    if (row >= 0 && stations->RenumberStation(typed, numberBefore)) {
+        station->directory = QStringLiteral("stations/%1/").arg(numberBefore);
+        mPage.FollowStationFolder(station->directory);
+        // The number typed stays typed, for the user to mend.
+        station->newResID = typed;
+        stations->SortByRowTag();
+        stations->itemIndex(numberBefore);
+    }
+    if (mPage.CurrentStation() == station) {
+        mPage.PageCopyToFields(QVariant::fromValue(station), true);
+        mPage.Touch(true);
+    }
+    stations->RefreshListing(-1);
+}
+
+void StationWrites::PutBackPageNumber(const std::shared_ptr<Resource> &pageRecord, int64_t numberBefore, int64_t typed)
+{
+    QVPageMenu *pages = mPage.PageMenu();
+    const int64_t row = pages->RowWithResource(pageRecord);
+    const bool shown = mPage.CurrentPage() == pageRecord;
+    if (row >= 0 && pages->RowWithID(numberBefore) < 0) {
+        pageRecord->resID = numberBefore;
+        // The number typed stays typed, for the user to mend.
+        pageRecord->newResID = typed;
+        pageRecord->directory = mPage.StationPath() + QStringLiteral("p%1/").arg(numberBefore);
+        if (const QVPageMenu::RowData record = pages->rowData(row)) {
+            record->resID = numberBefore;
+            record->category = QStringLiteral("p%1").arg(numberBefore);
+        }
+        if (shown) {
+            pages->SetRowTag(pages->ListIndex(), numberBefore);
+            pages->itemIndex(numberBefore);
+        }
+        pages->RefreshRowWithResource(pageRecord, false);
+    }
+    if (shown) {
+        mPage.ChangeNavigationToPage(numberBefore);
+        mPage.PageCopyToFields(QVariant::fromValue(pageRecord), true);
+        mPage.Touch(true);
+    }
+    pages->RefreshListing(-1);
+}
+
+void StationWrites::ReadIntoPlace(const QVResourceListRowDataPtr &record)
+{
+    const std::shared_ptr<Resource> res = record->res;
+    if (!res || !mPage.pageWindow().showFiles())
+        return;
+    const std::shared_ptr<Resource> theirs = RecordRowStates::BlankPlace(*res);
+    auto *reply = RequestReply::ForObject(this, QStringLiteral("the read of ") + res->Path());
+    reply->objectArrived = [this, record, res, theirs](const QVariant &) {
+        QVResourceListBox *list = mPage.NavigationList();
+        // Reverted, applied again or gone since: what came after decides.
+        if (record->res != res || record->storing > 0 || list->RowOfRecord(record) < 0)
+            return;
+        if (theirs->valid) {
+            LayEditsOver(*res, *RecordRowStates::BlankPlace(*res), *theirs);
+            // A record of its kind now: the user's fields over the other client's.
+            res->valid = true;
+        } else {
+            qCWarning(lcUi) << "the file of" << res->Path() << "holds no record; the edits of its place stay whole";
+        }
+        record->resCopy = RecordRowStates::SavedCopy(theirs);
+        record->withoutFile = false;
+        record->dirty = false;
+        record->loading = false;
+        // What the row holds now was not sent: it goes only when the user applies it.
+        record->refusedSent = res->StringValue();
+        record->refusedNumber = res->newResID != -1 ? res->newResID : res->resID;
+        list->RefreshRowWithResource(res, false);
+        if (mPage.Shows(res)) {
+            mPage.PageCopyToFields(QVariant::fromValue(res), true);
+            mPage.Touch(false);
+            mPage.Touch(true);
+        }
+    };
+    reply->failed = [path = res->Path()](const RequestOutcome &outcome, const QString &) {
+        // The place keeps the edits, still to apply; its next choice reads it again.
+        qCWarning(lcUi).noquote() << "the file another client gave" << path << "could not be read:"
+                                  << DescribeOutcome(outcome);
+    };
+    mPage.pageWindow().showFiles()->RequestLoadResource(theirs, reply);
+}
+
+// ---------------------------------------------------------------- buttons of a touch-screen page
+
+void StationWrites::QueueNewButton(const std::shared_ptr<Resource> &button, bool listAfter)
+{
+    // Its number comes from the buttons last listed: a button another client stored under it since is
+    // kept, told, and listed.
+    Add(FileQueueItem::StoreNewResource(button, {}, nullptr), RecordOf(*button, button->resID));
+    Step([this, listAfter] {
+        const bool failed = TellFirstFailure(FirstFailureTitle(), QStringLiteral("stored"));
+        // The listing shows what the device holds.
+        if (failed || listAfter)
+            ListButtonsAgain();
+    });
+}
+
+void StationWrites::DeleteButton(const std::shared_ptr<Resource> &button)
+{
+    const StationRecord deleted = RecordOf(*button, button->resID);
+    Add(FileQueueItem::DeleteItem(button->Path(), nullptr), deleted);
+    Step([this, deleted] {
+        TellFirstFailure(StationRecordTitle(deleted), QStringLiteral("deleted"));
+        ListButtonsAgain();
+    });
+    QueueReload();
+    Start();
+}
+
+std::shared_ptr<TriggerResource> StationWrites::BlankButton(int64_t number, const QString &folder)
+{
+    auto button = std::make_shared<TriggerResource>(-1);
+    button->resID = number;
+    button->resType = 0;
+    button->directory = folder;
+    return button;
+}
+
+void StationWrites::TellButtonNotAdded(const QString &why)
+{
+    DeferredNotice::Tell(mOver, QStringLiteral("No button can be added to Station %1.").arg(mPage.CurrentStationID()),
+                         why);
+}
+
+void StationWrites::AddLayoutButton(int64_t number)
+{
+    if (!mPage.IsVariableButtonStation() || number <= 0) {
+        qCWarning(lcUi) << "Trying to add button to fixed button station";
+        return;
+    }
+    // Without a page chosen the button would go into the station's own folder, where no page finds it.
+    if (const QString refusal = mPage.ButtonAddRefusal(); !refusal.isEmpty()) {
+        TellButtonNotAdded(refusal);
+        return;
+    }
+    QueueNewButton(BlankButton(number, mPage.PagePath()), true);
+    QueueReload();
+    Start();
+}
+
+void StationWrites::DeleteLayoutButton(int64_t number)
+{
+    if (!mPage.IsVariableButtonStation() || number <= 0) {
+        qCWarning(lcUi) << "Trying to delete button from fixed button station";
+        return;
+    }
+    DeleteButton(BlankButton(number, mPage.PagePath()));
+}
+
+void StationWrites::ListButtonsAgain()
+{
+    // The page's folder is listed again: the button rows follow its files.
+    mPage.BuildNavigationList(mPage.CurrentStation(), true);
+    mPage.EnableResourceButtons();
+}
+
+// ---------------------------------------------------------------- the pages of a station
+
+void StationWrites::UndirtyStation()
+{
+    if (const QVResourceListRowDataPtr record = mPage.StationMenu()->SelectedRowData(); record && record->res)
+        record->resCopy = RecordRowStates::SavedCopy(record->res);
+}
+
+void StationWrites::NewPage()
+{
+    const auto station = mPage.CurrentStation();
+    // Nothing is made in a station that has gone.
+    if (!station || IsGone(mPage.StationPath())) {
+        platform::Ui::Current().Beep();
+        return;
+    }
+    const int64_t number = std::max<int64_t>(1, mPage.PageMenu()->HighestID() + 1);
+    const QString folder = StringExtensions::PathDir(station->Path());
+    const QString pageFolder = folder + QStringLiteral("p%1/").arg(number);
+    auto pageRecord = std::make_shared<PageResource>(number);
+    pageRecord->name = QStringLiteral("Untitled");
+    pageRecord->directory = pageFolder;
+
+    const StationRecord page = RecordOf(*pageRecord, number);
+    Add(FileQueueItem::CreateDirectory(pageFolder, nullptr), page);
+    // A page another client made under that number meanwhile is kept, and nothing is written into it.
+    Add(FileQueueItem::StoreNewResource(pageRecord, {}, nullptr), page);
+    StationRecord inPage = page.With(StationRecord::Kind::Button);
+    inPage.page = number;
+    for (int64_t button = 1; button <= station->buttons(); ++button) {
+        auto trigger = std::make_shared<TriggerResource>(button);
+        trigger->resType = 0;
+        trigger->directory = pageFolder;
+        AddUnlessFailed(FileQueueItem::StoreResource(trigger, nullptr), inPage.With(inPage.kind, button));
+    }
+    // The station's own viewport stays: nothing here stores the station.
+    const QByteArray layout = StationFolderTexts::BlankLayout(*station);
+    if (!layout.isEmpty())
+        AddUnlessFailed(FileQueueItem::StoreFile(folder + QStringLiteral("html/%1.layout").arg(number),
+                                                 std::make_shared<QByteArray>(layout), nullptr),
+                        inPage.With(StationRecord::Kind::Layout));
+    QueueReload();
+    Step([this, pageRecord] {
+        mPage.NewPageCompletionCallback(QVariant::fromValue(std::shared_ptr<Resource>(pageRecord)));
+    });
+    OpenProgress(QStringLiteral("Adding new Page\u2026"));
+    Start();
+}
+
+void StationWrites::MoveListedButtons(const QString &folder, bool unlessFailed)
+{
+    QVResourceListBox *list = mPage.NavigationList();
+    for (int row = 0; row < list->ListCount(); ++row) {
+        const QVResourceListRowDataPtr record = list->rowData(row);
+        const auto button = record ? std::dynamic_pointer_cast<TriggerResource>(record->res) : nullptr;
+        if (!button || button->resType != 0)
+            continue;
+        auto move = FileQueueItem::MoveItem(button->Path(), folder + StringExtensions::PathLeaf(button->Path()),
+                                            ShowWrite::Taken::Refuse, nullptr);
+        // Named as the station's button, which it is on either side of the move.
+        const StationRecord moved = RecordOfShown(StationRecord::Kind::Button, button->resID);
+        if (unlessFailed)
+            AddUnlessFailed(std::move(move), moved);
+        else
+            Add(std::move(move), moved);
+    }
+}
+
+void StationWrites::GivePages()
+{
+    const auto station = mPage.CurrentStation();
+    if (!station || station->hasPages() || IsGone(mPage.StationPath())) {
+        platform::Ui::Current().Beep();
+        return;
+    }
+    const QString folder = mPage.StationPath();
+    const QString firstPage = folder + QStringLiteral("p1/");
+    auto pageRecord = std::make_shared<PageResource>(1);
+    pageRecord->name = QStringLiteral("Untitled");
+    pageRecord->directory = firstPage;
+    const StationRecord stationRecord = RecordOf(*station, station->resID);
+    const StationRecord pageNamed = RecordOfShown(StationRecord::Kind::Page, 1);
+    Add(FileQueueItem::CreateDirectory(firstPage, nullptr), pageNamed);
+    // A page another client gave the station meanwhile is kept, and nothing more is written.
+    AddUnlessFailed(FileQueueItem::StoreNewResource(pageRecord, {}, nullptr), pageNamed);
+    station->hasPages(true);
+    UndirtyStation();
+    AddUnlessFailed(FileQueueItem::StoreResource(station, nullptr), stationRecord);
+    const auto stationStored = std::make_shared<bool>(false);
+    Step([this, stationStored] { *stationStored = mQueue->Failures().isEmpty(); });
+    MoveListedButtons(firstPage, true);
+    // The station had no pages: a layout under a page's number is left from earlier ones.
+    AddUnlessFailed(FileQueueItem::MoveItem(folder + QStringLiteral("html/0.layout"),
+                                            folder + QStringLiteral("html/1.layout"), ShowWrite::Taken::Replace,
+                                            nullptr),
+                    RecordOfShown(StationRecord::Kind::Layout));
+    Step([this, station, stationStored, title = StationRecordTitle(stationRecord)] {
+        if (!TellFirstFailure(title, QStringLiteral("given pages"), true) || *stationStored)
+            return;
+        // Not paged on the device: the station is read again, as the card holds it.
+        station->hasPages(false);
+        if (mPage.CurrentStation() == station) {
+            UndirtyStation();
+            mPage.ReadShownRecordAgain(mPage.StationMenu()->SelectedRowData());
+        }
+    });
+    Step([this] { mPage.RefreshPagesCallback(); });
+    QueueReload();
+    OpenProgress(QStringLiteral("Adding Pages to Station\u2026"));
+    Start();
+}
+
+void StationWrites::DeletePage()
+{
+    const auto pageRecord = mPage.CurrentPage();
+    const auto station = mPage.CurrentStation();
+    if (!pageRecord || !station)
+        return;
+    QVPageMenu *pages = mPage.PageMenu();
+    const int64_t number = pageRecord->resID;
+    const bool last = pages->PageCount() < 2;
+    if (!(platform::Ui::Current().AsyncModifiers() & Qt::AltModifier)) {
+        platform::MessageDialog dialog;
+        dialog.icon = platform::MessageDialog::Icon::Stop;
+        dialog.message = QStringLiteral("Do you want to delete Page %1").arg(number) +
+                         (pageRecord->name.isEmpty() ? QStringLiteral("?") : QStringLiteral(" (%1)?").arg(pageRecord->name));
+        if (pages->PageCount() == 1)
+            dialog.message += QStringLiteral(" Deleting this page will convert the station to \"non-paged\" mode.");
+        dialog.explanation = QStringLiteral("This operation cannot be undone.");
+        dialog.actionText = QStringLiteral("Delete");
+        dialog.cancelText = QStringLiteral("Cancel");
+        if (platform::Ui::Current().ShowMessage(dialog, mOver ? mOver->window() : nullptr) !=
+            platform::MessageAnswer::Action)
+            return;
+    }
+    const QString folder = mPage.StationPath();
+    const QString pageFolder = mPage.PagePath();
+    // What the page held still to apply goes with it: the user chose to delete it.
+    mPage.DropLeftEditsUnder(pageFolder);
+    const StationRecord pageNamed = RecordOf(*pageRecord, number);
+    StationRecord layout = RecordOfShown(StationRecord::Kind::Layout);
+    layout.page = number;
+    if (!last) {
+        Add(FileQueueItem::DeleteItem(pageFolder, nullptr), pageNamed);
+        Add(FileQueueItem::DeleteItem(StringExtensions::PathDir(station->Path()) +
+                                          QStringLiteral("html/%1.layout").arg(number),
+                                      nullptr),
+            layout);
+        Step([this, title = StationRecordTitle(pageNamed)] {
+            // The menu shows what the card still holds.
+            if (TellFirstFailure(title, QStringLiteral("deleted"), true))
+                mPage.PageMenu()->RefreshListing(-1);
+        });
+        QueueReload();
+        Start();
+        pages->DeleteRow(pages->RowWithID(number));
+        if (pages->PageCount() > 0)
+            pages->SelectRowWithID(pages->rowData(0)->resID);
+        mPage.ChangeNavigationToPage(mPage.CurrentPageID());
+        mPage.UpdatePageDeleteEnable();
+        return;
+    }
+    // The last page: its buttons and layout go back to the station, which is unpaged again. Once
+    // anything of that failed, the page folder stays, with whatever did not move out of it.
+    MoveListedButtons(folder, false);
+    // The station was paged: a layout of its unpaged self is left from earlier.
+    Add(FileQueueItem::MoveItem(folder + QStringLiteral("html/%1.layout").arg(number),
+                                folder + QStringLiteral("html/0.layout"), ShowWrite::Taken::Replace, nullptr),
+        layout);
+    station->hasPages(false);
+    UndirtyStation();
+    const StationRecord stationRecord = RecordOf(*station, station->resID);
+    AddUnlessFailed(FileQueueItem::StoreResource(station, nullptr), stationRecord);
+    AddUnlessFailed(FileQueueItem::DeleteItem(pageFolder, nullptr), pageNamed);
+    Step([this, station, title = StationRecordTitle(stationRecord)] {
+        if (mQueue->Failures().isEmpty())
+            return;
+        // Still paged on the device.
+        station->hasPages(true);
+        if (mPage.CurrentStation() == station)
+            UndirtyStation();
+        TellFirstFailure(title, QStringLiteral("turned back to one without pages"), true);
+    });
+    Step([this] { mPage.RefreshPagesCallback(); });
+    QueueReload();
+    Start();
+    mPage.UpdatePageDeleteEnable();
+}
+
+// ---------------------------------------------------------------- a station's folders
+
+void StationWrites::DeleteStation(const std::shared_ptr<StationResource> &station)
+{
+    const QString folder = QStringLiteral("stations/%1/").arg(station->resID);
+    auto *reply = RequestReply::ForChange(this, QStringLiteral("the deletion of ") + folder, DeviceCodes::Ack::Deleted);
+    reply->acknowledged = [this](const QString &path) { mPage.StationFolderDeleted(path); };
+    reply->failed = [this, title = TitleOf(*station)](const RequestOutcome &outcome, const QString &path) {
+        qCWarning(lcUi).noquote() << QStringLiteral("Received error %1 for %2").arg(outcome.code()).arg(path);
+        TellNotDone(outcome, title, QStringLiteral("deleted"));
+    };
+    ShowWrite::Delete(folder).Send(mPage.pageWindow().showFiles(), reply);
+}
+
+void StationWrites::CheckStationWebFolder(int64_t number)
+{
+    // A new station waiting to be saved has no folder yet.
+    if (number <= 0 || number == mPage.newResource() || !mPage.pageWindow().showFiles())
+        return;
+    const QString folder = QStringLiteral("stations/%1/html/").arg(number);
+    auto *reply = RequestReply::ForObject(this, QStringLiteral("the probe of ") + folder);
+    // The web folder is there: nothing to repair.
+    reply->objectArrived = [](const QVariant &) {};
+    reply->failed = [this, number](const RequestOutcome &outcome, const QString &path) {
+        qCWarning(lcUi).noquote() << QStringLiteral("Received error %1 for %2").arg(outcome.code()).arg(path);
+        RepairStationWebFolder(number, outcome, path);
+    };
+    mPage.pageWindow().showFiles()->RequestLoadFile(folder, reply);
+}
+
+void StationWrites::RepairStationWebFolder(int64_t stationID, const RequestOutcome &outcome, const QString &path)
+{
+    // Only a folder that is not there is made, and only for the station probed, whichever station
+    // is shown by now.
+    if (!outcome.refusedWith(DeviceCodes::NotFound) || stationID <= 0)
+        return;
+    const auto station = std::dynamic_pointer_cast<StationResource>(mPage.StationMenu()->GetResourceByID(stationID));
+    if (!station)
+        return;
+    const QString folder = QStringLiteral("stations/%1/").arg(stationID);
+    const QPointer<StationWrites> self(this);
+    const auto repair = [self, stationID, outcome, path, folder, station] {
+        // Showing a station may probe its folder more than once before the first repair has run:
+        // make it once.
+        if (!self || self->IsGone(folder))
+            return;
+        if (!self->mQueue->Busy())
+            self->mWebFolderRepairs.clear();
+        if (self->mWebFolderRepairs.contains(stationID))
+            return;
+        self->mWebFolderRepairs.insert(stationID);
+        qCInfo(lcUi).noquote() << QStringLiteral("Received error %1 for %2").arg(outcome.code()).arg(path)
+                               << "  > Queueing create html and layout";
+        const bool idle = !self->mQueue->Busy();
+        const StationRecord named = StationRecord::Of(*station, stationID, stationID, station->name());
+        self->Add(FileQueueItem::CreateDirectory(folder + QStringLiteral("html/"), nullptr),
+                  named.With(StationRecord::Kind::WebFolder));
+        // The station record is not stored here: it keeps its viewport, and stays as loaded. A layout
+        // another client gave the folder since it was found missing is kept: the folder is whole.
+        const QString layoutPath = folder + QStringLiteral("html/0.layout");
+        ShowWrite layout = ShowWrite::StoreFile(layoutPath, StationFolderTexts::BlankLayout(*station));
+        layout.OnTaken(ShowWrite::Taken::Keep);
+        self->Add(FileQueueItem::Write(layout, QStringLiteral("Store ") + layoutPath, nullptr),
+                  named.With(StationRecord::Kind::Layout));
+        if (idle) {
+            self->OpenProgress(QStringLiteral("Updating Station\u2026"));
+            self->Start();
+        }
+    };
+    // Made only for a station the card still lists: one moved away has its folder there.
+    GoneFolders *record = Gone();
+    if (!record) {
+        repair();
+        return;
+    }
+    record->Look(folder, this, [repair](const GoneFolders::Result &result) {
+        if (result.found != GoneFolders::Found::Gone)
+            repair();
+    });
+}
