@@ -1,5 +1,7 @@
 #include "editors/stations/StationNavigation.h"
 
+#include <QColor>
+
 #include "base/Numbers.h"
 #include "controls/GraphicsExtensions.h"
 #include "editors/stations/StationsPictures.h"
