@@ -487,23 +487,28 @@ TEST_P(ClosedLoadTest, ARunOfReadsCutShortByTheShowGoingIsLoggedOnce)
               "This window must close because the show \"Demo\" is no longer on \"Rack\".");
     ASSERT_TRUE(stopped) << "the reads never stopped: " << linesUnder.size() << " lines";
 
-    // The one row read: its 404 had the show's folder looked for.
+    // At most the one row read: its 404 had the show's folder looked for. Another listing of the
+    // window (the navigation's) may find the folder gone first, and then not even that one goes.
     QStringList read;
     for (qsizetype i = gone; i < fake.requests.size(); ++i)
         if (fake.requests[i].method == "GET" && fake.requests[i].target.startsWith(show + page.folder.toUtf8()))
             read << QString::fromUtf8(fake.requests[i].target.mid(show.size()));
-    ASSERT_EQ(read.size(), 1) << read.join(u' ').toStdString();
+    ASSERT_LE(read.size(), 1) << read.join(u' ').toStdString();
     const QStringList unread = linesUnder.filter(QStringLiteral("left unread"));
     ASSERT_EQ(unread.size(), 1) << unread.join(u'\n').toStdString();
     const QRegularExpressionMatch counted =
         QRegularExpression(QStringLiteral("stopped at (\\S+) with (\\d+) rows left unread")).match(unread.first());
     ASSERT_TRUE(counted.hasMatch()) << unread.first().toStdString();
-    EXPECT_EQ(counted.captured(1), read.first());
+    const QString stoppedAt = counted.captured(1);
+    if (!read.isEmpty()) {
+        EXPECT_EQ(stoppedAt, read.first());
+    }
+    EXPECT_TRUE(stoppedAt.startsWith(page.folder)) << stoppedAt.toStdString();
     EXPECT_EQ(counted.captured(2).toInt(), page.rows) << "none was read";
     // No row but that one is named: no read of another was asked for.
     for (int n = page.first; n < page.first + kWritten; ++n) {
         const QString path = page.folder + page.file(n);
-        const QStringList naming = path == read.first() ? QStringList() : linesUnder.filter(path);
+        const QStringList naming = path == stoppedAt ? QStringList() : linesUnder.filter(path);
         ASSERT_TRUE(naming.isEmpty()) << naming.first().toStdString();
     }
 }

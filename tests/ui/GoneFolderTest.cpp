@@ -321,6 +321,14 @@ protected:
             return stations->ApplyButton();
         return nullptr;
     }
+    SuperPushButton *RevertButton() const
+    {
+        if (auto *cues = qobject_cast<CuesEditorPanel *>(page.data()))
+            return cues->RevertButton();
+        if (auto *stations = qobject_cast<StationsEditorPanel *>(page.data()))
+            return stations->RevertButton();
+        return nullptr;
+    }
     QString ShownRecord() const
     {
         if (auto *cues = qobject_cast<CuesEditorPanel *>(page.data()))
@@ -340,8 +348,8 @@ protected:
                                  list->HeadingHeight() + (row - list->ScrollPosition()) * list->DefaultRowHeight() +
                                      list->DefaultRowHeight() / 2));
     }
-    // Chooses the record and types "Typed" over its name, without Apply.
-    [[nodiscard]] bool Edit(const Shown &shown)
+    // Chooses the record and types the name ("Typed") over its own, without Apply.
+    [[nodiscard]] bool Edit(const Shown &shown, const QString &name = QStringLiteral("Typed"))
     {
         const int row = RowOf(shown.record);
         if (row < 0)
@@ -354,7 +362,7 @@ protected:
         field->setFocus();
         field->selectAll();
         QTest::keyClick(field, Qt::Key_Backspace);
-        QTest::keyClicks(field, "Typed");
+        QTest::keyClicks(field, name);
         return page->touched();
     }
 
@@ -849,7 +857,8 @@ INSTANTIATE_TEST_SUITE_P(Folders, GoneFolderReadTest,
 // How a page without change counters first learns that its stack's or zone's folder went, an edit
 // pending: its Apply, refused by the card for want of the folder, or the navigation listed again
 // (as another stack made or renamed does) without its item.
-enum class LearntBy { Apply, NavigationListed };
+// Or the row left for another, which stores its edit.
+enum class LearntBy { Apply, NavigationListed, OtherRow };
 
 using LearntCase = std::tuple<Shown, LearntBy>;
 
@@ -866,10 +875,19 @@ TEST_P(GoneFolderLearntTest, AnEditPendingInAFolderThatWentIsToldGoneOnceAndStor
     ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
     const QMap<QString, QByteArray> before = Files(shown.path);
     ASSERT_NO_FATAL_FAILURE(TakeAway(shown, Taken::Moved));
-    if (by == LearntBy::Apply)
+    if (by == LearntBy::Apply) {
         QTest::mouseClick(ApplyButton(), Qt::LeftButton);
-    else
+    } else if (by == LearntBy::OtherRow) {
+        // The left row's store held: the other row's read finds the folder gone first, and the
+        // record on its way is named as not stored all the same.
+        FakeDevice::Held store = fake.Hold("/sdcard/shows/Demo/" + shown.record.toUtf8(), "PUT");
+        ClickRow(RowOf(shown.other));
+        ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") >= 1 && store.Ready() >= 1; }, 15000))
+            << Since(takenAt).join('\n').toStdString();
+        store.Release();
+    } else {
         window->RefreshCueStacks();
+    }
     ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") >= 1 && ShownNames(shown) == CardNames(shown) &&
                                        Quiet(); },
                           15000))
@@ -879,6 +897,10 @@ TEST_P(GoneFolderLearntTest, AnEditPendingInAFolderThatWentIsToldGoneOnceAndStor
     EXPECT_EQ(ui.messages.first().explanation, NotStored(shown));
     ASSERT_TRUE(page);
     EXPECT_EQ(CurrentPage(window), page.data()) << "the page stays shown with its edit";
+    if (by == LearntBy::OtherRow) {
+        ClickRow(RowOf(shown.record));
+        ASSERT_TRUE(waitUntil([&] { return ShownRecord() == shown.record && NameField() && Quiet(); }, 15000));
+    }
     EXPECT_EQ(NameField()->Text(), "Typed");
     EXPECT_FALSE(ApplyButton()->isEnabled());
 
@@ -886,21 +908,31 @@ TEST_P(GoneFolderLearntTest, AnEditPendingInAFolderThatWentIsToldGoneOnceAndStor
     ASSERT_TRUE(EditorWindowTesting::ClickItem(window, "Macros", "RESOURCES"));
     ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
     // The Apply's own store went, and the card refused it: nothing else.
-    const QStringList stores = by == LearntBy::Apply ? QStringList("PUT /sdcard/shows/Demo/" + shown.record)
-                                                     : QStringList();
+    const QStringList stores = by != LearntBy::NavigationListed ? QStringList("PUT /sdcard/shows/Demo/" + shown.record)
+                                                                : QStringList();
     EXPECT_EQ(Writes(), stores) << Since(takenAt).join('\n').toStdString();
     EXPECT_FALSE(Exists(shown.path)) << "the folder came back";
     EXPECT_EQ(Files(shown.movedTo), before);
     EXPECT_EQ(ui.CountOf("message"), 1) << ui.LastMessage().toStdString();
 }
 
+std::string LearntCaseName(const testing::TestParamInfo<LearntCase> &info)
+{
+    static const char *const kBy[] = {"_Apply", "_NavigationListed", "_OtherRow"};
+    return std::string(std::get<0>(info.param).name) + kBy[int(std::get<1>(info.param))];
+}
+
 INSTANTIATE_TEST_SUITE_P(Folders, GoneFolderLearntTest,
                          testing::Combine(testing::Values(kShown[0], kShown[1]),
-                                          testing::Values(LearntBy::Apply, LearntBy::NavigationListed)),
-                         [](const testing::TestParamInfo<LearntCase> &info) {
-                             return std::string(std::get<0>(info.param).name) +
-                                    (std::get<1>(info.param) == LearntBy::Apply ? "_Apply" : "_NavigationListed");
-                         });
+                                          testing::Values(LearntBy::Apply, LearntBy::NavigationListed,
+                                                          LearntBy::OtherRow)),
+                         LearntCaseName);
+
+// A station's and a page's folder have no navigation item: a store's refusal is how they are learnt.
+INSTANTIATE_TEST_SUITE_P(Stations, GoneFolderLearntTest,
+                         testing::Combine(testing::Values(kShown[2], kShown[3]),
+                                          testing::Values(LearntBy::Apply, LearntBy::OtherRow)),
+                         LearntCaseName);
 
 // ---------------------------------------------------------------- gone, then back
 
@@ -1076,8 +1108,10 @@ TEST_P(GoneAndBackTest, AFolderMovedAwayIsToldGoneOnceAndLearntBackAtTheNextLook
     // An edit there is applied nowhere, and nothing more is read or written under the folder.
     const qsizetype told = fake.requests.size();
     // (A station chosen again has not shown its page's buttons yet.)
-    if (!edited && RowOf(shown.record) >= 0)
+    if (!edited && RowOf(shown.record) >= 0) {
         ASSERT_TRUE(Edit(shown));
+        edited = true;
+    }
     EXPECT_FALSE(ApplyButton()->isEnabled());
     QTest::mouseClick(ApplyButton(), Qt::LeftButton);
     for (int row = 0; List() && row < List()->ListCount(); ++row)
@@ -1124,7 +1158,26 @@ TEST_P(GoneAndBackTest, AFolderMovedAwayIsToldGoneOnceAndLearntBackAtTheNextLook
             EXPECT_TRUE(ReadSinceBack().contains(record)) << record.toStdString() << " not read\n"
                                                           << Since(backAt).join('\n').toStdString();
     }
-    ASSERT_TRUE(Edit(shown));
+    // The Stations page keeps what it holds unstored whichever page is shown: the edit made while the
+    // folder was gone is the row's still, now to apply or revert, and applied it reaches the card.
+    if (edited && KeptWhenLeft(shown)) {
+        ClickRow(RowOf(shown.record));
+        ASSERT_TRUE(waitUntil([&] { return ShownRecord() == shown.record && NameField() && Settled(); }, 15000));
+        EXPECT_EQ(NameField()->Text(), "Typed") << "the edit made while the folder was gone";
+        EXPECT_TRUE(page->touched());
+        EXPECT_TRUE(ApplyButton()->isEnabled());
+        EXPECT_TRUE(RevertButton()->isEnabled());
+        QTest::mouseClick(ApplyButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return !page->touched() && Settled(); }, 15000))
+            << Since(backAt).join('\n').toStdString();
+        QFile stored(Full(shown.record));
+        ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+        TriggerResource button(0);
+        button.StringValue(stored.readAll());
+        EXPECT_EQ(button.name, "Typed");
+        EXPECT_EQ(ui.CountOf("message"), 1) << ui.LastMessage().toStdString();
+    }
+    ASSERT_TRUE(Edit(shown, QStringLiteral("Retyped")));
     EXPECT_TRUE(ApplyButton()->isEnabled());
     EXPECT_EQ(ui.CountOf("message"), 1) << ui.LastMessage().toStdString();
     if (onCard && !IsStation()) {

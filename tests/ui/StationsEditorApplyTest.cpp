@@ -6,11 +6,15 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMap>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
 #include <optional>
+#include <ostream>
+#include <string>
+#include <tuple>
 #include <gtest/gtest.h>
 
 #include "DMXPageTesting.h"
@@ -829,6 +833,68 @@ TEST_F(StationsApplyTest, ARenumberedPagesFolderIsListedOnceItHasMoved)
     EXPECT_GE(StationsRow(page, page->buttonsSection(), 0), 0) << "its button, listed";
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
 }
+
+// A record given another number is shown under it: its form's heading names the number stored, on a
+// controller and in a project.
+struct RenumberedHeading {
+    const char *name;
+    QString row;
+    QString heading;
+    // A page made with "+" first, the one renumbered.
+    bool newPage = false;
+};
+
+class StationsRenumberedHeadingTest : public StationsApplyTest,
+                                      public testing::WithParamInterface<std::tuple<RenumberedHeading, bool>> {};
+
+TEST_P(StationsRenumberedHeadingTest, TheFormsHeadingNamesTheNewNumber)
+{
+    const auto &[renumbered, onDevice] = GetParam();
+    ASSERT_TRUE(onDevice ? OpenOnDevice() : Open());
+    ASSERT_TRUE(Choose(TestShow::kPagedStation));
+    ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 1 && Quiet(); }));
+    if (renumbered.newPage) {
+        QTest::mouseClick(page->PageAddButton(), Qt::LeftButton, {}, QPoint(8, 8));
+        ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 2 && page->pagePanel() && Quiet(); }));
+    }
+    const int row = renumbered.row.isEmpty() ? StationsRow(page, page->buttonsSection(), 0)
+                                             : page->NavigationList()->FindRowByName(renumbered.row);
+    ASSERT_GE(row, 0);
+    UserChoices::ClickListRow(page->NavigationList(), row);
+    SuperTextField *number = page->pagePanel()     ? page->pagePanel()->NumberField
+                             : page->triggerPanel() ? page->triggerPanel()->NumberField
+                                                    : nullptr;
+    ASSERT_TRUE(number);
+    Retype(number, "7");
+    QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !page->touched() && Quiet(); }));
+    QLabel *heading = page->pagePanel() ? page->pagePanel()->TitleLabel
+                      : page->triggerPanel() ? page->triggerPanel()->TitleLabel
+                                             : nullptr;
+    ASSERT_TRUE(heading) << "the record's form stays shown";
+    EXPECT_EQ(heading->text(), renumbered.heading);
+    EXPECT_EQ(number->Text(), "7");
+    if (page->pagePanel()) {
+        EXPECT_EQ(page->CurrentPageID(), 7);
+        EXPECT_TRUE(onDevice ? server.Exists("shows/Demo/stations/3/p7/0.page") : ProjectHas("stations/3/p7/0.page"));
+    }
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
+}
+
+void PrintTo(const RenumberedHeading &renumbered, std::ostream *out)
+{
+    *out << renumbered.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, StationsRenumberedHeadingTest,
+                         testing::Combine(testing::Values(RenumberedHeading{"Page", "Page Settings", "Page 7"},
+                                                          RenumberedHeading{"NewPage", "Page Settings", "Page 7", true},
+                                                          RenumberedHeading{"Button", QString(), "Button 7"}),
+                                          testing::Bool()),
+                         [](const auto &info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "_OnADevice" : "_InAProject");
+                         });
 
 // The places of a page made with "+" are the blank buttons just stored: they read Empty from the
 // start, and nothing of the page shown before shows in them.

@@ -156,6 +156,60 @@ TEST_F(StationsGoneTest, AGonePageHoldsBackOnlyWhatLiesUnderIt)
     EXPECT_EQ(ui.CountOf("message"), 1) << ui.LastMessage().toStdString();
 }
 
+// The rows of a page or a station that went still show their own forms as they are chosen, in turn:
+// its settings after another row, and that row after them.
+TEST_F(StationsGoneTest, AGoneStationsOrPagesRowsEachShowTheirOwnForm)
+{
+    const struct {
+        const char *name;
+        QString folder;
+        QString settings;
+        QString settingsName;
+        QString told;
+    } cases[] = {
+        {"page", "stations/4/p1", "Page Settings", "Main",
+         "The page \"1: Main\" of the station \"4: Hall\" is no longer in the show's folder: it was moved or deleted "
+         "there."},
+        {"station", "stations/4", "Station Settings", "Hall",
+         "The station \"4: Hall\" is no longer in the show's folder: it was moved or deleted there."},
+    };
+    for (const auto &gone : cases) {
+        SCOPED_TRACE(gone.name);
+        ScriptedUi::Instance().Reset();
+        EditorWindowTesting::CloseEditorWindows();
+        WriteHall();
+        ASSERT_TRUE(Open());
+        ASSERT_TRUE(Choose(4));
+        ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 1 && Row(page->buttonsSection(), 1) >= 0 && Quiet(); },
+                              15000));
+        ScriptedUi &ui = ScriptedUi::Instance();
+        ASSERT_TRUE(QDir(project.dir.filePath(gone.folder)).removeRecursively());
+        Click(Row(page->buttonsSection(), 1));
+        ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1 && Quiet(); }, 15000));
+        EXPECT_EQ(ui.LastMessage(), gone.told);
+        const auto settingsName = [&]() -> QString {
+            if (page->pagePanel())
+                return page->pagePanel()->NameField->Text();
+            if (page->stationPanel())
+                return page->stationPanel()->NameField->Text();
+            return {};
+        };
+        for (int pass = 0; pass < 2; ++pass) {
+            SCOPED_TRACE(pass);
+            Click(Row(page->buttonsSection(), 0));
+            ASSERT_TRUE(waitUntil([&] { return page->triggerPanel() && Quiet(); }, 15000));
+            EXPECT_EQ(page->triggerPanel()->NameField->Text(), "Key 1");
+            Click(Row(gone.settings));
+            ASSERT_TRUE(waitUntil([&] { return !page->triggerPanel() && Quiet(); }, 15000))
+                << "the form of the row chosen before stays";
+            EXPECT_EQ(settingsName(), gone.settingsName);
+        }
+        EXPECT_EQ(ui.CountOf("message"), 1) << ui.LastMessage().toStdString();
+        EXPECT_FALSE(ProjectHas(gone.folder)) << "nothing is made where it went";
+        EditorWindowTesting::CloseEditorWindows();
+    }
+}
+
 // A station's settings edited when the station goes are named as not stored, in words that agree.
 TEST_F(StationsGoneTest, TheStationsSettingsAreNamedAsNotStored)
 {

@@ -77,9 +77,9 @@ std::shared_ptr<PageResource> StationsEditorPanel::CurrentPage() const
 QVResourceListRowDataPtr StationsEditorPanel::CurrentRowData() const
 {
     if (mStationPanel)
-        return mStationMenu->SelectedRowData();
+        return SettingsRow(false);
     if (mPagePanel)
-        return mPageMenu->SelectedRowData();
+        return SettingsRow(true);
     if (mTriggerPanel || mOutputPanel || mPortPanel)
         return mNavigationList->rowData(mNavigationList->selectedRow());
     return nullptr;

@@ -9,6 +9,7 @@
 #include "device/DeviceStatus.h"
 #include "editors/stations/StationsEditorPanel.h"
 #include "editors/stations/writes/StationRecord.h"
+#include "editors/stations/writes/StationWrites.h"
 #include "model/PageResource.h"
 #include "model/Resource.h"
 #include "model/StationResource.h"
@@ -64,21 +65,36 @@ void StationsEditorPanel::HearGoneFolders()
     });
 }
 
-QString StationsEditorPanel::UnstoredShownRecord() const
+QStringList StationsEditorPanel::UnstoredUnder(const QString &gone) const
 {
-    if (!touched())
-        return {};
-    if (mStationPanel)
-        return QStringLiteral("The station's settings");
-    if (mPagePanel)
-        return QStringLiteral("The page's settings");
-    if (mLayoutPanel)
-        return QStringLiteral("The layout");
-    const QVResourceListRowDataPtr shown = CurrentRowData();
-    if (const Resource *res = shown ? shown->res.get() : nullptr)
-        if (const StationRecord::Kind kind = StationKindOf(*res); kind != StationRecord::Kind::None)
-            return RecordTitle(StationKindWord(kind), QString::number(res->resID));
-    return QStringLiteral("The changes shown");
+    QStringList names;
+    const auto add = [&names](const QString &name) {
+        if (!name.isEmpty() && !names.contains(name))
+            names << name;
+    };
+    const auto rowName = [](const QVResourceListRowDataPtr &record) {
+        const Resource *res = record ? record->res.get() : nullptr;
+        const StationRecord::Kind kind = res ? StationKindOf(*res) : StationRecord::Kind::None;
+        return kind == StationRecord::Kind::None ? QString() : RecordTitle(StationKindWord(kind), QString::number(res->resID));
+    };
+    if (touched() && GoneFolders::Holds(gone, mShownFolder)) {
+        if (mStationPanel)
+            add(QStringLiteral("The station's settings"));
+        else if (mPagePanel)
+            add(QStringLiteral("The page's settings"));
+        else if (mLayoutPanel)
+            add(QStringLiteral("The layout"));
+        else
+            add(rowName(CurrentRowData()).isEmpty() ? QStringLiteral("The changes shown") : rowName(CurrentRowData()));
+    }
+    // A row left with its edit is as unstored as the one shown: its store found the folder gone, or
+    // is on its way there (another read may have found it first).
+    for (int row = 0; row < mNavigationList->ListCount(); ++row)
+        if (const QVResourceListRowDataPtr record = mNavigationList->rowData(row);
+            record && record->res && (record->unstored || mWrites->Applying(record)) &&
+            GoneFolders::Holds(gone, record->res->Path()))
+            add(rowName(record));
+    return names;
 }
 
 void StationsEditorPanel::FolderFoundGone(const QString &gone)
@@ -98,7 +114,7 @@ void StationsEditorPanel::FolderFoundGone(const QString &gone)
                    .arg(pageRecord ? PageMenuText(pageRecord.get()) : QString::number(pageNumber), station);
     }
     const bool shown = GoneFolders::Holds(gone, mShownFolder);
-    const QString unstored = shown ? UnstoredShownRecord() : QString();
+    const QStringList unstored = UnstoredUnder(gone);
     if (shown)
         mApplyButton->setEnabled(false);
     // Nothing under it is read any more: its rows wait as they were.
@@ -112,9 +128,14 @@ void StationsEditorPanel::FolderFoundGone(const QString &gone)
     const DeviceStatus *device = deviceStatus();
     GoneFolders::Tell(this, {.what = what,
                              .offline = device && device->IsOffline(),
-                             .unstored = unstored.isEmpty() ? QStringList() : QStringList(unstored),
+                             .unstored = unstored,
                              .shows = QStringLiteral("The %1 menu shows the %1s").arg(menu),
                              .until = QStringLiteral("choose another %1 or leave the page").arg(menu)});
+    // The shown one's settings stay shown as its rows do: its menu row is kept for them.
+    if (shown && page)
+        mGonePageRow = mPageMenu->rowData(mPageMenu->RowWithID(pageNumber));
+    else if (shown)
+        mGoneStationRow = mStationMenu->rowData(mStationMenu->RowWithID(stationNumber, QString(), 0));
     // The look listed the menu that held it; one not listed so leaves it all the same.
     if (page && GoneFolders::Holds(mPageMenu->path, gone))
         mPageMenu->DeleteRow(mPageMenu->RowWithID(pageNumber));
@@ -157,9 +178,20 @@ void StationsEditorPanel::ShowFolder(const QString &folder)
         return;
     // What a station or page that has gone held unstored goes with it once another is shown: the
     // user was told it would.
-    if (!IsGone(folder))
+    if (!IsGone(folder)) {
         mGoneEdits.clear();
+        mGoneStationRow.reset();
+        mGonePageRow.reset();
+    }
     mShownFolder = folder;
+}
+
+QVResourceListRowDataPtr StationsEditorPanel::SettingsRow(bool page) const
+{
+    if (QVResourceListRowDataPtr chosen = page ? mPageMenu->SelectedRowData() : mStationMenu->SelectedRowData())
+        return chosen;
+    const QVResourceListRowDataPtr &kept = page ? mGonePageRow : mGoneStationRow;
+    return kept && kept->res && IsGone(kept->res->Path()) ? kept : nullptr;
 }
 
 void StationsEditorPanel::KeepGoneEdit(const QVResourceListRowDataPtr &record)

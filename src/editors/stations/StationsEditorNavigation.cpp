@@ -62,14 +62,15 @@ void StationsEditorPanel::NavigationList_UserChanged()
         const QString text = mNavigationList->Cell(mNavigationList->selectedRow(), 0);
         // A station or page the device has not taken, its edits refused or declined, shows them as
         // edits to apply, as a button does.
-        if (text == QLatin1String("Station Settings")) {
-            PageCopyToFields(QVariant::fromValue(std::shared_ptr<Resource>(CurrentStation())), false);
-            ShowEditToApply(mStationMenu->SelectedRowData());
-            ReadShownRecordAgain(mStationMenu->SelectedRowData());
-        } else if (text == QLatin1String("Page Settings")) {
-            PageCopyToFields(QVariant::fromValue(std::shared_ptr<Resource>(CurrentPage())), false);
-            ShowEditToApply(mPageMenu->SelectedRowData());
-            ReadShownRecordAgain(mPageMenu->SelectedRowData());
+        if (const bool page = text == QLatin1String("Page Settings"); page || text == QLatin1String("Station Settings")) {
+            // Another row's form never stays under this one, even with nothing to show.
+            const QVResourceListRowDataPtr record = SettingsRow(page);
+            if (record && record->res)
+                PageCopyToFields(QVariant::fromValue(record->res), false);
+            else
+                PageClearFields();
+            ShowEditToApply(record);
+            ReadShownRecordAgain(record);
         } else if (text == QLatin1String("Layout")) {
             PageCopyToFields(QStringLiteral("Layout"), false);
         }

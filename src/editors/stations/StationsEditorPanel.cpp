@@ -308,11 +308,19 @@ void StationsEditorPanel::Event_PanelWillBecomeInactive()
     mRegistered = false;
 }
 
+bool StationsEditorPanel::CanRevert(const QVResourceListRowDataPtr &record) const
+{
+    if (!record || !record->res)
+        return false;
+    // A saved copy to go back to, or a place without a file, which goes back to empty.
+    return record->resCopy || ((!record->unstored || record->withoutFile) && record->storing == 0 &&
+                               mNavigationList->RowOfRecord(record) >= 0);
+}
+
 void StationsEditorPanel::Event_TouchedChanged(bool value)
 {
-    const QVResourceListRowDataPtr station = mStationMenu->SelectedRowData();
-    const bool savedCopy = station && station->resCopy;
-    mRecords->ShowTouched(value, NewStationShown(), savedCopy);
+    // Revert follows the record it would go back on, whatever station or page holds it.
+    mRecords->ShowTouched(value, NewStationShown(), mLayoutPanel != nullptr || CanRevert(CurrentRowData()));
     // Nothing is stored into a station or page that has gone.
     if (IsGone(mViewPath))
         mApplyButton->setEnabled(false);
@@ -403,13 +411,7 @@ void StationsEditorPanel::RevertButton_Action()
             ShowStation(back);
         }
     } else {
-        QVResourceListRowDataPtr record;
-        if (mStationPanel)
-            record = mStationMenu->SelectedRowData();
-        else if (mPagePanel)
-            record = mPageMenu->SelectedRowData();
-        else if (mTriggerPanel || mOutputPanel || mPortPanel)
-            record = mNavigationList->rowData(mNavigationList->selectedRow());
+        const QVResourceListRowDataPtr record = CurrentRowData();
         // A row never read has no saved copy: there is nothing to go back to.
         if (record && RecordRowStates::Revert(*record)) {
             PageCopyToFields(QVariant::fromValue(record->res), false);
@@ -423,8 +425,7 @@ void StationsEditorPanel::RevertButton_Action()
             // and what it holds now replaces it.
             touched(false);
             ReadShownRecordAgain(record);
-        } else if (record && record->res && (!record->unstored || record->withoutFile) && record->storing == 0 &&
-                   mNavigationList->RowOfRecord(record) >= 0) {
+        } else if (CanRevert(record)) {
             // A place without a file goes back to empty, its refused edits with it, and the card is
             // read for a file another client may have given it since.
             EmptyPlace(record);

@@ -182,6 +182,8 @@ private:
     void BindControls();
     void ApplyButton_Action();
     void RevertButton_Action();
+    // Revert has something to go back to for the record.
+    bool CanRevert(const QVResourceListRowDataPtr &record) const;
 
     // The menus and their buttons (StationsEditorMenus.cpp).
     void StationMenu_DirectoryUpdated();
@@ -357,8 +359,9 @@ private:
     // The station or page shown that has gone is chosen in neither menu once it lists the card
     // without it; true when the page menu's choice was taken away.
     bool UnchooseGoneShown();
-    // The record shown with edits, as the message names it ("Button 3"); empty when none is.
-    QString UnstoredShownRecord() const;
+    // What the folder that has gone held unstored, as the message names it: the record shown with
+    // edits ("Button 3", "The station's settings") and the rows left with theirs.
+    QStringList UnstoredUnder(const QString &gone) const;
     // The row left with edits, in the station or page shown that has gone: an edit not stored, which
     // the closing asks about, until another station or page is shown.
     void KeepGoneEdit(const QVResourceListRowDataPtr &record);
@@ -369,6 +372,12 @@ private:
     std::vector<QVResourceListRowDataPtr> mLeftEdits;
     void KeepLeftEdit(const QVResourceListRowDataPtr &record) override;
     void DropLeftEditsUnder(const QString &folder) override;
+    // The menu rows of the station and page shown that have gone from their menus: their settings
+    // stay shown, as their other rows do, until another is shown.
+    QVResourceListRowDataPtr mGoneStationRow;
+    QVResourceListRowDataPtr mGonePageRow;
+    // The chosen station's or page's menu row, or the one kept for it while it has gone.
+    QVResourceListRowDataPtr SettingsRow(bool page) const;
     // The folder of the station or page shown, which it stays on while the menus no longer list it.
     void ShowFolder(const QString &folder);
     QString mShownFolder;

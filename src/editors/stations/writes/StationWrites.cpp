@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "editors/stations/writes/StationWrites.h"
 
 #include <QPointer>
@@ -66,6 +67,19 @@ void StationWrites::Step(std::function<void()> step)
                 step();
         },
         QVariant()));
+}
+
+void StationWrites::StepApplied(const QVResourceListRowDataPtr &rowData, const StationRecord &stored)
+{
+    if (rowData)
+        mApplying.push_back(rowData);
+    Step([this, rowData, stored] { Applied(rowData, stored); });
+}
+
+bool StationWrites::Applying(const QVResourceListRowDataPtr &record) const
+{
+    return record && mQueue->Busy() &&
+           std::any_of(mApplying.begin(), mApplying.end(), [&](const auto &applying) { return applying.lock() == record; });
 }
 
 void StationWrites::QueueReload()
@@ -297,7 +311,7 @@ void StationWrites::ApplyStation(const QVResourceListRowDataPtr &rowData, bool n
                             layoutOf(-1));
         }
     }
-    Step([this, rowData, station] { Applied(rowData, station); });
+    StepApplied(rowData, station);
     // The number goes back before the list is built again: its rows are the folder's the station
     // still has, not the other client's.
     if (renumbered) {
@@ -375,7 +389,7 @@ void StationWrites::ApplyNewStation(const QVResourceListRowDataPtr &rowData, boo
     for (const StationFolderTexts::FolderChange &change :
          StationFolderTexts::FolderChanges(stored, mNewSettings, *st, folder, buttonFolder, paged ? 1 : -1))
         AddUnlessFailed(change.item, change.record);
-    Step([this, rowData, station] { Applied(rowData, station); });
+    StepApplied(rowData, station);
     if (paged) {
         Step([this, st] {
             // The new station's first page is shown once it is stored.
@@ -524,7 +538,7 @@ void StationWrites::ApplyRecord(const QVResourceListRowDataPtr &applied, bool ne
         AddUnlessFailed(std::move(store), stored);
     else
         Add(std::move(store), stored);
-    Step([this, rowData, stored] { Applied(rowData, stored); });
+    StepApplied(rowData, stored);
     if (withoutFile && !takenOver) {
         Step([this, rowData, res, number, target, emptyPlace] {
             NewFileNotStored(rowData, res, number, target, emptyPlace);

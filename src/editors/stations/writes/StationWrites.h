@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "editors/stations/writes/StationFileQueue.h"
 #include "editors/stations/writes/StationFolderTexts.h"
@@ -43,6 +44,10 @@ public:
     void AddUnlessFailed(std::shared_ptr<FileQueueItem> item, const StationRecord &record = {});
     // A step of the page's own; it runs only while the writes are there.
     void Step(std::function<void()> step);
+    // A record's files are queued: what follows once they are stored, or not.
+    void StepApplied(const QVResourceListRowDataPtr &rowData, const StationRecord &stored);
+    // The record's files are queued and not yet all stored or failed.
+    bool Applying(const QVResourceListRowDataPtr &record) const;
     // The reload that ends a change; its last store, answered after the window closed, still sends it.
     void QueueReload();
     void OpenProgress(const QString &caption);
@@ -163,4 +168,6 @@ private:
     StationFolderTexts::FolderSettings mNewSettings;
     // Stations whose missing web folder is queued to be made.
     QSet<int64_t> mWebFolderRepairs;
+    // The rows whose Apply is queued, until its files are stored or not.
+    std::vector<std::weak_ptr<QVResourceListRowData>> mApplying;
 };

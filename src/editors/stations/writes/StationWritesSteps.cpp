@@ -111,6 +111,7 @@ bool StationWrites::FirstFailureFoundFileThere() const
 
 void StationWrites::Applied(const QVResourceListRowDataPtr &rowData, const StationRecord &stored)
 {
+    std::erase_if(mApplying, [&](const auto &applying) { return applying.expired() || applying.lock() == rowData; });
     const QList<StationFileQueue::Failure> failures = mQueue->Failures();
     // Only the new station's own store ends its wait: another's leaves it waiting for its Save.
     const bool wasNew = mPage.newResource() >= 0 && rowData && rowData->res &&
@@ -189,8 +190,11 @@ void StationWrites::Applied(const QVResourceListRowDataPtr &rowData, const Stati
             mPage.PageMenu()->RefreshRowWithResource(rowData->res, false);
         else
             list->RefreshRowWithResource(rowData->res, false);
-        if (renumbered && rowData == mPage.CurrentRowData())
+        // Shown under its new number: a page's moved with its folder when it was queued.
+        if (rowData == mPage.CurrentRowData() && renumbered)
             mPage.PageCopyToFields(QVariant::fromValue(rowData->res), false);
+        else if (rowData == mPage.CurrentRowData() && std::dynamic_pointer_cast<PageResource>(rowData->res))
+            mPage.PageCopyToFields(QVariant::fromValue(rowData->res), true);
     }
     if (mPage.Touched())
         mPage.Touch(false);
