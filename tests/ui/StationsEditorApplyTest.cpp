@@ -896,6 +896,50 @@ INSTANTIATE_TEST_SUITE_P(Records, StationsRenumberedHeadingTest,
                                     (std::get<1>(info.param) ? "_OnADevice" : "_InAProject");
                          });
 
+// A button given a number beyond the next one's is listed in number order once stored, where a
+// listing would put it, and stays the one shown.
+class StationsRenumberedOrderTest : public StationsApplyTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(StationsRenumberedOrderTest, ARenumberedButtonTakesItsPlaceInNumberOrder)
+{
+    TriggerResource second(2);
+    second.name = QStringLiteral("Second");
+    second.directory = QStringLiteral("stations/3/p1/");
+    if (GetParam()) {
+        StartCard();
+        server.WriteFile("shows/Demo/stations/3/p1/2.button", second.StringValue());
+        StartDevice();
+        window = EditorWindowTesting::OpenWindow(device, "shows/Demo/");
+        ASSERT_TRUE(Settle());
+    } else {
+        project.Write("stations/3/p1/2.button", second.StringValue());
+        ASSERT_TRUE(Open());
+    }
+    ASSERT_TRUE(Choose(TestShow::kPagedStation));
+    ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 1 && StationsRow(page, page->buttonsSection(), 1) >= 0 && Quiet(); }));
+    UserChoices::ClickListRow(page->NavigationList(), StationsRow(page, page->buttonsSection(), 0));
+    ASSERT_TRUE(page->triggerPanel());
+    Retype(page->triggerPanel()->NumberField, "10");
+    QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !page->touched() && Quiet(); }));
+    const auto shown = [&](int row) {
+        const QVResourceListRowDataPtr record = page->NavigationList()->rowData(row);
+        const auto *button = record ? dynamic_cast<const TriggerResource *>(record->res.get()) : nullptr;
+        return button ? QStringLiteral("%1 %2").arg(button->resID).arg(button->name) : QString();
+    };
+    QStringList rows;
+    for (int item = 0; StationsRow(page, page->buttonsSection(), item) >= 0; ++item)
+        rows << shown(StationsRow(page, page->buttonsSection(), item));
+    EXPECT_EQ(rows, QStringList({"2 Second", "10 Start"}));
+    ASSERT_TRUE(page->triggerPanel());
+    EXPECT_EQ(page->triggerPanel()->TitleLabel->text(), "Button 10");
+    EXPECT_EQ(shown(page->NavigationList()->selectedRow()), "10 Start") << "the row chosen is the one shown";
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Stations, StationsRenumberedOrderTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool> &info) { return info.param ? "OnADevice" : "InAProject"; });
+
 // The places of a page made with "+" are the blank buttons just stored: they read Empty from the
 // start, and nothing of the page shown before shows in them.
 class StationsNewPagePlacesTest : public StationsApplyTest, public testing::WithParamInterface<bool> {};

@@ -154,6 +154,39 @@ int SectionEnd(const QVResourceListBox &list, int64_t section)
     return end < 0 ? list.ListCount() : end;
 }
 
+void PlaceInNumberOrder(QVResourceListBox &list, const QVResourceListRowDataPtr &record)
+{
+    const int from = list.RowOfRecord(record);
+    if (from < 0 || !record->res)
+        return;
+    int section = -1;
+    int item = -1;
+    list.GetSectionAndItemFromRow(from, section, item);
+    // The first row of its section numbered above it, else the section's end.
+    int to = SectionEnd(list, section);
+    for (int row = 0; row < list.ListCount(); ++row) {
+        int rowSection = -1;
+        list.GetSectionAndItemFromRow(row, rowSection, item);
+        const QVResourceListRowDataPtr other = row == from || rowSection != section ? nullptr : list.rowData(row);
+        if (other && other->res && item >= 0 && other->res->resID > record->res->resID) {
+            to = row;
+            break;
+        }
+    }
+    if (to == from || to == from + 1)
+        return;
+    const bool chosen = list.selectedRow() == from;
+    list.RemoveRow(from);
+    if (to > from)
+        --to;
+    list.InsertRow(to, QString());
+    list.rowData(to, record);
+    list.RefreshRow(to, false);
+    // Not the user's choice: the record shown stays the one chosen.
+    if (chosen)
+        list.setSelectedRow(to);
+}
+
 int64_t SectionOf(const Resource &res, const Sections &sections)
 {
     if (const auto *trigger = dynamic_cast<const TriggerResource *>(&res))

@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 
+#include "panels/QVResourceListRowData.h"
+
 class QVResourceListBox;
 class Resource;
 namespace platform {
@@ -34,6 +36,9 @@ bool PaintText(const QVResourceListBox &list, platform::Graphics &g, int row, in
 int InsertRow(QVResourceListBox &list, int row, const std::shared_ptr<Resource> &res, const QString &category);
 // The row after the section's last row, its header included; the list's end without the section.
 int SectionEnd(const QVResourceListBox &list, int64_t section);
+// The record's row moved among its section's to keep their numbers in order, as a listing makes them,
+// still chosen if it was.
+void PlaceInNumberOrder(QVResourceListBox &list, const QVResourceListRowDataPtr &record);
 // The section that holds records of res's kind; -1 for none.
 int64_t SectionOf(const Resource &res, const Sections &sections);
 // The row the chain of loads reads next marked as loading, unless it holds edits (unsaved).

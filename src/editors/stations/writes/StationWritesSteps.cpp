@@ -9,6 +9,7 @@
 #include "device/FileQueueItem.h"
 #include "device/RequestReply.h"
 #include "device/ShowFileRequests.h"
+#include "editors/stations/StationNavigation.h"
 #include "editors/stations/writes/StationWrites.h"
 #include "editors/stations/writes/StationWritesHost.h"
 #include "panels/PageDevice.h"
@@ -171,8 +172,10 @@ void StationWrites::Applied(const QVResourceListRowDataPtr &rowData, const Stati
     // A record of the list stored under a number that was free keeps its row, which takes the number.
     const bool renumbered = rowData && rowData->res && list->RowWithResource(rowData->res) >= 0 &&
                             rowData->resID != rowData->res->resID;
-    if (renumbered)
+    if (renumbered) {
         rowData->resID = rowData->res->resID;
+        StationNavigation::PlaceInNumberOrder(*list, rowData);
+    }
     if (rowData && rowData->res) {
         rowData->sentUnanswered.clear();
         rowData->refusedSent.clear();
