@@ -5,6 +5,7 @@
 // time-out and let go, or restarted while the rows are read.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTest>
@@ -21,6 +22,7 @@
 #include "PostedCalls.h"
 #include "ScriptedUi.h"
 #include "ShowOnFakeDevice.h"
+#include "StationsPageTesting.h"
 #include "UiTesting.h"
 #include "WaitUntil.h"
 #include "app/QVDeviceListBox.h"
@@ -41,6 +43,7 @@
 #include "model/StationResource.h"
 #include "model/TimecodeResource.h"
 #include "model/TimerResource.h"
+#include "model/TriggerResource.h"
 #include "model/ZoneResource.h"
 #include "panels/NumberedRecordPage.h"
 #include "panels/QVConfigEditorPanel.h"
@@ -788,6 +791,90 @@ INSTANTIATE_TEST_SUITE_P(Lists, RestartedCountingDeviceTest,
                                                             name == "Stations";
                                                  })),
                          [](const testing::TestParamInfo<ReadingList> &info) { return info.param.name; });
+
+// The Stations page shows a station's buttons when the device comes back on another card: they are
+// read as that card holds them, a touch screen's page listed again, a fixed station's places read
+// again.
+struct StationOnAnotherCard {
+    const char *name;
+    int64_t station;
+    // The button the other card holds renamed, and one it holds that the first did not (-1: none).
+    QString renamed;
+    QString added;
+};
+
+void PrintTo(const StationOnAnotherCard &station, std::ostream *out)
+{
+    *out << station.name;
+}
+
+class StationOnAnotherCardTest : public testing::TestWithParam<StationOnAnotherCard>, protected ListFailuresFixture {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(Open(QStringLiteral("stations/"), true)); }
+    void TearDown() override { Close(); }
+    StationsEditorPanel *Stations() const { return qobject_cast<StationsEditorPanel *>(page); }
+    // The button rows' numbers and names, in order; a row not read yet reads "?".
+    QStringList Buttons() const
+    {
+        QStringList buttons;
+        QVResourceListBox *list = Stations()->NavigationList();
+        for (int row = 0; row < list->ListCount(); ++row) {
+            int section = -1;
+            int item = -1;
+            list->GetSectionAndItemFromRow(row, section, item);
+            const QVResourceListRowDataPtr record = list->rowData(row);
+            const auto *button = record ? dynamic_cast<const TriggerResource *>(record->res.get()) : nullptr;
+            if (section != Stations()->buttonsSection() || item < 0 || !button)
+                continue;
+            buttons << (record->dirty || record->loading ? QStringLiteral("?") : QStringLiteral("%1 %2").arg(button->resID).arg(button->name));
+        }
+        return buttons;
+    }
+    void WriteButton(const QString &path, const QString &name)
+    {
+        TriggerResource button(QFileInfo(path).baseName().toLongLong());
+        button.name = name;
+        button.directory = QFileInfo(path).path() + u'/';
+        ASSERT_NO_FATAL_FAILURE(WriteRecord(button));
+    }
+};
+
+TEST_P(StationOnAnotherCardTest, TheShownStationsButtonsAreReadAsTheCardItCameBackWithHoldsThem)
+{
+    const StationOnAnotherCard &shown = GetParam();
+    ASSERT_TRUE(window->SelectItemByName("Stations", "TRIGGERS"));
+    page = CurrentPage(window);
+    ASSERT_TRUE(Stations());
+    ASSERT_TRUE(waitUntil([&] { return Stations()->StationMenu()->RowWithID(shown.station, {}, 0) >= 0 && Quiet(); },
+                          kLongWaitMs));
+    PickStationsMenuRow(Stations()->StationMenu(), Stations()->StationMenu()->RowWithID(shown.station, {}, 0));
+    ASSERT_TRUE(waitUntil([&] { return Stations()->CurrentStationID() == shown.station && !Buttons().isEmpty() &&
+                                       !Buttons().contains("?") && StationsPageRead(Stations()) && Quiet(); },
+                          kLongWaitMs));
+    const QStringList before = Buttons();
+
+    ASSERT_TRUE(StopAnswering());
+    ASSERT_NO_FATAL_FAILURE(WriteButton(shown.renamed, QStringLiteral("Again")));
+    if (!shown.added.isEmpty())
+        ASSERT_NO_FATAL_FAILURE(WriteButton(shown.added, QStringLiteral("Added")));
+    QStringList expected = before;
+    const int64_t renamed = QFileInfo(shown.renamed).baseName().toLongLong();
+    for (QString &button : expected)
+        if (button.section(u' ', 0, 0).toLongLong() == renamed)
+            button = QStringLiteral("%1 Again").arg(renamed);
+    if (!shown.added.isEmpty())
+        expected << QStringLiteral("%1 Added").arg(QFileInfo(shown.added).baseName());
+    LetGoStatus();
+    EXPECT_TRUE(waitUntil([&] { return Buttons() == expected && StationsPageRead(Stations()) && Quiet(); }, kLongWaitMs))
+        << Buttons().join(u',').toStdString() << "\nexpected " << expected.join(u',').toStdString();
+    EXPECT_TRUE(ScriptedUi::Instance().messages.isEmpty()) << ScriptedUi::Instance().LastMessage().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Stations, StationOnAnotherCardTest,
+                         testing::Values(StationOnAnotherCard{"TouchScreen", 3, "stations/3/p1/1.button",
+                                                              "stations/3/p1/2.button"},
+                                         StationOnAnotherCard{"Fixed", 1, "stations/1/3.button", QString()}),
+                         [](const testing::TestParamInfo<StationOnAnotherCard> &info) { return info.param.name; });
 
 // ---------------------------------------------------------------- settings that could not be read
 

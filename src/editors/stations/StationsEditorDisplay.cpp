@@ -26,6 +26,7 @@
 #include "model/StationResource.h"
 #include "model/TriggerResource.h"
 #include "panels/GoneFolders.h"
+#include "panels/ListRetry.h"
 #include "panels/QVPageMenu.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/QVStationMenu.h"
@@ -210,6 +211,8 @@ void StationsEditorPanel::ChangeNavigationToPage(int64_t number)
 
 void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResource> &station, bool keepSelection)
 {
+    // What the list shows is the device's from now on: its return is heard.
+    mButtonRetry->Follow();
     // A station that has gone stays shown, chosen in no menu, as it was until another is chosen.
     if (!station && IsGone(mShownFolder))
         return;

@@ -211,6 +211,22 @@ void StationsEditorPanel::BindControls()
         },
         this);
     mButtonRetry->deviceStatus = [this] { return deviceStatus(); };
+    // A device back, perhaps restarted on another card: the station shown is read as it holds it now,
+    // but what holds edits the device has not taken. The menus list themselves again.
+    mButtonRetry->returned = [this] {
+        if (!isVisible())
+            return;
+        const QVResourceListRowDataPtr shown = touched() ? CurrentRowData() : nullptr;
+        for (int row = 0; row < mNavigationList->ListCount(); ++row)
+            if (const QVResourceListRowDataPtr record = mNavigationList->rowData(row);
+                record && record->res && !record->unstored && record != shown && !IsGone(record->res->Path()))
+                record->dirty = true;
+        qCInfo(lcUi) << "the device answers again: the station shown is read again";
+        if (IsVariableButtonStation())
+            BuildNavigationList(CurrentStation(), true);
+        else if (!mCheckingRows)
+            CheckForDirtyRows();
+    };
 
     connect(mStationAddButton, &SuperSpriteButton::Action, this, [this] { DoNewStation(); });
     connect(mStationDeleteButton, &SuperSpriteButton::Action, this, [this] { DeleteSelectedStation(); });
