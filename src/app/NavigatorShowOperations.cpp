@@ -102,8 +102,10 @@ void NavigatorWindow::ShowNewShowDialog()
         return;
     }
     if (focus == mProjectList) {
+        // Where a show dragged from a device goes, and where the user keeps shows: not the folder the
+        // program happened to start in.
         const QString place = platform::Ui::Current().ChooseSaveFile(
-            this, QStringLiteral("Create New Show"), QStringLiteral("Untitled Show"), QString(),
+            this, QStringLiteral("Create New Show"), QStringLiteral("Untitled Show"), DesktopFolder(),
             QStringLiteral("Choose a name and location for the new show project file:"));
         if (!place.isEmpty())
             DoCreateNewOfflineShow(place);

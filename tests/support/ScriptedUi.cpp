@@ -132,9 +132,9 @@ QString ScriptedUi::ChooseOpenFile(QWidget *over, const QString &title, const QS
 }
 
 QString ScriptedUi::ChooseSaveFile(QWidget *over, const QString &title, const QString &suggestedName,
-                                   const QString &, const QString &prompt)
+                                   const QString &startFolder, const QString &prompt)
 {
-    calls.append({QStringLiteral("save"), title, suggestedName, std::nullopt, {}, prompt, over});
+    calls.append({QStringLiteral("save"), title, suggestedName, std::nullopt, {}, prompt, over, startFolder});
     if (OverClosed(over, title))
         return {};
     AsTheLoopWould(whileFileOpen);

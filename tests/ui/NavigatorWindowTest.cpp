@@ -14,6 +14,7 @@
 #include <QNetworkInterface>
 #include <QPointer>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUdpSocket>
@@ -1109,6 +1110,8 @@ TEST_F(NavigatorTest, ANewOfflineShowIsMadeFromTheTemplateWhereNothingIsYet)
     EXPECT_EQ(ui.calls.last().text, "Create New Show");
     EXPECT_EQ(ui.calls.last().detail, "Untitled Show");
     EXPECT_EQ(ui.calls.last().prompt, "Choose a name and location for the new show project file:");
+    EXPECT_EQ(ui.calls.last().start, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation))
+        << "it starts on the Desktop, not in the folder the program started in";
     EXPECT_TRUE(QFileInfo::exists(root.path() + "/Fresh/show.cfg"));
     EXPECT_TRUE(QFileInfo(root.path() + "/Fresh/cues").isDir());
     ASSERT_EQ(navigator->ProjectList()->ListCount(), 1);

@@ -230,6 +230,50 @@ TEST_F(StationsGoneTest, TheStationsSettingsAreNamedAsNotStored)
     EXPECT_FALSE(ProjectHas("stations/1"));
 }
 
+// A button left with its edit for another row as its station goes, of a station read from the show or
+// one just made with "+": the store finds the folder gone, and the message names the button as not
+// stored.
+TEST_F(StationsGoneTest, AButtonLeftWithItsEditIsNamedWhenItsStationIsFoundGone)
+{
+    for (const bool made : {false, true}) {
+        SCOPED_TRACE(made ? "a station made" : "a station read");
+        ScriptedUi::Instance().Reset();
+        EditorWindowTesting::CloseEditorWindows();
+        QString error;
+        ASSERT_TRUE(TestShow::Write(project.dir.path(), &error)) << error.toStdString();
+        ASSERT_TRUE(Open());
+        int64_t number = 1;
+        QString told = QStringLiteral("1: Lobby");
+        if (made) {
+            QTest::mouseClick(page->StationAddButton(), Qt::LeftButton, {}, QPoint(8, 8));
+            number = page->newResource();
+            ASSERT_GT(number, 0);
+            QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+            ASSERT_TRUE(waitUntil([&] { return page->newResource() < 0 && Row(page->buttonsSection(), 3) >= 0 && Quiet(); },
+                                  15000));
+            told = page->StationMenu()->currentText();
+        } else {
+            ASSERT_TRUE(Choose(number));
+        }
+        const QString folder = QStringLiteral("stations/%1").arg(number);
+        ASSERT_TRUE(Rename(Row(page->buttonsSection(), 2),
+                           [&] { return page->triggerPanel() ? page->triggerPanel()->NameField : nullptr; }, "Bell"));
+        ASSERT_TRUE(QDir().rename(project.dir.filePath(folder), project.dir.filePath(folder + "1")));
+        Click(Row(page->buttonsSection(), 3));
+        ScriptedUi &ui = ScriptedUi::Instance();
+        ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1 && Quiet(); }, 15000));
+        EXPECT_EQ(ui.LastMessage(), "The station \"" + told + "\" is no longer in the show's folder: it was moved or deleted "
+                                    "there.");
+        EXPECT_EQ(ui.messages.last().explanation, "Button 3 is not stored: the changes stay on this page until you "
+                                                  "choose another station or leave the page, and nothing is stored "
+                                                  "there.");
+        EXPECT_FALSE(ProjectHas(folder));
+        EXPECT_TRUE(page->HasPendingEdits());
+        EditorWindowTesting::CloseEditorWindows();
+        ASSERT_TRUE(QDir(project.dir.filePath(folder + "1")).removeRecursively());
+    }
+}
+
 // A station deleted leaves station 0 shown, or in a show without it the first station the card
 // holds: the menu offers no station it does not list.
 TEST_F(StationsGoneTest, AStationDeletedLeavesAStationOfTheCardShown)
