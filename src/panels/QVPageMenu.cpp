@@ -159,6 +159,30 @@ void QVPageMenu::DeleteRow(int64_t row)
     mRowData.removeAt(row);
 }
 
+void QVPageMenu::MoveRowToNumber(int64_t row, int64_t number)
+{
+    if (row < 0 || row >= PageCount())
+        return;
+    FitRecords();
+    const RowData record = mRowData.at(row);
+    const bool chosen = SelectedRowData() == record;
+    {
+        HoldChanges hold(*this);
+        RemoveRow(MenuRow(row));
+    }
+    mRowData.removeAt(row);
+    const int64_t pos = RowToInsertID(number);
+    {
+        HoldChanges hold(*this);
+        InsertRow(MenuRow(pos), QString::number(number) + QStringLiteral(": "), number);
+    }
+    mRowData.insert(pos, record);
+    FitRecords();
+    RefreshRow(pos, false);
+    if (chosen)
+        SelectRowWithID(number);
+}
+
 void QVPageMenu::RemoveAllRows()
 {
     // Also drops the rows shown for an unknown value.

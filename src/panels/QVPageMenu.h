@@ -47,6 +47,9 @@ public:
     virtual void AddResourceWithID(int64_t id, const std::shared_ptr<Resource> &res, const QString &category,
                                    int64_t unused = 0, const QDateTime &lastModified = {});
     virtual void DeleteRow(int64_t row);
+    // The page row given a new number moves to its place in number order, its record with it, still
+    // chosen if it was; no UserChanged follows.
+    void MoveRowToNumber(int64_t row, int64_t number);
     virtual std::shared_ptr<Resource> GetResourceByID(int64_t id) const;
     virtual int64_t HighestID() const;
     virtual int64_t PageCount() const;

@@ -905,16 +905,7 @@ TEST_P(StationsRenumberedOrderTest, ARenumberedButtonTakesItsPlaceInNumberOrder)
     TriggerResource second(2);
     second.name = QStringLiteral("Second");
     second.directory = QStringLiteral("stations/3/p1/");
-    if (GetParam()) {
-        StartCard();
-        server.WriteFile("shows/Demo/stations/3/p1/2.button", second.StringValue());
-        StartDevice();
-        window = EditorWindowTesting::OpenWindow(device, "shows/Demo/");
-        ASSERT_TRUE(Settle());
-    } else {
-        project.Write("stations/3/p1/2.button", second.StringValue());
-        ASSERT_TRUE(Open());
-    }
+    ASSERT_TRUE(OpenWithFile(GetParam(), "stations/3/p1/2.button", second.StringValue()));
     ASSERT_TRUE(Choose(TestShow::kPagedStation));
     ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 1 && StationsRow(page, page->buttonsSection(), 1) >= 0 && Quiet(); }));
     UserChoices::ClickListRow(page->NavigationList(), StationsRow(page, page->buttonsSection(), 0));
@@ -934,6 +925,28 @@ TEST_P(StationsRenumberedOrderTest, ARenumberedButtonTakesItsPlaceInNumberOrder)
     ASSERT_TRUE(page->triggerPanel());
     EXPECT_EQ(page->triggerPanel()->TitleLabel->text(), "Button 10");
     EXPECT_EQ(shown(page->NavigationList()->selectedRow()), "10 Start") << "the row chosen is the one shown";
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
+}
+
+// The same for a page in the page menu: renumbered past another page, it is listed after it.
+TEST_P(StationsRenumberedOrderTest, ARenumberedPageTakesItsPlaceInTheMenuInNumberOrder)
+{
+    PageResource second(2);
+    second.name = QStringLiteral("Second");
+    ASSERT_TRUE(OpenWithFile(GetParam(), "stations/3/p2/0.page", second.StringValue()));
+    ASSERT_TRUE(Choose(TestShow::kPagedStation));
+    ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 1 && page->PageMenu()->PageCount() == 2 && Quiet(); }));
+    UserChoices::ClickListRow(page->NavigationList(), page->NavigationList()->FindRowByName("Page Settings"));
+    ASSERT_TRUE(page->pagePanel());
+    Retype(page->pagePanel()->NumberField, "7");
+    QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !page->touched() && Quiet(); }));
+    QStringList pages;
+    for (int64_t row = 0; row < page->PageMenu()->PageCount(); ++row)
+        pages << page->PageMenu()->itemText(int(row));
+    EXPECT_EQ(pages, QStringList({"2: Second", "7: Welcome"}));
+    EXPECT_EQ(page->CurrentPageID(), 7);
+    EXPECT_EQ(page->PageMenu()->currentText(), "7: Welcome");
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
 }
 

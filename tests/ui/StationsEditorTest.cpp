@@ -1125,16 +1125,7 @@ TEST_P(StationsLayoutLeftTest, AChangedLayoutIsSavedBeforeTheChoiceIsFollowed)
 {
     const LayoutLeft &l = L();
     PageResource second(2);
-    if (OnDevice()) {
-        StartCard();
-        server.WriteFile("shows/Demo/stations/3/p2/0.page", second.StringValue());
-        StartDevice();
-        window = EditorWindowTesting::OpenWindow(device, "shows/Demo/");
-        ASSERT_TRUE(Settle());
-    } else {
-        project.Write("stations/3/p2/0.page", second.StringValue());
-        ASSERT_TRUE(Open());
-    }
+    ASSERT_TRUE(OpenWithFile(OnDevice(), "stations/3/p2/0.page", second.StringValue()));
     ASSERT_TRUE(Choose(l.station));
     ASSERT_TRUE(waitUntil([&] { return (!l.page || page->CurrentPageID() == 1) && Quiet(); }));
     Click(Row("Layout"));

@@ -82,6 +82,14 @@ protected:
         Store(port, "stations/4/");
         project.Write("stations/4/html/1.layout", "{ \"background\":\"#fff\", \"controls\":[] }\n");
     }
+    // Hall written, the window opened and Hall shown with its page 1 read.
+    [[nodiscard]] bool ShowHall()
+    {
+        WriteHall();
+        return Open() && Choose(4) &&
+               waitUntil([&] { return page->CurrentPageID() == 1 && Row(page->buttonsSection(), 1) >= 0 && Quiet(); },
+                         15000);
+    }
     template <class Record> QString NameStored(const QString &path, int64_t number) const
     {
         Record record(number);
@@ -107,11 +115,7 @@ protected:
 // empty, nothing of the one that went shown in it.
 TEST_F(StationsGoneTest, AGonePageHoldsBackOnlyWhatLiesUnderIt)
 {
-    WriteHall();
-    ASSERT_TRUE(Open());
-    ASSERT_TRUE(Choose(4));
-    ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 1 && Row(page->buttonsSection(), 1) >= 0 && Quiet(); },
-                          15000));
+    ASSERT_TRUE(ShowHall());
     ScriptedUi &ui = ScriptedUi::Instance();
     ASSERT_TRUE(QDir(project.dir.filePath("stations/4/p1")).removeRecursively());
     Click(Row(page->buttonsSection(), 1));
@@ -177,11 +181,7 @@ TEST_F(StationsGoneTest, AGoneStationsOrPagesRowsEachShowTheirOwnForm)
         SCOPED_TRACE(gone.name);
         ScriptedUi::Instance().Reset();
         EditorWindowTesting::CloseEditorWindows();
-        WriteHall();
-        ASSERT_TRUE(Open());
-        ASSERT_TRUE(Choose(4));
-        ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 1 && Row(page->buttonsSection(), 1) >= 0 && Quiet(); },
-                              15000));
+        ASSERT_TRUE(ShowHall());
         ScriptedUi &ui = ScriptedUi::Instance();
         ASSERT_TRUE(QDir(project.dir.filePath(gone.folder)).removeRecursively());
         Click(Row(page->buttonsSection(), 1));

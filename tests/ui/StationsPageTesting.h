@@ -108,6 +108,20 @@ protected:
         return Settle();
     }
 
+    // The shared show with one file more (path under the show), on a device's card or in the project.
+    StationsEditorPanel *OpenWithFile(bool onDevice, const QString &path, const QByteArray &bytes)
+    {
+        if (!onDevice) {
+            project.Write(path, bytes);
+            return Open();
+        }
+        StartCard();
+        server.WriteFile("shows/Demo/" + path, bytes);
+        StartDevice();
+        window = EditorWindowTesting::OpenWindow(device, "shows/Demo/");
+        return Settle();
+    }
+
     StationsEditorPanel *Settle()
     {
         window->activateWindow();

@@ -463,9 +463,7 @@ bool StationWrites::ApplyPageNumber(const QVResourceListRowDataPtr &rowData, int
     pg->directory = station + QStringLiteral("p%1/").arg(n);
     rowData->resID = n;
     rowData->category = QStringLiteral("p%1").arg(n);
-    pages->SetRowTag(pages->ListIndex(), n);
-    pages->itemIndex(n);
-    pages->RefreshRowWithResource(pg, false);
+    pages->MoveRowToNumber(pages->RowWithResource(pg), n);
     return true;
 }
 
