@@ -1,8 +1,8 @@
-#include <algorithm>
 #include "editors/stations/writes/StationWrites.h"
 
 #include <QPointer>
 #include <QWidget>
+#include <algorithm>
 #include <optional>
 
 #include "core/Logging.h"

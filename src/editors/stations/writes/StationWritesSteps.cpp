@@ -169,7 +169,8 @@ void StationWrites::Applied(const QVResourceListRowDataPtr &rowData, const Stati
         Start();
     }
     QVResourceListBox *list = mPage.NavigationList();
-    // A record of the list stored under a number that was free keeps its row, which takes the number.
+    // A record of the list stored under a number that was free keeps its row, which takes the number
+    // and its place in number order.
     const bool renumbered = rowData && rowData->res && list->RowWithResource(rowData->res) >= 0 &&
                             rowData->resID != rowData->res->resID;
     if (renumbered) {
