@@ -798,7 +798,7 @@ INSTANTIATE_TEST_SUITE_P(Lists, RestartedCountingDeviceTest,
 struct StationOnAnotherCard {
     const char *name;
     int64_t station;
-    // The button the other card holds renamed, and one it holds that the first did not (-1: none).
+    // The button the other card holds renamed, and one it holds that the first did not (empty: none).
     QString renamed;
     QString added;
 };

@@ -84,8 +84,10 @@ QStringList StationsEditorPanel::UnstoredUnder(const QString &gone) const
             add(QStringLiteral("The page's settings"));
         else if (mLayoutPanel)
             add(QStringLiteral("The layout"));
+        else if (const QString name = rowName(CurrentRowData()); !name.isEmpty())
+            add(name);
         else
-            add(rowName(CurrentRowData()).isEmpty() ? QStringLiteral("The changes shown") : rowName(CurrentRowData()));
+            add(QStringLiteral("The changes shown"));
     }
     // A row left with its edit is as unstored as the one shown: its store found the folder gone, or
     // is on its way there (another read may have found it first).
