@@ -28,7 +28,8 @@ class WindowFileRequest : public QObject {
 public:
     WindowFileRequest(EditorWindowRequests *owner, RequestReply *reply, const QString &path,
                       EditorWindowRequests::Sender send, bool resendable)
-        : QObject(owner), kind(KindOf(*reply)), path(path), resendable(resendable), mOwner(owner), mReply(reply),
+        : QObject(owner), kind(KindOf(*reply)), changes(kind == EditorWindowRequests::Kind::Change || reply->beginsChange()),
+          path(path), resendable(resendable), mOwner(owner), mReply(reply),
           mSend(std::move(send))
     {
         const QPointer<WindowFileRequest> self(this);
@@ -86,6 +87,9 @@ public:
     }
 
     const EditorWindowRequests::Kind kind;
+    // A change, or the read that begins one (a store laid over what the file holds): reads of the
+    // same file wait for it, and it counts among the window's changes under way.
+    const bool changes;
     const QString path;
     const bool resendable;
     // The credential the device held when the request went.
@@ -193,7 +197,8 @@ void EditorWindowRequests::Send(RequestReply *reply, const QString &path, Sender
         return;
     }
     auto *request = new WindowFileRequest(this, reply, path, std::move(send), resendable);
-    if (request->kind == Kind::Read && ChangingPath(path)) {
+    const bool reads = request->kind == Kind::Read || (request->kind == Kind::Look && request->changes);
+    if (reads && ChangingPath(path)) {
         mWaitingReads.append(request);
         return;
     }
@@ -205,7 +210,7 @@ bool EditorWindowRequests::ChangingPath(const QString &path) const
     // "/show.cfg" and "show.cfg" name one file of the show.
     const auto bare = [](const QString &p) { return p.startsWith(u'/') ? p.mid(1) : p; };
     const auto same = [&](const WindowFileRequest *request) {
-        return request && request->kind == Kind::Change && platform::SameText(bare(request->path), bare(path));
+        return request && request->changes && platform::SameText(bare(request->path), bare(path));
     };
     if (std::any_of(mHeld.cbegin(), mHeld.cend(), [&](const QPointer<WindowFileRequest> &held) { return same(held); }))
         return true;
@@ -367,7 +372,7 @@ bool EditorWindowRequests::ChangesPendingBesides(const std::function<bool(const 
     const QObjectList children = this->children();
     return std::any_of(children.cbegin(), children.cend(), [&](const QObject *child) {
         const auto *request = dynamic_cast<const WindowFileRequest *>(child);
-        if (!request || request->kind != Kind::Change)
+        if (!request || !request->changes)
             return false;
         const bool held = std::any_of(mHeld.cbegin(), mHeld.cend(),
                                       [request](const QPointer<WindowFileRequest> &h) { return h == request; });
@@ -380,7 +385,7 @@ void EditorWindowRequests::Started(WindowFileRequest *request)
     if (request->underWay)
         return;
     request->underWay = true;
-    if (request->kind != Kind::Change)
+    if (!request->changes)
         return;
     if (++mChangesUnderWay == 1)
         mWaitingTimer.start();
@@ -392,7 +397,7 @@ void EditorWindowRequests::Stopped(WindowFileRequest *request)
     if (!request->underWay)
         return;
     request->underWay = false;
-    if (request->kind != Kind::Change)
+    if (!request->changes)
         return;
     if (--mChangesUnderWay == 0) {
         mWaitingTimer.stop();

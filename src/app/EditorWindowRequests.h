@@ -38,7 +38,8 @@ public:
     static constexpr int kWaitingMs = 1000;
 
     // Look: a read before a write, which wants to find no file there. A read of a file that a change
-    // of the window's is storing, moving or deleting waits until that change has ended: the device
+    // of the window's is storing, moving or deleting, or reading to store it again laid over what it
+    // finds (RequestReply::ForReadBeforeChange), waits until that change has ended: the device
     // may answer it with the file as it was before (another page of the same file, shown as the one
     // left stores it, would read it so and later store it back).
     enum class Kind { Read, Look, Listing, Change };

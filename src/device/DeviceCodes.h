@@ -89,6 +89,9 @@ inline constexpr qint64 WindowClosed = 2012;
 // A setting's value that waited for the one before it to end, and that a later value of the same
 // setting took the place of before it went: the device gets the later one.
 inline constexpr qint64 Superseded = 2013;
+// A settings file a store was to go over could be read only up to an error, as the card holds it
+// now: stored, it would lose every setting after that point, so nothing was stored.
+inline constexpr qint64 FileNotWhole = 2014;
 // The largest file of this computer a queued copy takes: far more than any picture or page a
 // station shows, and little enough to keep in memory where a file must be read whole.
 inline constexpr qint64 kLocalFileMaxBytes = qint64(256) * 1024 * 1024;

@@ -63,6 +63,9 @@ QString DeviceErrorText(qint64 errorCode)
     case DeviceCodes::NumberTaken:
         return QStringLiteral("A file of that name is there already, one the list did not show: it was kept, "
                               "and nothing was stored.");
+    case DeviceCodes::FileNotWhole:
+        return QStringLiteral("The file as the card holds it now could be read only up to an error, so storing "
+                              "over it would lose every setting after that point: nothing was stored.");
     case DeviceCodes::LocalFileMissing:
         return QStringLiteral("The file on this computer was not found.");
     case DeviceCodes::LocalFileTooLarge:

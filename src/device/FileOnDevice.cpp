@@ -37,6 +37,13 @@ void Look(QObject *owner, ShowFileRequests *requests, const QString &path,
     ReadWith(RequestReply::ForLook(owner, QStringLiteral("the look for ") + path), requests, path, std::move(ended));
 }
 
+void ReadBeforeChange(QObject *owner, ShowFileRequests *requests, const QString &path,
+                      std::function<void(const RequestOutcome &outcome, const QByteArray &held)> ended)
+{
+    ReadWith(RequestReply::ForReadBeforeChange(owner, QStringLiteral("the read before the store of ") + path),
+             requests, path, std::move(ended));
+}
+
 bool Absent(const RequestOutcome &outcome)
 {
     return outcome.refusedWith(DeviceCodes::NotFound);

@@ -22,6 +22,11 @@ void Read(QObject *owner, ShowFileRequests *requests, const QString &path,
 void Look(QObject *owner, ShowFileRequests *requests, const QString &path,
           std::function<void(const RequestOutcome &outcome, const QByteArray &held)> ended);
 
+// The read that begins a store laid over what it finds: the two are one change of the file, which
+// reads of it by others wait for (RequestReply::ForReadBeforeChange).
+void ReadBeforeChange(QObject *owner, ShowFileRequests *requests, const QString &path,
+                      std::function<void(const RequestOutcome &outcome, const QByteArray &held)> ended);
+
 // The device answered that there is no such file.
 bool Absent(const RequestOutcome &outcome);
 

@@ -41,6 +41,7 @@ RequestOutcome RequestOutcome::FromCode(QByteArray text, qint64 errorCode)
     case DeviceCodes::NotRunningShow:
     case DeviceCodes::WindowClosed:
     case DeviceCodes::Superseded:
+    case DeviceCodes::FileNotWhole:
         return NotSent(errorCode);
     default:
         break;

@@ -29,6 +29,13 @@ RequestReply *RequestReply::ForLook(QObject *owner, const QString &what)
     return reply;
 }
 
+RequestReply *RequestReply::ForReadBeforeChange(QObject *owner, const QString &what)
+{
+    RequestReply *reply = ForLook(owner, what);
+    reply->mBeginsChange = true;
+    return reply;
+}
+
 RequestReply *RequestReply::ForListing(QObject *owner, const QString &what)
 {
     return new RequestReply(owner, what, Awaits::Listing, 0);

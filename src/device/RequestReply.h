@@ -39,6 +39,10 @@ public:
     // through objectArrived, and the device's finding nothing there is its answer, no sign that a
     // folder holding it has gone.
     static RequestReply *ForLook(QObject *owner, const QString &what);
+    // A read of a file that a store of it follows at once, laid over what it finds: the two are one
+    // change, and a read of the same file by anyone else waits until the store has ended. It waits
+    // itself for a change of the file under way, and, as a look, takes a missing file for an answer.
+    static RequestReply *ForReadBeforeChange(QObject *owner, const QString &what);
     // A folder's listing: its entries through entryListed, then listingEnded.
     static RequestReply *ForListing(QObject *owner, const QString &what);
     // A change that ends with the DeviceCodes::Ack ack, through acknowledged.
@@ -46,6 +50,7 @@ public:
 
     Awaits awaits() const { return mAwaits; }
     bool looks() const { return mLooks; }
+    bool beginsChange() const { return mBeginsChange; }
     // The acknowledgement a change waits for; 0 for any other request.
     qint64 acknowledgement() const { return mAck; }
     // The object that asked has gone, or lies in a window that has closed and waits to be deleted:
@@ -135,6 +140,7 @@ private:
     Awaits mAwaits;
     qint64 mAck = 0;
     bool mLooks = false;
+    bool mBeginsChange = false;
     bool mEnded = false;
     std::function<void(const RequestOutcome &, EndWith)> mFailing;
     QList<std::function<void()>> mEndHooks;

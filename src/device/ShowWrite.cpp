@@ -227,6 +227,12 @@ ShowWrite &ShowWrite::OnTaken(Taken taken)
     return *this;
 }
 
+ShowWrite &ShowWrite::Over(LayOver lay)
+{
+    mLay = std::move(lay);
+    return *this;
+}
+
 ShowWrite &ShowWrite::Own(QByteArray sent, qint64 rangeStart)
 {
     mOwn = std::move(sent);
@@ -335,6 +341,10 @@ void ShowWrite::Send(const Files &files, RequestReply *reply) const
         reply->NotSent(Target());
         return;
     }
+    if (mLay) {
+        SendOver(files, reply);
+        return;
+    }
     if (mTaken == Taken::Replace) {
         Go(files, reply, OnExisting::Replace);
         return;
@@ -370,6 +380,38 @@ void ShowWrite::Send(const Files &files, RequestReply *reply) const
         }
         qCInfo(lcDevice).noquote() << path << "is there already, one the list did not show: it is kept";
         target->FILE_Failed(RequestOutcome::NotSent(DeviceCodes::NumberTaken), path, QVariant());
+    });
+}
+
+void ShowWrite::SendOver(const Files &files, RequestReply *reply) const
+{
+    const QPointer<RequestReply> target(reply);
+    const QString path = Target();
+    FileOnDevice::ReadBeforeChange(reply, files(), path, [write = *this, files, target, path](
+                                                             const RequestOutcome &outcome, const QByteArray &held) {
+        if (!target)
+            return;
+        const bool found = outcome.ok();
+        if (!found && !FileOnDevice::Absent(outcome)) {
+            target->FILE_Failed(outcome, path, QVariant());
+            return;
+        }
+        const Laid laid = write.mLay(found, held);
+        switch (laid.then) {
+        case Laid::Then::Nothing:
+            qCInfo(lcDevice).noquote() << path << "already holds what its store would write: nothing is written";
+            target->FILE_ReceiveACK(path, write.Acknowledgement(), QVariant());
+            return;
+        case Laid::Then::Refuse: target->FILE_Failed(laid.refusal, path, QVariant()); return;
+        case Laid::Then::Write: break;
+        }
+        ShowWrite laidWrite = write;
+        laidWrite.mLay = nullptr;
+        if (laidWrite.mKind == Kind::StoreFile)
+            laidWrite.mData = laid.data;
+        // Sent from here, before the read has quite ended for the window: no read of the file by
+        // another page slips in between.
+        laidWrite.Go(files, target, found ? OnExisting::Replace : OnExisting::Refuse);
     });
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "device/OnExisting.h"
+#include "device/RequestOutcome.h"
 
 class RequestReply;
 class Resource;
@@ -61,7 +62,29 @@ public:
     // No look: a folder there refuses it (405).
     static ShowWrite MakeFolder(const QString &path);
 
+    // What a write laid over its target writes, known once the target has been read.
+    struct Laid {
+        enum class Then {
+            // data is written; for an object, the object as it is by then.
+            Write,
+            // Nothing needs writing: the write counts as done.
+            Nothing,
+            // Nothing is written: the write ends with refusal.
+            Refuse,
+        };
+        Then then = Then::Write;
+        QByteArray data;
+        RequestOutcome refusal = RequestOutcome::NotSent(0);
+    };
+    // found: the target is there, holding held; else the device has no such file.
+    using LayOver = std::function<Laid(bool found, const QByteArray &held)>;
+
     ShowWrite &OnTaken(Taken taken);
+    // The target is read first, by a read that is one change with the write (reads of the file by
+    // others wait until the write has ended), and lay says what is written: it replaces the file
+    // found, and keeps a file that comes meanwhile where none was found (as Taken::Refuse does).
+    // Taken is not looked at. For a file or a whole record, not a renumber.
+    ShowWrite &Over(LayOver lay);
     // What an earlier write of the same row sent and never heard back of: a file holding exactly that
     // (at rangeStart, for a ranged record; -1: the whole file) is the row's own, and is replaced.
     ShowWrite &Own(QByteArray sent, qint64 rangeStart = -1);
@@ -116,6 +139,8 @@ private:
     ShowWrite(Kind kind, QString path) : mKind(kind), mPath(std::move(path)) {}
     // The write itself, past its look, carrying guard.
     void Go(const Files &files, RequestReply *reply, OnExisting guard) const;
+    // Reads the target, then writes what lay makes of it.
+    void SendOver(const Files &files, RequestReply *reply) const;
     // The folder a store refused for want of it makes; none for any other write.
     QString FolderToMake() const;
     // The request of the write through reply.
@@ -134,6 +159,7 @@ private:
     QByteArray mOwn;
     qint64 mOwnRangeStart = -1;
     QString mFolder;
+    LayOver mLay;
     std::function<void()> mSent;
     std::function<void(Renumbered)> mRenumbered;
 };

@@ -206,6 +206,15 @@ void ObjectStore::Send(Taken taken)
     reply->failed = [this](const RequestOutcome &outcome, const QString &) { Fail(outcome); };
     ShowWrite write = mResource ? ShowWrite::StoreResource(mResource) : ShowWrite::StoreFile(mPath, mSent);
     write.OnTaken(taken).MakingFolder(mFolder);
+    if (mLay) {
+        write.Over([self = QPointer<ObjectStore>(this), lay = mLay](bool found, const QByteArray &held) {
+            ShowWrite::Laid laid = lay(found, held);
+            // What goes is what the store reads back and reports, whether or not it waits still.
+            if (self && laid.then == ShowWrite::Laid::Then::Write && !self->mResource)
+                self->mSent = laid.data;
+            return laid;
+        });
+    }
     // A file found there is the row's own when it holds just what the row's last store sent unanswered.
     if (const QVResourceListRowDataPtr record = mRecord.lock(); record && !record->sentUnanswered.isEmpty())
         write.Own(record->sentUnanswered, mRangeStart);

@@ -83,6 +83,9 @@ public:
     // folder: the kind's folder a file added by the user makes where the show lacks it (audio/).
     void StoreFile(const QString &path, const QByteArray &data, Taken taken = Taken::Replace,
                    const QString &folder = {});
+    // Set before StoreFile or StoreResource: the store reads its target first and lay says what goes
+    // (ShowWrite::Over); what it answers is what the store sends, reads back and reports.
+    void Over(ShowWrite::LayOver lay) { mLay = std::move(lay); }
     // The store of an object new to the device, under a number its page did not list: the device is
     // asked for that one file first, and the store goes only once it has said that there is none
     // (404), guarded then against a file that comes meanwhile (If-None-Match). A file there
@@ -169,6 +172,7 @@ private:
     QByteArray mSent;
     // The folder a refusal for want of it makes, for a file added.
     QString mFolder;
+    ShowWrite::LayOver mLay;
     // The store itself was sent (else at most the look before it was).
     bool mWent = false;
     // The object's stored part, for an object stored by range; none: the whole file.

@@ -9,6 +9,7 @@
 #include "device/QVShowConfig.h"
 #include "device/RequestOutcome.h"
 #include "device/RequestReply.h"
+#include "model/ConfigEdits.h"
 #include "model/LibConfig.h"
 #include "panels/ApplyRevertDelegate.h"
 #include "panels/ListRetry.h"
@@ -32,6 +33,11 @@ std::shared_ptr<LibConfig::Config> TreeFrom(const QByteArray &text)
     tree->AddDataToConfig(text);
     return tree;
 }
+
+std::shared_ptr<LibConfig::Config> CopyOf(const std::shared_ptr<LibConfig::Config> &tree)
+{
+    return tree ? tree->Clone() : std::make_shared<LibConfig::Config>();
+}
 } // namespace
 
 QVConfigEditorPanel::QVConfigEditorPanel(QWidget *parent) : QVEditorPanel(parent)
@@ -45,10 +51,10 @@ QVConfigEditorPanel::QVConfigEditorPanel(QWidget *parent) : QVEditorPanel(parent
         },
         this);
     mLoadRetry->deviceStatus = [this] { return deviceStatus(); };
-    // A device back after it stopped answering may hold another card: read again, unless the user
-    // has edits to apply.
+    // A device back after it stopped answering may hold another card: read again, edits and all, which
+    // go over what it holds.
     mLoadRetry->returned = [this] {
-        if (mLoadsUnderWay == 0 && !HasPendingEdits())
+        if (mLoadsUnderWay == 0)
             Load(false);
     };
 }
@@ -95,6 +101,41 @@ void QVConfigEditorPanel::Load(bool again)
                                 RequestOutcome::NotSent(DeviceCodes::DeviceGone));
 }
 
+void QVConfigEditorPanel::FillFields(bool)
+{
+    CopyToFields({}, false);
+}
+
+std::shared_ptr<LibConfig::Config> QVConfigEditorPanel::WrittenNow()
+{
+    if (!config)
+        return std::make_shared<LibConfig::Config>();
+    const std::shared_ptr<LibConfig::Config> shown = config;
+    const ConfigRefusal::Refusals refusals = mRefusals;
+    config = shown->Clone();
+    mComparing = true;
+    CopyFromFields({});
+    mComparing = false;
+    std::shared_ptr<LibConfig::Config> written = config;
+    config = shown;
+    mRefusals = refusals;
+    return written;
+}
+
+void QVConfigEditorPanel::FieldsShown()
+{
+    if (!config || !mAsRead)
+        return;
+    const std::shared_ptr<LibConfig::Config> written = WrittenNow();
+    if (!touched() || !mAsRead->written) {
+        mAsRead->written = written;
+        return;
+    }
+    // Shown over edits (a sub-panel of a page whose others edit the tree): only what the new fields
+    // write of their own, where the tree holds no edit of theirs, joins what the page wrote as read.
+    ConfigEdits::LayOver(*mAsRead->written, *config, *written, path);
+}
+
 void QVConfigEditorPanel::FileArrived(const QVariant &data)
 {
     if (mClosed) {
@@ -102,11 +143,9 @@ void QVConfigEditorPanel::FileArrived(const QVariant &data)
         return;
     }
     const QByteArray text = data.toByteArray();
-    mReadMissing = false;
     mLoadRetry->Follow();
-    if (std::exchange(mReadUnderEdits, false) && touched()) {
-        configBackup = TreeFrom(text);
-        FileTakenUnderEdits();
+    if (touched() && config && mAsRead && mAsRead->written && mReadError.isEmpty()) {
+        LayEditsOver(text);
         return;
     }
     config = TreeFrom(text);
@@ -114,7 +153,38 @@ void QVConfigEditorPanel::FileArrived(const QVariant &data)
     if (!mReadError.isEmpty())
         qCWarning(lcUi) << "the settings file" << path << "was not read completely:" << mReadError;
     configBackup = TreeFrom(text);
-    CopyToFields({}, false);
+    mAsRead = AsRead{true, text, nullptr};
+    FillFields(false);
+    FieldsShown();
+}
+
+void QVConfigEditorPanel::LayEditsOver(const QByteArray &text)
+{
+    if (mAsRead->found && text == mAsRead->bytes)
+        return;
+    const std::shared_ptr<LibConfig::Config> fresh = TreeFrom(text);
+    if (!fresh->readError().isEmpty()) {
+        // Laid over a file cut short, the edits would store it so: they stay as they are, and a store
+        // refuses the file in words.
+        qCWarning(lcUi) << "the settings file" << path << "as the card holds it now was not read completely:"
+                        << fresh->readError() << "- the edits stay as they are";
+        return;
+    }
+    qCInfo(lcUi).noquote() << "the settings file" << path
+                           << "changed on the card under edits: they are laid over what it holds now";
+    const std::shared_ptr<LibConfig::Config> mine = WrittenNow();
+    auto laid = fresh->Clone();
+    ConfigEdits::LayOver(*laid, *mAsRead->written, *mine, path);
+    // What the page would write from the new file with nothing edited: the file with the page's own
+    // way of writing what it read.
+    auto written = fresh->Clone();
+    ConfigEdits::LayOver(*written, *CopyOf(mAsRead->found ? TreeFrom(mAsRead->bytes) : nullptr),
+                         *mAsRead->written, path);
+    config = laid;
+    configBackup = TreeFrom(text);
+    mAsRead = AsRead{true, text, written};
+    FillFields(true);
+    touched(laid->StringValue(0) != written->StringValue(0));
 }
 
 void QVConfigEditorPanel::ApplyChanges()
@@ -142,12 +212,20 @@ void QVConfigEditorPanel::ApplyChanges()
         mRefusals.clear();
         return;
     }
+    const QByteArray text = config->StringValue(0);
+    // The page writes what it wrote from the file as read: the user changed nothing it stores.
+    // A file the card lacks is made, though.
+    if (mAsRead && mAsRead->found && mAsRead->written && text == mAsRead->written->StringValue(0)) {
+        qCInfo(lcUi).noquote() << "the settings file" << path << "holds no change of the user's: nothing is stored";
+        touched(false);
+        return;
+    }
     if (auto *delegate = dynamic_cast<ApplyRevertDelegate *>(this))
         delegate->DoApply();
-    const QByteArray text = config->StringValue(0);
     const bool isShowConfig = path == kShowConfig;
     const qint64 generation = ++mStoreGeneration;
     const std::shared_ptr<LibConfig::Config> backup = configBackup;
+    const AsRead before = mAsRead.value_or(AsRead{});
     // What the window held before it was told of this store, and the tree it was given: a failure
     // puts the window back, unless another store has given it a newer tree since.
     struct WindowTrees {
@@ -155,33 +233,72 @@ void QVConfigEditorPanel::ApplyChanges()
         std::weak_ptr<LibConfig::Config> given;
     };
     auto windowTrees = std::make_shared<WindowTrees>();
+    // The file the store laid the edits over another's with, once known.
+    auto laidText = std::make_shared<std::optional<QByteArray>>();
+    const QPointer<QObject> windowObject = this->windowObject();
 
     auto *store = new ObjectStore(showFiles(), QStringLiteral("The settings file \"%1\"").arg(path), this);
     if (isShowConfig) {
         store->ReloadWith(deviceCommands(), QStringLiteral("LOAD CONFIG"));
-        store->followUpOnFailure = [window, windowTrees](const RequestOutcome &) {
-            QVShowConfig *shown = window ? window->config() : nullptr;
+        store->followUpOnFailure = [window, windowObject, windowTrees](const RequestOutcome &) {
+            QVShowConfig *shown = window && windowObject ? window->config() : nullptr;
             if (!shown || !shown->config || shown->config != windowTrees->given.lock() || !windowTrees->before)
                 return;
             window->UpdateShowConfig(windowTrees->before->StringValue(0));
         };
     }
-    store->failed = [this, generation, backup](const RequestOutcome &outcome) {
-        StoreFailed(generation, backup, outcome);
+    store->failed = [this, generation, backup, before](const RequestOutcome &outcome) {
+        StoreFailed(generation, backup, before, outcome);
     };
-    // Stored, the file is there: a later store replaces it.
-    store->stored = [this] { mReadMissing = false; };
+    store->stored = [this, generation, laidText] { Stored(generation, laidText); };
     store->ReadBackWith(deviceStatus());
-    store->readBack = [this, generation, text, window](const ObjectStore::ReadBack &held) {
-        TakeReadBack(generation, text, held);
+    store->readBack = [this, generation, text, laidText, window](const ObjectStore::ReadBack &held) {
+        const QByteArray sent = laidText->value_or(text);
+        TakeReadBack(generation, sent, held);
         // The window's configuration follows what the device took.
         if (held.landed && path == kShowConfig && window && generation == mStoreGeneration)
-            window->UpdateShowConfig(text);
+            window->UpdateShowConfig(sent);
     };
-    // A store that fails marks the edits again (StoreFailed). A file read as missing is a new one,
-    // looked for first: one another client stored since is kept.
-    store->StoreFile(path, text, mReadMissing ? ObjectStore::Taken::Refuse : ObjectStore::Taken::Replace);
+    // Laid over the file as the card holds it when the store goes, which may not be what the page
+    // read: nothing of the panel's is used there, as the store outlives it.
+    store->Over([found = before.found, asRead = before.bytes, base = CopyOf(before.written), mine = config->Clone(),
+                 file = path, text, laidText, companion = StoreCompanion(), isShowConfig, window, windowObject,
+                 windowTrees](bool there, const QByteArray &held) {
+        ShowWrite::Laid laid;
+        if (there == found && (!there || held == asRead)) {
+            laid.data = text;
+            if (companion)
+                companion(*mine, false);
+            return laid;
+        }
+        const std::shared_ptr<LibConfig::Config> fresh = TreeFrom(there ? held : QByteArray());
+        if (!fresh->readError().isEmpty()) {
+            qCWarning(lcUi).noquote() << "the settings file" << file
+                                      << "as the card holds it now was not read completely:" << fresh->readError();
+            laid.then = ShowWrite::Laid::Then::Refuse;
+            laid.refusal = RequestOutcome::NotSent(DeviceCodes::FileNotWhole);
+            return laid;
+        }
+        qCInfo(lcUi).noquote() << "the settings file" << file
+                               << "changed on the card since it was read: the edits go over what it holds now";
+        ConfigEdits::LayOver(*fresh, *base, *mine, file);
+        laid.data = fresh->StringValue(0);
+        *laidText = laid.data;
+        if (companion)
+            companion(*fresh, true);
+        if (there && laid.data == held)
+            laid.then = ShowWrite::Laid::Then::Nothing;
+        if (isShowConfig && window && windowObject) {
+            window->UpdateShowConfig(laid.data);
+            if (QVShowConfig *shown = window->config())
+                windowTrees->given = shown->config;
+        }
+        return laid;
+    });
+    store->StoreFile(path, text);
     configBackup = TreeFrom(text);
+    // Until the store says otherwise, the card holds what the page stores, and the page writes it.
+    mAsRead = AsRead{true, text, config->Clone()};
     touched(false);
     if (isShowConfig && window) {
         QVShowConfig *shown = window->config();
@@ -190,6 +307,25 @@ void QVConfigEditorPanel::ApplyChanges()
         if (shown)
             windowTrees->given = shown->config;
     }
+}
+
+void QVConfigEditorPanel::Stored(qint64 generation, const std::shared_ptr<const std::optional<QByteArray>> &laid)
+{
+    if (mClosed || generation != mStoreGeneration || !laid->has_value())
+        return;
+    const QByteArray &text = **laid;
+    configBackup = TreeFrom(text);
+    if (touched()) {
+        // Edited again while the store went: those edits go over the file at the next store, told
+        // against what the page stored.
+        return;
+    }
+    // The card holds the edits with what another client put there: the page shows it.
+    config = TreeFrom(text);
+    mAsRead = AsRead{true, text, nullptr};
+    FillFields(false);
+    touched(false);
+    FieldsShown();
 }
 
 void QVConfigEditorPanel::closeEvent(QCloseEvent *event)
@@ -206,18 +342,19 @@ void QVConfigEditorPanel::RevertConfig()
     if (auto *delegate = dynamic_cast<ApplyRevertDelegate *>(this))
         delegate->DoRevert();
     touched(false);
-    CopyToFields({}, false);
+    FillFields(false);
+    FieldsShown();
 }
 
 void QVConfigEditorPanel::FileNotRead(const RequestOutcome &outcome, const QString &filePath)
 {
-    mReadUnderEdits = false;
     // A failed load changes nothing: the trees keep what they held.
     if (mClosed || outcome.refusedWith(DeviceCodes::NotFound)) {
         // A show without the file yet is no failure to tell.
         qCInfo(lcUi) << "the settings file" << filePath << "was not read: error" << outcome.code();
-        if (!mClosed)
-            mReadMissing = true;
+        // Whatever the page writes now is the user's own: the card holds nothing of it.
+        if (!mClosed && (!mAsRead || !touched()))
+            mAsRead = AsRead{false, {}, std::make_shared<LibConfig::Config>()};
         return;
     }
     const QString failure = QStringLiteral("The settings file \"%1\" could not be read.").arg(path);
@@ -235,7 +372,6 @@ void QVConfigEditorPanel::TakeReadBack(qint64 generation, const QByteArray &sent
     if (mClosed || generation != mStoreGeneration)
         return;
     if (held.landed) {
-        mReadMissing = false;
         configBackup = TreeFrom(sent);
         if (config && config->StringValue(0) == sent)
             touched(false);
@@ -247,21 +383,15 @@ void QVConfigEditorPanel::TakeReadBack(qint64 generation, const QByteArray &sent
 }
 
 void QVConfigEditorPanel::StoreFailed(qint64 generation, const std::shared_ptr<LibConfig::Config> &backup,
-                                      const RequestOutcome &outcome)
+                                      const AsRead &before, const RequestOutcome &outcome)
 {
     touched(true);
     // Revert goes back to what the device still holds, unless a later store has moved it on.
     if (generation != mStoreGeneration)
         return;
     configBackup = backup ? TreeFrom(backup->StringValue(0)) : nullptr;
-    // Another client stored the file since the page read none: it is read, and the edits go over it.
-    if (ObjectStore::FoundFileThere(outcome) && !mClosed) {
-        mReadUnderEdits = true;
+    mAsRead = before;
+    // A file came where the page read none while the store went: it is read, and the edits go over it.
+    if (ObjectStore::FoundFileThere(outcome) && !mClosed)
         Load(false);
-    }
-}
-
-void QVConfigEditorPanel::FileTakenUnderEdits()
-{
-    touched(true);
 }

@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "panels/ConfigRefusal.h"
 #include "panels/ObjectStore.h"
@@ -12,11 +14,15 @@ class Config;
 }
 
 // The base of the panels that edit one configuration file of the show: every activation loads the
-// file, Apply stores the whole tree through the editor window, and so does leaving the page with edits
-// of the user's; Revert goes back to what was last loaded or stored. A stored "/show.cfg" is handed to
-// the editor window at once and, once the device acknowledges it, the device reloads its
-// configuration. A store that fails marks the edits again and takes back what the window was told;
-// the user is told once.
+// file, Apply stores it through the editor window, and so does leaving the page with edits of the
+// user's; Revert goes back to what was last loaded or stored. A store reads the file first, in one
+// change with it: where the card holds what the page read, the page's tree goes as it is; where
+// another client or another card changed it since, the user's changes (what the page writes now,
+// against what it wrote from the file as read) are laid over the file as it is now, and that is
+// stored and shown (ConfigEdits). A file read again under edits (the device back, its change counter
+// moved) gets the same. A stored "/show.cfg" is handed to the editor window at once and, once the
+// device acknowledges it, the device reloads its configuration. A store that fails marks the edits
+// again and takes back what the window was told; the user is told once.
 class QVConfigEditorPanel : public QVEditorPanel {
     Q_OBJECT
 public:
@@ -47,10 +53,22 @@ signals:
     void PanelDidBecomeActive();
 
 protected:
-    // The file another client stored where this page had read none, which kept the page's store out,
-    // has been read into configBackup, what Revert goes back to: the page lays its edits over it,
-    // still to apply. Here they stay whole.
-    virtual void FileTakenUnderEdits();
+    // Fills the fields from config, the file as it now stands: read, reverted to, or stored with the
+    // user's edits laid over another's. withEdits: config holds edits the user has not applied.
+    virtual void FillFields(bool withEdits);
+    // The page's fields have just been filled from config with nothing edited since (a section or
+    // sub-panel shown): what they write from here on is told against what they write now.
+    void FieldsShown();
+    // Reads the file again; the edits the page holds are laid over what it holds now.
+    void ReadAgain() { Load(false); }
+    // What goes to the device with a store of the page, just before its file (the variables' scope):
+    // handed the tree stored, and whether the user's edits were laid over another's file. Made when
+    // the store begins, and run whether or not the page is still there.
+    using BeforeStore = std::function<void(const LibConfig::Config &stored, bool laidOver)>;
+    virtual BeforeStore StoreCompanion() { return {}; }
+    // CopyFromFields runs to learn what the page would write, not to apply it: nothing the page takes
+    // as applied may change.
+    bool Comparing() const { return mComparing; }
     void Event_PanelDidBecomeActive() final;
     // Leaving the page stores what the user edited and did not apply, as closing the window does: a
     // page made afresh at each visit would drop it. A subclass that leaves more calls this first.
@@ -62,13 +80,27 @@ protected:
 private:
     // again: asked again after a failure the user was told of.
     void Load(bool again);
+    // What the page has taken the card to hold since it last read or stored the file.
+    struct AsRead {
+        // The file was there; else the card had none.
+        bool found = false;
+        QByteArray bytes;
+        // What the page wrote (or would have) from it: the user's changes are told against this.
+        std::shared_ptr<LibConfig::Config> written;
+    };
     // A store of this panel's that failed: the edits are marked again and Revert returns to backup;
     // a file found where the page had read none is read, under the edits.
-    void StoreFailed(qint64 generation, const std::shared_ptr<LibConfig::Config> &backup,
+    void StoreFailed(qint64 generation, const std::shared_ptr<LibConfig::Config> &backup, const AsRead &before,
                      const RequestOutcome &outcome);
+    // The store went through; laid: the file it stored, where the user's edits went over another's.
+    void Stored(qint64 generation, const std::shared_ptr<const std::optional<QByteArray>> &laid);
     // What the device holds, read once it answered again after a store that it left unanswered: the
     // edits count as applied when it holds what was sent.
     void TakeReadBack(qint64 generation, const QByteArray &sent, const ObjectStore::ReadBack &held);
+    // What CopyFromFields makes of config now, config itself left as it is.
+    std::shared_ptr<LibConfig::Config> WrittenNow();
+    // The file as the card holds it now, read while the page holds edits: they go over it.
+    void LayEditsOver(const QByteArray &text);
 
     ConfigRefusal::Refusals mRefusals;
     // Why the last text loaded stopped short; such a tree lacks whatever followed and is never stored.
@@ -82,9 +114,7 @@ private:
     ListRetry *mLoadRetry = nullptr;
     // Set while the failure of a load asked again is handled.
     bool mLoadAgain = false;
-    // The last load found no file: a store is of a new one, which keeps a file another client has
-    // stored since. Cleared once a file has been read or stored.
-    bool mReadMissing = false;
-    // The load under way reads the file that kept a store out, to go under the edits.
-    bool mReadUnderEdits = false;
+    // Nothing is known of the file until it has been read (or found missing).
+    std::optional<AsRead> mAsRead;
+    bool mComparing = false;
 };

@@ -834,7 +834,7 @@ const std::vector<Sender> &Senders()
                        "The way to skip timecode events may or may not have been changed: no answer came from the "
                        "device.")},
         {.name = "VariableScopes",
-         .site = "VariablesEditorPanel::DoApply",
+         .site = "VariablesEditorPanel::StoreCompanion",
          .prepare =
              [](CommandSendersTest &t) {
                  t.window->SelectItemByName(QStringLiteral("Variables"), QStringLiteral("RESOURCES"));
@@ -842,8 +842,9 @@ const std::vector<Sender> &Senders()
                  ASSERT_TRUE(page);
                  ASSERT_TRUE(waitUntil([&] { return page->List->ListCount() == 2 && page->editable(); }, 15000));
                  // Count keeps its value no longer.
-                 page->List->SetCellCheck(1, 2, platform::ListBox::CheckStates::Unchecked);
-                 page->touched(true);
+                 page->List->SetCellCheck(1, VariablesEditorPanel::kNonVolatileColumn,
+                                          platform::ListBox::CheckStates::Unchecked);
+                 page->Update();
                  ASSERT_TRUE(page->ApplyButton->isEnabled());
              },
          .give =

@@ -125,6 +125,8 @@ TEST_F(ConfigPanelOffline, ActivationLoadsApplyStoresTheWholeTreeAndTellsTheWind
     page->log.clear();
     page->ApplyChanges();
     EXPECT_EQ(page->log, QStringList({"CopyFromFields", "DoApply"}));
+    // The store reads the file first.
+    ASSERT_TRUE(EditorWindowTesting::OfflineSettled());
     const QByteArray stored = ReadAll(show + "show.cfg");
     EXPECT_EQ(stored, "a = 5;\nname = \"x\";\n");
     ASSERT_EQ(editor->updates.size(), 1);
@@ -136,7 +138,8 @@ TEST_F(ConfigPanelOffline, ActivationLoadsApplyStoresTheWholeTreeAndTellsTheWind
     page->Edit(9);
     page->log.clear();
     page->RevertConfig();
-    EXPECT_EQ(page->log, QStringList({"DoRevert", "CopyToFields"}));
+    // Then a look at what the fields write as shown, which the user's next changes are told against.
+    EXPECT_EQ(page->log, QStringList({"DoRevert", "CopyToFields", "CopyFromFields"}));
     EXPECT_EQ(page->field, 5);
     EXPECT_FALSE(page->touched());
 
@@ -217,12 +220,17 @@ TEST_F(ConfigPanelOffline, EveryActivationRequestsTheFileAgain)
 {
     page->NotifyPanelDidBecomeActive();
     EXPECT_TRUE(EditorWindowTesting::OfflineSettled());
-    WriteAll(show + "show.cfg", "a = 4;\n");
+    WriteAll(show + "show.cfg", "a = 4;\nb = 2;\n");
     page->Edit(8);
     page->NotifyPanelDidBecomeActive();
     EXPECT_TRUE(EditorWindowTesting::OfflineSettled());
-    EXPECT_EQ(page->field, 4);
-    EXPECT_TRUE(page->touched()) << "a load leaves touched as it was";
+    // The edit goes over what the file holds now, still to apply.
+    EXPECT_EQ(page->field, 8);
+    EXPECT_EQ(page->config->StringValue(0), "a = 8;\nb = 2;\n");
+    EXPECT_TRUE(page->touched());
+    page->ApplyChanges();
+    ASSERT_TRUE(EditorWindowTesting::OfflineSettled());
+    EXPECT_EQ(ReadAll(show + "show.cfg"), "a = 8;\nb = 2;\n");
 }
 
 class ConfigPanelOnADevice : public testing::Test {

@@ -615,10 +615,10 @@ TEST_F(DMXPortsTest, LeavingTheRailRestoresTheDirectionsItClamped)
     ASSERT_TRUE(p);
     EXPECT_EQ(p->PortDirection[0]->itemIndex(), 0);
     EXPECT_EQ(p->mSaveDirectionA, 2);
-    // The clamped directions are stored, then the model changes.
+    // The clamped directions are the page's own doing, not the user's: Apply stores nothing of them.
     p->parentPanel->touched(true);
     page->ApplyButton->click();
-    EXPECT_EQ(StoredValue("dmx.ports.[0].direction"), "i:0");
+    EXPECT_EQ(StoredValue("dmx.ports.[0].direction"), "i:2");
     EXPECT_TRUE(page->config->SetIntValue("preferredModel", 0));
     page->CopyToFields({}, false);
     EXPECT_EQ(Captions(p), QStringList({"Port A:", "Port B:", "Port C:", "Port D:"}));

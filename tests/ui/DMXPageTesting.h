@@ -88,8 +88,10 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(text);
     }
+    // What the project holds once every store under way has ended: a store reads the file first.
     QByteArray Stored() const
     {
+        EXPECT_TRUE(waitUntil([] { return OfflineProject::PendingRepliesOfAll() == 0; }));
         QFile f(show + "show.cfg");
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }

@@ -156,40 +156,35 @@ TEST_F(GeneralSettingsTest, SelectedRowIsGreyAndEachRowShowsItsIconAtFourTwo)
     }
 }
 
-// One table of show.cfg texts: what each section shows, whether the page is touched, and what Apply
-// writes under its keys.
-TEST_F(GeneralSettingsTest, SectionsReadTheirKeysAndWriteThemBack)
+// One table of show.cfg texts: what each section shows, and whether the page is touched. A value the
+// section shows otherwise than the file holds it (pinned, completed, a default) is the section's own
+// doing, not the user's: Apply stores nothing of it.
+TEST_F(GeneralSettingsTest, SectionsReadTheirKeysAndStoreNothingTheUserDidNotChange)
 {
     struct Case {
         const char *row;
         QByteArray cfg;
         const char *shown;     // the section's value as shown
         bool touched;          // right after the load
-        const char *path;      // the key libconfig reads back after Apply (touched pages only)
-        QByteArray written;    // libconfig's canonical value there
     };
-    auto hex = [](const char *text) { return "s:" + QByteArray(text).toHex(); };
     const Case cases[] = {
-        {"Audio", "name = \"x\";\n", "90", false, nullptr, {}},
-        {"Audio", "audio = { volume = 150; };\n", "100", true, "audio.volume", "i:100"},
-        {"Audio", "audio = { volume = -5; };\n", "0", true, "audio.volume", "i:0"},
-        {"Kelscript", "name = \"x\";\n", "any", false, nullptr, {}},
-        {"Kelscript", "kelscript = { udpReceive = \"ANY\"; };\n", "any", false, nullptr, {}},
-        {"Kelscript", "kelscript = { udpReceive = \"\"; };\n", "", false, nullptr, {}},
-        {"Kelscript", "kelscript = { udpReceive = \"10.0.0.5\"; };\n", "10.0.0.5", false, nullptr, {}},
-        {"Kelscript", "kelscript = { udpReceive = \"10.0.5\"; };\n", "10.0.5.0", true, "kelscript.udpReceive",
-         hex("10.0.5.0")},
-        {"Kelscript", "kelscript = { udpReceive = \"192.168.1.300\"; };\n", "192.168.1.44", true,
-         "kelscript.udpReceive", hex("192.168.1.44")},
-        {"Timecode", "name = \"x\";\n", "1 300", false, nullptr, {}},
-        {"Timecode", "smpte = { skipEnable = 1; skipSeconds = \"abc\"; };\n", "1 0", false, nullptr, {}},
-        {"Timecode", "smpte = { skipEnable = 1; skipSeconds = 100000; };\n", "1 86400", true, "smpte.skipSeconds",
-         "i:86400"},
-        {"Timecode", "smpte = { skipEnable = 2; skipSeconds = 120; };\n", "1 120", true, "smpte.skipEnable", "i:1"},
-        {"Timecode", "smpte = { skipEnable = 0; skipSeconds = -5; };\n", "0 0", true, "smpte.skipSeconds", "i:0"},
-        {"Web", "name = \"x\";\n", "", false, nullptr, {}},
-        {"Web", "web = { corsOrigin = \"*\"; };\n", "*", false, nullptr, {}},
-        {"Web", "web = { corsOrigin = \" http://a.example \"; };\n", " http://a.example ", false, nullptr, {}},
+        {"Audio", "name = \"x\";\n", "90", false},
+        {"Audio", "audio = { volume = 150; };\n", "100", true},
+        {"Audio", "audio = { volume = -5; };\n", "0", true},
+        {"Kelscript", "name = \"x\";\n", "any", false},
+        {"Kelscript", "kelscript = { udpReceive = \"ANY\"; };\n", "any", false},
+        {"Kelscript", "kelscript = { udpReceive = \"\"; };\n", "", false},
+        {"Kelscript", "kelscript = { udpReceive = \"10.0.0.5\"; };\n", "10.0.0.5", false},
+        {"Kelscript", "kelscript = { udpReceive = \"10.0.5\"; };\n", "10.0.5.0", true},
+        {"Kelscript", "kelscript = { udpReceive = \"192.168.1.300\"; };\n", "192.168.1.44", true},
+        {"Timecode", "name = \"x\";\n", "1 300", false},
+        {"Timecode", "smpte = { skipEnable = 1; skipSeconds = \"abc\"; };\n", "1 0", false},
+        {"Timecode", "smpte = { skipEnable = 1; skipSeconds = 100000; };\n", "1 86400", true},
+        {"Timecode", "smpte = { skipEnable = 2; skipSeconds = 120; };\n", "1 120", true},
+        {"Timecode", "smpte = { skipEnable = 0; skipSeconds = -5; };\n", "0 0", true},
+        {"Web", "name = \"x\";\n", "", false},
+        {"Web", "web = { corsOrigin = \"*\"; };\n", "*", false},
+        {"Web", "web = { corsOrigin = \" http://a.example \"; };\n", " http://a.example ", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.row) + ": " + c.cfg.toStdString());
@@ -226,10 +221,7 @@ TEST_F(GeneralSettingsTest, SectionsReadTheirKeysAndWriteThemBack)
         EXPECT_FALSE(section->touched()) << "a section sets the page's flag, never its own";
         const QByteArray before = StoredConfig();
         QTest::mouseClick(general->ApplyButton, Qt::LeftButton);
-        if (c.path)
-            EXPECT_EQ(LibconfigOracle::LibconfigValueAt(StoredConfig(), c.path), c.written);
-        else
-            EXPECT_EQ(StoredConfig(), before) << "an untouched page stores nothing";
+        EXPECT_EQ(StoredConfig(), before);
         EXPECT_FALSE(general->touched());
         delete page.data();
         delete editor.data();

@@ -176,23 +176,8 @@ protected:
         FreezeStatus();
     }
     void FreezeStatus() { status = std::make_unique<FakeDevice::Held>(fake.Hold("/get.cgi?req=ss")); }
-    // The device stops answering, as one that restarts does: its status poll is held, and once the
-    // device has it its time runs out as the test says, until the device is said not to answer.
-    [[nodiscard]] bool StopAnswering()
-    {
-        FreezeStatus();
-        const QString poll = "http://" + device->Address() + "/get.cgi?req=ss";
-        return waitUntil(
-            [&] {
-                for (QVHTTPSocket *socket : device->findChildren<QVHTTPSocket *>()) {
-                    auto *timeout = socket->findChild<QTimer *>(QStringLiteral("time-out"));
-                    if (timeout && timeout->isActive() && socket->mURL == poll && status->Waiting() >= 1)
-                        timeout->start(0);
-                }
-                return !device->IsAnswering();
-            },
-            kLongWaitMs);
-    }
+    // The device stops answering, as one that restarts does, until LetGoStatus.
+    [[nodiscard]] bool StopAnswering() { return ShowOnFakeDevice::StopAnswering(status, kLongWaitMs); }
     // The listing held gives up soon, as one the device never answers gives up after its time.
     [[nodiscard]] bool GiveUpListing(const std::function<bool()> &gaveUp)
     {

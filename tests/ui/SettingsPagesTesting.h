@@ -65,8 +65,10 @@ protected:
         return opened;
     }
 
+    // What the project holds once every store under way has ended: a store reads the file first.
     QByteArray StoredConfig() const
     {
+        EXPECT_TRUE(EditorWindowTesting::OfflineSettled());
         QFile file(project->dir.filePath(QStringLiteral("show.cfg")));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <QTimer>
 #include <cstdint>
 #include <functional>
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include "UiTesting.h"
 #include "WaitUntil.h"
 #include "WebDAVServer.h"
+#include "device/Brevant.h"
+#include "device/QVHTTPSocket.h"
 
 // The shared show on a fake device whose card is a WebDAV server, as the pages' tests open it. While
 // it is up the app counts itself online with no newer version known; a fixture built on it puts the
@@ -82,6 +85,25 @@ protected:
             if (it.value() > 0)
                 return false;
         return true;
+    }
+
+    // The device stops answering, as one that restarts does: its status poll is held in status, and
+    // once the device has it its time runs out at once, until the device is said not to answer.
+    // Releasing status lets the device answer again.
+    [[nodiscard]] bool StopAnswering(std::unique_ptr<FakeDevice::Held> &status, int waitMs = 30000)
+    {
+        status = std::make_unique<FakeDevice::Held>(fake.Hold("/get.cgi?req=ss"));
+        const QString poll = "http://" + device->Address() + "/get.cgi?req=ss";
+        return waitUntil(
+            [&] {
+                for (QVHTTPSocket *socket : device->findChildren<QVHTTPSocket *>()) {
+                    auto *timeout = socket->findChild<QTimer *>(QStringLiteral("time-out"));
+                    if (timeout && timeout->isActive() && socket->mURL == poll && status->Waiting() >= 1)
+                        timeout->start(0);
+                }
+                return !device->IsAnswering();
+            },
+            waitMs);
     }
 
     // The device's status from now on, with every change counter at value.

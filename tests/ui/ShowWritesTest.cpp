@@ -1188,9 +1188,9 @@ protected:
     void TearDown() override { CloseShowPlace(); }
 };
 
-// The show's settings file, written over whatever another client left there: the Parts replace it,
-// and nothing is asked or looked for first.
-TEST_P(ConfigWritesTest, AConfigurationFileIsReplacedWithNoQuestion)
+// The show's settings file is read once, then stored with the edit over what it holds: nothing is
+// asked.
+TEST_P(ConfigWritesTest, AConfigurationFileIsReadOnceThenStoredWithNoQuestion)
 {
     ScriptedUi &ui = ScriptedUi::Instance();
     ASSERT_TRUE(window->SelectItemByName("Notes", "SETTINGS"));
@@ -1207,8 +1207,7 @@ TEST_P(ConfigWritesTest, AConfigurationFileIsReplacedWithNoQuestion)
     EXPECT_TRUE(ui.messages.isEmpty()) << ui.LastMessage().toStdString();
     if (!Offline()) {
         const QStringList asked = Requests(mark).filter(QRegularExpression("show\\.cfg$"));
-        ASSERT_FALSE(asked.isEmpty());
-        EXPECT_TRUE(asked.first().startsWith("PUT ")) << asked.join(", ").toStdString();
+        EXPECT_EQ(asked, QStringList({"GET show.cfg", "PUT show.cfg"})) << asked.join(", ").toStdString();
     }
 }
 

@@ -3,7 +3,7 @@
 // place of a station's counts (a button, contact, output or port) stays as an empty place, as one that
 // never had a file, and takes what the user gives it; a variable-button station's button leaves once
 // a listing of its folder ends without it. A place read as empty that another client fills before
-// the user applies (one of those places, or the Variables page's file) keeps that client's file.
+// the user applies keeps that client's file.
 #include <QFile>
 #include <QTest>
 #include <algorithm>
@@ -14,7 +14,6 @@
 #include <tuple>
 #include <vector>
 
-#include "LibconfigOracle.h"
 #include "RecordBytes.h"
 #include "ScriptedUi.h"
 #include "StationsPageTesting.h"
@@ -27,7 +26,6 @@
 #include "editors/stations/forms/PortPropertiesPanel.h"
 #include "editors/stations/forms/StationObjectPanel.h"
 #include "editors/stations/forms/TriggerPropertiesPanel.h"
-#include "editors/variables/VariablesEditorPanel.h"
 #include "model/OutputResource.h"
 #include "model/PortResource.h"
 #include "model/TriggerResource.h"
@@ -422,10 +420,10 @@ QByteArray PortAt9600(const QByteArray &name)
 }
 
 // A place a page reads as having no file: station 0's button, contact, output and port (the
-// controller's own, of fixed counts), and the Variables page's file.
+// controller's own, of fixed counts).
 struct EmptyPlace {
     const char *name;
-    int64_t section; // of the navigation list; 0 for the Variables page
+    int64_t section; // of the navigation list
     int64_t number;  // the place another client fills
     int64_t spare;   // a place nobody fills
     const char *extension;
@@ -435,11 +433,7 @@ struct EmptyPlace {
     QByteArray (*mineOverTheirs)();
     QByteArray (*mineAlone)();
     const char *told;
-    QString File(int64_t n) const
-    {
-        return section == 0 ? QStringLiteral("variables.cfg")
-                            : QStringLiteral("stations/0/%1.%2").arg(n).arg(QLatin1String(extension));
-    }
+    QString File(int64_t n) const { return QStringLiteral("stations/0/%1.%2").arg(n).arg(QLatin1String(extension)); }
 };
 
 const EmptyPlace kEmptyPlaces[] = {
@@ -453,10 +447,6 @@ const EmptyPlace kEmptyPlaces[] = {
     {"Port", 4, 1, 2, "port", [] { return PortAt9600("Theirs"); }, [] { return PortAt9600("Mine"); },
      [] { return "P1" + Bytes({0x00, 0xC2, 0x01, 0x00}) + Zeros(26) + "Mine" + Zeros(1); },
      "Port 1 of \"Controller\" could not be stored."},
-    // The user's variable is non-volatile, without a default value; the other client's has one.
-    {"VariablesFile", 0, 0, 0, "", [] { return QByteArray("variables = ( { name = \"Theirs\"; value = \"1\"; } );\n"); },
-     nullptr, [] { return QByteArray("variables = ( { name = \"Mine\"; value = \"\"; non-volatile = true; } );\n"); },
-     "The settings file \"/variables.cfg\" could not be stored."},
 };
 
 using EmptyPlaceCase = std::tuple<Where, size_t>;
@@ -465,82 +455,24 @@ class EmptyPlaceTakenTest : public PlacesOnCard, public testing::WithParamInterf
 protected:
     bool OnController() const override { return std::get<0>(GetParam()) == Where::Controller; }
     const EmptyPlace &Place() const { return kEmptyPlaces[std::get<1>(GetParam())]; }
-    bool IsVariables() const { return Place().section == 0; }
 
-    VariablesEditorPanel *Variables() const
-    {
-        return qobject_cast<VariablesEditorPanel *>(EditorWindowTesting::CurrentPage(window));
-    }
-    // The Variables page shown afresh: its file is read as it is shown.
-    [[nodiscard]] bool ShowVariables()
-    {
-        window->SelectItemByName("Stations", "TRIGGERS");
-        window->SelectItemByName("Variables", "RESOURCES");
-        return waitUntil([&] { return Variables() && Variables()->editable() && Quiet(); }, 15000);
-    }
-    // The variables' rows as "name|default|x" ("x" when non-volatile, "-" when not).
-    QStringList VariableRows() const
-    {
-        QStringList rows;
-        SuperListBox *list = Variables()->List;
-        for (int row = 0; row < list->ListCount(); ++row) {
-            const bool none = list->CellTag(row, VariablesEditorPanel::kDefaultColumn).toInt() ==
-                              VariablesEditorPanel::kNoneMarker;
-            rows << list->Cell(row, VariablesEditorPanel::kNameColumn) + u'|' +
-                        (none ? QStringLiteral("(none)") : list->Cell(row, VariablesEditorPanel::kDefaultColumn)) +
-                        u'|' +
-                        (list->CellCheck(row, VariablesEditorPanel::kNonVolatileColumn) ==
-                                 platform::ListBox::CheckStates::Checked
-                             ? u'x'
-                             : u'-');
-        }
-        rows.sort();
-        return rows;
-    }
-
-    // The place shown, read as having no file, and the user's edit of it: the name "Mine", or a
-    // variable "Mine" kept across restarts.
+    // The place shown, read as having no file, and the user's edit of it: the name "Mine".
     [[nodiscard]] bool ShowEmpty(int64_t number)
     {
-        if (IsVariables())
-            return ShowVariables() && VariableRows().isEmpty();
         const int row = Row(Place().section, int(number - 1));
         return row >= 0 && ChooseRow(row, "") && RowRecord(row)->withoutFile;
     }
     void Edit()
     {
-        if (!IsVariables()) {
-            ASSERT_TRUE(NameField());
-            Retype(NameField(), "Mine");
-            return;
-        }
-        VariablesEditorPanel *variables = Variables();
-        QTest::mouseClick(variables->NewButton, Qt::LeftButton, {}, QPoint(8, 8));
-        ASSERT_TRUE(variables->List->ActiveCell());
-        QTest::keyClicks(variables->List->ActiveCell(), "Mine");
-        QTest::keyClick(variables->List->ActiveCell(), Qt::Key_Enter);
-        variables->List->SetCellCheck(0, VariablesEditorPanel::kNonVolatileColumn,
-                                      platform::ListBox::CheckStates::Checked);
-        variables->Update();
+        ASSERT_TRUE(NameField());
+        Retype(NameField(), "Mine");
     }
-    SuperPushButton *ApplyButton() const { return IsVariables() ? Variables()->ApplyButton : page->ApplyButton(); }
-    SuperPushButton *RevertButton() const { return IsVariables() ? Variables()->RevertButton : page->RevertButton(); }
-    bool Touched() const { return IsVariables() ? Variables()->touched() : page->touched(); }
     void Apply()
     {
-        QTest::mouseClick(ApplyButton(), Qt::LeftButton);
+        QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
         EXPECT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
     }
-    // What the file holds now, as libconfig reads it where it is the Variables page's.
-    QByteArray Stored(int64_t number)
-    {
-        const QByteArray bytes = ShowFile(OnController(), Place().File(number));
-        return IsVariables() && bytes != "<missing>" ? LibconfigOracle::ReadWithLibconfig(bytes) : bytes;
-    }
-    QByteArray Expected(const QByteArray &bytes) const
-    {
-        return IsVariables() ? LibconfigOracle::ReadWithLibconfig(bytes) : bytes;
-    }
+    QByteArray Stored(int64_t number) { return ShowFile(OnController(), Place().File(number)); }
 };
 
 // Another client gives the place a file after the page read it as having none: Apply is refused in
@@ -551,19 +483,15 @@ TEST_P(EmptyPlaceTakenTest, AFileAnotherClientGaveThePlaceIsKeptAndReadIntoIt)
     const EmptyPlace &place = Place();
     ASSERT_TRUE(OpenWith([&] {
         Remove(place.File(place.number));
-        if (!IsVariables())
-            Remove(place.File(place.spare));
+        Remove(place.File(place.spare));
     }));
-    if (!IsVariables())
-        ASSERT_TRUE(Choose(0));
-    else if (OnController())
-        fake.Script("/set.cgi", QByteArray("OK")); // the variables' scopes, told as Apply stores the file
+    ASSERT_TRUE(Choose(0));
     ASSERT_TRUE(ShowEmpty(place.number));
     const QByteArray theirs = place.theirs();
     Write(place.File(place.number), theirs);
     const int messages = Messages();
     ASSERT_NO_FATAL_FAILURE(Edit());
-    ASSERT_TRUE(ApplyButton()->isEnabled());
+    ASSERT_TRUE(page->ApplyButton()->isEnabled());
     Apply();
 
     ScriptedUi &ui = ScriptedUi::Instance();
@@ -572,46 +500,31 @@ TEST_P(EmptyPlaceTakenTest, AFileAnotherClientGaveThePlaceIsKeptAndReadIntoIt)
     EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(DeviceCodes::NumberTaken));
     EXPECT_EQ(ShowFile(OnController(), place.File(place.number)), theirs) << "the other client's file is kept";
     // Read into the place, the user's edit over it, still to apply.
-    if (IsVariables()) {
-        ASSERT_TRUE(waitUntil([&] { return VariableRows().size() == 2 && Quiet(); }, 15000));
-        EXPECT_EQ(VariableRows(), QStringList({"Mine|(none)|x", "Theirs|1|-"}));
-    } else {
-        const QVResourceListRowDataPtr record = page->CurrentRowData();
-        ASSERT_TRUE(record && record->res);
-        ASSERT_TRUE(waitUntil([&] { return record->resCopy && Quiet(); }, 15000));
-        EXPECT_EQ(record->resCopy->StringValue(), theirs);
-        EXPECT_EQ(record->res->StringValue(), place.mineOverTheirs());
-        EXPECT_EQ(ShownName(), "Mine");
-        EXPECT_EQ(page->NavigationList()->Cell(page->NavigationList()->selectedRow(), 0),
-                  QStringLiteral("%1/-1: Mine").arg(place.number, 4, 10, QLatin1Char('0')));
-    }
-    EXPECT_TRUE(Touched());
-    EXPECT_TRUE(ApplyButton()->isEnabled());
+    const QVResourceListRowDataPtr record = page->CurrentRowData();
+    ASSERT_TRUE(record && record->res);
+    ASSERT_TRUE(waitUntil([&] { return record->resCopy && Quiet(); }, 15000));
+    EXPECT_EQ(record->resCopy->StringValue(), theirs);
+    EXPECT_EQ(record->res->StringValue(), place.mineOverTheirs());
+    EXPECT_EQ(ShownName(), "Mine");
+    EXPECT_EQ(page->NavigationList()->Cell(page->NavigationList()->selectedRow(), 0),
+              QStringLiteral("%1/-1: Mine").arg(place.number, 4, 10, QLatin1Char('0')));
+    EXPECT_TRUE(page->touched());
+    EXPECT_TRUE(page->ApplyButton()->isEnabled());
     EXPECT_EQ(Messages(), messages + 1) << ui.LastMessage().toStdString();
 
     // Revert goes to the other client's file.
-    QTest::mouseClick(RevertButton(), Qt::LeftButton);
+    QTest::mouseClick(page->RevertButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
-    if (IsVariables())
-        EXPECT_EQ(VariableRows(), QStringList({"Theirs|1|-"}));
-    else
-        EXPECT_EQ(ShownName(), "Theirs");
-    EXPECT_FALSE(Touched());
+    EXPECT_EQ(ShownName(), "Theirs");
+    EXPECT_FALSE(page->touched());
     EXPECT_EQ(ShowFile(OnController(), place.File(place.number)), theirs);
 
     // Nobody fills the next: the edit is stored.
-    if (IsVariables()) {
-        Remove(place.File(place.number));
-        ASSERT_TRUE(ShowVariables());
-        ASSERT_TRUE(VariableRows().isEmpty());
-    } else {
-        ASSERT_TRUE(ShowEmpty(place.spare));
-    }
-    const int64_t spare = IsVariables() ? place.number : place.spare;
+    ASSERT_TRUE(ShowEmpty(place.spare));
     ASSERT_NO_FATAL_FAILURE(Edit());
     Apply();
-    EXPECT_EQ(Stored(spare), Expected(place.mineAlone()));
-    EXPECT_FALSE(Touched());
+    EXPECT_EQ(Stored(place.spare), place.mineAlone());
+    EXPECT_FALSE(page->touched());
     EXPECT_EQ(Messages(), messages + 1) << ui.LastMessage().toStdString();
 }
 

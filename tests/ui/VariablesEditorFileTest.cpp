@@ -69,30 +69,34 @@ TEST_F(VariablesFile, ApplyNamesEveryRowsScopeThenStoresOnlyWhatHasAValueOrSurvi
         "variables = ( { name = \"Zed\"; value = \"q\\\"uo\\\\te\"; }, { name = \"Mid\"; },"
         " { name = \"Count\"; value = \"\"; non-volatile = true; }, { name = \"Amp&=+\"; value = \"7\"; } );\n");
     ASSERT_TRUE(PollAnswered());
-    // A volatile variable without a value is not kept, so the file changes on the next Apply.
+    // A volatile variable without a value is not kept: that alone is no change of the user's.
     ASSERT_TRUE(page->touched());
+    page->List->SetCell(page->RowForVariable("Amp&=+"), VariablesEditorPanel::kDefaultColumn, "8");
+    page->Update();
     int busyAtStore = -1;
     editor->onStore = [&](const QString &path) {
         EXPECT_EQ(path, "/variables.cfg");
         busyAtStore = live->BusyHTTPSockets();
     };
     QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+    // The file is read first, then stored.
+    ASSERT_TRUE(waitUntil([&] { return busyAtStore != -1; }));
     EXPECT_EQ(busyAtStore, 1) << "the scope request was under way before the file was stored";
     EXPECT_FALSE(page->touched());
     EXPECT_FALSE(page->ApplyButton->isEnabled());
 
-    // Kept in the order of the rows when last edited or loaded, numbered without gaps, as libconfig
-    // reads the text written by hand.
+    // Kept in the order of the rows when last edited, numbered without gaps, as libconfig reads the
+    // text written by hand.
     const QByteArray stored = StoredFile("variables.cfg");
     const QByteArray expected = "variables = (\n"
-                                "  { name = \"Zed\"; value = \"q\\\"uo\\\\te\"; },\n"
+                                "  { name = \"Amp&=+\"; value = \"8\"; },\n"
                                 "  { name = \"Count\"; value = \"\"; non-volatile = true; },\n"
-                                "  { name = \"Amp&=+\"; value = \"7\"; }\n"
+                                "  { name = \"Zed\"; value = \"q\\\"uo\\\\te\"; }\n"
                                 ");\n";
     const QByteArray read = LibconfigOracle::ReadWithLibconfig(stored);
     ASSERT_FALSE(read.isEmpty()) << stored.toStdString();
     EXPECT_EQ(read, LibconfigOracle::ReadWithLibconfig(expected));
-    EXPECT_EQ(Rows(page), QStringList({"Amp&=+|7|(none)|-", "Count|(none)|(none)|x", "Mid|(none)|(none)|-",
+    EXPECT_EQ(Rows(page), QStringList({"Amp&=+|8|(none)|-", "Count|(none)|(none)|x", "Mid|(none)|(none)|-",
                                        "Zed|q\"uo\\te|(none)|-"}));
 
     // The names stay within their lists whatever they hold.
@@ -134,7 +138,8 @@ TEST_F(VariablesFile, AValueTheFileCannotHoldStoresNothingAndIsToldOnce)
     page->List->SetCell(0, 1, "xy");
     page->Update();
     QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
-    EXPECT_TRUE(stored);
+    // Once the file has been read again.
+    EXPECT_TRUE(waitUntil([&] { return stored; }));
     EXPECT_EQ(LibconfigOracle::ReadWithLibconfig(StoredFile("variables.cfg")),
               LibconfigOracle::ReadWithLibconfig("variables = ( { name = \"A\"; value = \"xy\"; } );\n"));
     ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains("/set.cgi?dst=var&volatile=A&nonvolatile="); }));

@@ -139,8 +139,10 @@ protected:
         live = Brevant::MakeShared(liveIdentity);
     }
 
+    // What the project holds once every store under way has ended: a store reads the file first.
     QByteArray StoredFile(const QString &name) const
     {
+        EXPECT_TRUE(EditorWindowTesting::OfflineSettled());
         QFile file(project->dir.filePath(name));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }

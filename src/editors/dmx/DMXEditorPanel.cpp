@@ -147,6 +147,8 @@ void DMXEditorPanel::UniverseListBox_UserChanged()
     }
     mPanel = panel;
     ScrollView->ShowPanel(panel, panelData, 0, 0);
+    // What the section writes of its own from what it shows is none of the user's changes.
+    FieldsShown();
     AdjustLayout();
 }
 

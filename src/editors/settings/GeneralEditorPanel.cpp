@@ -208,6 +208,8 @@ void GeneralEditorPanel::SettingListBox_UserChanged()
         ApplyChanges();
     mPanel = section;
     ScrollView->ShowPanel(section, data, 0, 0);
+    // What the section writes of its own from what it shows is none of the user's changes.
+    FieldsShown();
 }
 
 bool GeneralEditorPanel::SettingListBox_CellBackgroundPaint(platform::Graphics &g, int row, int)

@@ -269,8 +269,9 @@ void LCDDisplayEditorPanel::CopyFromFields(const QVariant &)
     const int64_t level = BrevantUIHelpers::LevelFromPercent(double(BrightnessSlider->Value()));
     if (brightnessMoved)
         taken = Took(config->SetIntValue(kBacklightKey, level), kBacklightKey) && taken;
-    // A refused value stores nothing, so the references stay where they were.
-    if (!taken)
+    // A refused value stores nothing, so the references stay where they were; nor does a look at what
+    // the page would write.
+    if (!taken || Comparing())
         return;
     if (brightnessMoved)
         mOriginalLevel = level;

@@ -204,13 +204,16 @@ void ModelEditorPanel::DoSelectModel(int64_t model)
             match = i;
     }
     CheckOnly(match >= 0 ? match : ModelList->ListCount() - 1);
+    mStandsForUnlisted = match < 0;
     touched(model != mOriginalModel);
 }
 
 void ModelEditorPanel::DoSelectRow(int row)
 {
-    if (row >= 0 && row < ModelList->ListCount())
+    if (row >= 0 && row < ModelList->ListCount()) {
+        mStandsForUnlisted = false;
         touched(ModelList->RowTag(row).toLongLong() != mOriginalModel);
+    }
 }
 
 int64_t ModelEditorPanel::GetSelectedModel() const
@@ -233,10 +236,13 @@ void ModelEditorPanel::CopyToFields(const QVariant &, bool)
 
 void ModelEditorPanel::CopyFromFields(const QVariant &)
 {
+    // The last row shows a value the list does not have until the user picks a row: that value stays.
+    if (mStandsForUnlisted)
+        return;
     const int64_t model = GetSelectedModel();
     const QString key = QStringLiteral("preferredModel");
     // What is applied becomes the reference only once the tree holds it.
-    if (config && Took(config->SetIntValue(key, model), key))
+    if (config && Took(config->SetIntValue(key, model), key) && !Comparing())
         mOriginalModel = model;
 }
 

@@ -42,4 +42,7 @@ private:
     QLabel *DescriptionLabel = nullptr;
     // As last read (-1 when missing) or written.
     int64_t mOriginalModel = 0;
+    // The checked row stands for a stored value the list does not have, which the user has not
+    // replaced by picking a row.
+    bool mStandsForUnlisted = false;
 };

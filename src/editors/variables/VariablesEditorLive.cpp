@@ -56,9 +56,17 @@ void VariablesEditorPanel::ShowLiveColumn(bool visible)
     List->SetColumnWidths(widths.join(QStringLiteral(", ")));
 }
 
-void VariablesEditorPanel::SystemStatusChanged(SystemStatus, bool isActive)
+void VariablesEditorPanel::SystemStatusChanged(SystemStatus status, bool isActive)
 {
     ShowLiveColumn(isActive);
+    if (!isActive)
+        return;
+    // Another client may have changed the file: edits the page holds go over what it holds now. The
+    // first report after the activation only sets the counter.
+    const int seed = status.resChangeSeed(kVariableSeedIndex);
+    if (mLastVariableSeed != -1 && seed != mLastVariableSeed && HasPendingEdits())
+        ReadAgain();
+    mLastVariableSeed = seed;
 }
 
 void VariablesEditorPanel::StartPolling()

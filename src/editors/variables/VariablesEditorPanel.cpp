@@ -12,12 +12,14 @@
 #include "controls/SuperSpriteButton.h"
 #include "core/Logging.h"
 #include "device/DeviceCodes.h"
+#include "device/DeviceCommands.h"
 #include "device/DeviceSettings.h"
 #include "device/DeviceStatus.h"
 #include "device/RequestOutcome.h"
 #include "editors/variables/VariablesPictures.h"
 #include "model/LibConfig.h"
 #include "panels/DeviceCommand.h"
+#include "panels/FaceLink.h"
 #include "panels/NamedControls.h"
 #include "panels/StaleMark.h"
 #include "platform/Anchors.h"
@@ -143,18 +145,13 @@ VariablesEditorPanel::~VariablesEditorPanel()
 
 // ---------------------------------------------------------------- the file
 
-void VariablesEditorPanel::FileArrived(const QVariant &data)
+void VariablesEditorPanel::FillFields(bool withEdits)
 {
     mConfigFresh = true;
-    QVConfigEditorPanel::FileArrived(data);
+    QVConfigEditorPanel::FillFields(withEdits);
     mConfigFresh = false;
-}
-
-void VariablesEditorPanel::RevertConfig()
-{
-    mConfigFresh = true;
-    QVConfigEditorPanel::RevertConfig();
-    mConfigFresh = false;
+    if (withEdits)
+        mChangedByLoad = false;
 }
 
 void VariablesEditorPanel::CopyToFields(const QVariant &, bool)
@@ -257,22 +254,56 @@ void VariablesEditorPanel::DoApply()
 {
     // Stored as the rows stand: what differs from the file from now on is the user's.
     mChangedByLoad = false;
-    QStringList volatileNames;
-    QStringList nonVolatileNames;
+}
+
+QVConfigEditorPanel::BeforeStore VariablesEditorPanel::StoreCompanion()
+{
+    struct Row {
+        QString name;
+        bool nonVolatile = false;
+        // Not in the file: a volatile variable without a default value, or one only the poll shows.
+        bool stored = true;
+    };
+    QList<Row> rows;
     for (int row = 0; row < List->ListCount(); ++row) {
         const bool nonVolatile = List->CellCheck(row, kNonVolatileColumn) == platform::ListBox::CheckStates::Checked;
-        (nonVolatile ? nonVolatileNames : volatileNames).append(List->Cell(row, kNameColumn));
+        rows.append({List->Cell(row, kNameColumn), nonVolatile, nonVolatile || !IsNone(row, kDefaultColumn)});
     }
-    const QString volatileList = volatileNames.join(u',');
-    const QString nonVolatileList = nonVolatileNames.join(u',');
-    DeviceCommand::Request(
-        deviceCommands(),
-        // The command goes with the device, so the face it holds is alive at every call.
-        [settings = deviceSettings(), volatileList, nonVolatileList](DeviceCommands &, RequestReply *reply) {
-            return settings->RequestSetVariableScope(volatileList, nonVolatileList, reply);
-        },
-        {window(), QStringLiteral("The device could not be told which variables keep their values."),
-         {QStringLiteral("The list of variables that keep their values"), QStringLiteral("changed")}});
+    return [rows, device = FaceLink<DeviceCommands>(deviceCommands()), settings = FaceLink<DeviceSettings>(deviceSettings()),
+            window = QPointer<QWidget>(window())](const LibConfig::Config &stored, bool laidOver) {
+        QStringList volatileNames;
+        QStringList nonVolatileNames;
+        if (!laidOver) {
+            for (const Row &row : rows)
+                (row.nonVolatile ? nonVolatileNames : volatileNames).append(row.name);
+        } else {
+            // The variables stored, the other client's among them, then the rows the file has no
+            // place for.
+            const LibConfig::ConfigPtr list = stored.GetConfigValue(QStringLiteral("variables"));
+            for (int64_t i = 0; list && i < list->listCount(); ++i) {
+                const QString prefix = QString::number(i) + u',';
+                const QString name = list->GetStringValue(prefix + QStringLiteral("name"), QString());
+                const bool nonVolatile = list->GetBoolValue(prefix + QStringLiteral("non-volatile"), false);
+                (nonVolatile ? nonVolatileNames : volatileNames).append(name);
+            }
+            for (const Row &row : rows)
+                if (!row.stored && !volatileNames.contains(row.name, Qt::CaseInsensitive) &&
+                    !nonVolatileNames.contains(row.name, Qt::CaseInsensitive))
+                    volatileNames.append(row.name);
+        }
+        if (!settings.Get())
+            return;
+        const QString volatileList = volatileNames.join(u',');
+        const QString nonVolatileList = nonVolatileNames.join(u',');
+        DeviceCommand::Request(
+            device.Get(),
+            // The command goes with the device, so the face it holds is alive at every call.
+            [settings = settings.Get(), volatileList, nonVolatileList](DeviceCommands &, RequestReply *reply) {
+                return settings->RequestSetVariableScope(volatileList, nonVolatileList, reply);
+            },
+            {window, QStringLiteral("The device could not be told which variables keep their values."),
+             {QStringLiteral("The list of variables that keep their values"), QStringLiteral("changed")}});
+    };
 }
 
 void VariablesEditorPanel::FileNotRead(const RequestOutcome &outcome, const QString &filePath)
@@ -283,34 +314,6 @@ void VariablesEditorPanel::FileNotRead(const RequestOutcome &outcome, const QStr
     // A show without variables gets its file from the rows alone. Any other failure (told by the base)
     // leaves the page unwritable, so a file that could not be read is never replaced by an empty one.
     mLoadState = outcome.refusedWith(DeviceCodes::NotFound) ? LoadState::Missing : LoadState::Failed;
-}
-
-void VariablesEditorPanel::FileTakenUnderEdits()
-{
-    mLoadState = LoadState::Loaded;
-    const LibConfig::ConfigPtr node = configBackup ? configBackup->GetConfigValue(QStringLiteral("variables")) : nullptr;
-    const int64_t count = node ? node->listCount() : 0;
-    for (int64_t i = 0; i < count; ++i) {
-        const QString prefix = QString::number(i) + u',';
-        const QString name = node->GetStringValue(prefix + QStringLiteral("name"), QString());
-        const QString value = node->GetStringValue(prefix + QStringLiteral("value"), QString());
-        const bool nonVolatile = node->GetBoolValue(prefix + QStringLiteral("non-volatile"), false);
-        int row = RowForVariable(name);
-        if (row >= 0 && (List->CellCheck(row, kNonVolatileColumn) == platform::ListBox::CheckStates::Checked ||
-                         !IsNone(row, kDefaultColumn)))
-            continue;
-        if (row < 0) {
-            List->AddRow(QStringList{name, value, QString(), QString()});
-            row = List->LastIndex();
-        } else {
-            List->SetCell(row, kDefaultColumn, value);
-        }
-        List->SetCellTag(row, kDefaultColumn, value.isEmpty() ? QVariant(kNoneMarker) : QVariant());
-        List->SetCellCheck(row, kNonVolatileColumn,
-                           nonVolatile ? platform::ListBox::CheckStates::Checked
-                                       : platform::ListBox::CheckStates::Unchecked);
-    }
-    Update();
 }
 
 bool VariablesEditorPanel::RefuseUntilLoaded()
@@ -325,6 +328,7 @@ bool VariablesEditorPanel::RefuseUntilLoaded()
 
 void VariablesEditorPanel::PanelDidBecomeActive_Variables()
 {
+    mLastVariableSeed = -1;
     if (DeviceStatus *device = deviceStatus()) {
         mObserved = deviceLink();
         device->SystemStatusObserverAdd(this, windowObject());

@@ -45,6 +45,8 @@ public:
     static constexpr int kNonVolatileColumn = 3;
     static constexpr int kNoneMarker = -1;
     static constexpr int kLiveOnlyRow = 1;
+    // The device's change counter of the variables.
+    static constexpr int kVariableSeedIndex = 3;
 
     // The poll's periods: the first request after activation or showing the column, the next a
     // second after a good reply, else two seconds after the last request.
@@ -78,14 +80,12 @@ public:
     void CopyFromFields(const QVariant &data) override;
     void DoApply() override;
     void DoRevert() override {}
-    void RevertConfig() override;
     // An edit still open in a cell is ended as Enter ends it, then the rows are stored as Apply
     // stores them.
     void StorePendingEdits() override;
     // A file that holds what the page does not write (another setting, a volatile variable without
     // a value) marks the page changed as it loads: that alone is no edit of the user's.
     bool HasPendingEdits() const override;
-    void FileArrived(const QVariant &data) override;
     void FileNotRead(const RequestOutcome &outcome, const QString &filePath) override;
     // The answer to the poll of the variables' values.
     void TakeVariables(const RequestOutcome &outcome);
@@ -116,10 +116,11 @@ public:
     static QString ClearCommand(const QString &name);
 
 protected:
-    // The variables another client stored where the page had read no file: each the rows do not
-    // hold gets a row, and so does each the rows hold with nothing to store (a volatile variable
-    // without a default value); the user's other rows stay as they are, still to apply.
-    void FileTakenUnderEdits() override;
+    // The rows are rebuilt from config only when it holds the file as read or laid over: config
+    // itself is rebuilt from the rows. With edits laid over, every difference is the user's.
+    void FillFields(bool withEdits) override;
+    // The device is told which variables keep their values, the variables stored named.
+    BeforeStore StoreCompanion() override;
     void Event_PanelWillBecomeInactive() override;
     void Event_TouchedChanged(bool value) override;
     void closeEvent(QCloseEvent *event) override;
@@ -142,6 +143,8 @@ private:
     bool RefuseUntilLoaded();
 
     LoadState mLoadState = LoadState::Loading;
+    // The variables' change counter as last seen; -1 when none was seen since the activation.
+    int mLastVariableSeed = -1;
     bool mClosed = false;
     // The list is rebuilt only from a tree just loaded or reverted to: config itself is rebuilt from the
     // rows and lacks what the file does not keep (volatile variables without a value, the device's).
