@@ -27,9 +27,23 @@ QString Bare(const QString &file)
 
 QList<Unit> UnitsOf(const QString &file)
 {
+    const auto keys = [](const char *path) { return QString::fromLatin1(path).split(u','); };
+    if (file.section(u'/', -1).compare(QLatin1String("station.cfg"), Qt::CaseInsensitive) == 0) {
+        return {
+            // The style decides the driver, the hub and the counts the station can have, and whether
+            // it has pages: another's style with the user's counts would make a station neither made.
+            {keys("style"), keys("driverID"), keys("hubID"), keys("buttons"), keys("contacts"), keys("outputs"),
+             keys("ports"), keys("hasPages")},
+            // The login is the web access's own.
+            {keys("webAccess"), keys("userName"), keys("password")},
+            {keys("viewportWidth"), keys("viewportHeight"), keys("viewportScaleMode")},
+            // The indicator colours are chosen as one palette.
+            {keys("user1Color"), keys("user2Color"), keys("user3Color"), keys("user4Color"), keys("onColor"),
+             keys("offColor"), keys("mixedColor"), keys("lockedColor")},
+        };
+    }
     if (Bare(file).compare(QLatin1String("show.cfg"), Qt::CaseInsensitive) != 0)
         return {};
-    const auto keys = [](const char *path) { return QString::fromLatin1(path).split(u','); };
     return {
         // The ports name universes by their place in the list: a list changed without them would
         // patch a port to another universe.
