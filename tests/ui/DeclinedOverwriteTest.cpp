@@ -213,19 +213,20 @@ TEST_P(DeclinedOverwriteTest, CancelStoresNothingAndKeepsTheOtherEditsToApplyWhi
     // The number goes back; the other edits stay, to apply.
     const auto stillToApply = [&](const char *when) {
         EXPECT_EQ(view.number(), ownShown) << when;
+        ASSERT_TRUE(mine->res) << when << ": the row holds no record";
         EXPECT_EQ(p.nameIn(mine->res->StringValue()), "Edited") << when;
         EXPECT_TRUE(view.apply->isEnabled()) << when;
         if (New())
             EXPECT_EQ(Pending(), own) << when;
     };
     nothingStored("at the Cancel");
-    stillToApply("at the Cancel");
+    ASSERT_NO_FATAL_FAILURE(stillToApply("at the Cancel"));
 
     // Another row chosen, then this one again.
     ASSERT_TRUE(Choose(list->rowData(list->RowWithID(p.listed, {}, 0))));
     nothingStored("the row left");
     ASSERT_TRUE(Choose(mine));
-    stillToApply("the row chosen again");
+    ASSERT_NO_FATAL_FAILURE(stillToApply("the row chosen again"));
 
     // Another page shown, then this one again.
     ASSERT_TRUE(window->SelectItemByName("Notes", "SETTINGS"));
@@ -233,12 +234,12 @@ TEST_P(DeclinedOverwriteTest, CancelStoresNothingAndKeepsTheOtherEditsToApplyWhi
     nothingStored("the page left");
     ASSERT_TRUE(ShowPage());
     ASSERT_EQ(view.list, list);
-    stillToApply("the page shown again");
+    ASSERT_NO_FATAL_FAILURE(stillToApply("the page shown again"));
 
     // Closing asks about them, and stores nothing; the window stays open once the sheet has asked.
     ASSERT_EQ(AskedOnClosing(window, [&] { return Settled(); }), UnstoredQuestion());
     nothingStored("the window closed");
-    stillToApply("the window kept");
+    ASSERT_NO_FATAL_FAILURE(stillToApply("the window kept"));
     ASSERT_EQ(ui.messages.size(), 1) << ui.LastMessage().toStdString();
 
     // Overwrite: the listed file holds the user's record, its name as typed.
