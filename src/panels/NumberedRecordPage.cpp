@@ -310,6 +310,20 @@ bool NumberedRecordPage::HasPendingEdits() const
     return touched() || (ObjectList && ObjectList->HoldsUnstoredRecord());
 }
 
+QStringList NumberedRecordPage::DeclinedRecords() const
+{
+    QStringList names;
+    if (ObjectList)
+        for (const std::shared_ptr<Resource> &res : ObjectList->DeclinedRecords())
+            names << Storer->Title(res->resID);
+    return names;
+}
+
+bool NumberedRecordPage::HasPendingEditsBesidesDeclined() const
+{
+    return ObjectList ? ObjectList->HoldsEditsBesidesDeclined(touched()) : touched();
+}
+
 void NumberedRecordPage::StoreUnasked(int row)
 {
     const QVResourceListRowDataPtr record = ObjectList->rowData(row);

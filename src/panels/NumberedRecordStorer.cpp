@@ -166,7 +166,7 @@ void NumberedRecordStorer::Declined(const QVResourceListRowDataPtr &record, cons
                                     bool neverStored)
 {
     // Nothing is stored: the number goes back, and what else the user typed stays an edit to apply.
-    const bool edits = RecordRowStates::KeepDeclined(*record, *res, neverStored);
+    const bool edits = RecordRowStates::KeepDeclined(*record, *res, neverStored, true);
     mList->RefreshRowWithResource(res, false);
     if (mList->IsSelectedRecord(record) && mHooks.shown() == res) {
         mHooks.show(res, true);

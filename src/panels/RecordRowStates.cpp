@@ -1,6 +1,7 @@
 #include "panels/RecordRowStates.h"
 
 #include "model/Resource.h"
+#include "panels/ObjectStore.h"
 
 namespace RecordRowStates {
 
@@ -38,7 +39,7 @@ void NotStored(QVResourceListRowData &record, Resource &res, int64_t number, int
     record.unstored = true;
 }
 
-bool KeepDeclined(QVResourceListRowData &record, Resource &res, bool neverStored)
+bool KeepDeclined(QVResourceListRowData &record, Resource &res, bool neverStored, bool asked)
 {
     res.newResID = -1;
     if (!neverStored && record.resCopy && res.IsEqualTo(record.resCopy.get()))
@@ -46,7 +47,18 @@ bool KeepDeclined(QVResourceListRowData &record, Resource &res, bool neverStored
     record.unstored = true;
     record.refusedSent = res.StringValue();
     record.refusedNumber = res.resID;
+    record.declined = asked;
     return true;
+}
+
+bool HoldsDeclined(const QVResourceListRowData &record)
+{
+    return record.declined && EditToApply(record) && ObjectStore::RefusedAsIs(record);
+}
+
+bool HoldsDeclined(const QVResourceListRowDataPtr &record)
+{
+    return record && HoldsDeclined(*record);
 }
 
 bool EditToApply(const QVResourceListRowData &record)

@@ -197,6 +197,21 @@ bool CuesEditorPanel::HasPendingEdits() const
     return touched() || (mZonePanel && mZonePanel->touched()) || (mObjectList && mObjectList->HoldsUnstoredRecord());
 }
 
+QStringList CuesEditorPanel::DeclinedRecords() const
+{
+    QStringList names;
+    if (mObjectList)
+        for (const std::shared_ptr<Resource> &res : mObjectList->DeclinedRecords())
+            names << mStorer->Title(res->resID);
+    return names;
+}
+
+bool CuesEditorPanel::HasPendingEditsBesidesDeclined() const
+{
+    return (mZonePanel && mZonePanel->touched()) ||
+           (mObjectList ? mObjectList->HoldsEditsBesidesDeclined(touched()) : touched());
+}
+
 void CuesEditorPanel::RevertButton_Action()
 {
     if (mTouchedOverride) {
