@@ -312,11 +312,7 @@ bool NumberedRecordPage::HasPendingEdits() const
 
 QStringList NumberedRecordPage::DeclinedRecords() const
 {
-    QStringList names;
-    if (ObjectList)
-        for (const std::shared_ptr<Resource> &res : ObjectList->DeclinedRecords())
-            names << Storer->Title(res->resID);
-    return names;
+    return Storer->DeclinedTitles(ObjectList);
 }
 
 bool NumberedRecordPage::HasPendingEditsBesidesDeclined() const

@@ -45,6 +45,15 @@ QString NumberedRecordStorer::Title(int64_t number) const
     return RecordTitle(mNaming.record, QString::number(number));
 }
 
+QStringList NumberedRecordStorer::DeclinedTitles(const QVResourceListBox *list) const
+{
+    QStringList names;
+    if (list)
+        for (const std::shared_ptr<Resource> &res : list->DeclinedRecords())
+            names << Title(res->resID);
+    return names;
+}
+
 QString NumberedRecordStorer::QuestionTitle(int64_t number) const
 {
     return mNaming.question ? mNaming.question(number) : Title(number);

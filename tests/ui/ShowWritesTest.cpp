@@ -1187,6 +1187,17 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return Item(window, "Notes", "SETTINGS") != nullptr && Quiet(); }, 15000));
     }
     void TearDown() override { CloseShowPlace(); }
+    // The Notes page shown, text typed over its notes.
+    void TypeNotes(const QString &text)
+    {
+        ASSERT_TRUE(window->SelectItemByName("Notes", "SETTINGS"));
+        auto *notes = qobject_cast<DescriptionEditorPanel *>(CurrentPage(window));
+        ASSERT_TRUE(notes);
+        ASSERT_TRUE(waitUntil([&] { return Quiet() && notes->DescriptionField->isEnabled(); }, 15000));
+        notes->DescriptionField->setFocus();
+        notes->DescriptionField->selectAll();
+        notes->DescriptionField->insertPlainText(text);
+    }
 };
 
 // The show's settings file is read once, then stored with the edit over what it holds: nothing is
@@ -1194,13 +1205,8 @@ protected:
 TEST_P(ConfigWritesTest, AConfigurationFileIsReadOnceThenStoredWithNoQuestion)
 {
     ScriptedUi &ui = ScriptedUi::Instance();
-    ASSERT_TRUE(window->SelectItemByName("Notes", "SETTINGS"));
+    ASSERT_NO_FATAL_FAILURE(TypeNotes("Mine"));
     auto *notes = qobject_cast<DescriptionEditorPanel *>(CurrentPage(window));
-    ASSERT_TRUE(notes);
-    ASSERT_TRUE(waitUntil([&] { return Quiet() && notes->DescriptionField->isEnabled(); }, 15000));
-    notes->DescriptionField->setFocus();
-    notes->DescriptionField->selectAll();
-    notes->DescriptionField->insertPlainText(QStringLiteral("Mine"));
     ASSERT_TRUE(notes->ApplyButton->isEnabled());
     const qsizetype mark = Mark();
     Click(notes->ApplyButton);
@@ -1216,13 +1222,7 @@ TEST_P(ConfigWritesTest, AConfigurationFileIsReadOnceThenStoredWithNoQuestion)
 // the read before the store included: it shows what was stored, and stores none of the old file back.
 TEST_P(ConfigWritesTest, APageShownWhileAnotherStoresTheFileReadsItAfterTheStore)
 {
-    ASSERT_TRUE(window->SelectItemByName("Notes", "SETTINGS"));
-    auto *notes = qobject_cast<DescriptionEditorPanel *>(CurrentPage(window));
-    ASSERT_TRUE(notes);
-    ASSERT_TRUE(waitUntil([&] { return Quiet() && notes->DescriptionField->isEnabled(); }, 15000));
-    notes->DescriptionField->setFocus();
-    notes->DescriptionField->selectAll();
-    notes->DescriptionField->insertPlainText(QStringLiteral("Mine"));
+    ASSERT_NO_FATAL_FAILURE(TypeNotes("Mine"));
     const qsizetype mark = Mark();
     std::unique_ptr<FakeDevice::Held> store;
     if (!Offline())

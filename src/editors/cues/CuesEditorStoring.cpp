@@ -199,11 +199,7 @@ bool CuesEditorPanel::HasPendingEdits() const
 
 QStringList CuesEditorPanel::DeclinedRecords() const
 {
-    QStringList names;
-    if (mObjectList)
-        for (const std::shared_ptr<Resource> &res : mObjectList->DeclinedRecords())
-            names << mStorer->Title(res->resID);
-    return names;
+    return mStorer->DeclinedTitles(mObjectList);
 }
 
 bool CuesEditorPanel::HasPendingEditsBesidesDeclined() const
