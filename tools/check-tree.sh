@@ -58,6 +58,7 @@ allowed=(
     'tests/support/WebDAVServer.cpp|"/usr/sbin"'
     'tests/device/CueRangeFilesTest.cpp|"/proc/self/io"'
     'tests/device/DeviceFilesTest.cpp|"/proc/self/"'
+    'tests/device/WebDAVServerProcessTest.cpp|"/proc/"'
     'tests/live/SACNMonitorTrafficTest.cpp|"/proc/net/udp"'
     'tests/live/SACNMonitorTrafficTest.cpp|"/proc/net/udp6"'
     'tests/smoke/lib.sh|"/tmp/.brevant-display-$n.lock"'

@@ -144,11 +144,12 @@ class DownloadShowWindow::Writer {
 public:
     using Watch = std::function<void(const QString &file, qint64 written)>;
 
-    // Files of the show folder showPath on the device go into arrival.
+    // Files of the show folder showPath on the device go into arrival; ended is called as each has
+    // ended (DownloadShowWindow::writeEnded).
     Writer(const QString &arrival, const QString &showPath, std::function<void(const QString &devicePath)> failed,
-           std::function<void()> news)
+           std::function<void()> news, std::function<void(const QString &devicePath)> ended)
         : mArrival(arrival), mShowPath(showPath), mFailed(std::move(failed)), mNews(std::move(news)),
-          mThread([this] { Run(); })
+          mEnded(std::move(ended)), mThread([this] { Run(); })
     {
     }
     ~Writer()
@@ -278,6 +279,8 @@ private:
                 }
                 mFailed(file.devicePath);
             }
+            if (mEnded)
+                mEnded(file.devicePath);
             {
                 const std::lock_guard lock(mMutex);
                 mBusy = false;
@@ -317,6 +320,7 @@ private:
     const QString mShowPath;
     std::function<void(const QString &devicePath)> mFailed;
     std::function<void()> mNews;
+    std::function<void(const QString &devicePath)> mEnded;
     mutable std::mutex mMutex;
     std::condition_variable mWake;
     std::deque<File> mQueue;
@@ -370,7 +374,7 @@ void DownloadShowWindow::Start()
         [this](const QString &devicePath) {
             QMetaObject::invokeMethod(this, [this, devicePath] { WriteFailed(devicePath); }, Qt::QueuedConnection);
         },
-        [this] { QMetaObject::invokeMethod(this, [this] { WriterNews(); }, Qt::QueuedConnection); });
+        [this] { QMetaObject::invokeMethod(this, [this] { WriterNews(); }, Qt::QueuedConnection); }, writeEnded);
     mRun->Append(mShowPath, DownloadStep(mShowPath, true));
     mRun->Start();
 }

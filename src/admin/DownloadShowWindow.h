@@ -48,6 +48,10 @@ public:
     // on the disk so far. The writing waits for it to return: tests look at the disk through it. A
     // file takes the one set when it arrived.
     std::function<void(const QString &file, qint64 written)> pieceWritten;
+    // Called on the writing thread once a file or folder has ended, with its path on the device,
+    // after a failure of it has been told and before the writer counts as idle. The writing waits
+    // for it to return: tests hold the writer there. Set before the window is shown.
+    std::function<void(const QString &devicePath)> writeEnded;
 
     // The folder the show is in once downloaded: the show's name inside the destination, or the
     // free name it took beside a folder of that name that stayed.

@@ -309,7 +309,8 @@ bool App::DiagnosticsSACN_Action()
 
 bool App::FileOpen_Action()
 {
-    const QString folder = platform::Ui::Current().ChooseFolder(NavigatorWindow::Instance(), QStringLiteral("Open Show"), QString());
+    const QString folder = platform::Ui::Current().ChooseFolder(NavigatorWindow::Instance(), QStringLiteral("Open Show"),
+                                                                NavigatorWindow::DesktopFolder());
     if (folder.isEmpty())
         return true;
     NavigatorWindow::Instance()->HandleOpenShow(folder);

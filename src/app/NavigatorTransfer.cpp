@@ -91,7 +91,7 @@ void NavigatorWindow::HandleDownloadShow()
     if (!device)
         return;
     const QVDeviceListRowDataPtr data = mDeviceList->rowData(row);
-    const QString folder = platform::Ui::Current().ChooseFolder(this, QStringLiteral("Download Show"), QString());
+    const QString folder = platform::Ui::Current().ChooseFolder(this, QStringLiteral("Download Show"), DesktopFolder());
     if (folder.isEmpty())
         return;
     DoDownloadShow(device, data->showPath, folder, false);
@@ -188,7 +188,7 @@ void NavigatorWindow::HandleUploadShow()
     const std::shared_ptr<Brevant> device = mDeviceList->SharedDevice(mDeviceList->FindParentBrevantForRow(row));
     if (!device)
         return;
-    const QString folder = platform::Ui::Current().ChooseFolder(this, QStringLiteral("Upload Show"), QString());
+    const QString folder = platform::Ui::Current().ChooseFolder(this, QStringLiteral("Upload Show"), DesktopFolder());
     if (folder.isEmpty())
         return;
     if (!FileExtensions::IsValidBrevantProject(folder)) {

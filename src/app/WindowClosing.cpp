@@ -228,25 +228,53 @@ void WindowClosing::Check()
         return;
     }
     if (HasPendingEdits()) {
-        const QString show = mAsks.show();
-        if (quitting) {
-            mSheet->ShowQuestion(
-                QStringLiteral("Quit without the changes to \"%1\" that could not be stored?").arg(show),
-                QStringLiteral("They are lost when the program quits. Don't Quit keeps the program and the "
-                               "window open, with the changes still to apply."),
-                true);
-        } else {
-            mSheet->ShowQuestion(
-                QStringLiteral("Close \"%1\" without the changes that could not be stored?").arg(show),
-                QStringLiteral("They are lost when the window closes. Don't Close keeps it open, with the changes "
-                               "still to apply."),
-                false);
-        }
+        AskAboutPendingEdits(quitting);
         return;
     }
     // Everything stored: the sheet goes, and with it the window.
     mClosing = Closing::Allowed;
     mSheet->accept();
+}
+
+void WindowClosing::AskAboutPendingEdits(bool quitting)
+{
+    const QString show = mAsks.show();
+    // What the user chose at the overwrite question not to store over what is there is named apart
+    // from what could not be stored.
+    QStringList declined;
+    bool notStored = false;
+    for (const QVEditorPanel *panel : mAsks.pages()) {
+        declined << panel->DeclinedRecords();
+        notStored = notStored || panel->HasPendingEditsBesidesDeclined();
+    }
+    declined.removeDuplicates();
+    const QString named = ListedStores(declined);
+    const QString lost = quitting ? QStringLiteral("lost when the program quits. Don't Quit keeps the program and "
+                                                   "the window open, with the changes still to apply.")
+                                  : QStringLiteral("lost when the window closes. Don't Close keeps it open, with the "
+                                                   "changes still to apply.");
+    QString message;
+    QString explanation;
+    if (declined.isEmpty()) {
+        message = quitting ? QStringLiteral("Quit without the changes to \"%1\" that could not be stored?").arg(show)
+                           : QStringLiteral("Close \"%1\" without the changes that could not be stored?").arg(show);
+        explanation = QStringLiteral("They are ") + lost;
+    } else if (!notStored) {
+        message = quitting ? QStringLiteral("Quit without the changes to %1 in \"%2\"?").arg(named, show)
+                           : QStringLiteral("Close \"%1\" without the changes to %2?").arg(show, named);
+        explanation = QStringLiteral("You chose not to replace what is there with them. They are ") + lost;
+    } else {
+        message = quitting ? QStringLiteral("Quit without the changes to \"%1\" that could not be stored and those "
+                                            "to %2?")
+                                 .arg(show, named)
+                           : QStringLiteral("Close \"%1\" without the changes that could not be stored and those "
+                                            "to %2?")
+                                 .arg(show, named);
+        explanation = QStringLiteral("You chose not to replace what is there with the changes to %1. All of them are ")
+                          .arg(named) +
+                      lost;
+    }
+    mSheet->ShowQuestion(message, explanation, quitting);
 }
 
 void WindowClosing::LogGivenUp() const

@@ -59,6 +59,8 @@ private:
     QStringList StoresUnderWay(bool *other) const;
     void ScheduleCheck();
     void Check();
+    // The sheet's question of the edits still to apply that no store has under way.
+    void AskAboutPendingEdits(bool quitting);
     void SheetFinished(int result);
     // What a quit without asking gives up, logged: stores that may or may not have landed, and
     // edits not stored.

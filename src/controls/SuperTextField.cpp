@@ -69,6 +69,8 @@ void SuperTextField::SetTextQuietly(const QString &value)
     ++mDisableSelChange;
     if (!platform::SameText(Text(), value))
         SetText(value);
+    // A key refused next puts back what the field shows, not what was typed into it before.
+    mLastGoodText = Text();
     --mDisableSelChange;
     --mDisableTextChange;
 }

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QMap>
 #include <QStringList>
+#include <algorithm>
 #include <vector>
 
 #include "core/Logging.h"
@@ -62,36 +63,31 @@ bool SameComponent(const QString &component, const QString &pattern)
     return pattern == QLatin1String("*") || component.compare(pattern, Qt::CaseInsensitive) == 0;
 }
 
-// path is one of the unit's keys, or lies inside one.
-bool InUnit(const QStringList &path, const QList<Unit> &units)
+// Some unit's key stands to path as asked: path is the key or lies inside it (inside), or leads to
+// it (above), which is walked into, never taken whole.
+bool Meets(const QStringList &path, const QList<Unit> &units, bool inside)
 {
     for (const Unit &unit : units)
         for (const Pattern &pattern : unit) {
-            if (path.size() < pattern.size())
+            if (inside ? path.size() < pattern.size() : path.size() >= pattern.size())
                 continue;
-            bool inside = true;
-            for (qsizetype i = 0; i < pattern.size() && inside; ++i)
-                inside = SameComponent(path[i], pattern[i]);
-            if (inside)
+            bool agree = true;
+            for (qsizetype i = 0; i < std::min(path.size(), pattern.size()) && agree; ++i)
+                agree = SameComponent(path[i], pattern[i]);
+            if (agree)
                 return true;
         }
     return false;
 }
 
-// path leads to a unit's keys: it is walked into, never taken whole.
+bool InUnit(const QStringList &path, const QList<Unit> &units)
+{
+    return Meets(path, units, true);
+}
+
 bool AboveUnit(const QStringList &path, const QList<Unit> &units)
 {
-    for (const Unit &unit : units)
-        for (const Pattern &pattern : unit) {
-            if (path.size() >= pattern.size())
-                continue;
-            bool leads = true;
-            for (qsizetype i = 0; i < path.size() && leads; ++i)
-                leads = SameComponent(path[i], pattern[i]);
-            if (leads)
-                return true;
-        }
-    return false;
+    return Meets(path, units, false);
 }
 
 bool Same(const Value &a, const Value &b)

@@ -310,6 +310,16 @@ bool NumberedRecordPage::HasPendingEdits() const
     return touched() || (ObjectList && ObjectList->HoldsUnstoredRecord());
 }
 
+QStringList NumberedRecordPage::DeclinedRecords() const
+{
+    return Storer->DeclinedTitles(ObjectList);
+}
+
+bool NumberedRecordPage::HasPendingEditsBesidesDeclined() const
+{
+    return ObjectList ? ObjectList->HoldsEditsBesidesDeclined(touched()) : touched();
+}
+
 void NumberedRecordPage::StoreUnasked(int row)
 {
     const QVResourceListRowDataPtr record = ObjectList->rowData(row);

@@ -113,6 +113,8 @@ public:
     void StorePendingEdits() override;
     // Also a record whose store failed or was refused, shown or not: its edits are not on the device.
     bool HasPendingEdits() const override;
+    QStringList DeclinedRecords() const override;
+    bool HasPendingEditsBesidesDeclined() const override;
 
     // The page's own field operations, apart from the base's ClearFields, CopyFromFields and
     // CopyToFields: the host calls those as it shows any panel, and they must change nothing here.

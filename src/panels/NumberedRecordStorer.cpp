@@ -45,6 +45,15 @@ QString NumberedRecordStorer::Title(int64_t number) const
     return RecordTitle(mNaming.record, QString::number(number));
 }
 
+QStringList NumberedRecordStorer::DeclinedTitles(const QVResourceListBox *list) const
+{
+    QStringList names;
+    if (list)
+        for (const std::shared_ptr<Resource> &res : list->DeclinedRecords())
+            names << Title(res->resID);
+    return names;
+}
+
 QString NumberedRecordStorer::QuestionTitle(int64_t number) const
 {
     return mNaming.question ? mNaming.question(number) : Title(number);
@@ -166,7 +175,7 @@ void NumberedRecordStorer::Declined(const QVResourceListRowDataPtr &record, cons
                                     bool neverStored)
 {
     // Nothing is stored: the number goes back, and what else the user typed stays an edit to apply.
-    const bool edits = RecordRowStates::KeepDeclined(*record, *res, neverStored);
+    const bool edits = RecordRowStates::KeepDeclined(*record, *res, neverStored, true);
     mList->RefreshRowWithResource(res, false);
     if (mList->IsSelectedRecord(record) && mHooks.shown() == res) {
         mHooks.show(res, true);

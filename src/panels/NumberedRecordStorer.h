@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -92,6 +93,9 @@ public:
 
     // The record of that number as the page's messages name it ("Macro 3").
     QString Title(int64_t number) const;
+    // The records the user declined to store over what is there (QVResourceListBox::DeclinedRecords),
+    // named so; none without a list.
+    QStringList DeclinedTitles(const QVResourceListBox *list) const;
 
 private:
     QString QuestionTitle(int64_t number) const;

@@ -271,6 +271,7 @@ void ObjectStore::Stored(const std::shared_ptr<Resource> &held)
         record->sentUnanswered.clear();
         record->refusedSent.clear();
         record->refusedNumber = -1;
+        record->declined = false;
         record->newRecord = false;
         // The file is there now, whatever a listing read before the store ended says.
         record->visited = true;
@@ -305,6 +306,7 @@ void ObjectStore::Fail(const RequestOutcome &outcome)
         if (mResource && FoundFileThere(outcome)) {
             record->refusedSent = mSent;
             record->refusedNumber = mNumber;
+            record->declined = false;
         }
     }
     const QString notStored = QStringLiteral("%1 could not be stored.").arg(mWhat);
@@ -335,11 +337,16 @@ bool ObjectStore::FoundFileThere(const RequestOutcome &outcome)
 
 bool ObjectStore::RefusedAsIs(const QVResourceListRowDataPtr &record)
 {
-    if (!record || !record->res || record->refusedSent.isEmpty())
+    return record && RefusedAsIs(*record);
+}
+
+bool ObjectStore::RefusedAsIs(const QVResourceListRowData &record)
+{
+    if (!record.res || record.refusedSent.isEmpty())
         return false;
-    const std::shared_ptr<Resource> &res = record->res;
+    const std::shared_ptr<Resource> &res = record.res;
     const int64_t number = res->newResID != -1 ? res->newResID : res->resID;
-    return number == record->refusedNumber && res->StringValue() == record->refusedSent;
+    return number == record.refusedNumber && res->StringValue() == record.refusedSent;
 }
 
 void ObjectStore::End()

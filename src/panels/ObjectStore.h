@@ -136,6 +136,7 @@ public:
     // the user has been told or asked, and leaving the row, the page or the window does not send it
     // again.
     static bool RefusedAsIs(const QVResourceListRowDataPtr &record);
+    static bool RefusedAsIs(const QVResourceListRowData &record);
     // What is stored, as the user is told of it.
     const QString &what() const { return mWhat; }
 

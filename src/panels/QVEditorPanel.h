@@ -86,6 +86,10 @@ public:
     // Edits of the user's that are not on the device: none applied, or an Apply that failed. A page
     // its load alone marked changed holds none.
     virtual bool HasPendingEdits() const { return touched(); }
+    // Of those, the records whose edits the user chose at the overwrite question not to store over
+    // what is there, as the page's messages name them ("Macro 3"); and whether others are pending.
+    virtual QStringList DeclinedRecords() const { return {}; }
+    virtual bool HasPendingEditsBesidesDeclined() const { return HasPendingEdits(); }
     // Stores the page runs by itself, not through an ObjectStore of the window, in the words of the
     // window's closing sheet ("the files of station 1"); empty once none is under way.
     virtual QStringList StoresUnderWay() const { return {}; }

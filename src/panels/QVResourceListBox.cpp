@@ -5,6 +5,7 @@
 #include "device/DeviceStatus.h"
 #include "model/Resource.h"
 #include "panels/PageDevice.h"
+#include "panels/RecordRowStates.h"
 #include "platform/MenuDispatcher.h"
 
 // Rows, records and lookups. Every lookup scans the rows from the first; the first match wins.
@@ -91,6 +92,33 @@ bool QVResourceListBox::HoldsUnstoredRecord() const
             return true;
     }
     return false;
+}
+
+bool QVResourceListBox::HoldsEditsBesidesDeclined(bool shownTouched) const
+{
+    // What a folder that has gone holds cannot be stored, declined or not.
+    if (HasFolderGone())
+        return shownTouched || HoldsUnstoredRecord();
+    const int chosen = selectedRow();
+    if (shownTouched && (chosen < 0 || chosen >= ListCount() || !RecordRowStates::HoldsDeclined(RecordAt(chosen))))
+        return true;
+    for (int row = 0; row < ListCount(); ++row) {
+        const QVResourceListRowData &record = RecordAt(row);
+        if (record.res && record.unstored && record.storing == 0 && !RecordRowStates::HoldsDeclined(record))
+            return true;
+    }
+    return false;
+}
+
+QList<std::shared_ptr<Resource>> QVResourceListBox::DeclinedRecords() const
+{
+    QList<std::shared_ptr<Resource>> records;
+    if (HasFolderGone())
+        return records;
+    for (int row = 0; row < ListCount(); ++row)
+        if (const QVResourceListRowData &record = RecordAt(row); RecordRowStates::HoldsDeclined(record))
+            records << record.res;
+    return records;
 }
 
 bool QVResourceListBox::NeverStored(int row) const

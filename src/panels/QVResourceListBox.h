@@ -1,6 +1,7 @@
 #pragma once
 #include <QDateTime>
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -91,8 +92,16 @@ public:
     int64_t HighestID(const QString &category);
     int ListCountFolders();
     // A row holds edits the device has not taken: a store of it failed or was refused (a new record
-    // another client's file kept out), and none is under way.
+    // another client's file kept out), or the user declined to store it over what is there, and none
+    // is under way.
     bool HoldsUnstoredRecord() const;
+    // The same but for what the user declined to store over what is there: a row holds such edits,
+    // or shownTouched, the page's edits of the chosen row are not just those of such a record.
+    bool HoldsEditsBesidesDeclined(bool shownTouched) const;
+    // The records of the rows that hold what the user chose not to store over what is there
+    // (RecordRowStates::HoldsDeclined), in row order; none once the folder has gone, where nothing
+    // can be stored.
+    QList<std::shared_ptr<Resource>> DeclinedRecords() const;
     // The row holds a record the device never had (a paste it refused), with no store of it under
     // way: there is no file of its own to delete, whatever is listed under its number.
     bool NeverStored(int row) const;

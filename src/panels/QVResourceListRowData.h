@@ -46,6 +46,9 @@ public:
     // changes it or applies it.
     QByteArray refusedSent;
     int64_t refusedNumber = -1;
+    // What refusedSent holds is what the user chose, at the overwrite question, not to store over
+    // what is there, rather than what the device or the page refused.
+    bool declined = false;
     bool visited = false;
     // Read and found to have no file: a place of the list that is empty, not one still to be read.
     bool withoutFile = false;

@@ -3,6 +3,7 @@
 #include "core/Logging.h"
 #include "device/DeviceCodes.h"
 #include "model/Resource.h"
+#include "panels/ObjectStore.h"
 
 namespace RecordRowStates {
 
@@ -40,7 +41,7 @@ void NotStored(QVResourceListRowData &record, Resource &res, int64_t number, int
     record.unstored = true;
 }
 
-bool KeepDeclined(QVResourceListRowData &record, Resource &res, bool neverStored)
+bool KeepDeclined(QVResourceListRowData &record, Resource &res, bool neverStored, bool asked)
 {
     res.newResID = -1;
     if (!neverStored && record.resCopy && res.IsEqualTo(record.resCopy.get()))
@@ -48,7 +49,18 @@ bool KeepDeclined(QVResourceListRowData &record, Resource &res, bool neverStored
     record.unstored = true;
     record.refusedSent = res.StringValue();
     record.refusedNumber = res.resID;
+    record.declined = asked;
     return true;
+}
+
+bool HoldsDeclined(const QVResourceListRowData &record)
+{
+    return record.declined && EditToApply(record) && ObjectStore::RefusedAsIs(record);
+}
+
+bool HoldsDeclined(const QVResourceListRowDataPtr &record)
+{
+    return record && HoldsDeclined(*record);
 }
 
 bool EditToApply(const QVResourceListRowData &record)

@@ -33,12 +33,16 @@ void NotStored(QVResourceListRowData &record, Resource &res, int64_t number, int
                QVResourceListRowData *renumbered);
 
 // The user declined to have res, the record record holds, replace the file under the number typed
-// for it (the overwrite question answered Cancel), or the page refused that number in words: nothing
-// is stored, the number typed goes, and whatever else res holds stays in the row as an edit to apply,
-// not stored unasked (leaving the row, the page or the window) until the user changes it or applies
-// it, as a record the device refused is. neverStored: a record the device never had, all of it an
-// edit. False when nothing is left to apply: res is what the device holds.
-bool KeepDeclined(QVResourceListRowData &record, Resource &res, bool neverStored);
+// for it (asked: the overwrite question answered Cancel), or the page refused that number in words:
+// nothing is stored, the number typed goes, and whatever else res holds stays in the row as an edit
+// to apply, not stored unasked (leaving the row, the page or the window) until the user changes it or
+// applies it, as a record the device refused is. neverStored: a record the device never had, all of
+// it an edit. False when nothing is left to apply: res is what the device holds.
+bool KeepDeclined(QVResourceListRowData &record, Resource &res, bool neverStored, bool asked);
+// The row holds just what the user chose at the overwrite question not to store over what is there,
+// still to apply: closing names it apart from what could not be stored.
+bool HoldsDeclined(const QVResourceListRowData &record);
+bool HoldsDeclined(const QVResourceListRowDataPtr &record);
 
 // Chosen, the row shows an edit to apply: the device has not taken its record, and no store of it is
 // under way.

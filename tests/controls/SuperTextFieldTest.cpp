@@ -224,14 +224,23 @@ TEST_F(SuperTextFieldTest, NumericValueReadsTheLeadingNumberAndPins)
     EXPECT_EQ(field->Text(), QStringLiteral("FF"));
 }
 
-TEST_F(SuperTextFieldTest, SetterLeavesTheLastGoodTextForTheNextRefusal)
+// A refused key puts back what the field shows, also when the program put it there (a value read
+// from a file): never a text typed before it, which the owner would take as the user's.
+TEST_F(SuperTextFieldTest, ARefusalAfterTheSetterPutsBackWhatTheSetterShowed)
 {
     field->allowNumbersOnly = true;
-    Type(QStringLiteral("5"));
-    field->SetTextQuietly(QStringLiteral("77"));
-    field->setCursorPosition(2);
-    Type(QStringLiteral("x"));
-    EXPECT_EQ(field->Text(), QStringLiteral("5"));
+    QSignalSpy changes(field, &platform::TextField::TextChange);
+    for (const char *typed : {"", "5"}) {
+        SCOPED_TRACE(typed);
+        field->SetTextQuietly(QString());
+        Type(QString::fromLatin1(typed));
+        field->SetTextQuietly(QStringLiteral("77"));
+        field->setCursorPosition(2);
+        changes.clear();
+        Type(QStringLiteral("x"));
+        EXPECT_EQ(field->Text(), QStringLiteral("77"));
+        ASSERT_EQ(changes.size(), 1) << "the key still reports one change";
+    }
 }
 
 TEST_F(SuperTextFieldTest, UncommittedEntryIsPutBackInBlackWhenFocusLeaves)

@@ -153,9 +153,9 @@ QString ScriptedUi::ChooseSaveFileOfType(QWidget *over, const QString &title, co
     return GoneUnder(over, title) ? QString() : answer;
 }
 
-QString ScriptedUi::ChooseFolder(QWidget *over, const QString &title, const QString &)
+QString ScriptedUi::ChooseFolder(QWidget *over, const QString &title, const QString &startFolder)
 {
-    calls.append({QStringLiteral("folder"), title, {}, std::nullopt, {}, {}, over});
+    calls.append({QStringLiteral("folder"), title, {}, std::nullopt, {}, {}, over, startFolder});
     if (OverClosed(over, title))
         return {};
     AsTheLoopWould(whileFileOpen);

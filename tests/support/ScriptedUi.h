@@ -22,7 +22,7 @@ public:
         QString action = {}; // an open dialog's action caption, when it has its own
         QString prompt = {}; // a save dialog's prompt, when it has one
         QPointer<QWidget> over = {}; // the window (or part of one) a message or chooser stood over
-        QString start = {}; // the folder a save dialog starts in, when it is given one
+        QString start = {}; // the folder a save or folder dialog starts in, when it is given one
     };
 
     QQueue<platform::MessageAnswer> messageAnswers;

@@ -18,20 +18,18 @@ struct TestChild {
     QByteArray output;
 };
 
-// Runs the current test again, alone, in a child of the test program, for what a test cannot do in
-// its own process (drop root's capabilities, have the process end under it). variable is set in the
-// child's environment, so the test knows where it runs; launcher, when given, starts the child (a
-// program and its arguments, the test program and its filter following them). The child's input
-// stays open until it has ended or its time is up.
-inline TestChild RunTestInAChild(const char *variable, const QStringList &launcher = {}, int timeoutMs = 120000)
+// Starts the current test again, alone, in process: a child of the test program, for what a test
+// cannot do in its own process (drop root's capabilities, have the process end under it). variable
+// is set in the child's environment, so the test knows where it runs; launcher, when given, starts
+// the child (a program and its arguments, the test program and its filter following them). False,
+// the test failed, when it did not start.
+inline bool StartTestInAChild(QProcess &process, const char *variable, const QStringList &launcher = {})
 {
-    TestChild child;
     const testing::TestInfo *test = testing::UnitTest::GetInstance()->current_test_info();
     if (!test) {
-        ADD_FAILURE() << "RunTestInAChild outside a test";
-        return child;
+        ADD_FAILURE() << "StartTestInAChild outside a test";
+        return false;
     }
-    QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(variable), QStringLiteral("1"));
     // The leak check stops the child's threads as a debugger would, which needs a capability, and a
@@ -51,8 +49,19 @@ inline TestChild RunTestInAChild(const char *variable, const QStringList &launch
         process.start(launcher.first(), arguments);
     if (!process.waitForStarted()) {
         ADD_FAILURE() << "the test's child did not start: " << process.errorString().toStdString();
-        return child;
+        return false;
     }
+    return true;
+}
+
+// Runs the current test again in a child (StartTestInAChild) and waits for it. The child's input
+// stays open until it has ended or its time is up.
+inline TestChild RunTestInAChild(const char *variable, const QStringList &launcher = {}, int timeoutMs = 120000)
+{
+    TestChild child;
+    QProcess process;
+    if (!StartTestInAChild(process, variable, launcher))
+        return child;
     child.ended = process.waitForFinished(timeoutMs);
     if (!child.ended) {
         process.closeWriteChannel();

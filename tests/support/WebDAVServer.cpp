@@ -10,7 +10,9 @@
 #include <QTcpSocket>
 #include <QThread>
 #include <algorithm>
+#include <csignal>
 #include <dirent.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -148,6 +150,14 @@ bool WebDAVServer::Start(const QString &user, const QString &password)
     }
     mProcess = std::make_unique<QProcess>();
     mProcess->setProcessChannelMode(QProcess::MergedChannels);
+    // A test program that dies or is killed takes its server with it: Apache, told to stop, stops
+    // its own children too. The signal comes when the thread that started the server ends; a test
+    // program gone before the signal was asked for has left the child another parent.
+    const pid_t parent = ::getpid();
+    mProcess->setChildProcessModifier([parent] {
+        if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || ::getppid() != parent)
+            ::_exit(127);
+    });
     mProcess->start(program, arguments);
     if (!mProcess->waitForStarted(5000)) {
         mError = QStringLiteral("could not start ") + program;
@@ -175,6 +185,11 @@ bool WebDAVServer::Start(const QString &user, const QString &password)
 bool WebDAVServer::IsRunning() const
 {
     return mProcess && mProcess->state() == QProcess::Running;
+}
+
+qint64 WebDAVServer::ProcessId() const
+{
+    return IsRunning() ? mProcess->processId() : 0;
 }
 
 void WebDAVServer::Stop()

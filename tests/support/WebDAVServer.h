@@ -8,7 +8,8 @@
 
 // A real WebDAV server for the tests: Apache httpd with mod_dav on a free loopback port, serving a
 // temporary folder as "/sdcard/", with its own generated configuration and, when asked, Basic
-// authentication. It runs as the current user and stops when the fixture goes.
+// authentication. It runs as the current user and stops when the fixture goes, or when the test
+// program ends without it (killed, crashed).
 class WebDAVServer {
 public:
     WebDAVServer();
@@ -23,6 +24,10 @@ public:
     void SetKeepAlive(bool on) { mKeepAlive = on; }
     void Stop();
     bool IsRunning() const;
+    // Apache's main process while it runs; 0 otherwise.
+    qint64 ProcessId() const;
+    // The server's own folder: its configuration, logs and the served folder are below it.
+    QString Folder() const { return mDir.path(); }
     QString ErrorText() const { return mError; }
 
     quint16 Port() const { return mPort; }

@@ -119,10 +119,13 @@ protected:
         fake.Script("/sdcard/shows/Gala/cues/sub/x.bin", QByteArray("\0\1\2", 3));
         fake.Script("/sdcard/shows/Gala/stations/s.txt", QByteArray("S"));
     }
-    DownloadShowWindow *Download(const QString &destination, bool replaces = false)
+    // writeEnded: the window's, set before it starts.
+    DownloadShowWindow *Download(const QString &destination, bool replaces = false,
+                                 std::function<void(const QString &devicePath)> writeEnded = {})
     {
         auto *w = new DownloadShowWindow(device, "shows/Gala/", destination, nullptr, replaces);
         w->closeDelayMs = 0;
+        w->writeEnded = std::move(writeEnded);
         platform::Dialogs::Open(w);
         return w;
     }
@@ -377,18 +380,27 @@ private:
 };
 
 // The next file is asked for while the last one is written. A write that fails then stops the
-// download with its reason in the window, removes what had come, and the file that comes after the
-// stop is not written.
+// download with its reason in the window, once what had come is removed, and the file that comes
+// after the stop is not written.
 TEST_F(TransferWindowTest, AWriteThatFailsWhileTheNextFileComesStopsTheDownloadThere)
 {
     ScriptFiles(fake, {"a.txt", "b.txt", "c.txt"}, {}, {});
     FakeDevice::Held held = fake.Hold("/sdcard/shows/Gala/b.txt");
-    QPointer<DownloadShowWindow> w = Download(local.path());
+    // a.txt's write waits, its bytes beside its place, until the test lets it finish; its failure
+    // told, the writer waits again before it counts as idle.
+    QSemaphore aWaits, goOn, aEnded, endOn;
+    const AtScopeExit letGo([&] {
+        goOn.release();
+        endOn.release();
+    });
+    QPointer<DownloadShowWindow> w = Download(local.path(), false, [&](const QString &devicePath) {
+        if (QFileInfo(devicePath).fileName() == "a.txt") {
+            aEnded.release();
+            endOn.tryAcquire(1, 30000);
+        }
+    });
     const QString arrival = w->ArrivalFolder();
     ASSERT_FALSE(arrival.isEmpty());
-    // a.txt's write waits, its bytes beside its place, until the test lets it finish.
-    QSemaphore aWaits, goOn;
-    const AtScopeExit letGo([&] { goOn.release(); });
     w->pieceWritten = [&](const QString &file, qint64) {
         if (QFileInfo(file).fileName() == "a.txt.part") {
             aWaits.release();
@@ -400,6 +412,12 @@ TEST_F(TransferWindowTest, AWriteThatFailsWhileTheNextFileComesStopsTheDownloadT
     // A folder at a.txt's place: the finished file cannot be moved there.
     ASSERT_TRUE(QDir(arrival).mkpath("a.txt/in the way"));
     goOn.release();
+    // The window hears of the failure while the writer still holds what had come: no Error yet.
+    ASSERT_TRUE(waitUntil([&] { return aEnded.available() == 1; }, 10000));
+    ASSERT_TRUE(PostedCallsDone());
+    EXPECT_FALSE(w->ProgressLabel()->text().startsWith("Error")) << "told while what had come still lies there";
+    EXPECT_TRUE(QFileInfo::exists(arrival));
+    endOn.release();
     ASSERT_TRUE(waitUntil([&] { return w->ProgressLabel()->text().startsWith("Error"); }, 10000));
     EXPECT_EQ(w->ProgressLabel()->text(), "Error writing '" + QDir::toNativeSeparators(local.filePath("Gala/a.txt")) + "'");
     EXPECT_EQ(w->ProgressLabel()->palette().color(QPalette::WindowText), QColor(170, 0, 0));

@@ -173,6 +173,24 @@ TEST_F(ConfigPanelOffline, ATreeReadOnlyUpToAnErrorIsNeverStored)
     EXPECT_TRUE(ScriptedUi::Instance().LastMessage().contains("could not be applied"));
 }
 
+// The file as another client left it can be read only up to an error: the edits cannot go over it
+// without losing what follows, so nothing is stored, the user is told, and the edits stay to apply.
+TEST_F(ConfigPanelOffline, AFileTheCardHoldsReadableOnlyInPartIsNotStoredOver)
+{
+    page->NotifyPanelDidBecomeActive();
+    EXPECT_TRUE(EditorWindowTesting::OfflineSettled());
+    const QByteArray broken = "a = 1;\nbroken line\nlater = 2;\n";
+    WriteAll(show + "show.cfg", broken);
+    page->Edit(5);
+    page->ApplyChanges();
+    ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
+    EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "The settings file \"/show.cfg\" could not be stored.");
+    EXPECT_EQ(ScriptedUi::Instance().messages.last().explanation, DeviceErrorText(DeviceCodes::FileNotWhole));
+    EXPECT_EQ(ReadAll(show + "show.cfg"), broken) << "the settings after the error are not lost";
+    EXPECT_TRUE(page->touched()) << "the edits wait to be applied again";
+    EXPECT_EQ(page->field, 5);
+}
+
 TEST_F(ConfigPanelOffline, ARefusedOrFailedStoreKeepsTheEditsAndIsTold)
 {
     // The window has read the show's settings, as an open window has.

@@ -398,7 +398,10 @@ TEST_P(CuesEditorStoringTest, RenumberingOntoAFreeOrATakenNumber)
             ASSERT_TRUE(stored);
             EXPECT_EQ(stored->name, "Moved");
         } else {
-            EXPECT_EQ(ReadCue("cues/Main/1.00.cue")->name, "Cue 1") << "declining stores nothing";
+            const std::optional<CueResource> kept = ReadCue("cues/Main/1.00.cue");
+            ASSERT_TRUE(kept) << "declining leaves the cue's file where it was";
+            EXPECT_EQ(kept->name, "Cue 1") << "declining stores nothing";
+            ASSERT_TRUE(page->shownCue());
             EXPECT_EQ(page->shownCue()->name, "Moved") << "the other edits stay to apply";
         }
         EXPECT_EQ(list->ListCount(), c.files.size());

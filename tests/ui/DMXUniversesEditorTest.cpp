@@ -172,6 +172,31 @@ TEST_F(DMXUniversesTest, DeletingMergesTheOutputBelowWithEveryTransmitKey)
     EXPECT_TRUE(page->touched());
 }
 
+// A universe deleted while another client changed other settings of the file: the universe list
+// goes with its count and the ports' universes as the user left them, the other client's changes
+// elsewhere (a port's direction, the volume) stay.
+TEST_F(DMXUniversesTest, ADeletedUniverseGoesOverAnotherClientsChangesElsewhere)
+{
+    const QByteArray ports = "ports = ( { direction = 2; universe = 3; }, { direction = 1; universe = 1; } ); ";
+    auto *patch = OpenPatch(DMXPatchOf(3, ports) + "audio = { volume = 80; };\n");
+    ASSERT_TRUE(patch);
+    WriteShowConfig(DMXPatchOf(3, "ports = ( { direction = 0; universe = 3; }, { direction = 1; universe = 1; } ); ") +
+                    "audio = { volume = 50; };\n");
+    patch->UniverseList->setSelectedRow(1);
+    patch->UpdateUIState();
+    QTest::mouseClick(patch->DeleteButton, Qt::LeftButton, {}, QPoint(10, 10));
+    ASSERT_TRUE(page->touched());
+    page->ApplyButton->click();
+    EXPECT_EQ(StoredValue("dmx.universeCount"), "i:2");
+    EXPECT_EQ(StoredValue("dmx.universes.[0].name"), "s:" + QByteArray("U0").toHex());
+    EXPECT_EQ(StoredValue("dmx.universes.[1].name"), "s:" + QByteArray("U2").toHex());
+    EXPECT_EQ(StoredValue("dmx.universes.[2].name"), "");
+    EXPECT_EQ(StoredValue("dmx.ports.[0].universe"), "i:3") << "as the user left the patch";
+    EXPECT_EQ(StoredValue("dmx.ports.[0].direction"), "i:0") << "the other client's direction stays";
+    EXPECT_EQ(StoredValue("audio.volume"), "i:50") << "the other client's volume stays";
+    EXPECT_FALSE(page->touched());
+}
+
 TEST_F(DMXUniversesTest, DeletingTidiesSurplusElementsAndRefusesRowsBeyondTheCount)
 {
     auto *patch = OpenPatch("dmx = { channelCount = 2048; universeCount = 2; universes = ( { name = \"A\"; }, "

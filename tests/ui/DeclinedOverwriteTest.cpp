@@ -1,10 +1,10 @@
 // Cancel on the overwrite question stores nothing, on every page that asks it, for a new record and for
 // a stored one with other edits: nothing reaches the card, the number goes back, and what else the user
 // typed stays to apply, stored neither by leaving the row or the page nor by closing the window, which
-// asks about it. Overwrite replaces the file listed under the number. The Stations page refuses a taken
-// station or page number in words, never asked, and keeps the other edits to apply the same way; a
-// button renumbered onto a listed one is asked about like a record of the list pages. On a controller
-// and in a project folder.
+// asks about it, naming the record. Overwrite replaces the file listed under the number. The Stations
+// page refuses a taken station or page number in words, never asked, and keeps the other edits to
+// apply the same way; a button renumbered onto a listed one is asked about like a record of the list
+// pages. On a controller and in a project folder.
 #include <QDir>
 #include <QTest>
 #include <functional>
@@ -18,6 +18,7 @@
 #include "ScriptedUi.h"
 #include "ShowPlace.h"
 #include "StationsPageTesting.h"
+#include "UiTesting.h"
 #include "WaitUntil.h"
 #include "model/CueResource.h"
 #include "model/DMXTrigResource.h"
@@ -60,8 +61,11 @@ struct AskingPage {
     // The stored record edited, and the listed one under the number typed for it, as typed.
     int64_t edited, listed;
     QString typed;
-    // How the question names the record of a number.
+    // How the question names the record of a number, and how the page's messages do where they
+    // differ (none: as the question does).
     std::function<QString(int64_t number)> asked;
+    std::function<QString(int64_t number)> told = {};
+    QString Told(int64_t number) const { return told ? told(number) : asked(number); }
 };
 
 void PrintTo(const AskingPage &page, std::ostream *out)
@@ -107,9 +111,15 @@ const AskingPage kAskingPages[] = {
      "10", AskedAs("Group")},
     {"Timers", "Timers", "TRIGGERS", "timers/", BlankOf<TimerResource>("timers/"), NameIn<TimerResource>, 5, 40, "40",
      AskedAs("Timer")},
-    // A timecode event's number is its time, typed as eight digits; the question names its number.
+    // A timecode event's number is its time, typed as eight digits; the question names its number,
+    // the messages its time.
     {"Timecode", "Timecode", "TRIGGERS", "timecode/", BlankOf<TimecodeResource>("timecode/"),
-     NameIn<TimecodeResource>, 1023045, 1023100, "01023100", AskedAs("Timecode Event")},
+     NameIn<TimecodeResource>, 1023045, 1023100, "01023100", AskedAs("Timecode Event"),
+     [](int64_t number) {
+         const QString digits = QStringLiteral("%1").arg(number, 8, 10, QLatin1Char('0'));
+         return "Timecode Event " + digits.mid(0, 2) + ':' + digits.mid(2, 2) + ':' + digits.mid(4, 2) + ':' +
+                digits.mid(6, 2);
+     }},
     {"GlobalRules", "Global Rules", "TRIGGERS", "rules/", BlankOf<RuleResource>("rules/"), NameIn<RuleResource>, 1, 2,
      "2", AskedAs("Rule")},
     {"DMXTriggers", "DMX", "TRIGGERS", "dmxtriggers/", BlankOf<DMXTrigResource>("dmxtriggers/"),
@@ -124,11 +134,14 @@ enum class Edited { New, Stored };
 
 using Param = std::tuple<AskingPage, Edited, Transport>;
 
-class DeclinedOverwriteTest : public testing::TestWithParam<Param>, protected ShowPlace {
+// An asking page of the shared show shown, its edited and listed records on the card as another
+// client wrote them.
+class AskingPageShown : protected ShowPlace {
 protected:
-    void SetUp() override
+    void OpenAskingPage(const AskingPage &asking, Transport transport)
     {
-        ASSERT_NO_FATAL_FAILURE(OpenShow(std::get<2>(GetParam()) == Transport::ProjectFolder));
+        mAsking = &asking;
+        ASSERT_NO_FATAL_FAILURE(OpenShow(transport == Transport::ProjectFolder));
         ASSERT_TRUE(waitUntil([&] { return Item(window, P().item, P().section) != nullptr; }, 15000));
         // What the card holds before the page lists it: the record edited, and the one listed.
         ASSERT_NO_FATAL_FAILURE(Write(PathOf(P().edited), P().make(P().edited, "Before")->StringValue()));
@@ -137,10 +150,8 @@ protected:
         ASSERT_TRUE(view.list->RowWithID(P().edited, {}, 0) >= 0 && view.list->RowWithID(P().listed, {}, 0) >= 0);
         onCard = Files(P().folder);
     }
-    void TearDown() override { CloseShowPlace(); }
 
-    const AskingPage &P() const { return std::get<0>(GetParam()); }
-    bool New() const { return std::get<1>(GetParam()) == Edited::New; }
+    const AskingPage &P() const { return *mAsking; }
     QString PathOf(int64_t number) const { return P().make(number, {})->Path(); }
     int64_t Pending() const { return RecordPageView::Pending(page); }
 
@@ -176,6 +187,20 @@ protected:
     RecordPageTesting::PageView view;
     // The page's folder as the card held it once the page had listed it.
     QMap<QString, QByteArray> onCard;
+
+private:
+    const AskingPage *mAsking = nullptr;
+};
+
+class DeclinedOverwriteTest : public testing::TestWithParam<Param>, protected AskingPageShown {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenAskingPage(std::get<0>(GetParam()), std::get<2>(GetParam())));
+    }
+    void TearDown() override { CloseShowPlace(); }
+
+    bool New() const { return std::get<1>(GetParam()) == Edited::New; }
 };
 
 TEST_P(DeclinedOverwriteTest, CancelStoresNothingAndKeepsTheOtherEditsToApplyWhileOverwriteReplaces)
@@ -213,19 +238,20 @@ TEST_P(DeclinedOverwriteTest, CancelStoresNothingAndKeepsTheOtherEditsToApplyWhi
     // The number goes back; the other edits stay, to apply.
     const auto stillToApply = [&](const char *when) {
         EXPECT_EQ(view.number(), ownShown) << when;
+        ASSERT_TRUE(mine->res) << when << ": the row holds no record";
         EXPECT_EQ(p.nameIn(mine->res->StringValue()), "Edited") << when;
         EXPECT_TRUE(view.apply->isEnabled()) << when;
         if (New())
             EXPECT_EQ(Pending(), own) << when;
     };
     nothingStored("at the Cancel");
-    stillToApply("at the Cancel");
+    ASSERT_NO_FATAL_FAILURE(stillToApply("at the Cancel"));
 
     // Another row chosen, then this one again.
     ASSERT_TRUE(Choose(list->rowData(list->RowWithID(p.listed, {}, 0))));
     nothingStored("the row left");
     ASSERT_TRUE(Choose(mine));
-    stillToApply("the row chosen again");
+    ASSERT_NO_FATAL_FAILURE(stillToApply("the row chosen again"));
 
     // Another page shown, then this one again.
     ASSERT_TRUE(window->SelectItemByName("Notes", "SETTINGS"));
@@ -233,12 +259,13 @@ TEST_P(DeclinedOverwriteTest, CancelStoresNothingAndKeepsTheOtherEditsToApplyWhi
     nothingStored("the page left");
     ASSERT_TRUE(ShowPage());
     ASSERT_EQ(view.list, list);
-    stillToApply("the page shown again");
+    ASSERT_NO_FATAL_FAILURE(stillToApply("the page shown again"));
 
-    // Closing asks about them, and stores nothing; the window stays open once the sheet has asked.
-    ASSERT_EQ(AskedOnClosing(window, [&] { return Settled(); }), UnstoredQuestion());
+    // Closing asks about them, named as the user declined them, and stores nothing; the window stays
+    // open once the sheet has asked.
+    ASSERT_EQ(AskedOnClosing(window, [&] { return Settled(); }), DeclinedQuestion(p.Told(own)));
     nothingStored("the window closed");
-    stillToApply("the window kept");
+    ASSERT_NO_FATAL_FAILURE(stillToApply("the window kept"));
     ASSERT_EQ(ui.messages.size(), 1) << ui.LastMessage().toStdString();
 
     // Overwrite: the listed file holds the user's record, its name as typed.
@@ -272,6 +299,99 @@ INSTANTIATE_TEST_SUITE_P(Pages, DeclinedOverwriteTest,
                                     TransportName(std::get<2>(info.param));
                          });
 
+// What closing asks of the edits still to apply, closing the window and quitting: a record the user
+// chose at the overwrite question not to store over another is named, and said to be so; what the
+// device did not take could not be stored; both at once are told together. On the Macros page,
+// macro 1 renumbered onto macro 2 and declined, and macro 2's own edit refused by a folder at its
+// file's place.
+struct ClosingWords {
+    const char *name;
+    bool declined, notStored;
+    // %1: the show.
+    QString closing, closingWhy, quitting, quittingWhy;
+};
+
+void PrintTo(const ClosingWords &subject, std::ostream *out)
+{
+    *out << subject.name;
+}
+
+const ClosingWords kClosingWords[] = {
+    {"Declined", true, false, "Close \"%1\" without the changes to Macro 1?",
+     "You chose not to replace what is there with them. They are lost when the window closes. Don't Close keeps "
+     "it open, with the changes still to apply.",
+     "Quit without the changes to Macro 1 in \"%1\"?",
+     "You chose not to replace what is there with them. They are lost when the program quits. Don't Quit keeps "
+     "the program and the window open, with the changes still to apply."},
+    {"NotStored", false, true, "Close \"%1\" without the changes that could not be stored?",
+     "They are lost when the window closes. Don't Close keeps it open, with the changes still to apply.",
+     "Quit without the changes to \"%1\" that could not be stored?",
+     "They are lost when the program quits. Don't Quit keeps the program and the window open, with the changes "
+     "still to apply."},
+    {"Both", true, true, "Close \"%1\" without the changes that could not be stored and those to Macro 1?",
+     "You chose not to replace what is there with the changes to Macro 1. All of them are lost when the window "
+     "closes. Don't Close keeps it open, with the changes still to apply.",
+     "Quit without the changes to \"%1\" that could not be stored and those to Macro 1?",
+     "You chose not to replace what is there with the changes to Macro 1. All of them are lost when the program "
+     "quits. Don't Quit keeps the program and the window open, with the changes still to apply."},
+};
+
+class ClosingWordsTest : public testing::TestWithParam<std::tuple<ClosingWords, Transport>>,
+                         protected AskingPageShown {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(OpenAskingPage(kAskingPages[0], std::get<1>(GetParam()))); }
+    void TearDown() override
+    {
+        UiTesting::TheApp().SetQuitting(false);
+        CloseShowPlace();
+    }
+
+    const ClosingWords &W() const { return std::get<0>(GetParam()); }
+};
+
+TEST_P(ClosingWordsTest, DeclinedRecordsAreNamedApartFromWhatCouldNotBeStored)
+{
+    ScriptedUi &ui = ScriptedUi::Instance();
+    const AskingPage &p = P();
+    QVResourceListBox *list = view.list;
+    if (W().notStored) {
+        ASSERT_TRUE(Choose(list->rowData(list->RowWithID(p.listed, {}, 0))));
+        view.typeName("Refused");
+        // A folder where the file goes: no store can replace it.
+        ASSERT_NO_FATAL_FAILURE(Remove(PathOf(p.listed)));
+        ASSERT_TRUE(QDir().mkpath(Local(PathOf(p.listed) + "/keep")));
+        Click(view.apply);
+        ASSERT_TRUE(waitUntil([&] { return ui.messages.size() == 1 && Settled(); }, 15000));
+        EXPECT_TRUE(ui.messages.first().message.startsWith("Macro 2 could not be stored"))
+            << ui.LastMessage().toStdString();
+    }
+    if (W().declined) {
+        ASSERT_TRUE(Choose(list->rowData(list->RowWithID(p.edited, {}, 0))));
+        view.typeName("Edited");
+        view.typeNumber(p.typed);
+        ui.messageAnswers.enqueue(platform::MessageAnswer::Cancel);
+        Click(view.apply);
+        ASSERT_TRUE(waitUntil([&] { return ui.messageAnswers.isEmpty() && Settled(); }, 15000));
+        EXPECT_EQ(ui.messages.last().actionText, "Overwrite") << ui.LastMessage().toStdString();
+    }
+
+    QString why;
+    EXPECT_EQ(AskedOnClosing(window, [&] { return Settled(); }, Qt::Key_W, &why), W().closing.arg(ShowName()));
+    EXPECT_EQ(why, W().closingWhy);
+    why.clear();
+    EXPECT_EQ(AskedOnClosing(window, [&] { return Settled(); }, Qt::Key_Q, &why), W().quitting.arg(ShowName()));
+    EXPECT_EQ(why, W().quittingWhy);
+    EXPECT_FALSE(UiTesting::TheApp().IsQuitting());
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, ClosingWordsTest,
+                         testing::Combine(testing::ValuesIn(kClosingWords),
+                                          testing::Values(Transport::Controller, Transport::ProjectFolder)),
+                         [](const testing::TestParamInfo<std::tuple<ClosingWords, Transport>> &info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    TransportName(std::get<1>(info.param));
+                         });
+
 // ---------------------------------------------------------------- the Stations page
 
 // What is given a number another has on the Stations page, and how the user hears of it.
@@ -287,6 +407,9 @@ struct StationsNumber {
     bool asked;
     // Another row to choose and come back from; section -1 for none.
     int otherSection, otherItem;
+    // The record the closing names as one the user declined to store over another; none: what it
+    // asks about could not be stored.
+    QString declined = {};
 };
 
 void PrintTo(const StationsNumber &subject, std::ostream *out)
@@ -302,7 +425,7 @@ const StationsNumber kStationsNumbers[] = {
      "Page 2 already exists. Please choose a different page number from 1 to 999.", false, 0, 0},
     {"Button", 1, 1, 1, "3",
      "Are you sure you want to change the number of Button 2 to Button 3 which will overwrite the existing Button 3?",
-     true, 1, 0},
+     true, 1, 0, "Button 2 of \"Lobby\""},
 };
 
 // The Stations page of the shared show, "Foyer Screen" given a page 2 and a button 2 on its page 1,
@@ -423,7 +546,8 @@ TEST_P(DeclinedStationsNumberTest, ARefusedOrDeclinedNumberStoresNothingAndKeeps
     }
 
     // Closing asks about them, and stores nothing; the window stays open once the sheet has asked.
-    ASSERT_EQ(AskedOnClosing(window, [&] { return Settled(); }), UnstoredQuestion());
+    ASSERT_EQ(AskedOnClosing(window, [&] { return Settled(); }),
+              S().declined.isEmpty() ? UnstoredQuestion() : DeclinedQuestion(S().declined));
     nothingStored("the window closed");
     stillToApply("the window kept");
     EXPECT_EQ(ui.messages.size(), 1) << ui.LastMessage().toStdString();
@@ -500,6 +624,11 @@ using LeftParam = std::tuple<LeftForAnother, Transport>;
 class LeftForAnotherTest : public StationsTableTest<LeftForAnother> {
 protected:
     bool Refused() const { return !S().typed.isEmpty(); }
+    // What closing asks of a refused edit: the declined button named, or what could not be stored.
+    QString AskedOfRefused() const
+    {
+        return S().asked ? DeclinedQuestion("Button 1 of page 1 of \"Foyer Screen\"") : UnstoredQuestion();
+    }
     [[nodiscard]] bool ChooseOther(int64_t number) { return S().page ? ChoosePage(number) : ChooseStation(number); }
 };
 
@@ -562,7 +691,7 @@ TEST_P(LeftForAnotherTest, TheEditStaysWithItsOwnAndTheOneChosenStoresNothingUna
     EXPECT_EQ(page->ApplyButton()->text(), "Apply");
     // Still to apply while another is shown: closing asks about it.
     if (Refused()) {
-        ASSERT_EQ(AskedOnClosing(window, [&] { return Settled(); }), UnstoredQuestion());
+        ASSERT_EQ(AskedOnClosing(window, [&] { return Settled(); }), AskedOfRefused());
         stored("the window closed with the other shown");
     }
     // A row of the one chosen, as leaving a row with edits stores them.
@@ -578,7 +707,7 @@ TEST_P(LeftForAnotherTest, TheEditStaysWithItsOwnAndTheOneChosenStoresNothingUna
     EXPECT_EQ(page->ApplyButton()->isEnabled(), Refused()) << "an edit to apply only while it is not stored";
 
     // Closing asks about a refused edit alone, and stores nothing more.
-    EXPECT_EQ(AskedOnClosing(window, [&] { return Settled(); }), Refused() ? UnstoredQuestion() : QString());
+    EXPECT_EQ(AskedOnClosing(window, [&] { return Settled(); }), Refused() ? AskedOfRefused() : QString());
     stored("the window closed");
     EXPECT_EQ(ui.messages.size(), Refused() ? 1 : 0) << ui.LastMessage().toStdString();
 }

@@ -218,10 +218,11 @@ inline QString ShownClass(EditorWindow *window)
     return panel->metaObject()->className();
 }
 
-// Ctrl+W as the user presses it, in the field that has the keys: the question the closing sheet asks,
-// answered Don't Close, the window kept with what it holds once settled says so. Empty when the window
-// closed or asked nothing.
-inline QString AskedOnClosing(const QPointer<EditorWindow> &window, const std::function<bool()> &settled)
+// Ctrl+W as the user presses it, in the field that has the keys (or key: Ctrl+Q quits): the question
+// the closing sheet asks, and in explanation its words below it, answered Don't Close (Don't Quit), the
+// window kept with what it holds once settled says so. Empty when the window closed or asked nothing.
+inline QString AskedOnClosing(const QPointer<EditorWindow> &window, const std::function<bool()> &settled,
+                              Qt::Key key = Qt::Key_W, QString *explanation = nullptr)
 {
     if (!window)
         return {};
@@ -229,11 +230,13 @@ inline QString AskedOnClosing(const QPointer<EditorWindow> &window, const std::f
     if (!waitUntil([&] { return QApplication::activeWindow() == window; }))
         return QStringLiteral("<the window never came to the front>");
     QWidget *keys = QApplication::focusWidget();
-    QTest::keyClick(keys && keys->window() == window ? keys : window.data(), Qt::Key_W, Qt::ControlModifier);
+    QTest::keyClick(keys && keys->window() == window ? keys : window.data(), key, Qt::ControlModifier);
     if (!waitUntil([&] { return !window || (window->closingSheet() && window->closingSheet()->asking()); }, 15000) ||
         !window)
         return {};
     const QString asked = window->closingSheet()->MessageLabel()->text();
+    if (explanation)
+        *explanation = window->closingSheet()->ExplanationLabel()->text();
     QTest::mouseClick(window->closingSheet()->KeepButton(), Qt::LeftButton);
     if (!waitUntil([&] { return window && !window->isClosing() && settled(); }, 15000))
         return QStringLiteral("<the window did not stay>");

@@ -138,6 +138,25 @@ TEST_F(LocationSettingsTest, DirectionAndDecimalEntryAndApplyWriteBothKeysAndDro
     EXPECT_EQ(LibconfigOracle::LibconfigValueAt(stored, "name"), LibconfigOracle::LibconfigValueAt("name = \"x\";", "name"));
 }
 
+// A key the field refuses marks the page changed, but the page would write what it wrote from the
+// file: leaving it, or Apply, stores nothing, and the file keeps its offset and its own layout.
+TEST_F(LocationSettingsTest, ARefusedKeyAloneStoresNothing)
+{
+    const QByteArray file = "astro = { latitude = 10.5; longitude = 20.25; offset = 3; };\nname = \"x\";\n";
+    LocationEditorPanel *location = OpenLocation(file);
+    const int beeps = ScriptedUi::Instance().beeps;
+    location->DecLatField->setFocus();
+    QTest::keyClick(location->DecLatField, Qt::Key_End);
+    QTest::keyClick(location->DecLatField, Qt::Key_X);
+    EXPECT_EQ(ScriptedUi::Instance().beeps, beeps + 1);
+    EXPECT_EQ(location->DecLatField->text(), "10.5");
+    ASSERT_TRUE(location->touched());
+    location->NotifyPanelWillBecomeInactive();
+    EXPECT_EQ(StoredConfig(), file);
+    EXPECT_FALSE(location->touched());
+    EXPECT_TRUE(ScriptedUi::Instance().messages.isEmpty()) << ScriptedUi::Instance().LastMessage().toStdString();
+}
+
 TEST_F(LocationSettingsTest, AMenuWithoutASelectionKeepsThatPartOfTheCoordinate)
 {
     LocationEditorPanel *location = OpenLocation("astro = { latitude = 10.5; longitude = 20.25; };\n");

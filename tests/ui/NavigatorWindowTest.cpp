@@ -1675,6 +1675,45 @@ protected:
     std::shared_ptr<Brevant> device;
 };
 
+// The dialogs that choose a show's folder start where New Show's does, on the Desktop folder the
+// settings give, not in the folder the program was started from.
+TEST_F(TransferTest, TheShowFolderDialogsStartWhereNewShowStarts)
+{
+    NavigatorWindow *navigator = Navigator();
+    FakeDevice fake;
+    server.WriteFile("shows/Second/show.cfg", "name = \"Second\";\n");
+    ASSERT_NO_FATAL_FAILURE(ListTheDevicesShows(fake, navigator));
+    QVDeviceListBox *devices = navigator->DeviceList();
+    ScriptedUi &ui = ScriptedUi::Instance();
+    const struct {
+        const char *menu, *item;
+        // The list in front, and the row chosen there first (none: -1).
+        QWidget *focus;
+        std::function<int()> row;
+        const char *kind, *title;
+    } dialogs[] = {
+        {"File", "New Show…", navigator->ProjectList(), [] { return -1; }, "save", "Create New Show"},
+        {"Device", "Download Show…", devices, [&] { return devices->FindShowForDevice(device.get(), "Demo"); },
+         "folder", "Download Show"},
+        {"Device", "Upload Show…", devices, [&] { return devices->RowForDevice(device.get()); }, "folder",
+         "Upload Show"},
+        {"File", "Open…", devices, [] { return -1; }, "folder", "Open Show"},
+    };
+    for (const auto &dialog : dialogs) {
+        SCOPED_TRACE(dialog.item);
+        Focus(dialog.focus);
+        if (const int row = dialog.row(); row >= 0)
+            UserChoices::ClickListRow(devices, row);
+        const qsizetype before = ui.calls.size();
+        // Cancelled: nothing is chosen.
+        ASSERT_NO_FATAL_FAILURE(Choose(navigator, dialog.menu, dialog.item));
+        ASSERT_EQ(ui.calls.size(), before + 1) << ui.LastMessage().toStdString();
+        EXPECT_EQ(ui.calls.last().kind, dialog.kind);
+        EXPECT_EQ(ui.calls.last().text, dialog.title);
+        EXPECT_EQ(ui.calls.last().start, desktop.path());
+    }
+}
+
 TEST_F(TransferTest, AShowRowDroppedOnTheProjectsIsDownloadedListedAndSelectedNotOpened)
 {
     NavigatorWindow *navigator = Navigator();

@@ -25,6 +25,16 @@
 // at once, and, for what the page tells the device, a fake device that records every request.
 namespace SettingsPagesTesting {
 
+// A click on the row of a list, scrolled to first where it is out of sight, x pixels from its left.
+inline void ClickListRow(SuperListBox *list, int row, int x = 20)
+{
+    if (row < list->ScrollPosition() || row >= list->ScrollPosition() + list->VisibleRowCount())
+        list->SetScrollPosition(row);
+    const QPoint at(x, (row - list->ScrollPosition()) * list->DefaultRowHeight() + list->DefaultRowHeight() / 2 +
+                           list->HeadingHeight());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
 class SettingsPageTest : public testing::Test {
 protected:
     void SetUp() override
@@ -133,14 +143,7 @@ protected:
             QTest::keyClick(field, Qt::Key_Backspace);
     }
 
-    static void ClickRow(SuperListBox *list, int row, int x = 20)
-    {
-        if (row < list->ScrollPosition() || row >= list->ScrollPosition() + list->VisibleRowCount())
-            list->SetScrollPosition(row);
-        const QPoint at(x, (row - list->ScrollPosition()) * list->DefaultRowHeight() + list->DefaultRowHeight() / 2 +
-                               list->HeadingHeight());
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    }
+    static void ClickRow(SuperListBox *list, int row, int x = 20) { ClickListRow(list, row, x); }
 
     // Opens the menu and takes the last row that is, as the open menu has its rows (an unknown value
     // adds rows at the top).

@@ -145,11 +145,16 @@ protected:
                 differing << it.key();
         return differing;
     }
-    // The show as the closing sheet names it, and the sheet's question of changes not stored.
+    // The show as the closing sheet names it, the sheet's question of changes not stored, and its
+    // question of those the user chose not to store over what is there, of the records named.
     QString ShowName() const { return mOffline ? QFileInfo(project.dir.path()).fileName() : QStringLiteral("Demo"); }
     QString UnstoredQuestion() const
     {
         return QStringLiteral("Close \"%1\" without the changes that could not be stored?").arg(ShowName());
+    }
+    QString DeclinedQuestion(const QString &records) const
+    {
+        return QStringLiteral("Close \"%1\" without the changes to %2?").arg(ShowName(), records);
     }
 
     // The window closed with the one message that says its show has gone, after the questions asked

@@ -58,6 +58,7 @@
 #include "model/StationResource.h"
 #include "model/TimecodeResource.h"
 #include "model/TimerResource.h"
+#include "panels/QVConfigEditorPanel.h"
 #include "model/TriggerResource.h"
 #include "panels/DuplicateWindow.h"
 #include "panels/QVFileBrowserListBox.h"
@@ -1189,6 +1190,17 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return Item(window, "Notes", "SETTINGS") != nullptr && Quiet(); }, 15000));
     }
     void TearDown() override { CloseShowPlace(); }
+    // The Notes page shown, text typed over its notes.
+    void TypeNotes(const QString &text)
+    {
+        ASSERT_TRUE(window->SelectItemByName("Notes", "SETTINGS"));
+        auto *notes = qobject_cast<DescriptionEditorPanel *>(CurrentPage(window));
+        ASSERT_TRUE(notes);
+        ASSERT_TRUE(waitUntil([&] { return Quiet() && notes->DescriptionField->isEnabled(); }, 15000));
+        notes->DescriptionField->setFocus();
+        notes->DescriptionField->selectAll();
+        notes->DescriptionField->insertPlainText(text);
+    }
 };
 
 // The show's settings file is read once, then stored with the edit over what it holds: nothing is
@@ -1196,13 +1208,8 @@ protected:
 TEST_P(ConfigWritesTest, AConfigurationFileIsReadOnceThenStoredWithNoQuestion)
 {
     ScriptedUi &ui = ScriptedUi::Instance();
-    ASSERT_TRUE(window->SelectItemByName("Notes", "SETTINGS"));
+    ASSERT_NO_FATAL_FAILURE(TypeNotes("Mine"));
     auto *notes = qobject_cast<DescriptionEditorPanel *>(CurrentPage(window));
-    ASSERT_TRUE(notes);
-    ASSERT_TRUE(waitUntil([&] { return Quiet() && notes->DescriptionField->isEnabled(); }, 15000));
-    notes->DescriptionField->setFocus();
-    notes->DescriptionField->selectAll();
-    notes->DescriptionField->insertPlainText(QStringLiteral("Mine"));
     ASSERT_TRUE(notes->ApplyButton->isEnabled());
     const qsizetype mark = Mark();
     Click(notes->ApplyButton);
@@ -1212,6 +1219,33 @@ TEST_P(ConfigWritesTest, AConfigurationFileIsReadOnceThenStoredWithNoQuestion)
         const QStringList asked = Requests(mark).filter(QRegularExpression("show\\.cfg$"));
         EXPECT_EQ(asked, QStringList({"GET show.cfg", "PUT show.cfg"})) << asked.join(", ").toStdString();
     }
+}
+
+// A page of the same file shown while the page left stores it reads it once the store has ended,
+// the read before the store included: it shows what was stored, and stores none of the old file back.
+TEST_P(ConfigWritesTest, APageShownWhileAnotherStoresTheFileReadsItAfterTheStore)
+{
+    ASSERT_NO_FATAL_FAILURE(TypeNotes("Mine"));
+    const qsizetype mark = Mark();
+    std::unique_ptr<FakeDevice::Held> store;
+    if (!Offline())
+        store = std::make_unique<FakeDevice::Held>(fake.Hold("/sdcard/shows/Demo/show.cfg", "PUT"));
+    ASSERT_TRUE(window->SelectItemByName("Location", "SETTINGS"));
+    if (!Offline()) {
+        ASSERT_TRUE(waitUntil([&] { return store->Waiting() == 1; }, 15000));
+        EXPECT_EQ(Requests(mark).filter(QRegularExpression("show\\.cfg$")),
+                  QStringList({"GET show.cfg", "PUT show.cfg"}))
+            << "the page shown waits for the store";
+        store->Release();
+    }
+    auto *location = qobject_cast<QVConfigEditorPanel *>(CurrentPage(window));
+    ASSERT_TRUE(location);
+    ASSERT_TRUE(waitUntil([&] { return location->config && Quiet(); }, 15000));
+    EXPECT_EQ(location->config->GetStringValue("description", {}), "Mine");
+    EXPECT_TRUE(Read("show.cfg").contains("Mine"));
+    if (!Offline())
+        EXPECT_EQ(Requests(mark).filter(QRegularExpression("show\\.cfg$")),
+                  QStringList({"GET show.cfg", "PUT show.cfg", "GET show.cfg"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, ConfigWritesTest, testing::Values(Transport::Controller, Transport::ProjectFolder),

@@ -2104,7 +2104,9 @@ TEST_P(DeclinedRenumberTest, OnlyTheNumberChangedAndTheOverwriteDeclinedStoresNo
     }
     EXPECT_EQ(Card(Case().from), from);
     EXPECT_EQ(Card(Case().onto), onto);
-    EXPECT_FALSE(list->rowData(row(Case().from))->unstored);
+    const QVResourceListRowDataPtr kept = list->rowData(row(Case().from));
+    ASSERT_TRUE(kept) << "the record is listed under its own number still";
+    EXPECT_FALSE(kept->unstored);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, DeclinedRenumberTest, testing::Range(size_t(0), DeclinedCases().size()),

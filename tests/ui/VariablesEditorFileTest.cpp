@@ -107,6 +107,51 @@ TEST_F(VariablesFile, ApplyNamesEveryRowsScopeThenStoresOnlyWhatHasAValueOrSurvi
     EXPECT_TRUE(Commands().isEmpty()) << "storing the file sends no reload";
 }
 
+// Another client adds a variable while the page is shown: Apply keeps it beside the user's, and the
+// device is told the scope of the variables stored, the other client's among them, before the file
+// goes.
+TEST_F(VariablesFile, AnotherClientsVariableIsStoredBesideTheUsersAndNamedInTheScopeFirst)
+{
+    auto *page = Open<VariablesEditorPanel>("variables = ( { name = \"A1\"; value = \"1\"; } );\n");
+    ASSERT_TRUE(PollAnswered());
+    project->Write("variables.cfg", "variables = ( { name = \"A1\"; value = \"1\"; },"
+                                    " { name = \"OtherVar\"; value = \"o\"; non-volatile = true; } );\n");
+    QTest::mouseClick(page->NewButton, Qt::LeftButton, {}, QPoint(8, 8));
+    ASSERT_TRUE(page->List->ActiveCell());
+    QTest::keyClicks(page->List->ActiveCell(), "MyVar");
+    QTest::keyClick(page->List->ActiveCell(), Qt::Key_Enter);
+    const int row = page->RowForVariable("MyVar");
+    ASSERT_GE(row, 0);
+    page->List->SetCell(row, VariablesEditorPanel::kDefaultColumn, "m");
+    page->List->SetCellTag(row, VariablesEditorPanel::kDefaultColumn, QVariant());
+    page->Update();
+    ASSERT_TRUE(page->touched());
+    const QByteArray scope = "/set.cgi?dst=var&volatile=A1,MyVar&nonvolatile=OtherVar";
+    bool scopeFirst = false;
+    editor->onStore = [&](const QString &) {
+        scopeFirst = live->BusyHTTPSockets() == 1 || fake.Targets().contains(scope);
+    };
+    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return fake.Targets().contains(scope); })) << fake.Targets().join(' ').toStdString();
+    EXPECT_EQ(LibconfigOracle::ReadWithLibconfig(StoredFile("variables.cfg")),
+              LibconfigOracle::ReadWithLibconfig("variables = ( { name = \"A1\"; value = \"1\"; },"
+                                                 " { name = \"OtherVar\"; value = \"o\"; non-volatile = true; },"
+                                                 " { name = \"MyVar\"; value = \"m\"; } );\n"));
+    EXPECT_TRUE(scopeFirst) << "the scope request went before the file";
+    // Shown as stored; the current values come with the next poll.
+    QStringList shown;
+    for (int r = 0; r < page->List->ListCount(); ++r)
+        shown << page->List->Cell(r, VariablesEditorPanel::kNameColumn) + u'|' +
+                     page->List->Cell(r, VariablesEditorPanel::kDefaultColumn) + u'|' +
+                     (page->List->CellCheck(r, VariablesEditorPanel::kNonVolatileColumn) ==
+                              platform::ListBox::CheckStates::Checked
+                          ? u'x'
+                          : u'-');
+    shown.sort();
+    EXPECT_EQ(shown, QStringList({"A1|1|-", "MyVar|m|-", "OtherVar|o|x"}));
+    EXPECT_FALSE(page->touched());
+}
+
 TEST_F(VariablesFile, AValueTheFileCannotHoldStoresNothingAndIsToldOnce)
 {
     const QByteArray text = "variables = ( { name = \"A\"; value = \"1\"; } );\n";

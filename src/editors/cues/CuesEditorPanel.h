@@ -158,6 +158,8 @@ public:
     // The zone's settings tab keeps its edits apart from the record's: both are stored.
     void StorePendingEdits() override;
     bool HasPendingEdits() const override;
+    QStringList DeclinedRecords() const override;
+    bool HasPendingEditsBesidesDeclined() const override;
     bool StaysAfterItsItemLeft() const override { return folderGone(); }
     void ItemLeftTheCard() override;
     // The stack's or zone's folder has gone from the card, as the window's record says: nothing more

@@ -197,6 +197,17 @@ bool CuesEditorPanel::HasPendingEdits() const
     return touched() || (mZonePanel && mZonePanel->touched()) || (mObjectList && mObjectList->HoldsUnstoredRecord());
 }
 
+QStringList CuesEditorPanel::DeclinedRecords() const
+{
+    return mStorer->DeclinedTitles(mObjectList);
+}
+
+bool CuesEditorPanel::HasPendingEditsBesidesDeclined() const
+{
+    return (mZonePanel && mZonePanel->touched()) ||
+           (mObjectList ? mObjectList->HoldsEditsBesidesDeclined(touched()) : touched());
+}
+
 void CuesEditorPanel::RevertButton_Action()
 {
     if (mTouchedOverride) {

@@ -55,9 +55,10 @@ void StationsEditorPanel::DoApply(const QVResourceListRowDataPtr &rowData, bool 
         mWrites->ApplyRecord(rowData, newStationAfter);
 }
 
-void StationsEditorPanel::KeepDeclinedEdits(const QVResourceListRowDataPtr &rowData, bool neverStored, bool refresh)
+void StationsEditorPanel::KeepDeclinedEdits(const QVResourceListRowDataPtr &rowData, bool neverStored, bool refresh,
+                                            bool asked)
 {
-    const bool edits = RecordRowStates::KeepDeclined(*rowData, *rowData->res, neverStored);
+    const bool edits = RecordRowStates::KeepDeclined(*rowData, *rowData->res, neverStored, asked);
     PageCopyToFields(QVariant::fromValue(rowData->res), refresh);
     // From false, so that the buttons follow even where the page counted the edits already.
     touched(false);

@@ -3,6 +3,7 @@
 #include "controls/SuperPopupMenu.h"
 #include "core/Logging.h"
 #include "editors/stations/layout/LayoutEditorPanel.h"
+#include "editors/stations/writes/StationRecord.h"
 #include "model/PageResource.h"
 #include "model/StationResource.h"
 #include "panels/GoneFolders.h"
@@ -11,24 +12,6 @@
 #include "panels/QVStationMenu.h"
 
 // The station and page menus: their row texts, the ends of their listings and the user's choices.
-
-namespace {
-
-// The station (part 1) or page (part 2) of a record's folder, "stations/3/p2/"; -1 for none.
-int64_t StationsMenuNumberIn(const QString &directory, int part)
-{
-    const QStringList parts = directory.split(u'/', Qt::SkipEmptyParts);
-    if (parts.size() <= part || parts.first() != QLatin1String("stations"))
-        return -1;
-    const QString number = part == 2 ? parts.value(2).mid(1) : parts.value(1);
-    if (part == 2 && !parts.value(2).startsWith(u'p'))
-        return -1;
-    bool ok = false;
-    const int64_t value = number.toLongLong(&ok);
-    return ok ? value : -1;
-}
-
-} // namespace
 
 void StationsEditorPanel::StationMenu_DirectoryUpdated()
 {
@@ -77,7 +60,7 @@ void StationsEditorPanel::StationMenu_UserChanged()
     if (number != -1) {
         const QVResourceListRowDataPtr before = mLastRowData;
         StoreShownBeforeChoice(*mStationMenu,
-                               before && before->res ? StationsMenuNumberIn(before->res->directory, 1) : -1);
+                               before && before->res ? StationFolderNumber(before->res->directory, 1) : -1);
         ShowStation(number);
         FollowChosenRecord(before);
     }
@@ -93,7 +76,7 @@ void StationsEditorPanel::PageMenu_UserChanged()
         return;
     // The station's settings stay shown whatever page is chosen: only a page's own record is left.
     const QVResourceListRowDataPtr before = mLastRowData;
-    const int64_t shownPage = before && before->res ? StationsMenuNumberIn(before->res->directory, 2) : -1;
+    const int64_t shownPage = before && before->res ? StationFolderNumber(before->res->directory, 2) : -1;
     if (shownPage >= 0)
         StoreShownBeforeChoice(*mPageMenu, shownPage);
     ChangeNavigationToPage(number);

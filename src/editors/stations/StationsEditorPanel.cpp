@@ -372,16 +372,57 @@ void StationsEditorPanel::StorePendingEdits()
 
 bool StationsEditorPanel::HasPendingEdits() const
 {
+    return PendingEdits(true);
+}
+
+QStringList StationsEditorPanel::DeclinedRecords() const
+{
+    QStringList names;
+    const auto add = [&](const QVResourceListRowDataPtr &record) {
+        if (HoldsDeclined(record))
+            if (const QString name = TitleInItsFolder(*record->res); !names.contains(name))
+                names << name;
+    };
+    for (int row = 0; row < mNavigationList->ListCount(); ++row)
+        add(mNavigationList->rowData(row));
+    std::for_each(mLeftEdits.begin(), mLeftEdits.end(), add);
+    return names;
+}
+
+bool StationsEditorPanel::HasPendingEditsBesidesDeclined() const
+{
+    return PendingEdits(false);
+}
+
+bool StationsEditorPanel::HoldsDeclined(const QVResourceListRowDataPtr &record) const
+{
+    return RecordRowStates::HoldsDeclined(record) && !IsGone(record->res->Path());
+}
+
+QString StationsEditorPanel::TitleInItsFolder(const Resource &res) const
+{
+    const int64_t station = StationFolderNumber(res.directory, 1);
+    const auto own = std::dynamic_pointer_cast<StationResource>(mStationMenu->GetResourceByID(station));
+    return StationRecordTitle(
+        StationRecord::Of(res, res.resID, station, own ? own->name() : QString(), StationFolderNumber(res.directory, 2)));
+}
+
+bool StationsEditorPanel::PendingEdits(bool declinedToo) const
+{
+    const auto counts = [&](const QVResourceListRowDataPtr &record) { return declinedToo || !HoldsDeclined(record); };
     // A new station is never on the card until saved, shown or not.
-    if (touched() || mNewResource >= 0)
+    if ((touched() && counts(CurrentRowData())) || mNewResource >= 0)
         return true;
     // A record whose store was refused or failed, also one whose row the list has left for another
     // page or station, and one left with its edits in a station or page that has gone.
-    const auto unstored = [](const QVResourceListRowDataPtr &record) {
-        return record && record->res && record->unstored && record->storing == 0;
+    const auto unstored = [&](const QVResourceListRowDataPtr &record) {
+        return record && record->res && record->unstored && record->storing == 0 && counts(record);
     };
-    if (std::any_of(mGoneEdits.begin(), mGoneEdits.end(), unstored) ||
-        std::any_of(mLeftEdits.begin(), mLeftEdits.end(), unstored) || mNavigationList->HoldsUnstoredRecord())
+    bool listed = false;
+    for (int row = 0; row < mNavigationList->ListCount() && !listed; ++row)
+        listed = unstored(mNavigationList->rowData(row));
+    if (listed || std::any_of(mGoneEdits.begin(), mGoneEdits.end(), unstored) ||
+        std::any_of(mLeftEdits.begin(), mLeftEdits.end(), unstored))
         return true;
     for (int row = 0; row < mStationMenu->ListCount(); ++row)
         if (unstored(mStationMenu->rowData(row)))

@@ -167,7 +167,18 @@ public:
     // Also a record left with edits the device has not taken: refused, or of a station or page that
     // has gone, whichever station or page is shown; and a new station not yet saved.
     bool HasPendingEdits() const override;
+    // A record of a station or page that has gone counts as not stored, whatever the user declined.
+    QStringList DeclinedRecords() const override;
+    bool HasPendingEditsBesidesDeclined() const override;
     QStringList StoresUnderWay() const override;
+
+private:
+    // HasPendingEdits; declinedToo false: but for what the user declined to store over what is there.
+    bool PendingEdits(bool declinedToo) const;
+    // The row holds what the user declined to store over what is there, its folder still on the card.
+    bool HoldsDeclined(const QVResourceListRowDataPtr &record) const;
+    // A record as the page names it, of the station and page whose folder holds it, shown or not.
+    QString TitleInItsFolder(const Resource &res) const;
 
 protected:
     void Event_PanelDidBecomeActive() override;
@@ -235,10 +246,11 @@ private:
     // The chosen row's record shown untouched, or touched where the device has not taken it (an edit
     // to apply, RecordRowStates::EditToApply); true for the latter.
     bool ShowEditToApply(const QVResourceListRowDataPtr &record);
-    // The number typed for the row's record was refused in words, or the overwrite declined: nothing
-    // is stored, the number goes back, and the other edits stay to apply (RecordRowStates::KeepDeclined).
-    // refresh: as PageCopyToFields has it.
-    void KeepDeclinedEdits(const QVResourceListRowDataPtr &rowData, bool neverStored, bool refresh) override;
+    // The number typed for the row's record was refused in words, or the overwrite declined (asked):
+    // nothing is stored, the number goes back, and the other edits stay to apply
+    // (RecordRowStates::KeepDeclined). refresh: as PageCopyToFields has it.
+    void KeepDeclinedEdits(const QVResourceListRowDataPtr &rowData, bool neverStored, bool refresh,
+                           bool asked) override;
     void ClearFieldFocus() override;
     QString StationsCategory() const { return QString::number(CurrentStationID()); }
     StationNavigation::Sections NavigationSections() const

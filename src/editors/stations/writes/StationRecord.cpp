@@ -1,5 +1,7 @@
 #include "editors/stations/writes/StationRecord.h"
 
+#include <QStringList>
+
 #include "model/OutputResource.h"
 #include "model/PageResource.h"
 #include "model/PortResource.h"
@@ -32,6 +34,19 @@ StationRecord StationRecord::With(Kind otherKind, int64_t otherNumber) const
     other.kind = otherKind;
     other.number = otherNumber;
     return other;
+}
+
+int64_t StationFolderNumber(const QString &directory, int part)
+{
+    const QStringList parts = directory.split(u'/', Qt::SkipEmptyParts);
+    if (parts.size() <= part || parts.first() != QLatin1String("stations"))
+        return -1;
+    const QString number = part == 2 ? parts.value(2).mid(1) : parts.value(1);
+    if (part == 2 && !parts.value(2).startsWith(u'p'))
+        return -1;
+    bool ok = false;
+    const int64_t value = number.toLongLong(&ok);
+    return ok ? value : -1;
 }
 
 StationRecord::Kind StationKindOf(const Resource &res)

@@ -29,6 +29,8 @@ struct StationRecord {
     bool operator==(const StationRecord &other) const = default;
 };
 
+// The station (part 1) or page (part 2) of a record's folder, "stations/3/p2/"; -1 for none.
+int64_t StationFolderNumber(const QString &directory, int part);
 // The kind of record res is; None for any other.
 StationRecord::Kind StationKindOf(const Resource &res);
 // The kind as its records are named ("Button"); "Record" for none.

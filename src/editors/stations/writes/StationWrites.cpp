@@ -236,7 +236,7 @@ void StationWrites::ApplyStation(const QVResourceListRowDataPtr &rowData, bool n
         const int64_t n = st->newResID;
         if (!stations->RenumberStation(st->resID, n)) {
             platform::Ui::Current().Message(mOver, QStringLiteral("Station %1 already exists.").arg(n));
-            mPage.KeepDeclinedEdits(rowData, false, true);
+            mPage.KeepDeclinedEdits(rowData, false, true, false);
             return;
         }
         Add(FileQueueItem::MoveItem(QStringLiteral("stations/%1/").arg(numberBefore),
@@ -417,7 +417,7 @@ void StationWrites::ApplyNewStation(const QVResourceListRowDataPtr &rowData, boo
         const int64_t n = st->newResID;
         if (!stations->RenumberStation(st->resID, n)) {
             platform::Ui::Current().Message(mOver, QStringLiteral("Station %1 already exists.").arg(n));
-            mPage.KeepDeclinedEdits(rowData, true, true);
+            mPage.KeepDeclinedEdits(rowData, true, true, false);
             return;
         }
         st->resID = n;
@@ -512,7 +512,7 @@ bool StationWrites::ApplyPageNumber(const QVResourceListRowDataPtr &rowData, int
         refusal = QStringLiteral("That page number is invalid. Please use a page number from 1 to 999.");
     if (!refusal.isEmpty()) {
         platform::Ui::Current().Message(mOver, refusal);
-        mPage.KeepDeclinedEdits(rowData, false, true);
+        mPage.KeepDeclinedEdits(rowData, false, true, false);
         return false;
     }
     const QString station = mPage.StationPath();
@@ -571,7 +571,7 @@ void StationWrites::ApplyRecord(const QVResourceListRowDataPtr &applied, bool ne
                                           kind + u' ' + QString::number(res->newResID), category)
                     : ShowWrite::Taken::Replace;
     if (!taken) {
-        mPage.KeepDeclinedEdits(rowData, withoutFile, false);
+        mPage.KeepDeclinedEdits(rowData, withoutFile, false, true);
         list->RefreshRowWithResource(res, false);
         return;
     }

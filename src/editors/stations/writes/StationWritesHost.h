@@ -43,7 +43,8 @@ public:
     // What the page shows once a write has ended, as StationsEditorPanel says.
     virtual void PageCopyToFields(const QVariant &data, bool refresh) = 0;
     virtual void ClearFieldFocus() = 0;
-    virtual void KeepDeclinedEdits(const QVResourceListRowDataPtr &rowData, bool neverStored, bool refresh) = 0;
+    virtual void KeepDeclinedEdits(const QVResourceListRowDataPtr &rowData, bool neverStored, bool refresh,
+                                   bool asked) = 0;
     virtual void FollowStationFolder(const QString &folder) = 0;
     virtual void ChangeNavigationToPage(int64_t number) = 0;
     virtual void DisplayPagesUI(bool show) = 0;

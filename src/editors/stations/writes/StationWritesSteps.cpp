@@ -133,6 +133,7 @@ void StationWrites::Applied(const QVResourceListRowDataPtr &rowData, const Stati
             if (rowData && rowData->res) {
                 rowData->refusedSent = rowData->res->StringValue();
                 rowData->refusedNumber = rowData->res->newResID != -1 ? rowData->res->newResID : rowData->res->resID;
+                rowData->declined = false;
             }
             // A new station's folder or record the list did not show: listed, it gets its row.
             if (wasNew)
@@ -181,6 +182,7 @@ void StationWrites::Applied(const QVResourceListRowDataPtr &rowData, const Stati
         rowData->sentUnanswered.clear();
         rowData->refusedSent.clear();
         rowData->refusedNumber = -1;
+        rowData->declined = false;
         rowData->newRecord = false;
         rowData->withoutFile = false;
         if (rowData->storing == 0)
@@ -327,6 +329,7 @@ void StationWrites::ReadIntoPlace(const QVResourceListRowDataPtr &record)
         // What the row holds now was not sent: it goes only when the user applies it.
         record->refusedSent = res->StringValue();
         record->refusedNumber = res->newResID != -1 ? res->newResID : res->resID;
+        record->declined = false;
         list->RefreshRowWithResource(res, false);
         if (mPage.Shows(res)) {
             mPage.PageCopyToFields(QVariant::fromValue(res), true);

@@ -1,0 +1,349 @@
+// Every page that stores a settings file it read, on a controller's card and in a project folder,
+// while another client or the card the device restarted on writes the same file: Apply, or leaving
+// the page, stores what the other client wrote with the user's changes laid over it, and so does a
+// page whose file is read again under edits (the device back, its change counter moved). The file
+// stored is read by the real libconfig and compared, value by value, with the file written by hand.
+#include <QDateTime>
+#include <QFile>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+#include <tuple>
+
+#include "DMXPageTesting.h"
+#include "EditorWindowTesting.h"
+#include "LibconfigOracle.h"
+#include "ScriptedUi.h"
+#include "SettingsPagesTesting.h"
+#include "ShowOnFakeDevice.h"
+#include "UiTesting.h"
+#include "WaitUntil.h"
+#include "controls/SuperListBox.h"
+#include "controls/SuperPushButton.h"
+#include "controls/SuperTextArea.h"
+#include "controls/SuperTextField.h"
+#include "device/OfflineProject.h"
+#include "editors/dmx/DMXEditorPanel.h"
+#include "editors/dmx/DMXPortsEditorPanel.h"
+#include "editors/settings/AudioEditorPanel.h"
+#include "editors/settings/GeneralEditorPanel.h"
+#include "editors/settings/LCDDisplayEditorPanel.h"
+#include "editors/settings/LocationEditorPanel.h"
+#include "editors/settings/ModelEditorPanel.h"
+#include "editors/variables/DescriptionEditorPanel.h"
+#include "editors/variables/VariablesEditorPanel.h"
+#include "panels/QVConfigEditorPanel.h"
+
+namespace settings_over_the_card {
+namespace {
+
+using EditorWindowTesting::CurrentPage;
+
+// The show's settings as it opens, and as the other client (or the other card) leaves them: the
+// volume and the notes changed, a group added.
+const QByteArray kShowConfig = "name = \"Demo\";\n"
+                               "description = \"Seeded\";\n"
+                               "preferredModel = 160;\n"
+                               "audio = { volume = 80; };\n"
+                               "lcd = { backlight = 255; };\n"
+                               "astro = { latitude = 40.5; longitude = -73.25; offset = 2; };\n"
+                               "dmx = { universeCount = 2; channelCount = 1024;\n"
+                               "        universes = ( { channels = 512; }, { channels = 512; } );\n"
+                               "        ports = ( { direction = 2; universe = 1; }, { direction = 1; universe = 2; },\n"
+                               "                  { direction = 0; universe = 1; }, { direction = 0; universe = 1; } ); };\n";
+
+QByteArray TheirShowConfig(const QByteArray &volume = "50", const QByteArray &description = "Written by the other client",
+                           const QByteArray &rest = {})
+{
+    QByteArray text = kShowConfig;
+    text.replace("volume = 80", "volume = " + volume);
+    text.replace("\"Seeded\"", '"' + description + '"');
+    return text + "web2 = { kept = 1; };\n" + rest;
+}
+
+const QByteArray kVariables = "variables = ( { name = \"A1\"; value = \"1\"; } );\n";
+const QByteArray kTheirVariables =
+    "variables = ( { name = \"A1\"; value = \"1\"; }, { name = \"OtherVar\"; value = \"o\"; } );\n";
+
+enum class Where { Controller, Project };
+enum class Way {
+    // Another client writes the file while the page is shown; the user edits and applies.
+    Apply,
+    // The same, and the user leaves the page for another.
+    Leave,
+    // The user edits; the device stops answering and comes back on a card that holds another file.
+    NewCard,
+    // The user edits; another client writes the file and the device's change counter moves.
+    CounterRise,
+};
+
+class SettingsOverTheCardTest;
+
+struct SettingsPage {
+    const char *name;
+    const char *item;
+    const char *section;
+    QString file;
+    QByteArray theirs;
+    // theirs with the user's change, written by hand.
+    QByteArray expected;
+    // The user's change, made on the page shown as the user makes it.
+    std::function<void(SettingsOverTheCardTest &)> edit;
+    // The device's change counter the page follows; -1 for none.
+    int counter = -1;
+};
+
+void PrintTo(const SettingsPage &page, std::ostream *out)
+{
+    *out << page.name;
+}
+
+using Case = std::tuple<SettingsPage, Where, Way>;
+
+class SettingsOverTheCardTest : public testing::TestWithParam<Case>, protected ShowOnFakeDevice {
+public:
+    const SettingsPage &Page() const { return std::get<0>(GetParam()); }
+    bool OnController() const { return std::get<1>(GetParam()) == Where::Controller; }
+    Way TheWay() const { return std::get<2>(GetParam()); }
+
+    QVEditorPanel *Shown() const { return CurrentPage(window); }
+    template <class Panel> Panel *Shown() const { return qobject_cast<Panel *>(CurrentPage(window)); }
+    QVConfigEditorPanel *ShownConfigPage() const { return Shown<QVConfigEditorPanel>(); }
+
+protected:
+    void SetUp() override
+    {
+        ScriptedUi::Instance().Reset();
+        if (OnController()) {
+            StartCard();
+            Write("show.cfg", kShowConfig);
+            Write("variables.cfg", kVariables);
+            StartDevice();
+            fake.Script("/set.cgi", QByteArray("OK"));
+            ScriptCounters(1);
+            window = EditorWindowTesting::OpenWindow(device, "shows/Demo/");
+        } else {
+            project.Write("show.cfg", kShowConfig);
+            project.Write("variables.cfg", kVariables);
+            window = EditorWindowTesting::OpenWindow(project.device, project.ShowPath());
+        }
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(waitUntil([&] { return EditorWindowTesting::Item(window, Page().item, Page().section) && Quiet(); },
+                              15000));
+    }
+    void TearDown() override
+    {
+        if (status)
+            status->Release();
+        CloseShow();
+    }
+
+    void Write(const QString &file, const QByteArray &bytes)
+    {
+        OtherClientWrite(OnController(), project, file, bytes);
+        QFile written(OtherClientPath(OnController(), project, file));
+        ASSERT_TRUE(written.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(written.setFileTime(QDateTime::currentDateTime().addSecs(++mTimeStep * 10),
+                                        QFileDevice::FileModificationTime));
+    }
+    QByteArray Read(const QString &file) const
+    {
+        QFile read(OtherClientPath(OnController(), project, file));
+        return read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray("<missing>");
+    }
+    int Reads(const QString &file, qsizetype from) const
+    {
+        int count = 0;
+        for (qsizetype i = from; i < fake.requests.size(); ++i)
+            count += fake.requests[i].method == "GET" && fake.requests[i].target == "/sdcard/shows/Demo/" + file.toUtf8();
+        return count;
+    }
+    bool Quiet() const
+    {
+        if (!OnController())
+            return OfflineProject::PendingRepliesOfAll() == 0;
+        return DeviceQuiet();
+    }
+    [[nodiscard]] bool ShowPage()
+    {
+        if (!window->SelectItemByName(Page().item, Page().section))
+            return false;
+        return waitUntil([&] { return ShownConfigPage() && ShownConfigPage()->config && Quiet(); }, 15000);
+    }
+    void Apply()
+    {
+        auto *apply = Shown()->findChild<SuperPushButton *>(QStringLiteral("ApplyButton"));
+        ASSERT_TRUE(apply);
+        ASSERT_TRUE(apply->isEnabled());
+        QTest::mouseClick(apply, Qt::LeftButton);
+    }
+    static QByteArray Values(const QByteArray &text) { return LibconfigOracle::ReadWithLibconfig(text); }
+
+    EditorWindowTesting::Project project;
+    EditorWindow *window = nullptr;
+    std::unique_ptr<FakeDevice::Held> status;
+    int mTimeStep = 0;
+};
+
+void TypeInto(SuperTextField *field, const char *text)
+{
+    ASSERT_TRUE(field);
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Tab);
+}
+
+const SettingsPage kPages[] = {
+    {"LCDDisplay", "LCD Display", "SETTINGS", "show.cfg", TheirShowConfig(),
+     TheirShowConfig().replace("backlight = 255", "backlight = 102"),
+     [](SettingsOverTheCardTest &t) {
+         auto *lcd = t.Shown<LCDDisplayEditorPanel>();
+         ASSERT_TRUE(lcd);
+         TypeInto(lcd->BrightnessField, "40");
+     }},
+    // The position goes whole: the other coordinate as shown, the offset gone.
+    {"Location", "Location", "SETTINGS", "show.cfg", TheirShowConfig(),
+     TheirShowConfig().replace("latitude = 40.5; longitude = -73.25; offset = 2;", "latitude = 12.5; longitude = -73.25;"),
+     [](SettingsOverTheCardTest &t) {
+         auto *location = t.Shown<LocationEditorPanel>();
+         ASSERT_TRUE(location);
+         TypeInto(location->DecLatField, "12.5");
+     }},
+    // A key both changed takes the user's value.
+    {"Notes", "Notes", "SETTINGS", "show.cfg", TheirShowConfig(), TheirShowConfig("50", "Mine"),
+     [](SettingsOverTheCardTest &t) {
+         auto *notes = t.Shown<DescriptionEditorPanel>();
+         ASSERT_TRUE(notes);
+         notes->DescriptionField->setFocus();
+         notes->DescriptionField->selectAll();
+         notes->DescriptionField->insertPlainText(QStringLiteral("Mine"));
+     }},
+    {"Hardware", "Hardware", "SETTINGS", "show.cfg", TheirShowConfig(),
+     TheirShowConfig().replace("preferredModel = 160", "preferredModel = 176"),
+     [](SettingsOverTheCardTest &t) {
+         auto *hardware = t.Shown<ModelEditorPanel>();
+         ASSERT_TRUE(hardware);
+         SettingsPagesTesting::ClickListRow(hardware->ModelList, 1, 200);
+     }},
+    {"GeneralAudio", "General", "SETTINGS", "show.cfg", TheirShowConfig(), TheirShowConfig("65"),
+     [](SettingsOverTheCardTest &t) {
+         auto *general = t.Shown<GeneralEditorPanel>();
+         ASSERT_TRUE(general);
+         SettingsPagesTesting::ClickListRow(general->SettingListBox, 0);
+         auto *audio = qobject_cast<AudioEditorPanel *>(general->mPanel.data());
+         ASSERT_TRUE(audio);
+         TypeInto(audio->VolumeField, "65");
+     }},
+    {"DMXPorts", "DMX", "SETTINGS", "show.cfg", TheirShowConfig(),
+     TheirShowConfig().replace("{ direction = 1; universe = 2; }", "{ direction = 2; universe = 2; }"),
+     [](SettingsOverTheCardTest &t) {
+         auto *dmx = t.Shown<DMXEditorPanel>();
+         ASSERT_TRUE(dmx);
+         SettingsPagesTesting::ClickListRow(dmx->UniverseListBox, 3);
+         auto *ports = qobject_cast<DMXPortsEditorPanel *>(dmx->ScrollView->CurrentPanel());
+         ASSERT_TRUE(ports);
+         DMXPageTesting::ChooseRow(ports->PortDirection[1], 2);
+         ASSERT_TRUE(dmx->touched());
+     }},
+    // Variables are records by name: the user's new one joins the other client's.
+    {"Variables", "Variables", "RESOURCES", "variables.cfg", kTheirVariables,
+     "variables = ( { name = \"A1\"; value = \"1\"; }, { name = \"OtherVar\"; value = \"o\"; },"
+     " { name = \"MyVar\"; value = \"m\"; } );\n",
+     [](SettingsOverTheCardTest &t) {
+         auto *variables = t.Shown<VariablesEditorPanel>();
+         ASSERT_TRUE(variables);
+         QTest::mouseClick(variables->NewButton, Qt::LeftButton, {}, QPoint(8, 8));
+         ASSERT_TRUE(variables->List->ActiveCell());
+         QTest::keyClicks(variables->List->ActiveCell(), "MyVar");
+         QTest::keyClick(variables->List->ActiveCell(), Qt::Key_Enter);
+         const int row = variables->RowForVariable(QStringLiteral("MyVar"));
+         ASSERT_GE(row, 0);
+         variables->ListboxEditCell(row, VariablesEditorPanel::kDefaultColumn, false);
+         ASSERT_TRUE(variables->List->ActiveCell());
+         QTest::keyClicks(variables->List->ActiveCell(), "m");
+         QTest::keyClick(variables->List->ActiveCell(), Qt::Key_Enter);
+         ASSERT_TRUE(variables->touched());
+     },
+     VariablesEditorPanel::kVariableSeedIndex},
+};
+
+TEST_P(SettingsOverTheCardTest, TheStoredFileHoldsWhatTheOtherClientWroteAndTheUsersChanges)
+{
+    const SettingsPage &page = Page();
+    ASSERT_TRUE(ShowPage());
+    const qsizetype mark = fake.requests.size();
+    switch (TheWay()) {
+    case Way::Apply:
+    case Way::Leave:
+        ASSERT_NO_FATAL_FAILURE(Write(page.file, page.theirs));
+        ASSERT_NO_FATAL_FAILURE(page.edit(*this));
+        break;
+    case Way::NewCard:
+        ASSERT_NO_FATAL_FAILURE(page.edit(*this));
+        ASSERT_TRUE(StopAnswering(status));
+        ASSERT_NO_FATAL_FAILURE(Write(page.file, page.theirs));
+        status->Release();
+        break;
+    case Way::CounterRise:
+        ASSERT_NO_FATAL_FAILURE(page.edit(*this));
+        ASSERT_NO_FATAL_FAILURE(Write(page.file, page.theirs));
+        ScriptCounters(2);
+        break;
+    }
+    if (TheWay() == Way::NewCard || TheWay() == Way::CounterRise) {
+        // Read again, the edit laid over what the card holds, shown at once and still to apply.
+        ASSERT_TRUE(waitUntil([&] { return Reads(page.file, mark) >= 1 && Quiet(); }, 15000));
+        QVConfigEditorPanel *shown = ShownConfigPage();
+        ASSERT_TRUE(shown && shown->config);
+        ASSERT_TRUE(waitUntil([&] { return Values(shown->config->StringValue(0)) == Values(page.expected); }))
+            << shown->config->StringValue(0).toStdString();
+        EXPECT_TRUE(shown->touched());
+        EXPECT_EQ(Values(Read(page.file)), Values(page.theirs)) << "nothing is stored before Apply";
+    }
+    if (TheWay() == Way::Leave)
+        ASSERT_TRUE(window->SelectItemByName("Macros", "RESOURCES"));
+    else
+        ASSERT_NO_FATAL_FAILURE(Apply());
+    ASSERT_TRUE(waitUntil([&] { return Values(Read(page.file)) == Values(page.expected) && Quiet(); }, 15000))
+        << Read(page.file).toStdString();
+    EXPECT_TRUE(ScriptedUi::Instance().messages.isEmpty()) << ScriptedUi::Instance().LastMessage().toStdString();
+    if (TheWay() != Way::Leave) {
+        // What is stored is shown, and nothing is left to apply.
+        QVConfigEditorPanel *shown = ShownConfigPage();
+        ASSERT_TRUE(shown && shown->config);
+        EXPECT_EQ(Values(shown->config->StringValue(0)), Values(page.expected));
+        EXPECT_FALSE(shown->touched());
+    }
+}
+
+std::vector<Case> Cases()
+{
+    std::vector<Case> cases;
+    for (const SettingsPage &page : kPages)
+        for (Where where : {Where::Controller, Where::Project})
+            for (Way way : {Way::Apply, Way::Leave, Way::NewCard, Way::CounterRise}) {
+                // A project has no device to come back, nor change counters; a page follows only its own.
+                if (where == Where::Project && (way == Way::NewCard || way == Way::CounterRise))
+                    continue;
+                if (way == Way::CounterRise && page.counter < 0)
+                    continue;
+                cases.emplace_back(page, where, way);
+            }
+    return cases;
+}
+
+std::string CaseName(const testing::TestParamInfo<Case> &info)
+{
+    static const char *const ways[] = {"Apply", "Leave", "NewCard", "CounterRise"};
+    return std::string(std::get<0>(info.param).name) +
+           (std::get<1>(info.param) == Where::Controller ? "OnAController" : "InAProject") +
+           ways[int(std::get<2>(info.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, SettingsOverTheCardTest, testing::ValuesIn(Cases()), CaseName);
+
+} // namespace
+} // namespace settings_over_the_card
