@@ -198,13 +198,28 @@ void Walk(const QString &path, const Value &base, const Value &mine, Config &fre
         Take(fresh, path, mineRoot);
 }
 
-// Every key of tree that pattern names, from the node at prefix on, into paths (by their folded text).
-void Expand(const Config &tree, const Pattern &pattern, qsizetype at, const QString &prefix,
-            QMap<QString, QString> &paths)
+// The keys of a unit, each once by its folded text, in the order the unit names them: a key new to
+// the file goes after the others in that order.
+struct Paths {
+    QStringList order;
+    QMap<QString, QString> byFolded;
+
+    void Add(const QString &path)
+    {
+        const QString folded = path.toLower();
+        if (byFolded.contains(folded))
+            return;
+        byFolded.insert(folded, path);
+        order.append(path);
+    }
+};
+
+// Every key of tree that pattern names, from the node at prefix on, into paths.
+void Expand(const Config &tree, const Pattern &pattern, qsizetype at, const QString &prefix, Paths &paths)
 {
     if (at == pattern.size()) {
         if (!At(tree, prefix).IsNothing())
-            paths.insert(prefix.toLower(), prefix);
+            paths.Add(prefix);
         return;
     }
     if (pattern[at] != QLatin1String("*")) {
@@ -219,16 +234,16 @@ void Expand(const Config &tree, const Pattern &pattern, qsizetype at, const QStr
 void LayUnits(Config &fresh, const Config &base, const Config &mine, const QList<Unit> &units)
 {
     for (const Unit &unit : units) {
-        QMap<QString, QString> paths;
+        Paths paths;
         for (const Pattern &pattern : unit)
             for (const Config *tree : {&base, &mine, static_cast<const Config *>(&fresh)})
                 Expand(*tree, pattern, 0, QString(), paths);
         bool changed = false;
-        for (const QString &path : paths)
+        for (const QString &path : paths.order)
             changed = changed || !Same(At(base, path), At(mine, path));
         if (!changed)
             continue;
-        for (const QString &path : paths)
+        for (const QString &path : paths.order)
             Take(fresh, path, mine);
     }
 }
