@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
 #include <QMap>
 #include <QTest>
 #include <algorithm>
@@ -27,10 +30,12 @@
 #include "TestShow.h"
 #include "UserChoices.h"
 #include "controls/SuperPopupMenu.h"
+#include "core/FileExtensions.h"
 #include "controls/SuperPushButton.h"
 #include "controls/SuperTextField.h"
 #include "editors/stations/forms/PagePropertiesPanel.h"
 #include "editors/stations/forms/StationPropertiesPanel.h"
+#include "editors/stations/layout/LayoutEditorPanel.h"
 
 namespace station_settings_over_the_card {
 namespace {
@@ -407,6 +412,110 @@ INSTANTIATE_TEST_SUITE_P(Transports, StationFilesOverTheCardTest, testing::Value
                          [](const testing::TestParamInfo<Where> &info) {
                              return std::string(info.param == Where::Controller ? "Controller" : "Project");
                          });
+
+// ---------------------------------------------------------------- a layout another client changed
+
+// A page's layout has no keys to lay over: before it is stored its file is read, and one another
+// client changed since the page editor opened it is replaced only once the user agrees.
+enum class LayoutWay { Unchanged, Cancel, Replace };
+
+class StationLayoutOverTheCardTest : public StationsPageTest,
+                                     public testing::WithParamInterface<std::tuple<Where, LayoutWay>> {
+protected:
+    // The page editor's own files, from the source tree.
+    void SetUp() override
+    {
+        StationsPageTest::SetUp();
+        mResources = FileExtensions::GetResourcesFolder();
+        FileExtensions::SetResourcesFolder(qEnvironmentVariable("BREVANT_SOURCE_DIR") + "/resources");
+    }
+    void TearDown() override
+    {
+        StationsPageTest::TearDown();
+        FileExtensions::SetResourcesFolder(mResources);
+    }
+    bool OnController() const { return std::get<0>(GetParam()) == Where::Controller; }
+    LayoutWay TheWay() const { return std::get<1>(GetParam()); }
+
+    QString mResources;
+};
+
+TEST_P(StationLayoutOverTheCardTest, ALayoutAnotherClientChangedIsReplacedOnlyOnceTheUserAgrees)
+{
+    ASSERT_TRUE(OnController() ? OpenOnDevice() : Open());
+    ASSERT_TRUE(Choose(1));
+    const QString file = "stations/1/html/0.layout";
+    const QByteArray opened = ShowFile(OnController(), file);
+    Click(Row("Layout"));
+    QPointer<LayoutEditorPanel> layout = page->layoutPanel();
+    ASSERT_TRUE(layout);
+    // The page editor has the page's layout from the card.
+    ASSERT_TRUE(waitUntil([&] { return layout->OpenedLayout(0).has_value() && Quiet(); }, 60000));
+    EXPECT_EQ(layout->OpenedLayout(0)->bytes, opened);
+    const QByteArray theirs = "{ \"background\":\"#abc\", \"controls\":[] }\n";
+    if (TheWay() != LayoutWay::Unchanged)
+        OtherClientWrite(OnController(), project, file, theirs);
+    layout->WebsocketDataReceivedHandler(R"({"command":"touched"})");
+    ASSERT_TRUE(page->touched());
+    ScriptedUi &ui = ScriptedUi::Instance();
+    ui.messageAnswers.enqueue(TheWay() == LayoutWay::Cancel ? platform::MessageAnswer::Cancel
+                                                            : platform::MessageAnswer::Action);
+
+    // The page editor's answer to a save: the layout it holds.
+    const QByteArray edited = "{ \"background\":\"#123\", \"controls\":[] }\n";
+    const qsizetype mark = fake.requests.size();
+    layout->WebsocketDataReceivedHandler(
+        QString::fromUtf8(QJsonDocument(QJsonObject{{"command", "save_layout"}, {"data", QString::fromUtf8(edited)}})
+                              .toJson(QJsonDocument::Compact)));
+    switch (TheWay()) {
+    case LayoutWay::Unchanged:
+        ASSERT_TRUE(waitUntil([&] { return ShowFile(OnController(), file) == edited && !page->touched() && Quiet(); }));
+        EXPECT_EQ(ui.CountOf("message"), 0) << ui.LastMessage().toStdString();
+        ui.messageAnswers.clear();
+        break;
+    case LayoutWay::Cancel:
+        ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1 && Quiet(); })) << ui.LastMessage().toStdString();
+        EXPECT_EQ(ShowFile(OnController(), file), theirs) << "nothing is stored";
+        EXPECT_TRUE(page->touched()) << "the layout stays, to save";
+        EXPECT_TRUE(page->ApplyButton()->isEnabled());
+        EXPECT_EQ(page->layoutPanel(), layout.data());
+        break;
+    case LayoutWay::Replace:
+        ASSERT_TRUE(waitUntil([&] { return ShowFile(OnController(), file) == edited && !page->touched() && Quiet(); }))
+            << ShowFile(OnController(), file).toStdString();
+        EXPECT_EQ(ui.CountOf("message"), 1) << ui.LastMessage().toStdString();
+        break;
+    }
+    if (TheWay() != LayoutWay::Unchanged) {
+        EXPECT_EQ(ui.LastMessage(), "The layout of page 1.0 was changed on the card since it was opened.");
+        EXPECT_EQ(ui.messages.last().explanation,
+                  "Do you want to replace it with the one shown? This operation cannot be undone.");
+    }
+    if (OnController()) {
+        // Read once before anything is stored; stored once, or not at all.
+        int reads = 0;
+        int stores = 0;
+        for (qsizetype i = mark; i < fake.requests.size(); ++i) {
+            const bool layoutFile = fake.requests[i].target == "/sdcard/shows/Demo/" + file.toUtf8();
+            reads += layoutFile && fake.requests[i].method == "GET" && stores == 0;
+            stores += layoutFile && fake.requests[i].method == "PUT";
+        }
+        EXPECT_EQ(reads, TheWay() == LayoutWay::Replace ? 2 : 1);
+        EXPECT_EQ(stores, TheWay() == LayoutWay::Cancel ? 0 : 1);
+    }
+}
+
+std::string LayoutCaseName(const testing::TestParamInfo<std::tuple<Where, LayoutWay>> &info)
+{
+    static const char *const ways[] = {"Unchanged", "Cancel", "Replace"};
+    return std::string(std::get<0>(info.param) == Where::Controller ? "Controller" : "Project") +
+           ways[int(std::get<1>(info.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, StationLayoutOverTheCardTest,
+                         testing::Combine(testing::Values(Where::Controller, Where::Project),
+                                          testing::Values(LayoutWay::Unchanged, LayoutWay::Cancel, LayoutWay::Replace)),
+                         LayoutCaseName);
 
 // ---------------------------------------------------------------- a device back on another card
 
