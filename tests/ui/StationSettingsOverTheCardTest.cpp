@@ -375,36 +375,39 @@ TEST_P(StationFilesOverTheCardTest, ANameTypedOverAnotherClientsWebAccessAndCoun
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
 }
 
-TEST_P(StationFilesOverTheCardTest, FewerButtonsOverACardWithFewerStillRemoveOnlyTheButtonsThere)
+TEST_P(StationFilesOverTheCardTest, MoreButtonsOverACardWithFewerGiveTheStationEveryButtonItHasNow)
 {
-    ASSERT_TRUE(OnController() ? OpenOnDevice() : Open());
+    // Station 1 as read: four buttons.
+    const QByteArray asRead = "name = \"Lobby\";\nstyle = \"Marlowen\";\ndriverID = 1;\nstation = 1;\nbuttons = 4;\n";
+    ASSERT_TRUE(OpenWithFile(OnController(), "stations/1/station.cfg", asRead));
+    for (const char *gone : {"5.button", "6.button", "7.button", "8.button"})
+        ASSERT_NO_FATAL_FAILURE(Remove(QStringLiteral("stations/1/") + gone));
     ASSERT_TRUE(Choose(1));
-    // The other client took buttons 7 and 8 away.
-    const QByteArray theirs = "name = \"Lobby\";\nstyle = \"Marlowen\";\ndriverID = 1;\nstation = 1;\nbuttons = 6;\n";
-    Write("stations/1/station.cfg", theirs);
-    Remove("stations/1/7.button");
-    Remove("stations/1/8.button");
+    ASSERT_EQ(page->stationPanel()->ButtonsMenu->itemIndex(), 4);
+    // The other client took buttons 3 and 4 away.
+    const QByteArray button = ShowFile(OnController(), "stations/1/1.button");
+    Write("stations/1/station.cfg", QByteArray(asRead).replace("buttons = 4", "buttons = 2"));
+    Remove("stations/1/3.button");
+    Remove("stations/1/4.button");
     const QMap<QString, QByteArray> before = Files();
 
-    // The user, who saw eight, keeps four.
-    DMXPageTesting::ChooseRow(page->stationPanel()->ButtonsMenu, 4);
+    // The user, who saw four, wants eight.
+    DMXPageTesting::ChooseRow(page->stationPanel()->ButtonsMenu, 8);
     ASSERT_TRUE(page->touched());
-    ScriptedUi &ui = ScriptedUi::Instance();
-    ui.messageAnswers.enqueue(platform::MessageAnswer::Action);
     ApplyAndWait();
-    EXPECT_EQ(ui.CountOf("message"), 1) << ui.LastMessage().toStdString();
-    EXPECT_EQ(ui.LastMessage(), "Are you sure you want to change station properties? Doing so will remove 4 buttons.");
 
     QMap<QString, QByteArray> after = Files();
     EXPECT_EQ(Settings(after.take("station.cfg")),
-              Settings(QByteArray(theirs).replace("buttons = 6", "buttons = 4") +
+              Settings(QByteArray(asRead).replace("buttons = 4", "buttons = 8") +
                        "viewportWidth = 228;\nviewportHeight = 356;\nviewportScaleMode = 2;\n"));
+    // Every button from the third on made new, blank; the ones there kept.
     QMap<QString, QByteArray> expected = before;
     expected.remove("station.cfg");
-    expected.remove("5.button");
-    expected.remove("6.button");
-    expected["html/0.layout"] = MarlowenLayout(4, 0);
+    for (int n = 3; n <= 8; ++n)
+        expected.insert(QStringLiteral("%1.button").arg(n), button);
+    expected["html/0.layout"] = MarlowenLayout(8, 0);
     EXPECT_EQ(after, expected);
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
     EXPECT_FALSE(page->touched());
 }
 
@@ -487,6 +490,7 @@ TEST_P(StationLayoutOverTheCardTest, ALayoutAnotherClientChangedIsReplacedOnlyOn
         break;
     }
     if (TheWay() != LayoutWay::Unchanged) {
+        ASSERT_FALSE(ui.messages.isEmpty());
         EXPECT_EQ(ui.LastMessage(), "The layout of page 1.0 was changed on the card since it was opened.");
         EXPECT_EQ(ui.messages.last().explanation,
                   "Do you want to replace it with the one shown? This operation cannot be undone.");
