@@ -222,7 +222,7 @@ void StationWrites::ApplyStation(const QVResourceListRowDataPtr &rowData, bool n
     if (st->newResID >= 0 && st->newResID != st->resID) {
         const int64_t n = st->newResID;
         if (!stations->RenumberStation(st->resID, n)) {
-            platform::Ui::Current().Message(mOver, QStringLiteral("Station %1 already exists.").arg(n));
+            platform::Ui::Current().Message(mOver, StationNumberTaken(StationRecord::Kind::Station, n));
             mPage.KeepDeclinedEdits(rowData, false, true, false);
             return;
         }
@@ -337,7 +337,7 @@ void StationWrites::ApplyNewStation(const QVResourceListRowDataPtr &rowData, boo
         // A number another station has would write into that station's folder.
         const int64_t n = st->newResID;
         if (!stations->RenumberStation(st->resID, n)) {
-            platform::Ui::Current().Message(mOver, QStringLiteral("Station %1 already exists.").arg(n));
+            platform::Ui::Current().Message(mOver, StationNumberTaken(StationRecord::Kind::Station, n));
             mPage.KeepDeclinedEdits(rowData, true, true, false);
             return;
         }
@@ -428,7 +428,8 @@ bool StationWrites::ApplyPageNumber(const QVResourceListRowDataPtr &rowData, int
     const int64_t n = pg->newResID;
     QString refusal;
     if (pages->RowWithID(n) != -1)
-        refusal = QStringLiteral("Page %1 already exists. Please choose a different page number from 1 to 999.").arg(n);
+        refusal = StationNumberTaken(StationRecord::Kind::Page, n) +
+                  QStringLiteral(" Please choose a different page number from 1 to 999.");
     else if (n < 1 || n > 999)
         refusal = QStringLiteral("That page number is invalid. Please use a page number from 1 to 999.");
     if (!refusal.isEmpty()) {
