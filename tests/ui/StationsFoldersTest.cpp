@@ -1,5 +1,6 @@
-// The Stations page beside another client that makes, changes and moves its stations' folders: the
-// device's trigger counter is acted on at every rise.
+// The Stations page beside another client that makes, changes and moves its stations' folders: a new
+// station or page under a number whose folder another client made is refused in words and nothing
+// is written into that folder; the device's trigger counter is acted on at every rise.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -7,13 +8,20 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <string>
+#include <tuple>
 
 #include "RecordBytes.h"
 #include "ScriptedUi.h"
 #include "StationsPageTesting.h"
 #include "TestShow.h"
+#include "controls/SuperPushButton.h"
+#include "controls/SuperSpriteButton.h"
 #include "controls/SuperTextField.h"
+#include "editors/stations/forms/StationPropertiesPanel.h"
 #include "editors/stations/forms/TriggerPropertiesPanel.h"
+#include "model/LibConfig.h"
+#include "model/PageResource.h"
+#include "model/StationResource.h"
 #include "model/TriggerResource.h"
 
 namespace stations_folders {
@@ -27,6 +35,12 @@ QByteArray ButtonBytes(const QByteArray &name)
         colours += Bytes({0x00, 0x00, 0x00, 0xFF});
     return Bytes({'T', '2', 0xFF, 0x00, 0x00, 0x00, 0x00, 0x80}) + Zeros(8) + colours + Zeros(14) + Bytes({1, 0}) +
            name + Zeros(1 + 1 + 7);
+}
+
+// A page named as given, without a pin or rules, spelt out by hand.
+QByteArray PageBytes(const QByteArray &name)
+{
+    return "G1" + Zeros(30) + name + Zeros(1);
 }
 
 class StationsFoldersTest : public StationsPageTest {
@@ -109,6 +123,112 @@ protected:
 
     uint8_t mSeed = 0;
 };
+
+// ---------------------------------------------------------------- a folder made under the number
+
+// A station "Theirs", as another client stores one.
+QByteArray TheirStation(int64_t number)
+{
+    StationResource theirs(number);
+    LibConfig::SetCertain(theirs.name(QStringLiteral("Theirs")), QStringLiteral("name"));
+    LibConfig::SetCertain(theirs.style(QStringLiteral("Marlowen")), QStringLiteral("style"));
+    theirs.driverID(1);
+    theirs.station(number);
+    theirs.buttons(2);
+    return theirs.StringValue();
+}
+
+class StationsFolderTakenTest : public StationsFoldersTest, public testing::WithParamInterface<std::tuple<bool, bool>> {
+protected:
+    bool NewStation() const { return std::get<0>(GetParam()); }
+    bool OnDevice() const { return std::get<1>(GetParam()); }
+};
+
+// "+" chose a number from what the menu listed; another client made a folder under it before the
+// Save (a station's) or the click (a page's). The folder is kept as it was, byte for byte, nothing
+// is made or written in it, the user is told in words, the menu lists that number once, for the
+// card's, and what the user made is still there: the new station with its edits, under a free
+// number, the one taken typed for the user to change; a page "+" makes again under the next free
+// number. Given a free number, it is stored there.
+TEST_P(StationsFolderTakenTest, AFolderAnotherClientMadeUnderTheNumberIsKeptAndRefusesTheNewOne)
+{
+    ScriptedUi &ui = ScriptedUi::Instance();
+    const bool onDevice = OnDevice();
+    ASSERT_TRUE(OpenWith(onDevice));
+    const QString theirs = NewStation() ? "stations/4/" : "stations/3/p2/";
+    if (NewStation()) {
+        QTest::mouseClick(page->StationAddButton(), Qt::LeftButton, {}, QPoint(8, 8));
+        ASSERT_EQ(page->newResource(), 4);
+        ASSERT_TRUE(page->stationPanel());
+        Retype(page->stationPanel()->NameField, "Mine");
+        OtherClientWrite(onDevice, project, theirs + "station.cfg", TheirStation(4));
+        OtherClientWrite(onDevice, project, theirs + "1.button", ButtonBytes("Their Key"));
+    } else {
+        // A page the other client is still making: its record is not there yet.
+        ASSERT_TRUE(ShowPagedStation(1));
+        OtherClientWrite(onDevice, project, theirs + "1.button", ButtonBytes("Their Key"));
+    }
+    const QMap<QString, QByteArray> before = Folder(onDevice, theirs);
+    ASSERT_EQ(before.size(), NewStation() ? 2 : 1);
+
+    if (NewStation())
+        QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+    else
+        QTest::mouseClick(page->PageAddButton(), Qt::LeftButton, {}, QPoint(8, 8));
+    ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") >= 1 && Quiet(); }, 15000)) << ui.LastMessage().toStdString();
+    ASSERT_EQ(ui.CountOf("message"), 1);
+    EXPECT_EQ(Folder(onDevice, theirs), before) << "the other client's folder, byte for byte";
+    if (NewStation()) {
+        EXPECT_EQ(ui.LastMessage(), "Station 4 \"Mine\" could not be stored.");
+        EXPECT_EQ(ui.messages.last().explanation, "Station 4 already exists.");
+        QVStationMenu *menu = page->StationMenu();
+        EXPECT_EQ(MenuRowsNumbered(menu, 4), 1);
+        ASSERT_TRUE(waitUntil([&] { return menu->itemText(menu->RowWithID(4, {}, 0)) == "4: Theirs" && Quiet(); }, 15000))
+            << menu->itemText(menu->RowWithID(4, {}, 0)).toStdString();
+        // The new station, with its edits, waits under a free number.
+        EXPECT_EQ(page->newResource(), 5);
+        EXPECT_EQ(page->CurrentStationID(), 5);
+        EXPECT_EQ(menu->currentText(), "5: Mine");
+        ASSERT_TRUE(page->stationPanel());
+        EXPECT_EQ(page->stationPanel()->NameField->Text(), "Mine");
+        EXPECT_EQ(page->stationPanel()->NumberField->Text(), "4") << "the number taken, typed";
+        EXPECT_TRUE(page->touched());
+        EXPECT_TRUE(page->ApplyButton()->isEnabled());
+        EXPECT_FALSE(QFileInfo::exists(OtherClientPath(onDevice, project, "stations/5")));
+
+        Retype(page->stationPanel()->NumberField, "7");
+        QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return page->newResource() < 0 && Quiet(); }, 15000)) << ui.LastMessage().toStdString();
+        StationResource stored(7);
+        stored.StringValue(ShowFile(onDevice, "stations/7/station.cfg"));
+        EXPECT_EQ(stored.name(), "Mine");
+        EXPECT_EQ(menu->currentText(), "7: Mine");
+        EXPECT_EQ(MenuRowsNumbered(menu, 4), 1);
+        EXPECT_EQ(MenuRowsNumbered(menu, 5), 0);
+    } else {
+        EXPECT_EQ(ui.LastMessage(), "Page 2 of \"Foyer Screen\" could not be stored.");
+        EXPECT_EQ(ui.messages.last().explanation, "Page 2 already exists.");
+        EXPECT_EQ(ShowFile(onDevice, "stations/3/html/2.layout"), "<missing>") << "no layout for the other client's page";
+        QVPageMenu *menu = page->PageMenu();
+        ASSERT_TRUE(waitUntil([&] { return menu->RowWithID(2) >= 0 && Quiet(); }, 15000));
+        EXPECT_EQ(MenuRowsNumbered(menu, 2), 1) << "the other client's page";
+        EXPECT_EQ(page->CurrentPageID(), 1) << "the page shown stays";
+
+        QTest::mouseClick(page->PageAddButton(), Qt::LeftButton, {}, QPoint(8, 8));
+        ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 3 && Quiet(); }, 15000)) << ui.LastMessage().toStdString();
+        EXPECT_EQ(ShowFile(onDevice, "stations/3/p3/0.page"), PageBytes("Untitled"));
+        EXPECT_EQ(ShowFile(onDevice, "stations/3/html/3.layout"), "{ \"background\":\"#69c\", \"controls\":[] }\n");
+        EXPECT_EQ(MenuRowsNumbered(menu, 2), 1);
+    }
+    EXPECT_EQ(Folder(onDevice, theirs), before) << "the other client's folder, byte for byte";
+    EXPECT_EQ(ui.CountOf("message"), 1) << ui.LastMessage().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Stations, StationsFolderTakenTest, testing::Combine(testing::Bool(), testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<bool, bool>> &info) {
+                             return std::string(std::get<0>(info.param) ? "Station" : "Page") +
+                                    (std::get<1>(info.param) ? "_Controller" : "_Offline");
+                         });
 
 // ---------------------------------------------------------------- the trigger counter
 

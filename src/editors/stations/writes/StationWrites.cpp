@@ -372,7 +372,21 @@ void StationWrites::ApplyNewStation(const QVResourceListRowDataPtr &rowData, boo
     StationRecord firstLayout = station.With(StationRecord::Kind::Layout);
     firstLayout.page = paged ? firstPage : -1;
     // Nothing is written past a step that failed: the folder never holds what its record does not say.
-    AddUnlessFailed(FileQueueItem::CreateDirectory(folder, nullptr), station);
+    // A folder there already is another client's station, kept with nothing written into it, unless
+    // an earlier Save of this very station made it.
+    const bool ownFolder = OwnNewFolder(folder, st);
+    AddUnlessFailed(ownFolder ? FileQueueItem::CreateDirectory(folder, nullptr)
+                              : FileQueueItem::CreateNewDirectory(folder, nullptr),
+                    station);
+    if (!ownFolder) {
+        Step([this, folder, station, made = std::weak_ptr<Resource>(st)] {
+            const QList<StationFileQueue::Failure> &failures = mQueue->Failures();
+            // Made, or sent with no answer: the next Save goes on in it.
+            if (failures.isEmpty() || (failures.size() == 1 && failures.first().record == station &&
+                                       failures.first().outcome.unanswered()))
+                mNewFolders.insert(folder, made);
+        });
+    }
     AddUnlessFailed(FileQueueItem::CreateDirectory(folder + QStringLiteral("html/"), nullptr),
                     station.With(StationRecord::Kind::WebFolder));
     // A station another client made under that number meanwhile is kept, and nothing is written into it.
@@ -392,8 +406,8 @@ void StationWrites::ApplyNewStation(const QVResourceListRowDataPtr &rowData, boo
     StepApplied(rowData, station);
     if (paged) {
         Step([this, st] {
-            // The new station's first page is shown once it is stored.
-            if (mPage.CurrentStation() != st)
+            // The new station's first page is shown once it is stored; one not stored has none.
+            if (mPage.CurrentStation() != st || !mQueue->Failures().isEmpty())
                 return;
             mPage.DisplayPagesUI(true);
             QVPageMenu *pages = mPage.PageMenu();
@@ -403,6 +417,12 @@ void StationWrites::ApplyNewStation(const QVResourceListRowDataPtr &rowData, boo
         });
     }
     EndStationApply(newStationAfter, QStringLiteral("Creating new Station\u2026"));
+}
+
+bool StationWrites::OwnNewFolder(const QString &folder, const std::shared_ptr<Resource> &station) const
+{
+    const auto made = mNewFolders.constFind(folder);
+    return made != mNewFolders.cend() && made->lock() == station;
 }
 
 void StationWrites::EndStationApply(bool newStationAfter, const QString &caption)
