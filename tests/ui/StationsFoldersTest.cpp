@@ -1,6 +1,7 @@
 // The Stations page beside another client that makes, changes and moves its stations' folders: a new
 // station or page under a number whose folder another client made is refused in words and nothing
-// is written into that folder; the device's trigger counter is acted on at every rise.
+// is written into that folder; the device's trigger counter is acted on at every rise; a pasted
+// button refused under a number another client wrote asks before it replaces that file once listed.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -17,12 +18,16 @@
 #include "controls/SuperPushButton.h"
 #include "controls/SuperSpriteButton.h"
 #include "controls/SuperTextField.h"
+#include "device/DeviceCodes.h"
+#include "device/DeviceErrorText.h"
 #include "editors/stations/forms/StationPropertiesPanel.h"
 #include "editors/stations/forms/TriggerPropertiesPanel.h"
 #include "model/LibConfig.h"
 #include "model/PageResource.h"
 #include "model/StationResource.h"
 #include "model/TriggerResource.h"
+#include "panels/ResourceBundle.h"
+#include "platform/MenuDispatcher.h"
 
 namespace stations_folders {
 namespace {
@@ -301,6 +306,70 @@ INSTANTIATE_TEST_SUITE_P(Stations, StationsCounterTest, testing::Values(Then::Ch
                          [](const testing::TestParamInfo<Then> &info) {
                              return std::string(info.param == Then::ChangesAButton ? "ChangesAButton" : "MovesTheStations");
                          });
+
+// ---------------------------------------------------------------- a paste refused, applied again
+
+// Button 1 is copied and pasted as a new button; "Paste as New" takes 2, which another client has
+// just given a file the list did not show: refused, told once, and listed. Applied again, the list
+// now showing the other client's button 2, Apply asks before it replaces that file: Cancel sends
+// nothing and leaves the paste to apply; Overwrite stores it over the other client's file.
+TEST_F(StationsFoldersTest, APasteRefusedUnderANumberAnotherClientWroteAsksBeforeItReplacesItOnceListed)
+{
+    using Answer = platform::MessageAnswer;
+    ScriptedUi &ui = ScriptedUi::Instance();
+    ASSERT_TRUE(OpenWith(true));
+    ASSERT_TRUE(ShowPagedStation(1));
+    auto pasted = std::make_shared<TriggerResource>(1);
+    pasted->resType = 0;
+    pasted->name = "Pasted";
+    ResourceBundle bundle;
+    bundle.AddResource(pasted, pasted->resID, pasted->resType);
+    bundle.CopyToClipboard();
+    server.WriteFile("shows/Demo/stations/3/p1/2.button", ButtonBytes("Theirs"));
+
+    ui.messageAnswers.enqueue(Answer::Alternate);
+    page->NavigationList()->setFocus();
+    ASSERT_TRUE(platform::MenuDispatcher::Dispatch("EditPaste", window));
+    ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") >= 2 && Row(page->buttonsSection(), 2) >= 0 && Quiet(); }, 15000))
+        << ui.LastMessage().toStdString();
+    ASSERT_EQ(ui.CountOf("message"), 2);
+    EXPECT_EQ(ui.messages[0].message, "Button 1 already exists.");
+    EXPECT_EQ(ui.messages[1].message, "Button 2 of page 1 of \"Foyer Screen\" could not be stored.");
+    EXPECT_EQ(ui.messages[1].explanation, DeviceErrorText(DeviceCodes::NumberTaken));
+    QVResourceListBox *list = page->NavigationList();
+    const int theirs = list->OtherRowWithID(2, page->CurrentRowData(), "3");
+    ASSERT_GE(theirs, 0) << "the list shows the other client's button 2";
+    EXPECT_EQ(list->Cell(theirs, 0), "0002/-1: Theirs");
+    ASSERT_TRUE(page->triggerPanel());
+    ASSERT_EQ(page->triggerPanel()->NameField->Text(), "Pasted");
+    ASSERT_TRUE(page->touched());
+    ASSERT_TRUE(page->ApplyButton()->isEnabled());
+
+    const QString question = "Are you sure you want to save Button 2 which will overwrite the existing Button 2?";
+    ui.messageAnswers.enqueue(Answer::Cancel);
+    qsizetype mark = fake.requests.size();
+    QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+    ASSERT_EQ(ui.CountOf("message"), 3);
+    EXPECT_EQ(ui.LastMessage(), question);
+    EXPECT_EQ(ui.messages.last().actionText, "Overwrite");
+    ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
+    EXPECT_EQ(AskedSince(mark), QStringList()) << "nothing sent";
+    EXPECT_EQ(ShowFile(true, "stations/3/p1/2.button"), ButtonBytes("Theirs"));
+    ASSERT_TRUE(page->triggerPanel());
+    EXPECT_EQ(page->triggerPanel()->NameField->Text(), "Pasted");
+    EXPECT_TRUE(page->touched()) << "the paste stays to apply";
+    EXPECT_TRUE(page->ApplyButton()->isEnabled());
+
+    ui.messageAnswers.enqueue(Answer::Action);
+    QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+    ASSERT_EQ(ui.CountOf("message"), 4);
+    EXPECT_EQ(ui.LastMessage(), question);
+    ASSERT_TRUE(waitUntil([&] { return !page->touched() && Quiet(); }, 15000)) << ui.LastMessage().toStdString();
+    EXPECT_EQ(ShowFile(true, "stations/3/p1/2.button"), ButtonBytes("Pasted"));
+    EXPECT_EQ(list->Cell(Row(page->buttonsSection(), 1), 0), "0002/-1: Pasted");
+    EXPECT_LT(Row(page->buttonsSection(), 2), 0) << "one row for button 2";
+    EXPECT_EQ(ui.CountOf("message"), 4) << ui.LastMessage().toStdString();
+}
 
 } // namespace
 } // namespace stations_folders

@@ -508,21 +508,28 @@ void StationWrites::ApplyRecord(const QVResourceListRowDataPtr &applied, bool ne
     const bool emptyPlace = withoutFile && !rowData->newRecord;
     const int64_t number = res->resID;
     const int64_t target = renumbering ? res->newResID : number;
+    const auto named = [&kind](int64_t numbered) { return kind + u' ' + QString::number(numbered); };
+    // A record the device never took goes under its own number, which another row may list by now
+    // (another client's file, listed since it was refused): asked about as any page asks.
+    const bool overOther = withoutFile && !emptyPlace && !renumbering;
     const std::optional<ShowWrite::Taken> taken =
-        renumbering ? list->RenumberGuard(res, kind + u' ' + QString::number(res->resID),
-                                          kind + u' ' + QString::number(res->newResID), category)
+        renumbering ? list->RenumberGuard(res, named(res->resID), named(res->newResID), category)
+        : overOther ? list->NewRecordGuard(rowData, named(number), category)
                     : ShowWrite::Taken::Replace;
     if (!taken) {
         mPage.KeepDeclinedEdits(rowData, withoutFile, false, true);
         list->RefreshRowWithResource(res, false);
         return;
     }
+    // The user agreed to replace the file another row lists under the number.
+    const bool replacesOther = overOther && *taken == ShowWrite::Taken::Replace;
     bool selectAfter = false;
     bool takenOver = false;
-    if (renumbering) {
+    if (renumbering || replacesOther) {
         // Both rows are found before either changes.
-        const int newRow = list->RowWithID(res->newResID, category, res->resType);
-        const int oldRow = list->RowWithID(res->resID, category, res->resType);
+        const int newRow = replacesOther ? list->OtherRowWithID(number, rowData, category)
+                                         : list->RowWithID(res->newResID, category, res->resType);
+        const int oldRow = replacesOther ? list->RowOfRecord(rowData) : list->RowWithID(res->resID, category, res->resType);
         QVResourceListRowDataPtr taker = newRow >= 0 ? list->rowData(newRow) : nullptr;
         takenOver = taker && taker != rowData;
         if (takenOver) {
@@ -546,7 +553,7 @@ void StationWrites::ApplyRecord(const QVResourceListRowDataPtr &applied, bool ne
     if (withoutFile) {
         // A new file under the number it goes to, looked for first; only a row listed there that the
         // user agreed to replace has its file replaced.
-        const bool replaces = renumbering && *taken == ShowWrite::Taken::Replace;
+        const bool replaces = (renumbering || replacesOther) && *taken == ShowWrite::Taken::Replace;
         res->resID = target;
         res->newResID = -1;
         store = replaces ? FileQueueItem::StoreResource(res, nullptr, ShowWrite::Taken::Replace)
