@@ -1,11 +1,13 @@
 // The Stations page beside another client that makes, changes and moves its stations' folders: a new
 // station or page under a number whose folder another client made is refused in words and nothing
 // is written into that folder; the device's trigger counter is acted on at every rise; a pasted
-// button refused under a number another client wrote asks before it replaces that file once listed.
+// button refused under a number another client wrote asks before it replaces that file once listed;
+// a page moved away and back is listed no more once it is found back.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
+#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <string>
@@ -370,6 +372,66 @@ TEST_F(StationsFoldersTest, APasteRefusedUnderANumberAnotherClientWroteAsksBefor
     EXPECT_LT(Row(page->buttonsSection(), 2), 0) << "one row for button 2";
     EXPECT_EQ(ui.CountOf("message"), 4) << ui.LastMessage().toStdString();
 }
+
+// ---------------------------------------------------------------- a page gone and found back
+
+// How the page hears that the page shown has gone, and that it is back: the device's trigger
+// counter moving each time; or the page chosen again in its menu (its buttons listed), and the
+// Stations page shown again.
+enum class Heard { ByCounter, ByChoosing };
+
+class StationsPageBackTest : public StationsFoldersTest, public testing::WithParamInterface<Heard> {};
+
+// Another client moves page 1 of the paged station away, and back. Once the page is found back,
+// choosing other stations lists what each of them needs, and nothing of the paged station's.
+TEST_P(StationsPageBackTest, AStationsPageFoundBackIsListedNoMoreWhenOtherStationsAreChosen)
+{
+    ScriptedUi &ui = ScriptedUi::Instance();
+    PageResource five(5);
+    five.name = "Five";
+    ASSERT_TRUE(OpenWith(true, {{"stations/3/p1/2.button", ButtonBytes("Second")}, {"stations/3/p5/0.page", five.StringValue()}}));
+    ASSERT_TRUE(ShowPagedStation(2));
+    ASSERT_TRUE(waitUntil([&] { return page->lastTriggerSeed() == mSeed; }, 15000)) << "no status heard yet";
+    const QString card = server.SdCard() + "/shows/Demo/";
+    if (GetParam() == Heard::ByChoosing) {
+        Pick(page->PageMenu(), int(page->PageMenu()->RowWithID(5)));
+        ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 5 && Quiet(); }, 15000));
+    }
+    ASSERT_TRUE(QDir().rename(card + "stations/3/p1", card + "stations/3/p2"));
+    if (GetParam() == Heard::ByCounter)
+        ASSERT_NO_FATAL_FAILURE(MoveCounter());
+    else
+        Pick(page->PageMenu(), int(page->PageMenu()->RowWithID(1)));
+    ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") >= 1 && Quiet(); }, 15000));
+    ASSERT_EQ(ui.LastMessage(), "The page \"1: Welcome\" of the station \"3: Foyer Screen\" is no longer on the card: it "
+                                "was moved or deleted there.");
+
+    ASSERT_TRUE(QDir().rename(card + "stations/3/p2", card + "stations/3/p1"));
+    if (GetParam() == Heard::ByCounter) {
+        ASSERT_NO_FATAL_FAILURE(MoveCounter());
+    } else {
+        ASSERT_TRUE(EditorWindowTesting::ClickItem(window, "Macros", "RESOURCES"));
+        ASSERT_TRUE(EditorWindowTesting::ClickItem(window, "Stations", "TRIGGERS"));
+    }
+    ASSERT_TRUE(waitUntil([&] {
+        return page->PageMenu()->RowWithID(1) >= 0 && page->PageMenu()->RowWithID(2) < 0 && page->CurrentPageID() == 1 &&
+               Row(page->buttonsSection(), 1) >= 0 && Quiet() && DeviceQuiet();
+    }, 15000)) << page->PageMenu()->PageCount();
+
+    const qsizetype mark = fake.requests.size();
+    for (const int64_t station : {0, 1, 0, 1})
+        ASSERT_TRUE(Choose(station));
+    ASSERT_TRUE(waitUntil([&] { return Quiet() && DeviceQuiet(); }, 15000));
+    // Stations 0 and 1 keep their buttons in their own folders, whose files their counts name.
+    EXPECT_EQ(AskedSince(mark).filter(QRegularExpression("^PROPFIND ")), QStringList()) << AskedSince(mark).join('\n').toStdString();
+    EXPECT_EQ(AskedSince(mark).filter("stations/3/"), QStringList());
+    EXPECT_EQ(ui.CountOf("message"), 1) << ui.LastMessage().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Stations, StationsPageBackTest, testing::Values(Heard::ByCounter, Heard::ByChoosing),
+                         [](const testing::TestParamInfo<Heard> &info) {
+                             return std::string(info.param == Heard::ByCounter ? "ByCounter" : "ByChoosing");
+                         });
 
 } // namespace
 } // namespace stations_folders
