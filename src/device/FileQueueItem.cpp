@@ -38,6 +38,13 @@ std::shared_ptr<FileQueueItem> FileQueueItem::CreateDirectory(const QString &dst
     return Write(ShowWrite::MakeFolder(dstPath), QStringLiteral("Create directoty ") + dstPath, reply);
 }
 
+std::shared_ptr<FileQueueItem> FileQueueItem::CreateNewDirectory(const QString &dstPath, RequestReply *reply)
+{
+    ShowWrite make = ShowWrite::MakeFolder(dstPath);
+    make.OnTaken(ShowWrite::Taken::Refuse);
+    return Write(make, QStringLiteral("Create new directory ") + dstPath, reply);
+}
+
 std::shared_ptr<FileQueueItem> FileQueueItem::DeleteItem(const QString &path, RequestReply *reply)
 {
     return Write(ShowWrite::Delete(path), QStringLiteral("Delete ") + path, reply);

@@ -54,6 +54,9 @@ public:
     static std::shared_ptr<FileQueueItem> Write(const ShowWrite &write, const QString &description,
                                                 RequestReply *reply);
     static std::shared_ptr<FileQueueItem> CreateDirectory(const QString &dstPath, RequestReply *reply);
+    // A folder for something new (a station, a page) under a name its page did not list: one there
+    // already is another client's, kept, and the item fails (ObjectStore::FoundFileThere).
+    static std::shared_ptr<FileQueueItem> CreateNewDirectory(const QString &dstPath, RequestReply *reply);
     static std::shared_ptr<FileQueueItem> DeleteItem(const QString &path, RequestReply *reply);
     // taken: Refuse for a name the user did not agree to replace (a station's or page's new number),
     // Replace where the Parts replace what is there.

@@ -9,5 +9,7 @@ void FileQueueWrite::Execute(ShowFileRequests *window)
 
 bool FileQueueWrite::Excuses(qint64 errorCode) const
 {
-    return Write().kind() == ShowWrite::Kind::MakeFolder && errorCode == DeviceCodes::MethodNotAllowed;
+    const ShowWrite write = Write();
+    return write.kind() == ShowWrite::Kind::MakeFolder && write.taken() != ShowWrite::Taken::Refuse &&
+           errorCode == DeviceCodes::MethodNotAllowed;
 }

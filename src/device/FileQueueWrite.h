@@ -17,7 +17,8 @@ public:
     QString Description() const override { return mDescription; }
     void Execute(ShowFileRequests *window) override;
     qint64 Acknowledgement() const override { return Write().Acknowledgement(); }
-    // A controller answers a folder made where one is already with 405.
+    // A controller answers a folder made where one is already with 405: made, unless the folder was
+    // to be a new one (Taken::Refuse).
     bool Excuses(qint64 errorCode) const override;
 
 private:

@@ -59,7 +59,9 @@ public:
     // Sent through copier, which the look does not need.
     static ShowWrite Copy(const QString &from, const QString &to, ShowFileCopy *copier);
     static ShowWrite Delete(const QString &path);
-    // No look: a folder there refuses it (405).
+    // No look: a folder there refuses it (405), which the queues count as made. With Taken::Refuse
+    // it is a folder for something new, under a name its page did not list: looked for first, and
+    // one there, or made meanwhile (405), is kept and refuses the write.
     static ShowWrite MakeFolder(const QString &path);
 
     // What a write laid over its target writes, known once the target has been read.

@@ -582,8 +582,12 @@ void FolderListing::GoOnLoading()
 
 void FolderListing::GoOnAfter(const Pending &pending)
 {
-    if (!LoadingStopped() && !LoadUnderWay())
-        LoadNextDirtyRow(pending.reads ? &*pending.reads : nullptr);
+    if (LoadingStopped() || LoadUnderWay())
+        return;
+    const RowReads *reads = pending.reads ? &*pending.reads : nullptr;
+    // The owner asked for a read of its run: it hears that the run has left this list.
+    if (!LoadNextDirtyRow(reads) && reads && reads->owner && reads->noneLeft)
+        reads->noneLeft();
 }
 
 void FolderListing::FailLoad(const QVResourceListRowDataPtr &record, const RequestOutcome &outcome, bool tell)

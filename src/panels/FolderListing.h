@@ -45,6 +45,10 @@ struct RowReads {
     // A read whose file was missing because its folder has gone: the row stays as it was, read no
     // more. Unset, the chain goes on by itself.
     std::function<void(const QVResourceListRowDataPtr &record)> held;
+    // The list went on by itself past a row whose read the owner did not go on from (its file gone,
+    // the row kept or taken out) and has no row left to read: the owner's run goes on with its other
+    // lists, or ends. Unset, the owner hears nothing of it.
+    std::function<void()> noneLeft;
     // Counts the owner's asks for a next row on every list it reads through with these reads, so
     // that one list does not go on by itself while the owner has asked another (a page whose lists
     // take turns in one run of reads).

@@ -688,6 +688,34 @@ TEST_P(CuesEditorStoringTest, AnUnreadableRecordDoesNotStopTheRowsAfterIt)
     EXPECT_EQ(ScriptedUi::Instance().messages[0].message, "Cue 7 could not be read.");
 }
 
+// A run of reads that ends on an edited row whose file another client removed (kept with its edits,
+// the list going on by itself) ends for the page too: a row that cannot be read in a later run is told.
+TEST_P(CuesEditorStoringTest, ARunEndingOnAnEditedRowWhoseFileWentLetsTheNextRunTellItsFailure)
+{
+    Choose(250);
+    ASSERT_NO_FATAL_FAILURE(Edit({.name = QStringLiteral("Mine")}));
+    ASSERT_TRUE(page->touched());
+    const QVResourceListRowDataPtr edited = list->rowData(list->RowWithID(250, {}, 0));
+    ASSERT_TRUE(edited);
+    ASSERT_TRUE(QFile::remove(FilePath(edited->res->Path())));
+    // The first row has no file; the edited row, marked as a listing that found its file changed
+    // marks it, comes last.
+    list->AddResourceWithID(120, nullptr, {}, 0, QDateTime());
+    edited->dirty = true;
+    list->RequestNextDirtyRow(&page->rowReads());
+    ASSERT_TRUE(waitUntil([&] { return Settled() && !list->ReadUnderWay(); }, 10000));
+    ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
+    EXPECT_EQ(ScriptedUi::Instance().messages[0].message, "Cue 1.2 could not be read.");
+    ASSERT_TRUE(page->shownCue());
+    EXPECT_EQ(page->shownCue()->name, "Mine") << "the edits stay";
+
+    list->AddResourceWithID(900, nullptr, {}, 0, QDateTime());
+    list->RequestNextDirtyRow(&page->rowReads());
+    ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 2; }, 10000))
+        << ScriptedUi::Instance().LastMessage().toStdString();
+    EXPECT_EQ(ScriptedUi::Instance().messages[1].message, "Cue 9 could not be read.");
+}
+
 // ---------------------------------------------------------------- duplicates
 
 // The decimal comma of a user's locale, for as long as a test runs.

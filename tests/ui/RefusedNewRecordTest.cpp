@@ -448,7 +448,9 @@ TEST_P(RefusedNewFolderTest, AStationAnotherClientStoredMeanwhileIsListedAndTheR
         << ui.LastMessage().toStdString();
     EXPECT_TRUE(ui.messages.first().message.endsWith(" could not be stored.")) << ui.LastMessage().toStdString();
     EXPECT_EQ(Read(path), others) << "kept";
-    ASSERT_EQ(stations->newResource(), number) << "the user's station still waits";
+    // The user's station still waits, under a free number: the menu lists the card's under its own.
+    ASSERT_EQ(stations->newResource(), number + 1) << "the user's station still waits";
+    EXPECT_EQ(stations->CurrentStation()->newResID, number) << "the number taken, typed for the user to change";
 
     // Closing the window stores nothing of it: the sheet asks whether to close without it.
     const qsizetype mark = Offline() ? 0 : fake.requests.size();

@@ -22,6 +22,7 @@
 #include "WaitUntil.h"
 #include "controls/SuperListBox.h"
 #include "controls/SuperPushButton.h"
+#include "controls/SuperSpriteButton.h"
 #include "controls/SuperTextArea.h"
 #include "controls/SuperTextField.h"
 #include "device/OfflineProject.h"

@@ -983,7 +983,8 @@ TEST_P(StationWritesTest, ANewStationGoesOnlyWhereNothingIs)
         ASSERT_TRUE(waitUntil([&] { return ui.messages.size() == 1 && StationListed(number, "Other Client") && Settled(); },
                               15000))
             << ui.LastMessage().toStdString();
-        EXPECT_EQ(ui.messages.first().explanation, DeviceErrorText(DeviceCodes::NumberTaken));
+        // Its folder is there already: the number is another station's.
+        EXPECT_EQ(ui.messages.first().explanation, QStringLiteral("Station %1 already exists.").arg(number));
         EXPECT_EQ(StationName(number), "Other Client") << "kept";
         Click(page->RevertButton());
         ASSERT_EQ(page->newResource(), -1);

@@ -1455,23 +1455,26 @@ struct StationsNewCase {
     // Left as they were, there or not.
     QStringList after;
     QString told;
+    // Why: a number another has, for a station's or a page's folder there already; empty: the
+    // file kept (DeviceCodes::NumberTaken).
+    QString why;
 };
 
 const std::vector<StationsNewCase> &StationsNewCases()
 {
     static const std::vector<StationsNewCase> cases = {
         {"Station", StationsMade::Station, 0, "stations/4/station.cfg", {"stations/4/html/0.layout"},
-         "Station 4 \"Untitled Station\" could not be stored."},
+         "Station 4 \"Untitled Station\" could not be stored.", "Station 4 already exists."},
         {"Page", StationsMade::Page, 3, "stations/3/p2/0.page", {"stations/3/html/2.layout"},
-         "Page 2 of \"Foyer Screen\" could not be stored."},
+         "Page 2 of \"Foyer Screen\" could not be stored.", "Page 2 already exists."},
         {"Button", StationsMade::Button, 3, "stations/3/p1/2.button", {},
-         "Button 2 of page 1 of \"Foyer Screen\" could not be stored."},
+         "Button 2 of page 1 of \"Foyer Screen\" could not be stored.", {}},
         {"LayoutButton", StationsMade::LayoutButton, 3, "stations/3/p1/2.button", {},
-         "Button 2 of page 1 of \"Foyer Screen\" could not be stored."},
+         "Button 2 of page 1 of \"Foyer Screen\" could not be stored.", {}},
         {"Pages", StationsMade::Pages, 1, "stations/1/p1/0.page",
          {"stations/1/station.cfg", "stations/1/1.button", "stations/1/8.button", "stations/1/p1/1.button",
           "stations/1/html/0.layout", "stations/1/html/1.layout"},
-         "Station 1 \"Lobby\" could not be given pages (Page 1 of \"Lobby\")."},
+         "Station 1 \"Lobby\" could not be given pages (Page 1 of \"Lobby\").", "Page 1 already exists."},
     };
     return cases;
 }
@@ -1545,17 +1548,30 @@ TEST_P(StationsNewRecordTest, AFileAnotherClientStoredUnderTheNumberIsKept)
 
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 1);
     EXPECT_EQ(ScriptedUi::Instance().LastMessage(), Case().told);
-    EXPECT_EQ(ScriptedUi::Instance().messages.last().explanation, DeviceErrorText(DeviceCodes::NumberTaken));
+    EXPECT_EQ(ScriptedUi::Instance().messages.last().explanation,
+              Case().why.isEmpty() ? DeviceErrorText(DeviceCodes::NumberTaken) : Case().why);
     EXPECT_EQ(ReadShowFile(Case().file), theirs);
     for (const QString &file : Case().after)
         EXPECT_EQ(ReadShowFile(file), before.value(file)) << "nothing is written after the record: " << file.toStdString();
     for (const QString &write : Writes(from))
         EXPECT_FALSE(write.startsWith("PUT ") && write.endsWith(Case().file)) << write.toStdString();
     switch (made) {
-    case StationsMade::Station:
-        EXPECT_EQ(page->newResource(), 4) << "still to be saved";
+    case StationsMade::Station: {
+        // Still to be saved, under a free number, the one taken typed; the menu's station 4 is the
+        // other client's.
+        EXPECT_EQ(page->newResource(), 5) << "still to be saved";
+        EXPECT_EQ(page->CurrentStationID(), 5);
+        EXPECT_EQ(page->CurrentStation()->newResID, 4);
         EXPECT_TRUE(page->ApplyButton()->isEnabled());
+        const int card = page->StationMenu()->RowWithID(4, {}, 0);
+        ASSERT_GE(card, 0);
+        EXPECT_FALSE(page->StationMenu()->rowData(card)->newRecord);
+        int fours = 0;
+        for (int row = 0; row < page->StationMenu()->ListCount(); ++row)
+            fours += page->StationMenu()->rowData(row) && page->StationMenu()->rowData(row)->resID == 4 ? 1 : 0;
+        EXPECT_EQ(fours, 1);
         break;
+    }
     case StationsMade::Page:
         // The menu shows the other client's page; the page shown stays.
         ASSERT_EQ(int(page->PageMenu()->PageCount()), 2);

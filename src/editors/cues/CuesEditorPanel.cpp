@@ -65,6 +65,8 @@ CuesEditorPanel::CuesEditorPanel(bool cueIdiom, QWidget *parent) : QVEditorPanel
         if (ObjectList())
             ReadFailed(outcome, path);
     };
+    // A run the list ended by itself (a row kept with its edits, its file gone) ends here too.
+    mRowReads.noneLeft = [this] { RequestNextRecord(); };
 }
 
 CuesEditorPanel::~CuesEditorPanel()

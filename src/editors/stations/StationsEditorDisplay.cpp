@@ -551,7 +551,8 @@ void StationsEditorPanel::SystemStatusChanged(SystemStatus status, bool isActive
                 marked = true;
             }
         }
-        if (marked && !mCheckingRows)
+        // Whatever came before: a read on its way goes on with the rows marked.
+        if (marked)
             CheckForDirtyRows();
     }
     mLastTriggerSeed = seed;

@@ -16,6 +16,7 @@
 void StationsEditorPanel::StationMenu_DirectoryUpdated()
 {
     qCInfo(lcUi) << "station menu lists" << mStationMenu->ListCount() - int(mStationMenu->rowOffset()) << "stations";
+    MoveNewStationOffListedNumber();
     UnchooseGoneShown();
     // A chain of loads under way takes up the new rows itself.
     if (!mCheckingRows)

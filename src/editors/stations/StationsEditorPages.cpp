@@ -46,7 +46,8 @@ void StationsEditorPanel::NewPageCompletionCallback(const QVariant &userData)
         return;
     if (!mWrites->Queue().Failures().isEmpty()) {
         // Not on the device as a whole: no row pretends it is.
-        mWrites->TellFirstFailure(mWrites->FirstFailureTitle(), QStringLiteral("stored"));
+        if (!mWrites->TellFolderTaken(mWrites->FirstFailureTitle(), QStringLiteral("stored")))
+            mWrites->TellFirstFailure(mWrites->FirstFailureTitle(), QStringLiteral("stored"));
         // Another client's page under its number: listed, the menu shows it.
         if (mWrites->FirstFailureFoundFileThere() && StationsPagesOfShown(*this, *pageRecord))
             mPageMenu->RefreshListing(-1);

@@ -71,6 +71,8 @@ StationsEditorPanel::StationsEditorPanel(QWidget *parent) : QVEditorPanel(parent
     mRowReads.failed = [this](const RequestOutcome &outcome, const QString &path) { RowNotRead(outcome, path); };
     // A row of a station or page that has gone waits as it was: the others of the page's lists go on.
     mRowReads.held = [this](const QVResourceListRowDataPtr &) { CheckForDirtyRows(); };
+    // A list that went on by itself past a row whose file had gone hands the run back at its end.
+    mRowReads.noneLeft = [this] { CheckForDirtyRows(); };
     CreateControls();
     BindControls();
     hide();

@@ -196,6 +196,11 @@ private:
     // Revert has something to go back to for the record.
     bool CanRevert(const QVResourceListRowDataPtr &record) const;
 
+    // The new station waiting to be saved under a number the card lists by now (another client's
+    // station, made since "+" chose it): it waits under a free number, the one taken typed for the
+    // user to change, and the menu lists that number once, for the card's.
+    void MoveNewStationOffListedNumber();
+
     // The menus and their buttons (StationsEditorMenus.cpp).
     void StationMenu_DirectoryUpdated();
     void StationMenu_UserChanged();

@@ -99,6 +99,49 @@ void StationsEditorPanel::DoNewStation()
     qCInfo(lcUi) << "new station" << number << "shown, not yet saved";
 }
 
+void StationsEditorPanel::MoveNewStationOffListedNumber()
+{
+    if (mNewResource < 0)
+        return;
+    int madeRow = -1;
+    bool listed = false;
+    for (int row = 0; row < mStationMenu->ListCount(); ++row) {
+        const QVResourceListRowDataPtr record = mStationMenu->rowData(row);
+        if (!record || record->resID != mNewResource)
+            continue;
+        if (record->newRecord && madeRow < 0)
+            madeRow = row;
+        else
+            listed = true;
+    }
+    const QVResourceListRowDataPtr made = mStationMenu->rowData(madeRow);
+    if (!listed || !made || !made->res)
+        return;
+    const int64_t taken = mNewResource;
+    const int64_t free = mStationMenu->HighestID() + 1;
+    qCInfo(lcUi) << "the card lists station" << taken << "now: the new station waits under" << free;
+    const bool shown = CurrentStation() == made->res;
+    made->resID = free;
+    made->category = QString::number(free);
+    made->res->resID = free;
+    made->res->directory = QStringLiteral("stations/%1/").arg(free);
+    // The number it was made under stays typed, for the user to change; one typed since stays.
+    if (made->res->newResID < 0)
+        made->res->newResID = taken;
+    mNewResource = free;
+    mStationMenu->SetRowTag(madeRow, free);
+    mStationMenu->SortByRowTag();
+    if (!shown)
+        return;
+    mStationMenu->itemIndex(free);
+    FollowStationFolder(made->res->directory);
+    if (mStationPanel)
+        PageCopyToFields(QVariant::fromValue(made->res), true);
+    // From false, so that Save and Cancel follow the station shown.
+    touched(false);
+    touched(true);
+}
+
 void StationsEditorPanel::DeleteSelectedStation()
 {
     const auto station = CurrentStation();

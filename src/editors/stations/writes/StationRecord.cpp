@@ -105,6 +105,13 @@ QString StationSentenceStart(QString title)
     return title;
 }
 
+QString StationNumberTaken(StationRecord::Kind kind, int64_t number)
+{
+    if (kind != StationRecord::Kind::Station && kind != StationRecord::Kind::Page)
+        return {};
+    return StationKindWord(kind) + QStringLiteral(" %1 already exists.").arg(number);
+}
+
 namespace {
 
 template <class Record>

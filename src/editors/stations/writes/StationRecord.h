@@ -41,6 +41,9 @@ QString StationKindWord(StationRecord::Kind kind);
 // StationSentenceStart.
 QString StationRecordTitle(const StationRecord &record);
 QString StationSentenceStart(QString title);
+// A station's or page's number that another has, as the page refuses it: "Station 2 already exists.",
+// "Page 2 already exists."; empty for a record of another kind.
+QString StationNumberTaken(StationRecord::Kind kind, int64_t number);
 // A station or a page as its menu names it: "12: Lobby"; a record of another kind reads "12: ?",
 // none nothing.
 QString StationMenuText(const Resource *station);

@@ -235,7 +235,7 @@ void StationWrites::ApplyStation(const QVResourceListRowDataPtr &rowData, bool n
     if (st->newResID >= 0 && st->newResID != st->resID) {
         const int64_t n = st->newResID;
         if (!stations->RenumberStation(st->resID, n)) {
-            platform::Ui::Current().Message(mOver, QStringLiteral("Station %1 already exists.").arg(n));
+            platform::Ui::Current().Message(mOver, StationNumberTaken(StationRecord::Kind::Station, n));
             mPage.KeepDeclinedEdits(rowData, false, true, false);
             return;
         }
@@ -416,7 +416,7 @@ void StationWrites::ApplyNewStation(const QVResourceListRowDataPtr &rowData, boo
         // A number another station has would write into that station's folder.
         const int64_t n = st->newResID;
         if (!stations->RenumberStation(st->resID, n)) {
-            platform::Ui::Current().Message(mOver, QStringLiteral("Station %1 already exists.").arg(n));
+            platform::Ui::Current().Message(mOver, StationNumberTaken(StationRecord::Kind::Station, n));
             mPage.KeepDeclinedEdits(rowData, true, true, false);
             return;
         }
@@ -451,7 +451,21 @@ void StationWrites::ApplyNewStation(const QVResourceListRowDataPtr &rowData, boo
     StationRecord firstLayout = station.With(StationRecord::Kind::Layout);
     firstLayout.page = paged ? firstPage : -1;
     // Nothing is written past a step that failed: the folder never holds what its record does not say.
-    AddUnlessFailed(FileQueueItem::CreateDirectory(folder, nullptr), station);
+    // A folder there already is another client's station, kept with nothing written into it, unless
+    // an earlier Save of this very station made it.
+    const bool ownFolder = OwnNewFolder(folder, st);
+    AddUnlessFailed(ownFolder ? FileQueueItem::CreateDirectory(folder, nullptr)
+                              : FileQueueItem::CreateNewDirectory(folder, nullptr),
+                    station);
+    if (!ownFolder) {
+        Step([this, folder, station, made = std::weak_ptr<Resource>(st)] {
+            const QList<StationFileQueue::Failure> &failures = mQueue->Failures();
+            // Made, or sent with no answer: the next Save goes on in it.
+            if (failures.isEmpty() || (failures.size() == 1 && failures.first().record == station &&
+                                       failures.first().outcome.unanswered()))
+                mNewFolders.insert(folder, made);
+        });
+    }
     AddUnlessFailed(FileQueueItem::CreateDirectory(folder + QStringLiteral("html/"), nullptr),
                     station.With(StationRecord::Kind::WebFolder));
     // A station another client made under that number meanwhile is kept, and nothing is written into it.
@@ -471,8 +485,8 @@ void StationWrites::ApplyNewStation(const QVResourceListRowDataPtr &rowData, boo
     StepApplied(rowData, station);
     if (paged) {
         Step([this, st] {
-            // The new station's first page is shown once it is stored.
-            if (mPage.CurrentStation() != st)
+            // The new station's first page is shown once it is stored; one not stored has none.
+            if (mPage.CurrentStation() != st || !mQueue->Failures().isEmpty())
                 return;
             mPage.DisplayPagesUI(true);
             QVPageMenu *pages = mPage.PageMenu();
@@ -482,6 +496,12 @@ void StationWrites::ApplyNewStation(const QVResourceListRowDataPtr &rowData, boo
         });
     }
     EndStationApply(newStationAfter, QStringLiteral("Creating new Station\u2026"));
+}
+
+bool StationWrites::OwnNewFolder(const QString &folder, const std::shared_ptr<Resource> &station) const
+{
+    const auto made = mNewFolders.constFind(folder);
+    return made != mNewFolders.cend() && made->lock() == station;
 }
 
 void StationWrites::EndStationApply(bool newStationAfter, const QString &caption)
@@ -507,7 +527,8 @@ bool StationWrites::ApplyPageNumber(const QVResourceListRowDataPtr &rowData, int
     const int64_t n = pg->newResID;
     QString refusal;
     if (pages->RowWithID(n) != -1)
-        refusal = QStringLiteral("Page %1 already exists. Please choose a different page number from 1 to 999.").arg(n);
+        refusal = StationNumberTaken(StationRecord::Kind::Page, n) +
+                  QStringLiteral(" Please choose a different page number from 1 to 999.");
     else if (n < 1 || n > 999)
         refusal = QStringLiteral("That page number is invalid. Please use a page number from 1 to 999.");
     if (!refusal.isEmpty()) {
@@ -566,21 +587,28 @@ void StationWrites::ApplyRecord(const QVResourceListRowDataPtr &applied, bool ne
     const bool emptyPlace = withoutFile && !rowData->newRecord;
     const int64_t number = res->resID;
     const int64_t target = renumbering ? res->newResID : number;
+    const auto named = [&kind](int64_t numbered) { return kind + u' ' + QString::number(numbered); };
+    // A record the device never took goes under its own number, which another row may list by now
+    // (another client's file, listed since it was refused): asked about as any page asks.
+    const bool overOther = withoutFile && !emptyPlace && !renumbering;
     const std::optional<ShowWrite::Taken> taken =
-        renumbering ? list->RenumberGuard(res, kind + u' ' + QString::number(res->resID),
-                                          kind + u' ' + QString::number(res->newResID), category)
+        renumbering ? list->RenumberGuard(res, named(res->resID), named(res->newResID), category)
+        : overOther ? list->NewRecordGuard(rowData, named(number), category)
                     : ShowWrite::Taken::Replace;
     if (!taken) {
         mPage.KeepDeclinedEdits(rowData, withoutFile, false, true);
         list->RefreshRowWithResource(res, false);
         return;
     }
+    // The user agreed to replace the file another row lists under the number.
+    const bool replacesOther = overOther && *taken == ShowWrite::Taken::Replace;
     bool selectAfter = false;
     bool takenOver = false;
-    if (renumbering) {
+    if (renumbering || replacesOther) {
         // Both rows are found before either changes.
-        const int newRow = list->RowWithID(res->newResID, category, res->resType);
-        const int oldRow = list->RowWithID(res->resID, category, res->resType);
+        const int newRow = replacesOther ? list->OtherRowWithID(number, rowData, category)
+                                         : list->RowWithID(res->newResID, category, res->resType);
+        const int oldRow = replacesOther ? list->RowOfRecord(rowData) : list->RowWithID(res->resID, category, res->resType);
         QVResourceListRowDataPtr taker = newRow >= 0 ? list->rowData(newRow) : nullptr;
         takenOver = taker && taker != rowData;
         if (takenOver) {
@@ -607,7 +635,7 @@ void StationWrites::ApplyRecord(const QVResourceListRowDataPtr &applied, bool ne
     if (withoutFile) {
         // A new file under the number it goes to, looked for first; only a row listed there that the
         // user agreed to replace has its file replaced.
-        const bool replaces = renumbering && *taken == ShowWrite::Taken::Replace;
+        const bool replaces = (renumbering || replacesOther) && *taken == ShowWrite::Taken::Replace;
         res->resID = target;
         res->newResID = -1;
         store = replaces ? FileQueueItem::StoreResource(res, nullptr, ShowWrite::Taken::Replace)

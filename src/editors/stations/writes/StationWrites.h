@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -115,6 +116,10 @@ public:
     QString FirstFailureTitle() const;
     // The first failure of the run found a file there already, which it kept.
     bool FirstFailureFoundFileThere() const;
+    // The same for the folder made for a new station or page: another client's, kept, told once in
+    // the words of a number typed that another has ("Station 2 already exists."), with what could
+    // not be done. False, telling nothing, for any other first failure.
+    bool TellFolderTaken(const QString &what, const QString &done, bool withPart = false);
 
 private:
     GoneFolders *Gone() const;
@@ -142,6 +147,9 @@ private:
     FolderItems StationFolderItems(const StationResource &st, const StationFolderTexts::FolderSettings &card,
                                    const StationFolderTexts::FolderSettings &read,
                                    const StationFolderTexts::FolderSettings &mine) const;
+    // The folder an earlier Save of the new station made (or sent with no answer) before a later
+    // step failed: its own, which its next Save goes on in.
+    bool OwnNewFolder(const QString &folder, const std::shared_ptr<Resource> &station) const;
     // The steps that end a station's Apply: its list built again, the reload, the new station asked
     // for; then the run, under caption.
     void EndStationApply(bool newStationAfter, const QString &caption);
@@ -190,6 +198,8 @@ private:
     StationFolderTexts::FolderSettings mNewSettings;
     // Stations whose missing web folder is queued to be made.
     QSet<int64_t> mWebFolderRepairs;
+    // The folders new stations' Saves made, by the station each is of.
+    QHash<QString, std::weak_ptr<Resource>> mNewFolders;
     // The rows whose Apply is queued, until its files are stored or not.
     std::vector<std::weak_ptr<QVResourceListRowData>> mApplying;
 };

@@ -108,6 +108,21 @@ bool StationWrites::FirstFailureFoundFileThere() const
     return !failures.isEmpty() && ObjectStore::FoundFileThere(failures.first().outcome);
 }
 
+bool StationWrites::TellFolderTaken(const QString &what, const QString &done, bool withPart)
+{
+    const QList<StationFileQueue::Failure> &failures = mQueue->Failures();
+    if (failures.isEmpty())
+        return false;
+    const StationFileQueue::Failure &first = failures.first();
+    const QString taken = StationNumberTaken(first.record.kind, first.record.number);
+    if (taken.isEmpty() || !ObjectStore::FoundFileThere(first.outcome) || !first.path.endsWith(u'/'))
+        return false;
+    const QString part = withPart ? FailureTitle(first) : QString();
+    const QString detail = part.isEmpty() || part == what ? QString() : QStringLiteral(" (%1)").arg(part);
+    DeferredNotice::Tell(mOver, what + QStringLiteral(" could not be ") + done + detail + u'.', taken);
+    return true;
+}
+
 // ---------------------------------------------------------------- after a record's files
 
 void StationWrites::Applied(const QVResourceListRowDataPtr &rowData, const StationRecord &stored)
@@ -123,7 +138,8 @@ void StationWrites::Applied(const QVResourceListRowDataPtr &rowData, const Stati
     if (!mQueue->AllStored()) {
         // Not all of it reached the device: the row stays edited, and the user hears of it once.
         const StationFileQueue::Failure &first = failures.first();
-        TellNotDone(first.outcome, FirstFailureTitle(), QStringLiteral("stored"), {}, first.path);
+        if (!wasNew || !TellFolderTaken(FirstFailureTitle(), QStringLiteral("stored")))
+            TellNotDone(first.outcome, FirstFailureTitle(), QStringLiteral("stored"), {}, first.path);
         // A station that was never stored stays new: saved again, it is made again from its folders.
         if (wasNew && rowData && std::dynamic_pointer_cast<StationResource>(rowData->res))
             mPage.newResource(rowData->res->resID);
@@ -443,9 +459,9 @@ void StationWrites::NewPage()
     pageRecord->directory = pageFolder;
 
     const StationRecord page = RecordOf(*pageRecord, number);
-    Add(FileQueueItem::CreateDirectory(pageFolder, nullptr), page);
     // A page another client made under that number meanwhile is kept, and nothing is written into it.
-    Add(FileQueueItem::StoreNewResource(pageRecord, {}, nullptr), page);
+    Add(FileQueueItem::CreateNewDirectory(pageFolder, nullptr), page);
+    AddUnlessFailed(FileQueueItem::StoreNewResource(pageRecord, {}, nullptr), page);
     StationRecord inPage = page.With(StationRecord::Kind::Button);
     inPage.page = number;
     for (int64_t button = 1; button <= station->buttons(); ++button) {
@@ -501,8 +517,8 @@ void StationWrites::GivePages()
     pageRecord->directory = firstPage;
     const StationRecord stationRecord = RecordOf(*station, station->resID);
     const StationRecord pageNamed = RecordOfShown(StationRecord::Kind::Page, 1);
-    Add(FileQueueItem::CreateDirectory(firstPage, nullptr), pageNamed);
     // A page another client gave the station meanwhile is kept, and nothing more is written.
+    Add(FileQueueItem::CreateNewDirectory(firstPage, nullptr), pageNamed);
     AddUnlessFailed(FileQueueItem::StoreNewResource(pageRecord, {}, nullptr), pageNamed);
     const QVResourceListRowDataPtr stationRow = mPage.StationMenu()->SelectedRowData();
     const std::shared_ptr<Resource> read = stationRow ? stationRow->resCopy : nullptr;
@@ -523,7 +539,8 @@ void StationWrites::GivePages()
                                             nullptr),
                     RecordOfShown(StationRecord::Kind::Layout));
     Step([this, station, stationStored, title = StationRecordTitle(stationRecord)] {
-        if (!TellFirstFailure(title, QStringLiteral("given pages"), true) || *stationStored)
+        const QString done = QStringLiteral("given pages");
+        if ((!TellFolderTaken(title, done, true) && !TellFirstFailure(title, done, true)) || *stationStored)
             return;
         // Not paged on the device: the station is read again, as the card holds it.
         station->hasPages(false);
