@@ -138,7 +138,8 @@ protected:
     {
         int count = 0;
         for (qsizetype i = from; i < fake.requests.size(); ++i)
-            count += fake.requests[i].method == "GET" && fake.requests[i].target == "/sdcard/shows/Demo/" + file.toUtf8();
+            count += fake.requests[i].method == "GET" &&
+                     fake.requests[i].target == "/sdcard/shows/Demo/" + file.toUtf8();
         return count;
     }
     // The device's stations' change count moves on; the page hears of it at the next status poll.
@@ -258,8 +259,8 @@ TEST_P(StationSettingsOverTheCardTest, TheStoredFileHoldsWhatTheOtherClientWrote
         ASSERT_TRUE(Choose(record.other));
     else
         ApplyAndWait();
-    ASSERT_TRUE(waitUntil([&] { return Values(ShowFile(OnController(), record.file)) == Values(record.stored) && Quiet(); },
-                          15000))
+    const auto stored = [&] { return Values(ShowFile(OnController(), record.file)) == Values(record.stored); };
+    ASSERT_TRUE(waitUntil([&] { return stored() && Quiet(); }, 15000))
         << ShowFile(OnController(), record.file).toStdString();
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
     if (TheWay() != Way::Leave) {

@@ -480,7 +480,8 @@ void StationsEditorPanel::RowEditsKept(const QVResourceListRowDataPtr &record)
         mUnreadRecord.reset();
     // Another client's change came under the edits: the panel shows both, and Revert goes to the
     // file as it is now; the station's list follows the counts it has now.
-    if (const auto station = std::dynamic_pointer_cast<StationResource>(record->res); station && station == CurrentStation())
+    if (const auto station = std::dynamic_pointer_cast<StationResource>(record->res);
+        station && station == CurrentStation())
         FollowStationShown(station);
     if (Shows(record->res)) {
         PageCopyToFields(QVariant::fromValue(record->res), true);

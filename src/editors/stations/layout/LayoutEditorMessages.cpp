@@ -225,9 +225,8 @@ void LayoutEditorPanel::AskBeforeReplacing(const QString &layout, int64_t page, 
         // Another page shown meanwhile: its own layout is another's to save.
         if (!self || self->mPage != page)
             return;
-        const OverwriteQuestion::Answer answer =
-            OverwriteQuestion::ChangedSinceOpened(QStringLiteral("The layout of page %1.%2").arg(self->mStation).arg(page))
-                .Ask(true, self->window());
+        const QString what = QStringLiteral("The layout of page %1.%2").arg(self->mStation).arg(page);
+        const OverwriteQuestion::Answer answer = OverwriteQuestion::ChangedSinceOpened(what).Ask(true, self->window());
         // Cancel stores nothing: the layout stays changed, to save.
         if (self && answer == OverwriteQuestion::Answer::Replace)
             self->StoreLayout(layout, found);

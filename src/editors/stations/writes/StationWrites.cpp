@@ -344,10 +344,10 @@ StationWrites::FolderItems StationWrites::StationFolderItems(const StationResour
 {
     const FolderSettings wanted = FolderSettings::Of(st);
     // Only what the user changed is written: a setting the user left alone is the card's, and so are
-    // its files. The web access changed goes from what was read, as its own earlier store that did
-    // not reach every file left it. A count changed goes from the fewer of what was read and what
-    // the card holds: records are added from there (one there is kept) or removed down to the
-    // user's, never beyond what the user saw, so another client's records stay.
+    // its files. A web access the user changed goes from what was read, so that an earlier store of
+    // it that did not reach every file is made whole. A count the user changed goes from the fewer
+    // of what was read and what the card holds: records are added from there (one there is kept) or
+    // removed down to the user's, never beyond what the user saw, so another client's records stay.
     FolderSettings from = wanted;
     if (StationFolderTexts::WebAccessDiffers(read, mine)) {
         from.webAccess = read.webAccess;
@@ -391,12 +391,12 @@ StationWrites::FolderItems StationWrites::StationFolderItems(const StationResour
     if (st.driverID() == 1) {
         const QByteArray layout = StationFolderTexts::BlankLayout(st);
         const StationRecord station = StationRecord::Of(st, st.resID, st.resID, st.name());
+        // page: -1 for the station's own layout, "0.layout".
         const auto store = [&](int64_t page) {
             StationRecord named = station.With(StationRecord::Kind::Layout);
             named.page = page;
-            items.emplace_back(FileQueueItem::StoreFile(folder + QStringLiteral("html/%1.layout").arg(std::max<int64_t>(page, 0)),
-                                                        StationWritesBytes(layout), nullptr),
-                               named);
+            const QString path = folder + QStringLiteral("html/%1.layout").arg(std::max<int64_t>(page, 0));
+            items.emplace_back(FileQueueItem::StoreFile(path, StationWritesBytes(layout), nullptr), named);
         };
         if (st.hasPages()) {
             for (int64_t row = 0; row < pageCount; ++row)
