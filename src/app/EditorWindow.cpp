@@ -188,9 +188,13 @@ void EditorWindow::CreateControls()
     mSourceList->installEventFilter(this);
     if (mBrevant) {
         connect(mBrevant.get(), &Brevant::ShowFolderGone, this, &EditorWindow::ShowFolderGone);
-        connect(mBrevant.get(), &Brevant::AnsweringChanged, this, [this] {
+        connect(mBrevant.get(), &Brevant::AnsweringChanged, this, [this](bool answering) {
             UpdateWindowTitle();
             UpdateDeviceNotice();
+            // Back, perhaps restarted on another card: the navigation shows the stacks and zones it
+            // holds now.
+            if (answering)
+                RefreshCueStacks();
         });
     }
 }

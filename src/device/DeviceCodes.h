@@ -92,6 +92,9 @@ inline constexpr qint64 Superseded = 2013;
 // A settings file a store was to go over could be read only up to an error, as the card holds it
 // now: stored, it would lose every setting after that point, so nothing was stored.
 inline constexpr qint64 FileNotWhole = 2014;
+// A file the page was to store over was changed on the card since the page opened it, and the user
+// was not asked yet whether to replace it: nothing was stored.
+inline constexpr qint64 ChangedSinceOpened = 2015;
 // The largest file of this computer a queued copy takes: far more than any picture or page a
 // station shows, and little enough to keep in memory where a file must be read whole.
 inline constexpr qint64 kLocalFileMaxBytes = qint64(256) * 1024 * 1024;

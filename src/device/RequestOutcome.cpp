@@ -42,6 +42,7 @@ RequestOutcome RequestOutcome::FromCode(QByteArray text, qint64 errorCode)
     case DeviceCodes::WindowClosed:
     case DeviceCodes::Superseded:
     case DeviceCodes::FileNotWhole:
+    case DeviceCodes::ChangedSinceOpened:
         return NotSent(errorCode);
     default:
         break;

@@ -28,9 +28,23 @@ QString Bare(const QString &file)
 
 QList<Unit> UnitsOf(const QString &file)
 {
+    const auto keys = [](const char *path) { return QString::fromLatin1(path).split(u','); };
+    if (file.section(u'/', -1).compare(QLatin1String("station.cfg"), Qt::CaseInsensitive) == 0) {
+        return {
+            // The style decides the driver, the hub and the counts the station can have, and whether
+            // it has pages: another's style with the user's counts would make a station neither made.
+            {keys("style"), keys("driverID"), keys("hubID"), keys("buttons"), keys("contacts"), keys("outputs"),
+             keys("ports"), keys("hasPages")},
+            // The login is the web access's own.
+            {keys("webAccess"), keys("userName"), keys("password")},
+            {keys("viewportWidth"), keys("viewportHeight"), keys("viewportScaleMode")},
+            // The indicator colours are chosen as one palette.
+            {keys("user1Color"), keys("user2Color"), keys("user3Color"), keys("user4Color"), keys("onColor"),
+             keys("offColor"), keys("mixedColor"), keys("lockedColor")},
+        };
+    }
     if (Bare(file).compare(QLatin1String("show.cfg"), Qt::CaseInsensitive) != 0)
         return {};
-    const auto keys = [](const char *path) { return QString::fromLatin1(path).split(u','); };
     return {
         // The ports name universes by their place in the list: a list changed without them would
         // patch a port to another universe.
@@ -184,13 +198,28 @@ void Walk(const QString &path, const Value &base, const Value &mine, Config &fre
         Take(fresh, path, mineRoot);
 }
 
-// Every key of tree that pattern names, from the node at prefix on, into paths (by their folded text).
-void Expand(const Config &tree, const Pattern &pattern, qsizetype at, const QString &prefix,
-            QMap<QString, QString> &paths)
+// The keys of a unit, each once by its folded text, in the order the unit names them: a key new to
+// the file goes after the others in that order.
+struct Paths {
+    QStringList order;
+    QMap<QString, QString> byFolded;
+
+    void Add(const QString &path)
+    {
+        const QString folded = path.toLower();
+        if (byFolded.contains(folded))
+            return;
+        byFolded.insert(folded, path);
+        order.append(path);
+    }
+};
+
+// Every key of tree that pattern names, from the node at prefix on, into paths.
+void Expand(const Config &tree, const Pattern &pattern, qsizetype at, const QString &prefix, Paths &paths)
 {
     if (at == pattern.size()) {
         if (!At(tree, prefix).IsNothing())
-            paths.insert(prefix.toLower(), prefix);
+            paths.Add(prefix);
         return;
     }
     if (pattern[at] != QLatin1String("*")) {
@@ -205,16 +234,16 @@ void Expand(const Config &tree, const Pattern &pattern, qsizetype at, const QStr
 void LayUnits(Config &fresh, const Config &base, const Config &mine, const QList<Unit> &units)
 {
     for (const Unit &unit : units) {
-        QMap<QString, QString> paths;
+        Paths paths;
         for (const Pattern &pattern : unit)
             for (const Config *tree : {&base, &mine, static_cast<const Config *>(&fresh)})
                 Expand(*tree, pattern, 0, QString(), paths);
         bool changed = false;
-        for (const QString &path : paths)
+        for (const QString &path : paths.order)
             changed = changed || !Same(At(base, path), At(mine, path));
         if (!changed)
             continue;
-        for (const QString &path : paths)
+        for (const QString &path : paths.order)
             Take(fresh, path, mine);
     }
 }

@@ -15,9 +15,11 @@ class Config;
 // A unit is one setting, or a list or array whole; a list whose length the user left alone goes
 // element by element. Keys that mean something only together go together: in "/show.cfg" the DMX
 // universe patch (the universe list, its count and the ports' universes that index it) and the
-// show's position (both coordinates and the offset the page removes). In "/variables.cfg" the
-// variables are records by name, compared ignoring case as the page compares them (a rename is a
-// removal and an addition), and the file holds nothing but them, as the page writes it.
+// show's position (both coordinates and the offset the page removes). In a station's "station.cfg"
+// the style with its driver, hub, counts and pages; the web access with its login; the viewport's
+// width, height and scale; the indicator colours. In "/variables.cfg" the variables are records by
+// name, compared ignoring case as the page compares them (a rename is a removal and an addition),
+// and the file holds nothing but them, as the page writes it.
 namespace ConfigEdits {
 
 // file: the settings file's path in the show, with or without its leading "/".

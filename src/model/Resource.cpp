@@ -3,6 +3,7 @@
 #include "base/Numbers.h"
 #include "base/Text.h"
 #include "core/DebugExtensions.h"
+#include "model/ConfigEdits.h"
 #include "model/CueResource.h"
 #include "model/DMXTrigResource.h"
 #include "model/GroupResource.h"
@@ -155,6 +156,20 @@ bool LayEditsAs(Resource &edited, const Resource &base, const Resource &fresh, L
     return true;
 }
 
+// A station's settings are keys of its file rather than fields: the file's own rule lays them.
+bool LayStationEdits(Resource &edited, const Resource &base, const Resource &fresh)
+{
+    auto *mine = dynamic_cast<StationResource *>(&edited);
+    const auto *was = dynamic_cast<const StationResource *>(&base);
+    const auto *now = dynamic_cast<const StationResource *>(&fresh);
+    if (!mine || !was || !now)
+        return false;
+    LibConfig::ConfigPtr laid = now->config()->Clone();
+    ConfigEdits::LayOver(*laid, *was->config(), *mine->config(), mine->FileName());
+    mine->config(laid);
+    return true;
+}
+
 bool LayEditsByFields(Resource &edited, const Resource &base, const Resource &fresh)
 {
     return LayEditsAs<MacroResource>(edited, base, fresh,
@@ -256,6 +271,7 @@ bool LayEditsByFields(Resource &edited, const Resource &base, const Resource &fr
                                    m.Unit(&PageResource::pin);
                                    m.Unit(&PageResource::rules);
                                }) ||
+           LayStationEdits(edited, base, fresh) ||
            LayEditsAs<OutputResource>(edited, base, fresh,
                                  [](const auto &m) { m.Unit(&OutputResource::name); }) ||
            LayEditsAs<PortResource>(edited, base, fresh,

@@ -61,8 +61,9 @@ Q_DECLARE_METATYPE(std::shared_ptr<Resource>)
 // record the user's edits began from, fresh what the file holds now. Each field of edited that
 // still holds what base held takes what fresh holds; each field the user changed keeps the edit.
 // So neither the user's edits nor the other client's changes to the fields the user left alone are
-// lost. Fields are those of the record as the object keeps them (a cue's levels are one field, a
-// station's settings too). Objects of another kind than edited, or of a kind whose fields are not
-// known here, take fresh whole when the user changed nothing, and keep the edits whole otherwise.
+// lost. Fields are those of the record as the object keeps them (a cue's levels are one field), a
+// station's settings the keys of its file as ConfigEdits groups them. Objects of another kind than
+// edited, or of a kind whose fields are not known here, take fresh whole when the user changed
+// nothing, and keep the edits whole otherwise.
 // Number, pending number and flags stay edited's own.
 void LayEditsOver(Resource &edited, const Resource &base, const Resource &fresh);

@@ -39,6 +39,8 @@ void ListRetry::Shown(bool shown)
 {
     const bool again = shown && !mShown;
     mShown = shown;
+    if (again && std::exchange(mReturnUnseen, false) && returned)
+        returned();
     if (again && mWaiting)
         AskAgain();
 }
@@ -53,8 +55,12 @@ void ListRetry::SystemStatusChanged(SystemStatus, bool)
 {
     if (mJoining)
         return;
-    if (std::exchange(mDeviceLost, false) && mFollowing && mShown && returned)
-        returned();
+    if (std::exchange(mDeviceLost, false) && mFollowing) {
+        if (!mShown)
+            mReturnUnseen = true;
+        else if (returned)
+            returned();
+    }
     if (!mWaiting || mAwaitReturn || !mShown)
         return;
     AskAgain();

@@ -23,7 +23,7 @@ public:
     std::function<DeviceStatus *()> deviceStatus;
     // The device answers again after it had stopped answering: it may have restarted, on another
     // card, and what the list holds of it may be old. Raised only while the list follows the device
-    // (Follow) and is shown.
+    // (Follow); a list out of sight hears it once shown again.
     std::function<void()> returned;
 
     // Something the list asked for failed and waits to be asked again; onRetry: what failed was
@@ -55,4 +55,6 @@ private:
     bool mFollowing = false;
     // A status poll found the device not answering; its next good record is its return.
     bool mDeviceLost = false;
+    // The device came back while the list was out of sight.
+    bool mReturnUnseen = false;
 };

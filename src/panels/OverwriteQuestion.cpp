@@ -41,6 +41,13 @@ OverwriteQuestion OverwriteQuestion::Save(const QString &name)
                    kOverwriteCannotBeUndone, QStringLiteral("Overwrite"));
 }
 
+OverwriteQuestion OverwriteQuestion::ChangedSinceOpened(const QString &what)
+{
+    return Caution(what + QStringLiteral(" was changed on the card since it was opened."),
+                   QStringLiteral("Do you want to replace it with the one shown? ") + kOverwriteCannotBeUndone,
+                   QStringLiteral("Replace"));
+}
+
 OverwriteQuestion OverwriteQuestion::Paste(const QString &kind, const QString &number, bool asNew)
 {
     OverwriteQuestion question = Caution(

@@ -37,6 +37,7 @@ QVPageMenu::QVPageMenu(QWidget *parent) : SuperPopupMenu(parent)
     mListing->rowAt = [this](int row) { return rowData(row); };
     mListing->isUnsaved = [this](const std::shared_ptr<Resource> &res) { return Unsaved(res); };
     mListing->loading = [this](bool on) { emit Loading(on); };
+    mListing->isNew = [this](const std::shared_ptr<Resource> &res) { return !IsResourceNew || IsResourceNew(res); };
     mListing->rowLoaded = [this](const RowData &record) { RefreshRowWithResource(record->res, false); };
 }
 

@@ -82,6 +82,9 @@ public:
     std::function<QString(const std::shared_ptr<Resource> &res)> GetRowText;
     // True when the owner holds unsaved edits of res; false when unset.
     std::function<bool(const std::shared_ptr<Resource> &res)> IsResourceUnsaved;
+    // Whether an unsaved record is one the device never had; one it had is read again with its edits
+    // laid over what the read brings. Unset: every unsaved record counts as new, and is not read.
+    std::function<bool(const std::shared_ptr<Resource> &res)> IsResourceNew;
 
 signals:
     void DirectoryUpdated();

@@ -46,6 +46,7 @@ QVStationMenu::QVStationMenu(QWidget *parent) : SuperPopupMenu(parent)
         return IsResourceUnsaved && IsResourceUnsaved(res);
     };
     mListing->loading = [this](bool on) { emit Loading(on); };
+    mListing->isNew = [this](const std::shared_ptr<Resource> &res) { return !IsResourceNew || IsResourceNew(res); };
     mListing->rowLoaded = [this](const QVResourceListRowDataPtr &record) {
         RefreshRowWithResource(record->res, false);
     };

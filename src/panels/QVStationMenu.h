@@ -39,6 +39,9 @@ public:
     // Events with a result, raised only when set.
     std::function<QString(const std::shared_ptr<Resource> &res)> GetRowText;
     std::function<bool(const std::shared_ptr<Resource> &res)> IsResourceUnsaved;
+    // Whether an unsaved record is one the device never had; one it had is read again with its edits
+    // laid over what the read brings. Unset: every unsaved record counts as new, and is not read.
+    std::function<bool(const std::shared_ptr<Resource> &res)> IsResourceNew;
 
     void RefreshListing(int64_t selectID);
     void AddResourceWithID(int64_t number, const std::shared_ptr<Resource> &res, const QString &category,

@@ -1,5 +1,7 @@
 #include "panels/RecordRowStates.h"
 
+#include "core/Logging.h"
+#include "device/DeviceCodes.h"
 #include "model/Resource.h"
 #include "panels/ObjectStore.h"
 
@@ -80,6 +82,37 @@ bool Revert(QVResourceListRowData &record)
     if (record.storing == 0)
         record.unstored = false;
     return true;
+}
+
+ShowWrite::LayOver OverTheCard(std::shared_ptr<Resource> res, std::shared_ptr<const Resource> read,
+                               std::function<void(const CardRecord &found)> found)
+{
+    return [res = std::move(res), read = std::move(read), found = std::move(found)](bool there,
+                                                                                   const QByteArray &held) {
+        ShowWrite::Laid laid;
+        CardRecord card;
+        if (there && res) {
+            card.held = SavedCopy(res);
+            card.held->StringValue(held);
+        }
+        if (card.held && !card.held->valid) {
+            qCWarning(lcUi).noquote() << "the file" << res->Path() << "as the card holds it now holds no whole record";
+            laid.then = ShowWrite::Laid::Then::Refuse;
+            laid.refusal = RequestOutcome::NotSent(DeviceCodes::FileNotWhole);
+            return laid;
+        }
+        if (card.held && read && card.held->StringValue() != read->StringValue()) {
+            qCInfo(lcUi).noquote() << "the file" << res->Path()
+                                   << "changed on the card since it was read: the edits go over what it holds now";
+            LayEditsOver(*res, *read, *card.held);
+            card.laid = true;
+            if (res->StringValue() == held)
+                laid.then = ShowWrite::Laid::Then::Nothing;
+        }
+        if (found)
+            found(card);
+        return laid;
+    };
 }
 
 } // namespace RecordRowStates

@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 
+#include "device/ShowWrite.h"
 #include "panels/QVResourceListRowData.h"
 
 class Resource;
@@ -50,5 +52,22 @@ bool EditToApply(const QVResourceListRowData &record);
 // with none pending; a row with no store of it under way holds no edit any more. False, with nothing
 // changed, for a row without a saved copy (never read, or never stored): there is nothing to go back to.
 bool Revert(QVResourceListRowData &record);
+
+// What a store laid over the card (OverTheCard) found there when it read the file.
+struct CardRecord {
+    // The record as the card held it; none where the card had no file, or the store nothing read.
+    std::shared_ptr<Resource> held;
+    // Another client or another card had changed it since it was read: the edits went over it.
+    bool laid = false;
+};
+
+// The store of res, whose row read it as read, goes over its file as the card holds it when the
+// store reads it (ShowWrite::Over): where the card holds what was read, or no file, or nothing was
+// ever read, res goes as it is; otherwise the user's edits (res against read) are laid over the
+// card's record in res itself (LayEditsOver), which is what goes, or nothing where the card holds
+// that already. A file that holds no whole record of the kind is refused (DeviceCodes::FileNotWhole).
+// found hears what the card held, before anything goes.
+ShowWrite::LayOver OverTheCard(std::shared_ptr<Resource> res, std::shared_ptr<const Resource> read,
+                               std::function<void(const CardRecord &found)> found);
 
 } // namespace RecordRowStates

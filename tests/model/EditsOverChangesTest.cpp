@@ -14,7 +14,6 @@
 #include "model/PageResource.h"
 #include "model/PortResource.h"
 #include "model/RuleResource.h"
-#include "model/StationResource.h"
 #include "model/TimecodeResource.h"
 #include "model/TimerResource.h"
 #include "model/TriggerResource.h"
@@ -332,28 +331,6 @@ TEST(EditsOverChanges, AQuickFunctionIsKeptWithItsOwnTargetAndValue)
     EXPECT_EQ(edited.target, 3);
     EXPECT_EQ(edited.value, 255);
     EXPECT_EQ(edited.name, "Renamed");
-}
-
-// A station's settings are one field: edited, they stay whole; untouched, they follow the file.
-TEST(EditsOverChanges, AStationsSettingsAreOneField)
-{
-    StationResource base(1);
-    ASSERT_TRUE(base.name("Lobby"));
-    base.buttons(8);
-    StationResource fresh(1);
-    fresh.StringValue(base.StringValue());
-    fresh.buttons(4);
-    StationResource edited(1);
-    edited.StringValue(base.StringValue());
-
-    LayEditsOver(edited, base, fresh);
-    EXPECT_EQ(edited.buttons(), 4);
-
-    ASSERT_TRUE(edited.name("Foyer"));
-    fresh.buttons(6);
-    const QByteArray typed = edited.StringValue();
-    LayEditsOver(edited, base, fresh);
-    EXPECT_EQ(edited.StringValue(), typed);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "RecordBytes.h"
 #include "model/CueResource.h"
 #include "model/DMXTrigResource.h"
+#include "model/StationResource.h"
 #include "model/TimerResource.h"
 #include "model/TriggerResource.h"
 
@@ -297,6 +298,32 @@ Fields FieldsOf(const Resource &res)
                 {"rangeLow", Text(d->rangeLow)},
                 {"rules", Text(d->rules)}};
     }
+    if (const auto *st = dynamic_cast<const StationResource *>(&res)) {
+        Fields fields{{"name", st->name()},
+                      {"style", st->style()},
+                      {"driverID", Text(st->driverID())},
+                      {"hubID", Text(st->hubID())},
+                      {"station", Text(st->station())},
+                      {"color", Text(st->colorID())},
+                      {"sizeID", Text(st->sizeID())},
+                      {"buttons", Text(st->buttons())},
+                      {"contacts", Text(st->contacts())},
+                      {"outputs", Text(st->outputs())},
+                      {"ports", Text(st->ports())},
+                      {"hasPages", Text(st->hasPages())},
+                      {"webAccess", Text(st->webAccess())},
+                      {"userName", st->userName()},
+                      {"password", st->password()},
+                      {"zone", st->zone()},
+                      {"viewportWidth", Text(st->viewportWidth())},
+                      {"viewportHeight", Text(st->viewportHeight())},
+                      {"viewportScaleMode", Text(st->viewportScaleMode())},
+                      // A setting of the card's this program does not know.
+                      {"lampTest", st->config()->GetStringValue(QStringLiteral("lampTest"), QStringLiteral("<none>"))}};
+        for (int i = 0; i < StationResource::kIndicatorCount; ++i)
+            fields.insert(QStringLiteral("color%1").arg(i), QString::number(st->colors(i), 16));
+        return fields;
+    }
     if (const auto *b = dynamic_cast<const TriggerResource *>(&res)) {
         QStringList colors;
         for (const uint32_t color : b->colors)
@@ -319,6 +346,90 @@ Fields FieldsOf(const Resource &res)
 }
 
 // ---------------------------------------------------------------- the cases
+
+// A station's settings file as a touch screen's card holds it, key by key.
+struct StationText {
+    QByteArray name = "\"Lobby\"";
+    QByteArray style = "\"Tessel\"";
+    QByteArray driverID = "4";
+    QByteArray hubID = "2";
+    QByteArray station = "3";
+    QByteArray color = "1";
+    QByteArray buttons = "-1";
+    QByteArray contacts = "4";
+    QByteArray outputs = "2";
+    QByteArray ports = "1";
+    QByteArray hasPages = "1";
+    QByteArray webAccess = "1";
+    QByteArray userName = "\"front\"";
+    QByteArray password = "\"desk\"";
+    QByteArray zone = "\"Stage\"";
+    QByteArray viewportWidth = "640";
+    QByteArray viewportHeight = "400";
+    QByteArray viewportScaleMode = "4";
+    QByteArray user1Color = "\"FF000000\"";
+    QByteArray onColor = "\"00FF0000\"";
+    QByteArray offColor = "\"0000FF00\"";
+    // Lines of the card's the program neither reads nor writes.
+    QByteArray rest;
+
+    QByteArray Text() const
+    {
+        QByteArray text;
+        const auto line = [&text](const char *key, const QByteArray &value) {
+            if (!value.isEmpty())
+                text += QByteArray(key) + " = " + value + ";\n";
+        };
+        line("name", name);
+        line("style", style);
+        line("driverID", driverID);
+        line("hubID", hubID);
+        line("station", station);
+        line("color", color);
+        line("buttons", buttons);
+        line("contacts", contacts);
+        line("outputs", outputs);
+        line("ports", ports);
+        line("hasPages", hasPages);
+        line("webAccess", webAccess);
+        line("userName", userName);
+        line("password", password);
+        line("zone", zone);
+        line("viewportWidth", viewportWidth);
+        line("viewportHeight", viewportHeight);
+        line("viewportScaleMode", viewportScaleMode);
+        line("user1Color", user1Color);
+        line("onColor", onColor);
+        line("offColor", offColor);
+        return text + rest;
+    }
+};
+
+QByteArray StationWith(const std::function<void(StationText &)> &change)
+{
+    StationText station;
+    change(station);
+    return station.Text();
+}
+
+// The card a device restarted on: another colour, web access, viewport, zone and counts, and a
+// setting this program does not know.
+QByteArray OtherCard()
+{
+    return StationWith([](StationText &s) {
+        s.color = "2";
+        s.contacts = "8";
+        s.webAccess = "0";
+        s.userName = {};
+        s.password = {};
+        s.zone = "\"House\"";
+        s.viewportWidth = "1024";
+        s.viewportHeight = "768";
+        s.viewportScaleMode = "2";
+        s.onColor = "\"11223300\"";
+        s.rest = "lampTest = \"on\";\n";
+    });
+}
 
 struct UnitCase {
     const char *name;
@@ -579,6 +690,53 @@ const UnitCase kUnitCases[] = {
                  })
          .Record(),
      {{"fn", "0"}, {"target", "0"}, {"param1", "-2147483648"}, {"rules", "R2"}}},
+
+    // A station's settings: its name and every other setting alone, the keys that mean something
+    // only together as one.
+    {"StationNameLeavesTheCardsOtherSettings", Make<StationResource>, StationText().Text(),
+     Edit<StationResource>([](auto &s) { ASSERT_TRUE(s.name("Foyer")); }), OtherCard(), {{"name", "Foyer"}}},
+    {"StationZoneAlone", Make<StationResource>, StationText().Text(),
+     Edit<StationResource>([](auto &s) { ASSERT_TRUE(s.zone("Cues")); }), OtherCard(), {{"zone", "Cues"}}},
+    {"StationHousingColourAlone", Make<StationResource>, StationText().Text(),
+     Edit<StationResource>([](auto &s) { s.colorID(3); }), OtherCard(), {{"color", "3"}}},
+    {"LoginKeepsItsWebAccess", Make<StationResource>, StationText().Text(),
+     Edit<StationResource>([](auto &s) { ASSERT_TRUE(s.userName("stage")); }), OtherCard(),
+     {{"webAccess", "1"}, {"userName", "stage"}, {"password", "desk"}}},
+    // Both changed the unit: the user's value, the other client's password not with it.
+    {"PasswordBothChangedTakesTheUsersLogin", Make<StationResource>, StationText().Text(),
+     Edit<StationResource>([](auto &s) { ASSERT_TRUE(s.password("mine")); }),
+     StationWith([](StationText &s) {
+         s.userName = "\"theirs\"";
+         s.password = "\"theirs\"";
+         s.zone = "\"House\"";
+     }),
+     {{"userName", "front"}, {"password", "mine"}}},
+    {"ViewportWidthKeepsItsHeightAndScale", Make<StationResource>, StationText().Text(),
+     Edit<StationResource>([](auto &s) { s.viewportWidth(800); }), OtherCard(),
+     {{"viewportWidth", "800"}, {"viewportHeight", "400"}, {"viewportScaleMode", "4"}}},
+    {"CountsKeepTheirStyle", Make<StationResource>, StationText().Text(),
+     Edit<StationResource>([](auto &s) { s.outputs(6); }),
+     StationWith([](StationText &s) {
+         s.style = "\"Custom\"";
+         s.contacts = "8";
+         s.color = "2";
+     }),
+     {{"outputs", "6"}, {"style", "Tessel"}, {"contacts", "4"}}},
+    {"PagesKeepTheirCounts", Make<StationResource>, StationText().Text(),
+     Edit<StationResource>([](auto &s) { s.hasPages(false); }), OtherCard(), {{"hasPages", "0"}, {"contacts", "4"}}},
+    {"OneIndicatorColourKeepsThePalette", Make<StationResource>, StationText().Text(),
+     Edit<StationResource>([](auto &s) { s.colors(0, 0x00ABCDEF); }), OtherCard(),
+     {{"color0", "abcdef"}, {"color4", "ff00"}}},
+    // A key the file lacked that the user set is the user's; what the other client set beside it in
+    // its unit goes with the user's unit as the user saw it.
+    {"ANewKeyTakesItsUnitAsTheUserSawIt", Make<StationResource>,
+     StationWith([](StationText &s) {
+         s.viewportWidth = {};
+         s.viewportHeight = {};
+         s.viewportScaleMode = {};
+     }),
+     Edit<StationResource>([](auto &s) { s.viewportWidth(800); }), OtherCard(),
+     {{"viewportWidth", "800"}, {"viewportHeight", "400"}, {"viewportScaleMode", "4"}}},
 };
 
 class EditsOverUnitsTest : public testing::TestWithParam<UnitCase> {};

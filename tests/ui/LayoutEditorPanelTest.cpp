@@ -107,9 +107,13 @@ private:
     WebServer::HTTPServer mServer;
 };
 
-// A window whose stores the test answers itself.
+// A window whose stores the test answers itself. The read before a store finds no layout there.
 class LayoutStoreHost : public PageHostStub {
 public:
+    void RequestLoadFile(const QString &path, RequestReply *listener) override
+    {
+        listener->FILE_ReceiveError(404, path, {});
+    }
     void RequestStoreFile(const QString &path, const QByteArray &data, OnExisting,
                           RequestReply *listener) override
     {

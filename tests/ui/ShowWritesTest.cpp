@@ -747,7 +747,7 @@ protected:
 };
 
 // A station's Apply writes the files the station's settings generate over whatever is there, with
-// no question and no look first.
+// no question and no look first; only its settings file is read first, once, to be stored over.
 TEST_P(StationWritesTest, AStationsApplyReplacesTheFilesItGenerates)
 {
     ScriptedUi &ui = ScriptedUi::Instance();
@@ -761,7 +761,10 @@ TEST_P(StationWritesTest, AStationsApplyReplacesTheFilesItGenerates)
     if (!Offline()) {
         const QStringList asked = Requests(mark);
         EXPECT_TRUE(asked.contains("PUT stations/1/station.cfg")) << asked.join(", ").toStdString();
-        EXPECT_FALSE(asked.contains("GET stations/1/station.cfg")) << asked.join(", ").toStdString();
+        EXPECT_EQ(asked.count("GET stations/1/station.cfg"), 1) << asked.join(", ").toStdString();
+        EXPECT_LT(asked.indexOf("GET stations/1/station.cfg"), asked.indexOf("PUT stations/1/station.cfg"));
+        EXPECT_FALSE(asked.contains("GET stations/1/html/0.layout")) << asked.join(", ").toStdString();
+        EXPECT_FALSE(asked.contains("GET stations/1/htpasswd")) << asked.join(", ").toStdString();
     }
 }
 

@@ -261,8 +261,10 @@ TEST_F(ClosedWindowStationTest, AnApplyCutShortByTheCloseSendsNothingMore)
         if (line.text.startsWith("the window closed before this station's file operation was sent:"))
             unsent << line.text;
     EXPECT_FALSE(unsent.isEmpty());
-    EXPECT_TRUE(std::any_of(unsent.cbegin(), unsent.cend(), [](const QString &line) { return line.contains("0.layout"); }))
-        << unsent.join(u'\n').toStdString();
+    // The files that follow the station's settings were to be decided once its record was stored.
+    EXPECT_TRUE(std::any_of(unsent.cbegin(), unsent.cend(), [](const QString &line) {
+        return line.contains("the files of stations/1/ that follow its settings");
+    })) << unsent.join(u'\n').toStdString();
 }
 
 } // namespace

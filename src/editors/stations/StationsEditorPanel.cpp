@@ -172,6 +172,13 @@ void StationsEditorPanel::BindControls()
     mStationMenu->IsResourceUnsaved = [this](const std::shared_ptr<Resource> &res) { return IsUnsaved(res); };
     connect(mStationMenu, &QVStationMenu::DirectoryUpdated, this, &StationsEditorPanel::StationMenu_DirectoryUpdated);
     connect(mStationMenu, &SuperPopupMenu::UserChanged, this, &StationsEditorPanel::StationMenu_UserChanged);
+    // A station's or page's settings read again under edits have them laid over what the card holds;
+    // only the new station waiting to be saved was never there.
+    mStationMenu->IsResourceNew = [this](const std::shared_ptr<Resource> &res) {
+        const QVResourceListRowDataPtr record = mStationMenu->rowData(mStationMenu->RowWithResource(res));
+        return !record || record->newRecord;
+    };
+    mPageMenu->IsResourceNew = [](const std::shared_ptr<Resource> &) { return false; };
     mPageMenu->GetRowText = [](const std::shared_ptr<Resource> &res) { return PageMenuText(res.get()); };
     mPageMenu->IsResourceUnsaved = [this](const std::shared_ptr<Resource> &res) { return IsUnsaved(res); };
     connect(mPageMenu, &QVPageMenu::DirectoryUpdated, this, &StationsEditorPanel::PageMenu_DirectoryUpdated);
@@ -214,16 +221,20 @@ void StationsEditorPanel::BindControls()
         this);
     mButtonRetry->deviceStatus = [this] { return deviceStatus(); };
     // A device back, perhaps restarted on another card: the station shown is read as it holds it now,
-    // but what holds edits the device has not taken. The menus list themselves again.
+    // but what holds edits the device has not taken; the menus name every station and page as the
+    // card does, and the settings shown with edits have them laid over what it holds. The menus list
+    // themselves again. A page out of sight does this once it is shown again.
     mButtonRetry->returned = [this] {
-        if (!isVisible())
-            return;
         const QVResourceListRowDataPtr shown = touched() ? CurrentRowData() : nullptr;
         for (int row = 0; row < mNavigationList->ListCount(); ++row)
             if (const QVResourceListRowDataPtr record = mNavigationList->rowData(row);
                 record && record->res && !record->unstored && record != shown && !IsGone(record->res->Path()))
                 record->dirty = true;
-        qCInfo(lcUi) << "the device answers again: the station shown is read again";
+        for (int row = 0; row < mStationMenu->ListCount(); ++row)
+            MarkSettingsToRead(mStationMenu->rowData(row));
+        for (int64_t row = 0; row < mPageMenu->PageCount(); ++row)
+            MarkSettingsToRead(mPageMenu->rowData(row));
+        qCInfo(lcUi) << "the device answers again: the stations and the station shown are read again";
         if (IsVariableButtonStation())
             BuildNavigationList(CurrentStation(), true);
         else if (!mCheckingRows)

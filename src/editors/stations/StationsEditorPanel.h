@@ -356,6 +356,14 @@ private:
     void ReadShownRecordAgain(const QVResourceListRowDataPtr &record) override;
     // A read that found the record shown edited: what the card holds now is under the edits.
     void RowEditsKept(const QVResourceListRowDataPtr &record);
+    // The station shown holds what the card does now: its page controls and list follow it.
+    void FollowStationShown(const std::shared_ptr<StationResource> &station);
+    // A station's or page's settings are read again, edits and all; never a record the device has
+    // not taken, one being stored, the new station, or one in a folder that has gone.
+    void MarkSettingsToRead(const QVResourceListRowDataPtr &record);
+    // The device's count of its stations' changes rose: the station's or page's settings shown with
+    // edits are read again, the edits laid over what the card holds.
+    void ReadEditedSettingsAgain();
     // A navigation row whose file has gone has left the list.
     void NavigationRowGone(const QVResourceListRowDataPtr &record);
     // The row shown from an earlier read whose new read failed: the device may hold a newer record

@@ -422,17 +422,21 @@ void StationsEditorPanel::RowArrived(const std::shared_ptr<Resource> &res)
         ShowStation(0);
         return;
     }
-    if (record && station && station == CurrentStation()) {
-        // The station's counts are known now: its list is built for them.
-        DisplayPagesUI(station->hasPages());
-        BuildNavigationList(station, true);
-        if (station->hasPages() && mPageMenu->PageCount() == 0)
-            mPageMenu->RefreshListing(-1);
-        EnableResourceButtons();
-    }
+    if (record && station && station == CurrentStation())
+        FollowStationShown(station);
     if (record && Shows(res))
         PageCopyToFields(QVariant::fromValue(res), true);
     CheckForDirtyRows();
+}
+
+void StationsEditorPanel::FollowStationShown(const std::shared_ptr<StationResource> &station)
+{
+    // The station's counts are known now: its list is built for them.
+    DisplayPagesUI(station->hasPages());
+    BuildNavigationList(station, true);
+    if (station->hasPages() && mPageMenu->PageCount() == 0)
+        mPageMenu->RefreshListing(-1);
+    EnableResourceButtons();
 }
 
 void StationsEditorPanel::TellUnreadableRecord(const std::shared_ptr<Resource> &res)
@@ -475,13 +479,36 @@ void StationsEditorPanel::RowEditsKept(const QVResourceListRowDataPtr &record)
     if (mUnreadRecord.lock() == record)
         mUnreadRecord.reset();
     // Another client's change came under the edits: the panel shows both, and Revert goes to the
-    // file as it is now.
+    // file as it is now; the station's list follows the counts it has now.
+    if (const auto station = std::dynamic_pointer_cast<StationResource>(record->res);
+        station && station == CurrentStation())
+        FollowStationShown(station);
     if (Shows(record->res)) {
         PageCopyToFields(QVariant::fromValue(record->res), true);
         touched(!(record->resCopy && record->res->IsEqualTo(record->resCopy.get())));
         EnableResourceButtons();
     }
     CheckForDirtyRows();
+}
+
+void StationsEditorPanel::MarkSettingsToRead(const QVResourceListRowDataPtr &record)
+{
+    if (record && record->res && !record->unstored && !record->newRecord && record->storing == 0 &&
+        !IsGone(record->res->Path()))
+        record->dirty = true;
+}
+
+void StationsEditorPanel::ReadEditedSettingsAgain()
+{
+    if (!touched() || (!mStationPanel && !mPagePanel))
+        return;
+    const QVResourceListRowDataPtr record = CurrentRowData();
+    MarkSettingsToRead(record);
+    if (record && record->dirty) {
+        qCInfo(lcUi).noquote() << "the stations changed on the device:" << record->res->Path()
+                               << "is read again under the edits";
+        CheckForDirtyRows();
+    }
 }
 
 void StationsEditorPanel::NavigationRowGone(const QVResourceListRowDataPtr &record)

@@ -5,6 +5,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QTimer>
 #include <cmath>
 #include <limits>
 
@@ -15,7 +16,11 @@
 #include "editors/stations/layout/LayoutEditorPanel.h"
 #include "editors/stations/layout/LayoutServerLink.h"
 #include "editors/stations/layout/LibraryView.h"
+#include "device/DeviceCodes.h"
+#include "device/RequestOutcome.h"
+#include "device/ShowWrite.h"
 #include "panels/ObjectStore.h"
+#include "panels/OverwriteQuestion.h"
 #include "platform/HTMLView.h"
 
 namespace {
@@ -151,30 +156,81 @@ void LayoutEditorPanel::DoApply()
     Send(QJsonObject{{QStringLiteral("command"), QStringLiteral("save")}, {QStringLiteral("type"), QString()}});
 }
 
-void LayoutEditorPanel::StoreLayout(const QString &layout)
+std::optional<LayoutEditorPanel::Opened> LayoutEditorPanel::OpenedLayout(int64_t page) const
+{
+    const auto opened = mOpened.constFind(QString::number(page) + QStringLiteral(".layout"));
+    return opened == mOpened.cend() ? std::nullopt : std::optional<Opened>(*opened);
+}
+
+void LayoutEditorPanel::StoreLayout(const QString &layout, const std::optional<Opened> &replacing)
 {
     mSaveAwaited = false;
-    const QString path = QString::fromUtf8(mHttpServer ? mHttpServer->rootDir() : QByteArray()) +
-                         QString::number(mPage) + QStringLiteral(".layout");
+    const QString name = QString::number(mPage) + QStringLiteral(".layout");
+    const QString path = QString::fromUtf8(mHttpServer ? mHttpServer->rootDir() : QByteArray()) + name;
     const QString command = QStringLiteral("Load Page %1.%2").arg(mStation).arg(mPage);
+    const QByteArray bytes = layout.toUtf8();
     auto *store =
         new ObjectStore(showFiles(), QStringLiteral("The layout of page %1.%2").arg(mStation).arg(mPage), this);
     // The device shows the stored page again also when the panel has closed meanwhile.
     store->ReloadWith(deviceCommands(), command);
-    store->stored = [this] {
+    store->stored = [this, name, bytes] {
+        // The card holds what is stored: the next store replaces it without asking.
+        mOpened.insert(name, Opened{true, bytes});
         emit Touched(false);
         emit LayoutSaved();
+    };
+    // The page's file is read first: a layout the page editor opened that the card holds otherwise
+    // now, which the user did not agree to replace, is not stored over. A page editor that opened
+    // nothing of the file yet has nothing to tell it by.
+    const auto found = std::make_shared<Opened>();
+    store->Over([opened = OpenedLayout(mPage), replacing, found, bytes](bool there, const QByteArray &held) {
+        ShowWrite::Laid laid;
+        laid.data = bytes;
+        const auto holds = [&](const std::optional<Opened> &known) {
+            return known && known->found == there && (!there || known->bytes == held);
+        };
+        if (opened && !holds(opened) && !holds(replacing)) {
+            *found = Opened{there, held};
+            laid.then = ShowWrite::Laid::Then::Refuse;
+            laid.refusal = RequestOutcome::NotSent(DeviceCodes::ChangedSinceOpened);
+        }
+        return laid;
+    });
+    // That refusal is a question, not a failure.
+    store->tellsFailure = [](const QString &, const RequestOutcome &outcome) {
+        return outcome.notSentFor(DeviceCodes::ChangedSinceOpened);
+    };
+    store->failed = [this, layout, page = mPage, found](const RequestOutcome &outcome) {
+        if (outcome.notSentFor(DeviceCodes::ChangedSinceOpened))
+            AskBeforeReplacing(layout, page, *found);
     };
     // A refused or failed store is told to the user; the layout stays marked changed. One left
     // unanswered counts as stored once the device, answering again, holds what was sent.
     store->ReadBackWith(deviceStatus());
-    store->readBack = [this, edits = mEdits, stores = ++mStores](const ObjectStore::ReadBack &held) {
+    store->readBack = [this, edits = mEdits, stores = ++mStores, name, bytes](const ObjectStore::ReadBack &held) {
+        if (held.landed)
+            mOpened.insert(name, Opened{true, bytes});
         if (!held.landed || edits != mEdits || stores != mStores)
             return;
         emit Touched(false);
         emit LayoutSaved();
     };
-    store->StoreFile(path, layout.toUtf8());
+    store->StoreFile(path, bytes);
+}
+
+void LayoutEditorPanel::AskBeforeReplacing(const QString &layout, int64_t page, const Opened &found)
+{
+    const QPointer<LayoutEditorPanel> self(this);
+    QTimer::singleShot(0, this, [self, layout, page, found] {
+        // Another page shown meanwhile: its own layout is another's to save.
+        if (!self || self->mPage != page)
+            return;
+        const QString what = QStringLiteral("The layout of page %1.%2").arg(self->mStation).arg(page);
+        const OverwriteQuestion::Answer answer = OverwriteQuestion::ChangedSinceOpened(what).Ask(true, self->window());
+        // Cancel stores nothing: the layout stays changed, to save.
+        if (self && answer == OverwriteQuestion::Answer::Replace)
+            self->StoreLayout(layout, found);
+    });
 }
 
 void LayoutEditorPanel::CopyLayoutData(const QString &text)

@@ -86,6 +86,10 @@ LayoutEditorPanel::LayoutEditorPanel(const QVEditorPanel &owner, int64_t station
     const QByteArray rootDir = "stations/" + QByteArray::number(qlonglong(station)) + "/html/";
     mHttpServer = server ? std::move(server) : LayoutServerLink::MakeHTTPServer(rootDir, showFiles());
     if (mHttpServer) {
+        connect(mHttpServer.get(), &LayoutServerLink::LayoutRead, this,
+                [this](const QString &name, bool found, const QByteArray &bytes) {
+                    mOpened.insert(name, Opened{found, bytes});
+                });
         connect(mHttpServer.get(), &LayoutServerLink::WebsocketDataReceived, this,
                 &LayoutEditorPanel::WebsocketDataReceivedHandler);
         // Without a port the server keeps trying on its own; the view loads once it listens.

@@ -4,7 +4,9 @@
 #include <QJsonValue>
 #include <QString>
 #include <cstdint>
+#include <QHash>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "editors/stations/layout/LayoutServerLink.h"
@@ -44,6 +46,13 @@ public:
     void DoApply();
     // Asked for the layout by DoApply and not answered yet: the store it owes has not begun.
     bool SaveAwaited() const { return mSaveAwaited; }
+    // The layout file of page as the page editor was given it when it opened the page, or as it
+    // was stored since; none until then. found false: the card had none.
+    struct Opened {
+        bool found = false;
+        QByteArray bytes;
+    };
+    std::optional<Opened> OpenedLayout(int64_t page) const;
     // Loads the page again, dropping the edits.
     void DoRevert();
     int64_t nextButtonID() const { return mNextButtonID; }
@@ -132,7 +141,15 @@ private:
     void RebuildLibraryList(const QJsonObject &message);
     // Asks the page editor for the kinds of object its palette offers.
     void QueryLibrary();
-    void StoreLayout(const QString &layout);
+    // Stores the page's layout over its file, which is read first: one another client changed since
+    // the page editor opened it is replaced only once the user agrees; replacing: what the user
+    // agreed to replace.
+    void StoreLayout(const QString &layout, const std::optional<Opened> &replacing = std::nullopt);
+    // The layout to store found its file changed on the card (found): the user is asked, from the
+    // event loop, and it is stored, or stays to save.
+    void AskBeforeReplacing(const QString &layout, int64_t page, const Opened &found);
+    // What the page editor was given of each layout file, by name ("2.layout").
+    QHash<QString, Opened> mOpened;
     // Edits and stores so far: what is read back after an unanswered store counts only while
     // neither has moved on since.
     int64_t mEdits = 0;

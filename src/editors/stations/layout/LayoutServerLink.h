@@ -31,4 +31,7 @@ public:
 signals:
     // One complete message from the page editor.
     void WebsocketDataReceived(const QString &data);
+    // A layout the page editor was given: its name in the folder ("2.layout") and its bytes; found
+    // false: the card has no such file.
+    void LayoutRead(const QString &name, bool found, const QByteArray &bytes);
 };

@@ -10,6 +10,7 @@ public:
     {
         connect(&mServer, &WebServer::HTTPServer::WebsocketDataReceived, this,
                 &LayoutServerLink::WebsocketDataReceived);
+        connect(&mServer, &WebServer::HTTPServer::LayoutRead, this, &LayoutServerLink::LayoutRead);
     }
 
     bool Listen() override { return mServer.Listen(); }

@@ -4,6 +4,7 @@
 #include <QProgressBar>
 #include <QWidget>
 #include <algorithm>
+#include <deque>
 #include <optional>
 
 #include "core/Logging.h"
@@ -99,19 +100,48 @@ void StationFileQueue::AppendReload(std::shared_ptr<FileQueueItem> step, DeviceC
     Add(std::move(step), {}, false, true);
 }
 
+void StationFileQueue::AppendDeciding(std::shared_ptr<FileQueueItem> step, const QString &what)
+{
+    Add(std::move(step), {}, true, false, what);
+}
+
 void StationFileQueue::Add(std::shared_ptr<FileQueueItem> item, const StationRecord &record, bool unlessFailed,
-                           bool reload)
+                           bool reload, const QString &deciding)
 {
     if (!item)
         return;
-    const QString name = item->Description();
+    const QString name = deciding.isEmpty() ? item->Description() : deciding;
+    const bool counted = !reload && (item->OwesReply() || !deciding.isEmpty());
     if (reload)
         ++mReloadsWaiting;
-    else if (item->OwesReply())
+    else if (counted)
         mRequestsWaiting << name;
-    mRun->Append(name, [this, item = std::move(item), record, unlessFailed, reload](const StepSequence::Step &step) {
-        Run(item, record, unlessFailed, reload, step);
-    });
+    mRun->Append(name, [this, item = std::move(item), record, unlessFailed, reload, counted](
+                           const StepSequence::Step &step) { Run(item, record, unlessFailed, reload, counted, step); });
+}
+
+void StationFileQueue::PutNextUnlessFailed(
+    const std::vector<std::pair<std::shared_ptr<FileQueueItem>, StationRecord>> &items)
+{
+    std::deque<std::pair<QString, StepSequence::Body>> steps;
+    QStringList names;
+    for (const auto &entry : items) {
+        const std::shared_ptr<FileQueueItem> &item = entry.first;
+        if (!item)
+            continue;
+        const QString name = item->Description();
+        if (item->OwesReply())
+            names << name;
+        steps.emplace_back(name, [this, item, record = entry.second](const StepSequence::Step &step) {
+            Run(item, record, true, false, item->OwesReply(), step);
+        });
+    }
+    mRequestsWaiting = names + mRequestsWaiting;
+    // The progress counts them among the items of the run.
+    mProgressSize += int(steps.size());
+    mRun->PutNext(std::move(steps));
+    if (mProgress)
+        mProgress->Progress->setMaximum(std::max(mProgressSize, 0));
 }
 
 void StationFileQueue::DropWaiting()
@@ -171,12 +201,12 @@ void StationFileQueue::Start()
 // A step of the page's own ends inside this, and the run takes the next from its loop, so a long run
 // of steps does not nest one call per item.
 void StationFileQueue::Run(const std::shared_ptr<FileQueueItem> &next, const StationRecord &record, bool unlessFailed,
-                           bool reload, const StepSequence::Step &step)
+                           bool reload, bool counted, const StepSequence::Step &step)
 {
     QPointer<StationFileQueue> alive(this);
     if (reload)
         mReloadsWaiting = std::max(mReloadsWaiting - 1, 0);
-    else if (next->OwesReply() && !mRequestsWaiting.isEmpty())
+    else if (counted && !mRequestsWaiting.isEmpty())
         mRequestsWaiting.removeFirst();
     if (mProgress)
         mProgress->Progress->setValue(mProgressSize - Waiting());

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "device/RequestOutcome.h"
 #include "device/StepSequence.h"
@@ -47,6 +49,13 @@ public:
     // The same for an item that would lose data after a failed item before it (a folder deleted
     // after a file that did not move out of it): the run passes it over once anything has failed.
     void AppendUnlessFailed(std::shared_ptr<FileQueueItem> item, const StationRecord &record = {});
+    // A step of the page's own that decides what to write and puts it next (PutNextUnlessFailed):
+    // until it has run it counts as a request of the run not yet sent, named what, and once anything
+    // has failed it is passed over with what it would have written.
+    void AppendDeciding(std::shared_ptr<FileQueueItem> step, const QString &what);
+    // Items a step has just learnt to write, run next, before those waiting, in the order given; each
+    // passed over once anything has failed, as AppendUnlessFailed has it.
+    void PutNextUnlessFailed(const std::vector<std::pair<std::shared_ptr<FileQueueItem>, StationRecord>> &items);
     // Adds the step that makes the device take up the files stored before it. Should their window close
     // while the last request before it is under way, that request, once it is answered as done with
     // nothing before it failed, still sends command to device (the step itself dies with the page).
@@ -75,9 +84,12 @@ private:
 
     // One item as a step of the run; the step is done once the reply it owes has come, whether the
     // item failed or not: a failure is kept and the run goes on.
+    // counted: the item is among mRequestsWaiting until it runs.
     void Run(const std::shared_ptr<FileQueueItem> &item, const StationRecord &record, bool unlessFailed, bool reload,
-             const StepSequence::Step &step);
-    void Add(std::shared_ptr<FileQueueItem> item, const StationRecord &record, bool unlessFailed, bool reload = false);
+             bool counted, const StepSequence::Step &step);
+    // deciding: the name of a step that decides what to write, counted as a request waiting.
+    void Add(std::shared_ptr<FileQueueItem> item, const StationRecord &record, bool unlessFailed, bool reload = false,
+             const QString &deciding = {});
     // owner: the window's keeper of the item's request, or the queue when there is no window.
     RequestReply *ItemReply(const std::shared_ptr<FileQueueItem> &item, QObject *owner);
     // The reload step waits, with no request before it and nothing failed.

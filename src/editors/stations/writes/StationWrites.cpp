@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/Logging.h"
+#include "core/StringExtensions.h"
 #include "device/FileQueueItem.h"
 #include "device/ShowFileRequests.h"
 #include "editors/stations/writes/StationWritesHost.h"
@@ -67,6 +68,18 @@ void StationWrites::Step(std::function<void()> step)
                 step();
         },
         QVariant()));
+}
+
+void StationWrites::StepDeciding(const QString &what, std::function<void()> step)
+{
+    QPointer<StationWrites> self(this);
+    mQueue->AppendDeciding(FileQueueItem::Callback(
+                               [self, step = std::move(step)](const QVariant &) {
+                                   if (self)
+                                       step();
+                               },
+                               QVariant()),
+                           what);
 }
 
 void StationWrites::StepApplied(const QVResourceListRowDataPtr &rowData, const StationRecord &stored)
@@ -260,57 +273,23 @@ void StationWrites::ApplyStation(const QVResourceListRowDataPtr &rowData, bool n
         return;
     }
 
-    const QString folder = st->directory;
-    QByteArray layout;
-    if (st->driverID() == 1) {
-        layout = StationFolderTexts::BlankLayout(*st);
+    if (st->driverID() == 1)
         st->TakeStyleViewport();
-    }
     const StationRecord station = StationRecord::Of(*st, st->resID, st->resID, st->name());
-    const auto layoutOf = [&station](int64_t page) {
-        StationRecord named = station.With(StationRecord::Kind::Layout);
-        named.page = page;
-        return named;
-    };
     // The station's folder follows its record: once the record (or the folder's move) has failed,
-    // nothing more is written, so the folder never holds what the record does not say.
-    AddUnlessFailed(FileQueueItem::StoreResource(st, nullptr), station);
-    const auto addChanges = [this](const std::vector<StationFolderTexts::FolderChange> &changes) {
-        for (const StationFolderTexts::FolderChange &change : changes)
-            AddUnlessFailed(change.item, change.record);
-    };
-    QVPageMenu *pages = mPage.PageMenu();
-    FolderSettings stored = mOldSettings;
-    if (st->hasPages()) {
-        // Every page has buttons of its own, and the device reads a paged station's buttons from its
-        // page folders only: a changed count changes each page's folder, never the station's own.
-        stored.buttons = mNewSettings.buttons;
-        addChanges(StationFolderTexts::FolderChanges(stored, mNewSettings, *st, folder, folder));
-        for (int64_t row = 0; row < pages->PageCount(); ++row) {
-            FolderSettings page = mNewSettings;
-            page.buttons = mOldSettings.buttons;
-            const int64_t number = pages->rowData(row)->resID;
-            const QString pageFolder = folder + QStringLiteral("p%1/").arg(number);
-            addChanges(StationFolderTexts::FolderChanges(page, mNewSettings, *st, folder, pageFolder, number));
-        }
-    } else {
-        addChanges(StationFolderTexts::FolderChanges(stored, mNewSettings, *st, folder, folder));
-    }
-    // A style without a blank layout still has its layout file, with no bytes.
-    if (st->driverID() == 1) {
-        if (st->hasPages()) {
-            for (int64_t row = 0; row < pages->PageCount(); ++row) {
-                const int64_t number = pages->rowData(row)->resID;
-                AddUnlessFailed(FileQueueItem::StoreFile(folder + QStringLiteral("html/%1.layout").arg(number),
-                                                         StationWritesBytes(layout), nullptr),
-                                layoutOf(number));
-            }
-        } else {
-            AddUnlessFailed(FileQueueItem::StoreFile(folder + QStringLiteral("html/0.layout"),
-                                                     StationWritesBytes(layout), nullptr),
-                            layoutOf(-1));
-        }
-    }
+    // nothing more is written, so the folder never holds what the record does not say. The record
+    // goes over the station as the card holds it when it is stored, and the folder is brought from
+    // that station to the one stored: nothing is written or deleted for what the user left alone.
+    const auto found = std::make_shared<RecordRowStates::CardRecord>();
+    AddUnlessFailed(StoreSettings(st, rowData->resCopy, found), station);
+    StepDeciding(QStringLiteral("the files of %1 that follow its settings").arg(st->directory),
+                 [this, st, found, read = mOldSettings, mine = mNewSettings, paged = st->hasPages()] {
+                     if (found->laid)
+                         ShowLaidStation(st, paged, false);
+                     const auto card = std::dynamic_pointer_cast<StationResource>(found->held);
+                     mQueue->PutNextUnlessFailed(
+                         StationFolderItems(*st, card ? FolderSettings::Of(*card) : read, read, mine));
+                 });
     StepApplied(rowData, station);
     // The number goes back before the list is built again: its rows are the folder's the station
     // still has, not the other client's.
@@ -327,6 +306,106 @@ void StationWrites::ApplyStation(const QVResourceListRowDataPtr &rowData, bool n
         });
     }
     EndStationApply(newStationAfter, QStringLiteral("Updating Station\u2026"));
+}
+
+std::shared_ptr<FileQueueItem> StationWrites::StoreSettings(const std::shared_ptr<Resource> &res,
+                                                            const std::shared_ptr<Resource> &read,
+                                                            const std::shared_ptr<RecordRowStates::CardRecord> &found)
+{
+    ShowWrite store = ShowWrite::StoreResource(res);
+    store.Over(RecordRowStates::OverTheCard(res, read ? RecordRowStates::SavedCopy(read) : nullptr,
+                                            [found](const RecordRowStates::CardRecord &card) { *found = card; }));
+    return FileQueueItem::Write(store, QStringLiteral("Store resource ") + StringExtensions::PathLeaf(res->Path()),
+                                nullptr);
+}
+
+void StationWrites::ShowLaidStation(const std::shared_ptr<StationResource> &st, bool pagedBefore, bool saved)
+{
+    QVStationMenu *stations = mPage.StationMenu();
+    const int row = stations->RowWithResource(st);
+    if (row < 0)
+        return;
+    // What is stored is what Revert goes back to, where the store stands for the station as it was.
+    if (saved)
+        stations->rowData(row)->resCopy = RecordRowStates::SavedCopy(st);
+    stations->RefreshRowWithResource(st, false);
+    if (mPage.CurrentStation() != st)
+        return;
+    if (mPage.Shows(st))
+        mPage.PageCopyToFields(QVariant::fromValue(std::shared_ptr<Resource>(st)), true);
+    // Another's station with pages, or without: the page controls follow it.
+    if (st->hasPages() != pagedBefore)
+        mPage.RefreshPagesCallback();
+}
+
+StationWrites::FolderItems StationWrites::StationFolderItems(const StationResource &st, const FolderSettings &card,
+                                                             const FolderSettings &read,
+                                                             const FolderSettings &mine) const
+{
+    const FolderSettings wanted = FolderSettings::Of(st);
+    // Only what the user changed is written: a setting the user left alone is the card's, and so are
+    // its files. A web access the user changed goes from what was read, so that an earlier store of
+    // it that did not reach every file is made whole. A count the user changed goes from the fewer
+    // of what was read and what the card holds: records are added from there (one there is kept) or
+    // removed down to the user's, never beyond what the user saw, so another client's records stay.
+    FolderSettings from = wanted;
+    if (StationFolderTexts::WebAccessDiffers(read, mine)) {
+        from.webAccess = read.webAccess;
+        from.userName = read.userName;
+        from.password = read.password;
+    }
+    const auto count = [](int64_t asRead, int64_t held, int64_t typed, int64_t want) {
+        return asRead != typed ? std::min(asRead, held) : want;
+    };
+    from.buttons = count(read.buttons, card.buttons, mine.buttons, wanted.buttons);
+    from.contacts = count(read.contacts, card.contacts, mine.contacts, wanted.contacts);
+    from.outputs = count(read.outputs, card.outputs, mine.outputs, wanted.outputs);
+    from.ports = count(read.ports, card.ports, mine.ports, wanted.ports);
+
+    FolderItems items;
+    const auto add = [&items](const std::vector<StationFolderTexts::FolderChange> &changes) {
+        for (const StationFolderTexts::FolderChange &change : changes)
+            items.emplace_back(change.item, change.record);
+    };
+    const QString folder = st.directory;
+    QVPageMenu *pages = mPage.PageMenu();
+    // The pages of the station shown; another station's are not in the menu.
+    const int64_t pageCount = mPage.CurrentStationID() == st.resID ? pages->PageCount() : 0;
+    FolderSettings stored = from;
+    if (st.hasPages()) {
+        // Every page has buttons of its own, and the device reads a paged station's buttons from its
+        // page folders only: a changed count changes each page's folder, never the station's own.
+        stored.buttons = wanted.buttons;
+        add(StationFolderTexts::FolderChanges(stored, wanted, st, folder, folder));
+        for (int64_t row = 0; row < pageCount; ++row) {
+            FolderSettings page = wanted;
+            page.buttons = from.buttons;
+            const int64_t number = pages->rowData(row)->resID;
+            const QString pageFolder = folder + QStringLiteral("p%1/").arg(number);
+            add(StationFolderTexts::FolderChanges(page, wanted, st, folder, pageFolder, number));
+        }
+    } else {
+        add(StationFolderTexts::FolderChanges(stored, wanted, st, folder, folder));
+    }
+    // A style without a blank layout still has its layout file, with no bytes.
+    if (st.driverID() == 1) {
+        const QByteArray layout = StationFolderTexts::BlankLayout(st);
+        const StationRecord station = StationRecord::Of(st, st.resID, st.resID, st.name());
+        // page: -1 for the station's own layout, "0.layout".
+        const auto store = [&](int64_t page) {
+            StationRecord named = station.With(StationRecord::Kind::Layout);
+            named.page = page;
+            const QString path = folder + QStringLiteral("html/%1.layout").arg(std::max<int64_t>(page, 0));
+            items.emplace_back(FileQueueItem::StoreFile(path, StationWritesBytes(layout), nullptr), named);
+        };
+        if (st.hasPages()) {
+            for (int64_t row = 0; row < pageCount; ++row)
+                store(pages->rowData(row)->resID);
+        } else {
+            store(-1);
+        }
+    }
+    return items;
 }
 
 void StationWrites::ApplyNewStation(const QVResourceListRowDataPtr &rowData, bool newStationAfter)
@@ -550,6 +629,9 @@ void StationWrites::ApplyRecord(const QVResourceListRowDataPtr &applied, bool ne
     const StationRecord stored = RecordOf(*res, target);
     // A number the list did not show is looked for first, and a file there is kept.
     std::shared_ptr<FileQueueItem> store = FileQueueItem::StoreResource(res, nullptr, *taken);
+    // A page's settings go over what the card holds when they are stored.
+    if (isPage)
+        store = StoreSettings(res, rowData->resCopy, std::make_shared<RecordRowStates::CardRecord>());
     if (withoutFile) {
         // A new file under the number it goes to, looked for first; only a row listed there that the
         // user agreed to replace has its file replaced.

@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "editors/stations/writes/StationFileQueue.h"
 #include "editors/stations/writes/StationFolderTexts.h"
 #include "editors/stations/writes/StationRecord.h"
 #include "panels/QVResourceListRowData.h"
+#include "panels/RecordRowStates.h"
 
 class FileQueueItem;
 class GoneFolders;
@@ -45,6 +47,9 @@ public:
     void AddUnlessFailed(std::shared_ptr<FileQueueItem> item, const StationRecord &record = {});
     // A step of the page's own; it runs only while the writes are there.
     void Step(std::function<void()> step);
+    // A step that decides what more to write and puts it next; until it has run it counts as a
+    // write of the run not yet sent, named what, and it is passed over once anything has failed.
+    void StepDeciding(const QString &what, std::function<void()> step);
     // A record's files are queued: what follows once they are stored, or not.
     void StepApplied(const QVResourceListRowDataPtr &rowData, const StationRecord &stored);
     // The record's files are queued and not yet all stored or failed.
@@ -125,6 +130,23 @@ private:
     StationRecord RecordOfShown(StationRecord::Kind kind, int64_t number = -1) const;
 
     void ApplyNewStation(const QVResourceListRowDataPtr &rowData, bool newStationAfter);
+    // A station's or a page's settings, stored over what the card holds when the store reads them
+    // (RecordRowStates::OverTheCard): read, the row's record as it was read. found hears what the
+    // store found there.
+    static std::shared_ptr<FileQueueItem> StoreSettings(const std::shared_ptr<Resource> &res,
+                                                        const std::shared_ptr<Resource> &read,
+                                                        const std::shared_ptr<RecordRowStates::CardRecord> &found);
+    // The station as stored over another's, shown so at once; pagedBefore: whether it had pages before
+    // its store. saved: the store stands for the station as the page took it to be, which Revert
+    // goes back to.
+    void ShowLaidStation(const std::shared_ptr<StationResource> &st, bool pagedBefore, bool saved);
+    // What brings the station's folder in line with st as stored, for what the user changed (mine,
+    // against read, the station as the page read it), the station the card held being card: its
+    // web-access files, the records of its counts, and a blank layout per page for a style that has one.
+    using FolderItems = std::vector<std::pair<std::shared_ptr<FileQueueItem>, StationRecord>>;
+    FolderItems StationFolderItems(const StationResource &st, const StationFolderTexts::FolderSettings &card,
+                                   const StationFolderTexts::FolderSettings &read,
+                                   const StationFolderTexts::FolderSettings &mine) const;
     // The folder an earlier Save of the new station made (or sent with no answer) before a later
     // step failed: its own, which its next Save goes on in.
     bool OwnNewFolder(const QString &folder, const std::shared_ptr<Resource> &station) const;

@@ -520,11 +520,18 @@ void StationWrites::GivePages()
     // A page another client gave the station meanwhile is kept, and nothing more is written.
     Add(FileQueueItem::CreateNewDirectory(firstPage, nullptr), pageNamed);
     AddUnlessFailed(FileQueueItem::StoreNewResource(pageRecord, {}, nullptr), pageNamed);
+    const QVResourceListRowDataPtr stationRow = mPage.StationMenu()->SelectedRowData();
+    const std::shared_ptr<Resource> read = stationRow ? stationRow->resCopy : nullptr;
     station->hasPages(true);
     UndirtyStation();
-    AddUnlessFailed(FileQueueItem::StoreResource(station, nullptr), stationRecord);
+    const auto found = std::make_shared<RecordRowStates::CardRecord>();
+    AddUnlessFailed(StoreSettings(station, read, found), stationRecord);
     const auto stationStored = std::make_shared<bool>(false);
-    Step([this, stationStored] { *stationStored = mQueue->Failures().isEmpty(); });
+    Step([this, station, found, stationStored] {
+        *stationStored = mQueue->Failures().isEmpty();
+        if (*stationStored && found->laid)
+            ShowLaidStation(station, true, true);
+    });
     MoveListedButtons(firstPage, true);
     // The station had no pages: a layout under a page's number is left from earlier ones.
     AddUnlessFailed(FileQueueItem::MoveItem(folder + QStringLiteral("html/0.layout"),
@@ -605,10 +612,17 @@ void StationWrites::DeletePage()
     Add(FileQueueItem::MoveItem(folder + QStringLiteral("html/%1.layout").arg(number),
                                 folder + QStringLiteral("html/0.layout"), ShowWrite::Taken::Replace, nullptr),
         layout);
+    const QVResourceListRowDataPtr stationRow = mPage.StationMenu()->SelectedRowData();
+    const std::shared_ptr<Resource> read = stationRow ? stationRow->resCopy : nullptr;
     station->hasPages(false);
     UndirtyStation();
     const StationRecord stationRecord = RecordOf(*station, station->resID);
-    AddUnlessFailed(FileQueueItem::StoreResource(station, nullptr), stationRecord);
+    const auto found = std::make_shared<RecordRowStates::CardRecord>();
+    AddUnlessFailed(StoreSettings(station, read, found), stationRecord);
+    Step([this, station, found] {
+        if (mQueue->Failures().isEmpty() && found->laid)
+            ShowLaidStation(station, false, true);
+    });
     AddUnlessFailed(FileQueueItem::DeleteItem(pageFolder, nullptr), pageNamed);
     Step([this, station, title = StationRecordTitle(stationRecord)] {
         if (mQueue->Failures().isEmpty())

@@ -6,6 +6,7 @@
 
 #include "base/SocketErrors.h"
 #include "core/Logging.h"
+#include "device/DeviceCodes.h"
 #include "device/RequestOutcome.h"
 #include "device/RequestReply.h"
 #include "device/ShowFileRequests.h"
@@ -265,10 +266,11 @@ void HTTPConnection::ServeLayout(const Target &target)
     }
     mAwaitingLayout = true;
     mLayoutPath = target.mapped;
+    mLayoutName = target.relative;
     const QString path = QString::fromUtf8(mRootDir) + target.relative;
     auto *reply = RequestReply::ForObject(this, QStringLiteral("the layout ") + path);
     reply->objectArrived = [this](const QVariant &data) { TakeLayout(data); };
-    reply->failed = [this](const RequestOutcome &, const QString &) { LayoutFailed(); };
+    reply->failed = [this](const RequestOutcome &outcome, const QString &) { LayoutFailed(outcome); };
     mShowFiles->RequestLoadFile(path, reply);
 }
 
@@ -431,11 +433,14 @@ void HTTPConnection::SendMessage(const QByteArray &message)
     write(WebsocketTextFrame(message));
 }
 
-void HTTPConnection::LayoutFailed()
+void HTTPConnection::LayoutFailed(const RequestOutcome &outcome)
 {
     if (!mAwaitingLayout)
         return;
     mAwaitingLayout = false;
+    // The card has none: the page editor starts from nothing.
+    if (outcome.refusedWith(DeviceCodes::NotFound))
+        emit LayoutRead(mLayoutName, false, {});
     WriteResponse(404, "File not found", "Error 404. Receive Error");
     ProcessRequests();
 }
@@ -450,6 +455,7 @@ void HTTPConnection::TakeLayout(const QVariant &data)
             WriteResponse(404, "Not Found", "Object Not Returned");
         } else {
             const QByteArray bytes = data.toByteArray();
+            emit LayoutRead(mLayoutName, true, bytes);
             WriteResponseHeader(200, "OK", bytes.size());
             write("Content-Type: application/json\r\n\r\n" + bytes);
         }

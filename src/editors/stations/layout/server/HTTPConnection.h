@@ -7,6 +7,8 @@
 
 #include "editors/stations/layout/server/WebsocketFrameReader.h"
 
+class RequestOutcome;
+
 class ShowFileRequests;
 
 namespace WebServer {
@@ -67,6 +69,8 @@ public:
 signals:
     // One complete WebSocket message.
     void DataReceived(const QString &data);
+    // The layout file a request was answered with, as LayoutServerLink::LayoutRead has it.
+    void LayoutRead(const QString &name, bool found, const QByteArray &bytes);
 
 protected:
     void Event_DataAvailable();
@@ -79,7 +83,7 @@ private:
     void ServeStatic(const Target &target);
     // The layout file read from the device, or its failure: the answer to the request waiting.
     void TakeLayout(const QVariant &data);
-    void LayoutFailed();
+    void LayoutFailed(const RequestOutcome &outcome);
     void ProcessWebsocket(const QByteArray &bytes);
     bool HostAndOriginAllowed(const QByteArray &head) const;
     void WriteResponse(int status, const QByteArray &reason, const QByteArray &body, bool close = false);
@@ -94,8 +98,9 @@ private:
     qint64 mReceivedBytes = 0;
     // A layout request is waiting for its answer: later requests wait behind it.
     bool mAwaitingLayout = false;
-    // The layout request's mapped path, for its error text.
+    // The layout request's mapped path, for its error text, and its name in the folder.
     QByteArray mLayoutPath;
+    QString mLayoutName;
     bool mClosing = false;
     // ProcessRequests is running: an answer that comes inside it leaves the next request to it.
     bool mProcessing = false;

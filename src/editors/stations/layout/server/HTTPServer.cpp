@@ -80,6 +80,7 @@ QTcpSocket *HTTPServer::Event_AddSocket()
 {
     auto *connection = new HTTPConnection(rootDir, mShowFiles, mEditorDir, this);
     connect(connection, &HTTPConnection::DataReceived, this, &HTTPServer::ConnectionDataReceivedHandler);
+    connect(connection, &HTTPConnection::LayoutRead, this, &HTTPServer::LayoutRead);
     return connection;
 }
 

@@ -45,6 +45,8 @@ public:
 signals:
     // One complete message from the page editor, from any connection.
     void WebsocketDataReceived(const QString &data);
+    // A layout file a connection was given, as LayoutServerLink::LayoutRead has it.
+    void LayoutRead(const QString &name, bool found, const QByteArray &bytes);
 
 public slots:
     void ConnectionDataReceivedHandler(const QString &data);

@@ -1,0 +1,598 @@
+// The Stations page's own settings files, a station's "station.cfg" and a page's "0.page", on a
+// controller's card and in a project folder, while another client or the card the device restarted
+// on writes the same file: Apply, or choosing another station, stores what the other client wrote
+// with the user's change laid over it, and so does a station or page read again under edits (the
+// device back, its stations' change count moved). A settings file is compared value by value as the
+// real libconfig reads it, a page's record byte by byte, with what is written here by hand. The
+// table is the settings pages' own (SettingsOverTheCardTest) for the records of this page, whose
+// menus, list and file queue that fixture does not know.
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QMap>
+#include <QTest>
+#include <algorithm>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+#include <tuple>
+#include <vector>
+
+#include "DMXPageTesting.h"
+#include "LibconfigOracle.h"
+#include "RecordBytes.h"
+#include "ScriptedUi.h"
+#include "StationsPageTesting.h"
+#include "TestShow.h"
+#include "UserChoices.h"
+#include "controls/SuperPopupMenu.h"
+#include "core/FileExtensions.h"
+#include "controls/SuperPushButton.h"
+#include "controls/SuperTextField.h"
+#include "editors/stations/forms/PagePropertiesPanel.h"
+#include "editors/stations/forms/StationPropertiesPanel.h"
+#include "editors/stations/layout/LayoutEditorPanel.h"
+
+namespace station_settings_over_the_card {
+namespace {
+
+enum class Where { Controller, Project };
+enum class Way {
+    // Another client writes the file while the station or page is shown; the user edits and applies.
+    Apply,
+    // The same, and the user chooses another station, which stores the edits first.
+    Leave,
+    // The user edits; the device stops answering and comes back on a card that holds another file.
+    NewCard,
+    // The user edits; another client writes the file and the device's stations' change count moves.
+    CounterRise,
+};
+
+class StationSettingsOverTheCardTest;
+
+struct SettingsRecord {
+    const char *name;
+    int64_t station;
+    // The settings of the station's page 1, rather than the station's own.
+    bool page;
+    QString file;
+    QByteArray theirs;
+    // theirs with the user's change, written by hand: as shown before Apply, and as stored.
+    QByteArray shown;
+    QByteArray stored;
+    // The station chosen to leave this one.
+    int64_t other;
+    // The user's change, made in the form shown as the user makes it.
+    std::function<void(StationSettingsOverTheCardTest &)> edit;
+    // What the form shows of the other client's change once it holds it.
+    std::function<void(StationSettingsOverTheCardTest &)> showsTheirs;
+};
+
+void PrintTo(const SettingsRecord &record, std::ostream *out)
+{
+    *out << record.name;
+}
+
+using Case = std::tuple<SettingsRecord, Where, Way>;
+
+// A settings file as libconfig reads it, its settings in the order of their names: the device looks
+// them up by name.
+QByteArray SettingsByName(const QByteArray &bytes)
+{
+    const QByteArray read = LibconfigOracle::ReadWithLibconfig(bytes);
+    // "{name=value;...}": the settings of the top level, apart.
+    QList<QByteArray> settings;
+    QByteArray setting;
+    int depth = 0;
+    for (qsizetype i = 1; i + 1 < read.size(); ++i) {
+        const char c = read[i];
+        depth += (c == '{' || c == '(' || c == '[') ? 1 : (c == '}' || c == ')' || c == ']') ? -1 : 0;
+        setting += c;
+        if (c == ';' && depth == 0) {
+            settings << setting;
+            setting.clear();
+        }
+    }
+    std::sort(settings.begin(), settings.end());
+    return settings.join() + setting;
+}
+
+class StationSettingsOverTheCardTest : public StationsPageTest, public testing::WithParamInterface<Case> {
+public:
+    const SettingsRecord &Record() const { return std::get<0>(GetParam()); }
+    bool OnController() const { return std::get<1>(GetParam()) == Where::Controller; }
+    Way TheWay() const { return std::get<2>(GetParam()); }
+    StationsEditorPanel *Page() const { return page; }
+
+protected:
+    void TearDown() override
+    {
+        if (status)
+            status->Release();
+        StationsPageTest::TearDown();
+    }
+
+    // The station, or its first page, shown in its form.
+    [[nodiscard]] bool ShowSettings()
+    {
+        if (!(OnController() ? OpenOnDevice() : Open()) || !Choose(Record().station))
+            return false;
+        if (!Record().page)
+            return page->stationPanel() != nullptr;
+        if (!waitUntil([&] { return page->CurrentPageID() == 1 && Quiet(); }, 15000))
+            return false;
+        UserChoices::ClickListRow(page->NavigationList(), page->NavigationList()->FindRowByName("Page Settings"));
+        return waitUntil([&] { return page->pagePanel() && Quiet(); }, 15000);
+    }
+
+    void Write(const QString &file, const QByteArray &bytes)
+    {
+        OtherClientWrite(OnController(), project, file, bytes);
+    }
+    // GET requests of the file since from.
+    int Reads(const QString &file, qsizetype from) const
+    {
+        int count = 0;
+        for (qsizetype i = from; i < fake.requests.size(); ++i)
+            count += fake.requests[i].method == "GET" &&
+                     fake.requests[i].target == "/sdcard/shows/Demo/" + file.toUtf8();
+        return count;
+    }
+    // The device's stations' change count moves on; the page hears of it at the next status poll.
+    void MoveCounter()
+    {
+        ASSERT_TRUE(waitUntil([&] { return page->lastTriggerSeed() == mSeed; }, 15000)) << "no status heard yet";
+        Brevant::SystemStatus next = EditorWindowTesting::Status(0xFFF, 0, 0);
+        next.setResChangeSeed(5, ++mSeed);
+        fake.Script("/get.cgi?req=ss", next.StringValue());
+    }
+    // The record the form shows, and the one Revert goes back to.
+    QVResourceListRowDataPtr Row() const
+    {
+        return Record().page ? page->PageMenu()->SelectedRowData() : page->StationMenu()->SelectedRowData();
+    }
+    // A settings file as libconfig reads it, by name; a page's record as it is.
+    QByteArray Values(const QByteArray &bytes) const { return Record().page ? bytes : SettingsByName(bytes); }
+
+    std::unique_ptr<FakeDevice::Held> status;
+    uint8_t mSeed = 0;
+};
+
+
+void TypeName(StationSettingsOverTheCardTest &t, const char *name)
+{
+    StationsEditorPanel *page = t.Page();
+    SuperTextField *field = page->pagePanel() ? page->pagePanel()->NameField
+                            : page->stationPanel() ? page->stationPanel()->NameField
+                                                   : nullptr;
+    ASSERT_TRUE(field);
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, name);
+    ASSERT_TRUE(page->touched());
+}
+
+// Station 1 as the shared show has it, and as the other client leaves it: another housing colour and
+// zone, and a setting this program does not know.
+const QByteArray kTheirStation = "name = \"Lobby\";\n"
+                                 "style = \"Marlowen\";\n"
+                                 "driverID = 1;\n"
+                                 "station = 1;\n"
+                                 "buttons = 8;\n"
+                                 "color = 2;\n"
+                                 "zone = \"Stage\";\n"
+                                 "lampTest = \"on\";\n";
+
+// A page's record: its PIN in the header, then its name.
+QByteArray PageRecord(const QByteArray &pin, const QByteArray &name)
+{
+    return "G1" + Zeros(6) + pin + Zeros(8 - pin.size()) + Zeros(15) + Bytes({0}) + name + Zeros(1);
+}
+
+const SettingsRecord kRecords[] = {
+    // The typed name over the other client's colour and zone; the viewport the program gives the
+    // style's stations goes with the store.
+    {"StationSettings", 1, false, "stations/1/station.cfg", kTheirStation,
+     QByteArray(kTheirStation).replace("\"Lobby\"", "\"Front Door\""),
+     QByteArray(kTheirStation).replace("\"Lobby\"", "\"Front Door\"") +
+         "viewportWidth = 228;\nviewportHeight = 356;\nviewportScaleMode = 2;\n",
+     2, [](StationSettingsOverTheCardTest &t) { TypeName(t, "Front Door"); },
+     [](StationSettingsOverTheCardTest &t) {
+         StationPropertiesPanel *panel = t.Page()->stationPanel();
+         ASSERT_TRUE(panel);
+         EXPECT_EQ(panel->ColorMenu->itemIndex(), 2);
+         EXPECT_EQ(panel->NameField->Text(), "Front Door");
+     }},
+    // The typed name over the other client's PIN.
+    {"PageSettings", TestShow::kPagedStation, true, "stations/3/p1/0.page", PageRecord("4321", "Welcome"),
+     PageRecord("4321", "Entrance"), PageRecord("4321", "Entrance"), 1,
+     [](StationSettingsOverTheCardTest &t) { TypeName(t, "Entrance"); },
+     [](StationSettingsOverTheCardTest &t) {
+         PagePropertiesPanel *panel = t.Page()->pagePanel();
+         ASSERT_TRUE(panel);
+         EXPECT_EQ(panel->PINField->Text(), "4321");
+         EXPECT_EQ(panel->NameField->Text(), "Entrance");
+     }},
+};
+
+TEST_P(StationSettingsOverTheCardTest, TheStoredFileHoldsWhatTheOtherClientWroteAndTheUsersChange)
+{
+    const SettingsRecord &record = Record();
+    ASSERT_TRUE(ShowSettings());
+    const qsizetype mark = fake.requests.size();
+    switch (TheWay()) {
+    case Way::Apply:
+    case Way::Leave:
+        ASSERT_NO_FATAL_FAILURE(Write(record.file, record.theirs));
+        ASSERT_NO_FATAL_FAILURE(record.edit(*this));
+        break;
+    case Way::NewCard:
+        ASSERT_NO_FATAL_FAILURE(record.edit(*this));
+        ASSERT_TRUE(StopAnswering(status));
+        ASSERT_NO_FATAL_FAILURE(Write(record.file, record.theirs));
+        status->Release();
+        break;
+    case Way::CounterRise:
+        ASSERT_NO_FATAL_FAILURE(record.edit(*this));
+        ASSERT_NO_FATAL_FAILURE(Write(record.file, record.theirs));
+        ASSERT_NO_FATAL_FAILURE(MoveCounter());
+        break;
+    }
+    if (TheWay() == Way::NewCard || TheWay() == Way::CounterRise) {
+        // Read again, once, the edit laid over what the card holds, shown at once and still to apply.
+        ASSERT_TRUE(waitUntil([&] { return Reads(record.file, mark) >= 1 && Quiet(); }, 15000));
+        ASSERT_TRUE(Row() && Row()->res);
+        ASSERT_TRUE(waitUntil([&] { return Values(Row()->res->StringValue()) == Values(record.shown); }))
+            << Row()->res->StringValue().toStdString();
+        EXPECT_EQ(Reads(record.file, mark), 1);
+        ASSERT_NO_FATAL_FAILURE(record.showsTheirs(*this));
+        EXPECT_TRUE(page->touched());
+        EXPECT_TRUE(page->ApplyButton()->isEnabled());
+        EXPECT_EQ(ShowFile(OnController(), record.file), record.theirs) << "nothing is stored before Apply";
+    }
+    if (TheWay() == Way::Leave)
+        ASSERT_TRUE(Choose(record.other));
+    else
+        ApplyAndWait();
+    const auto stored = [&] { return Values(ShowFile(OnController(), record.file)) == Values(record.stored); };
+    ASSERT_TRUE(waitUntil([&] { return stored() && Quiet(); }, 15000))
+        << ShowFile(OnController(), record.file).toStdString();
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
+    if (TheWay() != Way::Leave) {
+        // What is stored is shown, Revert goes back to it, and nothing is left to apply.
+        ASSERT_TRUE(Row() && Row()->res && Row()->resCopy);
+        EXPECT_EQ(Values(Row()->res->StringValue()), Values(record.stored));
+        EXPECT_EQ(Values(Row()->resCopy->StringValue()), Values(record.stored));
+        ASSERT_NO_FATAL_FAILURE(record.showsTheirs(*this));
+        EXPECT_FALSE(page->touched());
+    }
+}
+
+std::vector<Case> Cases()
+{
+    std::vector<Case> cases;
+    for (const SettingsRecord &record : kRecords)
+        for (Where where : {Where::Controller, Where::Project})
+            for (Way way : {Way::Apply, Way::Leave, Way::NewCard, Way::CounterRise}) {
+                // A project has no device to come back, nor change counts.
+                if (where == Where::Project && (way == Way::NewCard || way == Way::CounterRise))
+                    continue;
+                cases.emplace_back(record, where, way);
+            }
+    return cases;
+}
+
+std::string CaseName(const testing::TestParamInfo<Case> &info)
+{
+    static const char *const ways[] = {"Apply", "Leave", "NewCard", "CounterRise"};
+    return std::string(std::get<0>(info.param).name) +
+           (std::get<1>(info.param) == Where::Controller ? "OnAController" : "InAProject") +
+           ways[int(std::get<2>(info.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, StationSettingsOverTheCardTest, testing::ValuesIn(Cases()), CaseName);
+
+// ---------------------------------------------------------------- the files that follow a station
+
+// The station's files follow it as the card holds it with the user's change: nothing is written or
+// deleted for what the user left alone, and a count the user changed goes from the records the card
+// still has.
+class StationFilesOverTheCardTest : public StationsPageTest, public testing::WithParamInterface<Where> {
+protected:
+    bool OnController() const { return GetParam() == Where::Controller; }
+    QString Folder() const
+    {
+        return OnController() ? server.SdCard() + "/shows/Demo/stations/1" : project.dir.filePath("stations/1");
+    }
+    void Write(const QString &file, const QByteArray &bytes) { OtherClientWrite(OnController(), project, file, bytes); }
+    void Remove(const QString &file) { ASSERT_TRUE(QFile::remove(OtherClientPath(OnController(), project, file))); }
+    // Every file of station 1's folder, below it, with its bytes.
+    QMap<QString, QByteArray> Files() const
+    {
+        QMap<QString, QByteArray> files;
+        QDirIterator it(Folder(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile file(path);
+            files.insert(QDir(Folder()).relativeFilePath(path), file.open(QIODevice::ReadOnly) ? file.readAll() : "?");
+        }
+        return files;
+    }
+    static QByteArray Settings(const QByteArray &bytes) { return SettingsByName(bytes); }
+};
+
+// A Marlowen's layout as the program writes it for its buttons and housing colour, written out here.
+QByteArray MarlowenLayout(int buttons, int color)
+{
+    return "{ \"background\":\"#fff\", \"controls\":[{ \"x\":16, \"y\":16, \"type\":\"qvMarlowen\", \"width\":196, "
+           "\"height\":324, \"numButtons\":" +
+           QByteArray::number(buttons) + ", \"stationColor\":" + QByteArray::number(color) +
+           ", \"stationNumber\":1, \"svg_id\":\"BrevantStudioSvg1\" }] }\n";
+}
+
+const QByteArray kProtectedAccess = "AuthType Basic\n"
+                                    "AuthName \"Merrow\"\n"
+                                    "AuthUserFile /run/show/stations/1/htpasswd\n"
+                                    "Require valid-user\n"
+                                    "BrowserMatchNoCase ^(brevant|merrow) qv-allow\n"
+                                    "Order Allow,Deny\n"
+                                    "Allow from env=qv-allow\n"
+                                    "Satisfy any\n";
+
+TEST_P(StationFilesOverTheCardTest, ANameTypedOverAnotherClientsWebAccessAndCountsWritesNoneOfTheirFiles)
+{
+    ASSERT_TRUE(OnController() ? OpenOnDevice() : Open());
+    ASSERT_TRUE(Choose(1));
+    // The other client gives station 1 ten buttons, another colour and web access with a login, and
+    // writes the files that go with them.
+    const QByteArray theirs = "name = \"Lobby\";\nstyle = \"Marlowen\";\ndriverID = 1;\nstation = 1;\nbuttons = 10;\n"
+                              "color = 2;\nwebAccess = 1;\nuserName = \"crew\";\npassword = \"secret\";\n";
+    const QByteArray button = ShowFile(OnController(), "stations/1/1.button");
+    Write("stations/1/station.cfg", theirs);
+    Write("stations/1/9.button", button);
+    Write("stations/1/10.button", button);
+    Write("stations/1/htpasswd", "crew:{SHA}5en6G6MezRroT3XKqkdPOmY/BfQ=\n");
+    Write("stations/1/html/.htaccess", kProtectedAccess);
+    Write("stations/1/html/0.layout", MarlowenLayout(10, 2));
+    const QMap<QString, QByteArray> before = Files();
+
+    Retype(page->stationPanel()->NameField, "Front Door");
+    ApplyAndWait();
+
+    QMap<QString, QByteArray> after = Files();
+    EXPECT_EQ(Settings(after.take("station.cfg")),
+              Settings(QByteArray(theirs).replace("\"Lobby\"", "\"Front Door\"") +
+                       "viewportWidth = 228;\nviewportHeight = 356;\nviewportScaleMode = 2;\n"));
+    QMap<QString, QByteArray> expected = before;
+    expected.remove("station.cfg");
+    EXPECT_EQ(after.keys(), expected.keys());
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
+}
+
+TEST_P(StationFilesOverTheCardTest, MoreButtonsOverACardWithFewerGiveTheStationEveryButtonItHasNow)
+{
+    // Station 1 as read: four buttons.
+    const QByteArray asRead = "name = \"Lobby\";\nstyle = \"Marlowen\";\ndriverID = 1;\nstation = 1;\nbuttons = 4;\n";
+    ASSERT_TRUE(OpenWithFile(OnController(), "stations/1/station.cfg", asRead));
+    for (const char *gone : {"5.button", "6.button", "7.button", "8.button"})
+        ASSERT_NO_FATAL_FAILURE(Remove(QStringLiteral("stations/1/") + gone));
+    ASSERT_TRUE(Choose(1));
+    ASSERT_EQ(page->stationPanel()->ButtonsMenu->itemIndex(), 4);
+    // The other client took buttons 3 and 4 away.
+    const QByteArray button = ShowFile(OnController(), "stations/1/1.button");
+    Write("stations/1/station.cfg", QByteArray(asRead).replace("buttons = 4", "buttons = 2"));
+    Remove("stations/1/3.button");
+    Remove("stations/1/4.button");
+    const QMap<QString, QByteArray> before = Files();
+
+    // The user, who saw four, wants eight.
+    DMXPageTesting::ChooseRow(page->stationPanel()->ButtonsMenu, 8);
+    ASSERT_TRUE(page->touched());
+    ApplyAndWait();
+
+    QMap<QString, QByteArray> after = Files();
+    EXPECT_EQ(Settings(after.take("station.cfg")),
+              Settings(QByteArray(asRead).replace("buttons = 4", "buttons = 8") +
+                       "viewportWidth = 228;\nviewportHeight = 356;\nviewportScaleMode = 2;\n"));
+    // Every button from the third on made new, blank; the ones there kept.
+    QMap<QString, QByteArray> expected = before;
+    expected.remove("station.cfg");
+    for (int n = 3; n <= 8; ++n)
+        expected.insert(QStringLiteral("%1.button").arg(n), button);
+    expected["html/0.layout"] = MarlowenLayout(8, 0);
+    EXPECT_EQ(after, expected);
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
+    EXPECT_FALSE(page->touched());
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, StationFilesOverTheCardTest, testing::Values(Where::Controller, Where::Project),
+                         [](const testing::TestParamInfo<Where> &info) {
+                             return std::string(info.param == Where::Controller ? "Controller" : "Project");
+                         });
+
+// ---------------------------------------------------------------- a layout another client changed
+
+// A page's layout has no keys to lay over: before it is stored its file is read, and one another
+// client changed since the page editor opened it is replaced only once the user agrees.
+enum class LayoutWay { Unchanged, Cancel, Replace };
+
+class StationLayoutOverTheCardTest : public StationsPageTest,
+                                     public testing::WithParamInterface<std::tuple<Where, LayoutWay>> {
+protected:
+    // The page editor's own files, from the source tree.
+    void SetUp() override
+    {
+        StationsPageTest::SetUp();
+        mResources = FileExtensions::GetResourcesFolder();
+        FileExtensions::SetResourcesFolder(qEnvironmentVariable("BREVANT_SOURCE_DIR") + "/resources");
+    }
+    void TearDown() override
+    {
+        StationsPageTest::TearDown();
+        FileExtensions::SetResourcesFolder(mResources);
+    }
+    bool OnController() const { return std::get<0>(GetParam()) == Where::Controller; }
+    LayoutWay TheWay() const { return std::get<1>(GetParam()); }
+
+    QString mResources;
+};
+
+TEST_P(StationLayoutOverTheCardTest, ALayoutAnotherClientChangedIsReplacedOnlyOnceTheUserAgrees)
+{
+    ASSERT_TRUE(OnController() ? OpenOnDevice() : Open());
+    ASSERT_TRUE(Choose(1));
+    const QString file = "stations/1/html/0.layout";
+    const QByteArray opened = ShowFile(OnController(), file);
+    Click(Row("Layout"));
+    QPointer<LayoutEditorPanel> layout = page->layoutPanel();
+    ASSERT_TRUE(layout);
+    // The page editor has the page's layout from the card.
+    ASSERT_TRUE(waitUntil([&] { return layout->OpenedLayout(0).has_value() && Quiet(); }, 60000));
+    EXPECT_EQ(layout->OpenedLayout(0)->bytes, opened);
+    const QByteArray theirs = "{ \"background\":\"#abc\", \"controls\":[] }\n";
+    if (TheWay() != LayoutWay::Unchanged)
+        OtherClientWrite(OnController(), project, file, theirs);
+    layout->WebsocketDataReceivedHandler(R"({"command":"touched"})");
+    ASSERT_TRUE(page->touched());
+    ScriptedUi &ui = ScriptedUi::Instance();
+    ui.messageAnswers.enqueue(TheWay() == LayoutWay::Cancel ? platform::MessageAnswer::Cancel
+                                                            : platform::MessageAnswer::Action);
+
+    // The page editor's answer to a save: the layout it holds.
+    const QByteArray edited = "{ \"background\":\"#123\", \"controls\":[] }\n";
+    const qsizetype mark = fake.requests.size();
+    layout->WebsocketDataReceivedHandler(
+        QString::fromUtf8(QJsonDocument(QJsonObject{{"command", "save_layout"}, {"data", QString::fromUtf8(edited)}})
+                              .toJson(QJsonDocument::Compact)));
+    switch (TheWay()) {
+    case LayoutWay::Unchanged:
+        ASSERT_TRUE(waitUntil([&] { return ShowFile(OnController(), file) == edited && !page->touched() && Quiet(); }));
+        EXPECT_EQ(ui.CountOf("message"), 0) << ui.LastMessage().toStdString();
+        ui.messageAnswers.clear();
+        break;
+    case LayoutWay::Cancel:
+        ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1 && Quiet(); })) << ui.LastMessage().toStdString();
+        EXPECT_EQ(ShowFile(OnController(), file), theirs) << "nothing is stored";
+        EXPECT_TRUE(page->touched()) << "the layout stays, to save";
+        EXPECT_TRUE(page->ApplyButton()->isEnabled());
+        EXPECT_EQ(page->layoutPanel(), layout.data());
+        break;
+    case LayoutWay::Replace:
+        ASSERT_TRUE(waitUntil([&] { return ShowFile(OnController(), file) == edited && !page->touched() && Quiet(); }))
+            << ShowFile(OnController(), file).toStdString();
+        EXPECT_EQ(ui.CountOf("message"), 1) << ui.LastMessage().toStdString();
+        break;
+    }
+    if (TheWay() != LayoutWay::Unchanged) {
+        ASSERT_FALSE(ui.messages.isEmpty());
+        EXPECT_EQ(ui.LastMessage(), "The layout of page 1.0 was changed on the card since it was opened.");
+        EXPECT_EQ(ui.messages.last().explanation,
+                  "Do you want to replace it with the one shown? This operation cannot be undone.");
+    }
+    if (OnController()) {
+        // Read once before anything is stored; stored once, or not at all.
+        int reads = 0;
+        int stores = 0;
+        for (qsizetype i = mark; i < fake.requests.size(); ++i) {
+            const bool layoutFile = fake.requests[i].target == "/sdcard/shows/Demo/" + file.toUtf8();
+            reads += layoutFile && fake.requests[i].method == "GET" && stores == 0;
+            stores += layoutFile && fake.requests[i].method == "PUT";
+        }
+        EXPECT_EQ(reads, TheWay() == LayoutWay::Replace ? 2 : 1);
+        EXPECT_EQ(stores, TheWay() == LayoutWay::Cancel ? 0 : 1);
+    }
+}
+
+std::string LayoutCaseName(const testing::TestParamInfo<std::tuple<Where, LayoutWay>> &info)
+{
+    static const char *const ways[] = {"Unchanged", "Cancel", "Replace"};
+    return std::string(std::get<0>(info.param) == Where::Controller ? "Controller" : "Project") +
+           ways[int(std::get<1>(info.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, StationLayoutOverTheCardTest,
+                         testing::Combine(testing::Values(Where::Controller, Where::Project),
+                                          testing::Values(LayoutWay::Unchanged, LayoutWay::Cancel, LayoutWay::Replace)),
+                         LayoutCaseName);
+
+// ---------------------------------------------------------------- a device back on another card
+
+// The station menu names each station as the card the device came back with holds it, and the
+// window's navigation lists its zones, with one read of each station's settings and one listing of
+// each folder the navigation shows: whether the page was shown at the time or only later.
+class StationsOnAnotherCardTest : public StationsPageTest, public testing::WithParamInterface<bool> {
+protected:
+    bool ShownMeanwhile() const { return GetParam(); }
+    int Asked(const QByteArray &method, const QByteArray &target, qsizetype from) const
+    {
+        int count = 0;
+        for (qsizetype i = from; i < fake.requests.size(); ++i)
+            count += fake.requests[i].method == method && fake.requests[i].target == "/sdcard/shows/Demo/" + target;
+        return count;
+    }
+    QString StationMenuText(int64_t number) const
+    {
+        const int row = page->StationMenu()->RowWithID(number, {}, 0);
+        return row < 0 ? QString("<none>") : page->StationMenu()->itemText(row);
+    }
+    void TearDown() override
+    {
+        if (status)
+            status->Release();
+        StationsPageTest::TearDown();
+    }
+
+    std::unique_ptr<FakeDevice::Held> status;
+};
+
+TEST_P(StationsOnAnotherCardTest, TheMenusAndTheNavigationShowWhatTheCardHolds)
+{
+    ASSERT_TRUE(OpenOnDevice());
+    ASSERT_TRUE(Choose(1));
+    ASSERT_EQ(StationMenuText(2), "2: Booth");
+    ASSERT_TRUE(EditorWindowTesting::Item(window, TestShow::kZone, "Presets"));
+    if (!ShownMeanwhile()) {
+        ASSERT_TRUE(window->SelectItemByName("Macros", "RESOURCES"));
+        ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
+    }
+    const qsizetype mark = fake.requests.size();
+    ASSERT_TRUE(StopAnswering(status));
+    // The other card: station 2 named otherwise, the zone another.
+    server.WriteFile("shows/Demo/stations/2/station.cfg",
+                     "name = \"Green Room\";\nstyle = \"Marlowen\";\ndriverID = 1;\nstation = 2;\nbuttons = 6;\n");
+    const QString presets = server.SdCard() + "/shows/Demo/presets/";
+    ASSERT_TRUE(QDir().rename(presets + TestShow::kZone, presets + "House"));
+    status->Release();
+
+    ASSERT_TRUE(waitUntil([&] { return EditorWindowTesting::Item(window, "House", "Presets") != nullptr; }, 15000));
+    EXPECT_FALSE(EditorWindowTesting::Item(window, TestShow::kZone, "Presets"));
+    if (!ShownMeanwhile()) {
+        ASSERT_TRUE(window->SelectItemByName("Stations", "TRIGGERS"));
+        ASSERT_EQ(EditorWindowTesting::CurrentPage(window), page);
+    }
+    ASSERT_TRUE(waitUntil([&] { return StationMenuText(2) == "2: Green Room" && Quiet(); }, 15000))
+        << StationMenuText(2).toStdString();
+    EXPECT_EQ(page->CurrentStationID(), 1);
+    // Each station's settings read once, and each folder the navigation shows listed once.
+    for (int64_t station = 0; station < TestShow::kStationCount; ++station)
+        EXPECT_EQ(Asked("GET", QByteArray("stations/") + QByteArray::number(station) + "/station.cfg", mark), 1)
+            << station;
+    EXPECT_EQ(Asked("PROPFIND", "presets/", mark), 1);
+    EXPECT_EQ(Asked("PROPFIND", "cues/", mark), 1);
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shown, StationsOnAnotherCardTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool> &info) {
+                             return std::string(info.param ? "Shown" : "ShownLater");
+                         });
+
+} // namespace
+} // namespace station_settings_over_the_card
