@@ -243,8 +243,8 @@ void StationsEditorPanel::BindControls()
 
     connect(mStationAddButton, &SuperSpriteButton::Action, this, [this] { DoNewStation(); });
     connect(mStationDeleteButton, &SuperSpriteButton::Action, this, [this] { DeleteSelectedStation(); });
-    connect(mPageAddButton, &SuperSpriteButton::Action, this, [this] { mWrites->NewPage(); });
-    connect(mPageDeleteButton, &SuperSpriteButton::Action, this, [this] { mWrites->DeletePage(); });
+    connect(mPageAddButton, &SuperSpriteButton::Action, this, [this] { mWrites->DoNewPage(); });
+    connect(mPageDeleteButton, &SuperSpriteButton::Action, this, [this] { mWrites->DeleteSelectedPage(); });
     connect(mResourceAddButton, &SuperSpriteButton::Action, this, [this] { DoResourceAdd(); });
     connect(mResourceDeleteButton, &SuperSpriteButton::Action, this, [this] { DoResourceDelete(); });
     // Until a station is shown there is none to delete and no page row.

@@ -86,7 +86,7 @@ void StationWrites::StepApplied(const QVResourceListRowDataPtr &rowData, const S
 {
     if (rowData)
         mApplying.push_back(rowData);
-    Step([this, rowData, stored] { Applied(rowData, stored); });
+    Step([this, rowData, stored] { DoApplyCallback(rowData, stored); });
 }
 
 bool StationWrites::Applying(const QVResourceListRowDataPtr &record) const
@@ -101,7 +101,7 @@ void StationWrites::QueueReload()
     mQueue->AppendReload(FileQueueItem::Callback(
                              [self](const QVariant &) {
                                  if (self)
-                                     self->ReloadUnlessFailed();
+                                     self->ReloadStationsCallback();
                              },
                              QVariant()),
                          mPage.pageDevice().deviceCommands(), QStringLiteral("LOAD STATIONS"));
@@ -123,7 +123,7 @@ void StationWrites::ReloadStations()
     SendReload(mPage.pageDevice().deviceCommands(), QStringLiteral("LOAD STATIONS"), window ? window : mOver.data());
 }
 
-void StationWrites::ReloadUnlessFailed()
+void StationWrites::ReloadStationsCallback()
 {
     // What failed has been told; the device keeps the stations it runs until the files are whole.
     if (!mQueue->AllStored()) {

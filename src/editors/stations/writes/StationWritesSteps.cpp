@@ -125,7 +125,7 @@ bool StationWrites::TellFolderTaken(const QString &what, const QString &done, bo
 
 // ---------------------------------------------------------------- after a record's files
 
-void StationWrites::Applied(const QVResourceListRowDataPtr &rowData, const StationRecord &stored)
+void StationWrites::DoApplyCallback(const QVResourceListRowDataPtr &rowData, const StationRecord &stored)
 {
     std::erase_if(mApplying, [&](const auto &applying) { return applying.expired() || applying.lock() == rowData; });
     const QList<StationFileQueue::Failure> failures = mQueue->Failures();
@@ -372,7 +372,7 @@ void StationWrites::QueueNewButton(const std::shared_ptr<Resource> &button, bool
         const bool failed = TellFirstFailure(FirstFailureTitle(), QStringLiteral("stored"));
         // The listing shows what the device holds.
         if (failed || listAfter)
-            ListButtonsAgain();
+            EnumerateButtonResourcesCallback();
     });
 }
 
@@ -382,7 +382,7 @@ void StationWrites::DeleteButton(const std::shared_ptr<Resource> &button)
     Add(FileQueueItem::DeleteItem(button->Path(), nullptr), deleted);
     Step([this, deleted] {
         TellFirstFailure(StationRecordTitle(deleted), QStringLiteral("deleted"));
-        ListButtonsAgain();
+        EnumerateButtonResourcesCallback();
     });
     QueueReload();
     Start();
@@ -403,7 +403,7 @@ void StationWrites::TellButtonNotAdded(const QString &why)
                          why);
 }
 
-void StationWrites::AddLayoutButton(int64_t number)
+void StationWrites::AddButtonResourceHandler(int64_t number)
 {
     if (!mPage.IsVariableButtonStation() || number <= 0) {
         qCWarning(lcUi) << "Trying to add button to fixed button station";
@@ -419,7 +419,7 @@ void StationWrites::AddLayoutButton(int64_t number)
     Start();
 }
 
-void StationWrites::DeleteLayoutButton(int64_t number)
+void StationWrites::DeleteButtonResourceHandler(int64_t number)
 {
     if (!mPage.IsVariableButtonStation() || number <= 0) {
         qCWarning(lcUi) << "Trying to delete button from fixed button station";
@@ -428,7 +428,7 @@ void StationWrites::DeleteLayoutButton(int64_t number)
     DeleteButton(BlankButton(number, mPage.PagePath()));
 }
 
-void StationWrites::ListButtonsAgain()
+void StationWrites::EnumerateButtonResourcesCallback()
 {
     // The page's folder is listed again: the button rows follow its files.
     mPage.BuildNavigationList(mPage.CurrentStation(), true);
@@ -443,7 +443,7 @@ void StationWrites::UndirtyStation()
         record->resCopy = RecordRowStates::SavedCopy(record->res);
 }
 
-void StationWrites::NewPage()
+void StationWrites::DoNewPage()
 {
     const auto station = mPage.CurrentStation();
     // Nothing is made in a station that has gone.
@@ -503,7 +503,7 @@ void StationWrites::MoveListedButtons(const QString &folder, bool unlessFailed)
     }
 }
 
-void StationWrites::GivePages()
+void StationWrites::AddPagesHandler()
 {
     const auto station = mPage.CurrentStation();
     if (!station || station->hasPages() || IsGone(mPage.StationPath())) {
@@ -555,7 +555,7 @@ void StationWrites::GivePages()
     Start();
 }
 
-void StationWrites::DeletePage()
+void StationWrites::DeleteSelectedPage()
 {
     const auto pageRecord = mPage.CurrentPage();
     const auto station = mPage.CurrentStation();
