@@ -42,7 +42,7 @@ public:
     // The file queue: items are added, the progress window opened for the longer runs, then the run
     // started; a start while an item is under way leaves the queue to go on by itself. record: what
     // the item writes, as its failure is told.
-    void Add(std::shared_ptr<FileQueueItem> item, const StationRecord &record = {});
+    void AddQueue(std::shared_ptr<FileQueueItem> item, const StationRecord &record = {});
     // One that would lose data after a failed item before it: passed over once anything has failed.
     void AddUnlessFailed(std::shared_ptr<FileQueueItem> item, const StationRecord &record = {});
     // A step of the page's own; it runs only while the writes are there.
@@ -56,9 +56,9 @@ public:
     bool Applying(const QVResourceListRowDataPtr &record) const;
     // The reload that ends a change; its last store, answered after the window closed, still sends it.
     void QueueReload();
-    void OpenProgress(const QString &caption);
-    void Start();
-    const StationFileQueue &Queue() const { return *mQueue; }
+    void OpenFileProgressModal(const QString &caption);
+    void ProcessFileQueue();
+    const StationFileQueue &Queue() const { return *mFileQueue; }
 
     // Sends the reload that follows every change to a station's files.
     void ReloadStations();
@@ -192,7 +192,7 @@ private:
     StationWritesHost &mPage;
     QPointer<QWidget> mOver;
     // Every change to a station's files goes through it, one operation at a time.
-    StationFileQueue *mQueue = nullptr;
+    StationFileQueue *mFileQueue = nullptr;
     // The station's counts and web access as stored and as edited, for the apply under way.
     StationFolderTexts::FolderSettings mOldSettings;
     StationFolderTexts::FolderSettings mNewSettings;
