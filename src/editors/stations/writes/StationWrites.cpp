@@ -274,7 +274,7 @@ void StationWrites::ApplyStation(const QVResourceListRowDataPtr &rowData, bool n
     }
 
     if (st->driverID() == 1)
-        st->TakeStyleViewport();
+        st->SetDefaultStationParams();
     const StationRecord station = StationRecord::Of(*st, st->resID, st->resID, st->name());
     // The station's folder follows its record: once the record (or the folder's move) has failed,
     // nothing more is written, so the folder never holds what the record does not say. The record
@@ -432,8 +432,8 @@ void StationWrites::ApplyNewStation(const QVResourceListRowDataPtr &rowData, boo
     const QString folder = st->directory;
 
     const QByteArray layout = StationFolderTexts::BlankLayout(*st);
-    st->TakeStyleViewport();
-    const bool paged = st->TouchScreenStyle();
+    st->SetDefaultStationParams();
+    const bool paged = st->NewStationInstanceIsPaged();
     const int64_t firstPage = paged ? 1 : 0;
     const QString buttonFolder = paged ? folder + QStringLiteral("p1/") : folder;
     std::shared_ptr<PageResource> page;
