@@ -139,12 +139,12 @@ void StationResource::viewportHeight(int64_t value) { SetInt("viewportHeight", v
 int64_t StationResource::viewportScaleMode() const { return Int("viewportScaleMode", 4); }
 void StationResource::viewportScaleMode(int64_t value) { SetInt("viewportScaleMode", value); }
 
-bool StationResource::TouchScreenStyle() const
+bool StationResource::NewStationInstanceIsPaged() const
 {
     return platform::SameText(style(), QStringLiteral("Tessel")) || platform::SameText(style(), QStringLiteral("Custom"));
 }
 
-void StationResource::TakeStyleViewport()
+void StationResource::SetDefaultStationParams()
 {
     struct Viewport {
         const char *style;

@@ -78,11 +78,11 @@ public:
     int64_t viewportScaleMode() const;
     void viewportScaleMode(int64_t value);
 
-    // A touch screen's style ("Tessel", "Custom", in any letter case): its layouts are pages of
-    // buttons, and a new station of it starts with a page.
-    bool TouchScreenStyle() const;
+    // A new station of its style starts with a page: a touch screen's style ("Tessel", "Custom", in
+    // any letter case), whose layouts are pages of buttons.
+    bool NewStationInstanceIsPaged() const;
     // The viewport and scale mode a station of its style starts with; other styles keep theirs.
-    void TakeStyleViewport();
+    void SetDefaultStationParams();
 
     // Shown as a warning mark in the property panel; not part of the text.
     bool conflictWarning = false;

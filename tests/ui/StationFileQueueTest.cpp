@@ -491,16 +491,16 @@ TEST_F(StationFileQueueTest, AnOfflineRunMovesOnWithEachReplyAndClosesItsWindow)
             bar << (page->fileQueue().ProgressWindow() ? page->fileQueue().ProgressWindow()->Progress->value() : -1);
         },
         {});
-    page->writes().Add(FileQueueItem::CreateDirectory("stations/7/", nullptr));
-    page->writes().Add(FileQueueItem::CreateDirectory("stations/7/html/", nullptr));
-    page->writes().Add(Store("stations/7/htpasswd"));
-    page->writes().Add(readBar);
-    page->writes().Add(Store("stations/7/html/.htaccess"));
-    page->writes().Add(readBar);
-    page->writes().OpenProgress(QStringLiteral("Adding new Page\u2026"));
+    page->writes().AddQueue(FileQueueItem::CreateDirectory("stations/7/", nullptr));
+    page->writes().AddQueue(FileQueueItem::CreateDirectory("stations/7/html/", nullptr));
+    page->writes().AddQueue(Store("stations/7/htpasswd"));
+    page->writes().AddQueue(readBar);
+    page->writes().AddQueue(Store("stations/7/html/.htaccess"));
+    page->writes().AddQueue(readBar);
+    page->writes().OpenFileProgressModal(QStringLiteral("Adding new Page\u2026"));
     QPointer<FileQueueProgressWindow> progress = page->fileQueue().ProgressWindow();
     ASSERT_TRUE(progress);
-    page->writes().Start();
+    page->writes().ProcessFileQueue();
     EXPECT_TRUE(bar.isEmpty() && page->fileQueue().Busy()) << "answered inside the start";
     EXPECT_FALSE(QFileInfo::exists(project.dir.filePath("stations/7/html")));
     ASSERT_TRUE(waitUntil([&] { return !page->fileQueue().Busy(); }));
@@ -576,9 +576,9 @@ TEST_F(StationFileQueueTest, RenumberedRecordsAndASecondChangeAreAllStored)
             const QByteArray before = record->StringValue();
             write(folder + "2" + kind.extension, before);
             record->newResID = 5;
-            page->writes().Add(FileQueueItem::StoreResource(record, nullptr));
-            page->writes().OpenProgress(QStringLiteral("Updating Station\u2026"));
-            page->writes().Start();
+            page->writes().AddQueue(FileQueueItem::StoreResource(record, nullptr));
+            page->writes().OpenFileProgressModal(QStringLiteral("Updating Station\u2026"));
+            page->writes().ProcessFileQueue();
             ASSERT_TRUE(waitUntil([&] { return !page->fileQueue().Busy(); }, 15000)) << "the first run never ended";
             EXPECT_EQ(read(folder + "5" + kind.extension), before);
             EXPECT_EQ(read(folder + "2" + kind.extension), "<missing>");
@@ -590,9 +590,9 @@ TEST_F(StationFileQueueTest, RenumberedRecordsAndASecondChangeAreAllStored)
                 output->name = "Go";
             else if (auto port = std::dynamic_pointer_cast<PortResource>(record))
                 port->name = "Go";
-            page->writes().Add(FileQueueItem::StoreResource(record, nullptr));
-            page->writes().OpenProgress(QStringLiteral("Updating Station\u2026"));
-            page->writes().Start();
+            page->writes().AddQueue(FileQueueItem::StoreResource(record, nullptr));
+            page->writes().OpenFileProgressModal(QStringLiteral("Updating Station\u2026"));
+            page->writes().ProcessFileQueue();
             ASSERT_TRUE(waitUntil([&] { return !page->fileQueue().Busy(); }, 15000)) << "the second run never ended";
             EXPECT_EQ(read(folder + "5" + kind.extension), before.left(kind.header) + "Go" + before.mid(kind.header));
             EXPECT_TRUE(page->fileQueue().Failures().isEmpty());
@@ -619,10 +619,10 @@ TEST_F(StationFileQueueTest, OnADeviceTheNextItemWaitsForARenumberedRecordsOldFi
     // A number no contact of the show has: one that had would be kept, and the store refused.
     contact->newResID = 60;
     fake.requests.clear();
-    page->writes().Add(FileQueueItem::StoreResource(contact, nullptr));
-    page->writes().Add(Store("stations/0/7.output"));
-    page->writes().Add(Step("done"));
-    page->writes().Start();
+    page->writes().AddQueue(FileQueueItem::StoreResource(contact, nullptr));
+    page->writes().AddQueue(Store("stations/0/7.output"));
+    page->writes().AddQueue(Step("done"));
+    page->writes().ProcessFileQueue();
     ASSERT_TRUE(waitUntil([&] { return steps.contains("done"); }, 15000));
     QStringList writes;
     for (const FakeDevice::Request &r : fake.requests)
@@ -654,12 +654,13 @@ TEST_F(StationFileQueueTest, LocalFilesReachTheCardWholeAndEachFailureIsKeptOnce
     ASSERT_TRUE(QDir(local.path()).mkdir("folder.png"));
     fake.ScriptPut("/sdcard/shows/Demo/stations/0/refused.png", FakeDevice::Reply(QByteArray("read-only"), 403));
 
-    page->writes().Add(FileQueueItem::CopyLocalFile(big.fileName(), "stations/0/big.jpg", nullptr));
-    page->writes().Add(FileQueueItem::CopyLocalFile(local.filePath("none.png"), "stations/0/none.png", nullptr));
-    page->writes().Add(FileQueueItem::CopyLocalFile(local.filePath("folder.png"), "stations/0/folder.png", nullptr));
-    page->writes().Add(FileQueueItem::CopyLocalFile(big.fileName(), "stations/0/refused.png", nullptr));
-    page->writes().Add(Step("done"));
-    page->writes().Start();
+    page->writes().AddQueue(FileQueueItem::CopyLocalFile(big.fileName(), "stations/0/big.jpg", nullptr));
+    page->writes().AddQueue(FileQueueItem::CopyLocalFile(local.filePath("none.png"), "stations/0/none.png", nullptr));
+    page->writes().AddQueue(
+        FileQueueItem::CopyLocalFile(local.filePath("folder.png"), "stations/0/folder.png", nullptr));
+    page->writes().AddQueue(FileQueueItem::CopyLocalFile(big.fileName(), "stations/0/refused.png", nullptr));
+    page->writes().AddQueue(Step("done"));
+    page->writes().ProcessFileQueue();
     ASSERT_TRUE(waitUntil([&] { return steps.contains("done"); }, 30000));
 
     EXPECT_TRUE(server.ReadFile("shows/Demo/stations/0/big.jpg") == bytes) << "the bytes on the card differ";
@@ -680,8 +681,8 @@ TEST_F(StationFileQueueTest, TheProgressWindowGoesWithThePage)
 {
     StationsEditorPanel *page = OpenPage(false);
     ASSERT_TRUE(page);
-    page->writes().Add(FileQueueItem::Callback([](const QVariant &) {}, {}));
-    page->writes().OpenProgress(QStringLiteral("Updating Station\u2026"));
+    page->writes().AddQueue(FileQueueItem::Callback([](const QVariant &) {}, {}));
+    page->writes().OpenFileProgressModal(QStringLiteral("Updating Station\u2026"));
     QPointer<FileQueueProgressWindow> progress = page->fileQueue().ProgressWindow();
     ASSERT_TRUE(progress);
     EXPECT_EQ(progress->Progress->maximum(), 0);

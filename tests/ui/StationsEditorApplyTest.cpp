@@ -609,7 +609,7 @@ TEST_F(StationsApplyTest, RefusedFewerButtonsEmptyTheQueueAndAskWithNoAsTheDefau
     ASSERT_TRUE(Choose(1));
     // A step still waiting from before: the refusal drops it.
     bool ran = false;
-    page->writes().Add(FileQueueItem::Callback([&ran](const QVariant &) { ran = true; }, QVariant()));
+    page->writes().AddQueue(FileQueueItem::Callback([&ran](const QVariant &) { ran = true; }, QVariant()));
     EditStation([](StationResource &s) { s.buttons(2); s.contacts(0); });
     ScriptedUi::Instance().messageAnswers.enqueue(platform::MessageAnswer::Cancel);
     QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
@@ -621,7 +621,7 @@ TEST_F(StationsApplyTest, RefusedFewerButtonsEmptyTheQueueAndAskWithNoAsTheDefau
     EXPECT_TRUE(asked.cancelIsDefault);
     EXPECT_EQ(asked.icon, platform::MessageDialog::Icon::Caution);
     EXPECT_FALSE(page->fileQueue().Busy());
-    page->writes().Start();
+    page->writes().ProcessFileQueue();
     EXPECT_FALSE(ran);
     EXPECT_EQ(StoredStation(1).buttons(), 8);
 }

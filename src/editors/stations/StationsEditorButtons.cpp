@@ -76,7 +76,7 @@ void StationsEditorPanel::DoResourceAdd()
         ShowNavigationRow(row);
         EnableResourceButtons();
     });
-    mWrites->Start();
+    mWrites->ProcessFileQueue();
 }
 
 void StationsEditorPanel::DoResourceDelete()

@@ -610,7 +610,7 @@ template <class Panel> Panel *StationsEditorPanel::OpenObjectPanel(Panel *&slot)
         if constexpr (requires(Panel *panel) { panel->TestScript = std::function<bool(const QString &)>(); })
             slot->TestScript = [this](const QString &text) { return TestScriptHandler(text); };
         if constexpr (requires { &Panel::AddPagesAction; })
-            connect(slot, &Panel::AddPagesAction, this, [this] { mWrites->GivePages(); });
+            connect(slot, &Panel::AddPagesAction, this, [this] { mWrites->AddPagesHandler(); });
         mScrollView->EmbedPanel(slot, 0, 0, true);
     }
     return slot;
@@ -630,9 +630,10 @@ void StationsEditorPanel::PageCopyToFields(const QVariant &data, bool refresh)
                                                 station->viewportHeight());
             connect(mLayoutPanel, &LayoutEditorPanel::Touched, this, [this](bool value) { touched(value); });
             connect(mLayoutPanel, &LayoutEditorPanel::LayoutSaved, this, &StationsEditorPanel::LayoutSavedHandler);
-            connect(mLayoutPanel, &LayoutEditorPanel::AddButtonResource, mWrites, &StationWrites::AddLayoutButton);
+            connect(mLayoutPanel, &LayoutEditorPanel::AddButtonResource, mWrites,
+                    &StationWrites::AddButtonResourceHandler);
             connect(mLayoutPanel, &LayoutEditorPanel::DeleteButtonResource, mWrites,
-                    &StationWrites::DeleteLayoutButton);
+                    &StationWrites::DeleteButtonResourceHandler);
             connect(mLayoutPanel, &LayoutEditorPanel::LinkToButton, this, &StationsEditorPanel::SelectButtonWithID);
             mLayoutPanel->nextButtonID(mHighestButtonID + 1);
             // The page editor scrolls its own page: the panel fills the view, with no bar around it,

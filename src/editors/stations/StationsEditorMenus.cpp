@@ -13,6 +13,16 @@
 
 // The station and page menus: their row texts, the ends of their listings and the user's choices.
 
+QString StationsEditorPanel::StationMenu_GetRowText(const std::shared_ptr<Resource> &res) const
+{
+    return StationMenuText(res.get());
+}
+
+QString StationsEditorPanel::PageMenu_GetRowText(const std::shared_ptr<Resource> &res) const
+{
+    return PageMenuText(res.get());
+}
+
 void StationsEditorPanel::StationMenu_DirectoryUpdated()
 {
     qCInfo(lcUi) << "station menu lists" << mStationMenu->ListCount() - int(mStationMenu->rowOffset()) << "stations";

@@ -1,4 +1,5 @@
 #include "core/Logging.h"
+#include "editors/stations/StationNavigation.h"
 #include "editors/stations/StationsEditorPanel.h"
 #include "editors/stations/layout/LayoutEditorPanel.h"
 #include "model/OutputResource.h"
@@ -15,7 +16,24 @@
 #include "platform/MenuModel.h"
 #include "platform/Ui.h"
 
-// The navigation list: what choosing a row shows, and the Edit menu while it has the focus.
+// The navigation list: its rows' texts and icons, what choosing a row shows, and the Edit menu while
+// it has the focus.
+
+QString StationsEditorPanel::NavigationList_GetCellText(const std::shared_ptr<Resource> &res)
+{
+    return StationNavigation::CellText(*mNavigationList, res,
+                                       [this](const std::shared_ptr<Resource> &record) { return IsUnsaved(record); });
+}
+
+void StationsEditorPanel::NavigationList_CellIconPaint(platform::Graphics &g, int row, int column, int &x)
+{
+    StationNavigation::PaintIcon(*mNavigationList, NavigationSections(), g, row, column, x);
+}
+
+bool StationsEditorPanel::NavigationList_CellTextPaint(platform::Graphics &g, int row, int column, int x, int y)
+{
+    return StationNavigation::PaintText(*mNavigationList, g, row, column, x, y);
+}
 
 void StationsEditorPanel::NavigationList_UserChanged()
 {

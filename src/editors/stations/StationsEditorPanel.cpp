@@ -168,7 +168,7 @@ void StationsEditorPanel::BindControls()
     connect(mApplyButton, &SuperPushButton::Action, this, &StationsEditorPanel::ApplyButton_Action);
     connect(mRevertButton, &SuperPushButton::Action, this, &StationsEditorPanel::RevertButton_Action);
 
-    mStationMenu->GetRowText = [](const std::shared_ptr<Resource> &res) { return StationMenuText(res.get()); };
+    mStationMenu->GetRowText = [this](const std::shared_ptr<Resource> &res) { return StationMenu_GetRowText(res); };
     mStationMenu->IsResourceUnsaved = [this](const std::shared_ptr<Resource> &res) { return IsUnsaved(res); };
     connect(mStationMenu, &QVStationMenu::DirectoryUpdated, this, &StationsEditorPanel::StationMenu_DirectoryUpdated);
     connect(mStationMenu, &SuperPopupMenu::UserChanged, this, &StationsEditorPanel::StationMenu_UserChanged);
@@ -179,14 +179,13 @@ void StationsEditorPanel::BindControls()
         return !record || record->newRecord;
     };
     mPageMenu->IsResourceNew = [](const std::shared_ptr<Resource> &) { return false; };
-    mPageMenu->GetRowText = [](const std::shared_ptr<Resource> &res) { return PageMenuText(res.get()); };
+    mPageMenu->GetRowText = [this](const std::shared_ptr<Resource> &res) { return PageMenu_GetRowText(res); };
     mPageMenu->IsResourceUnsaved = [this](const std::shared_ptr<Resource> &res) { return IsUnsaved(res); };
     connect(mPageMenu, &QVPageMenu::DirectoryUpdated, this, &StationsEditorPanel::PageMenu_DirectoryUpdated);
     connect(mPageMenu, &SuperPopupMenu::UserChanged, this, &StationsEditorPanel::PageMenu_UserChanged);
 
     mNavigationList->GetCellText = [this](const std::shared_ptr<Resource> &res, int64_t) {
-        return StationNavigation::CellText(*mNavigationList, res,
-                                           [this](const std::shared_ptr<Resource> &record) { return IsUnsaved(record); });
+        return NavigationList_GetCellText(res);
     };
     mNavigationList->IsResourceUnsaved = [this](const std::shared_ptr<Resource> &res) { return IsUnsaved(res); };
     // Every object of the list is on the card: the edits of one are laid over what its file holds
@@ -198,10 +197,10 @@ void StationsEditorPanel::BindControls()
         return KeepRowWithoutFile(record);
     };
     mNavigationList->CellIconPaint = [this](platform::Graphics &g, int row, int column, int &x, int) {
-        StationNavigation::PaintIcon(*mNavigationList, NavigationSections(), g, row, column, x);
+        NavigationList_CellIconPaint(g, row, column, x);
     };
     mNavigationList->CellTextPaint = [this](platform::Graphics &g, int row, int column, int x, int y, bool) {
-        return StationNavigation::PaintText(*mNavigationList, g, row, column, x, y);
+        return NavigationList_CellTextPaint(g, row, column, x, y);
     };
     mNavigationList->EnableMenuItems = [this] { return NavigationList_EnableMenuItems(); };
     mNavigationList->PasteResource = [this](const std::shared_ptr<Resource> &res) {
@@ -243,8 +242,8 @@ void StationsEditorPanel::BindControls()
 
     connect(mStationAddButton, &SuperSpriteButton::Action, this, [this] { DoNewStation(); });
     connect(mStationDeleteButton, &SuperSpriteButton::Action, this, [this] { DeleteSelectedStation(); });
-    connect(mPageAddButton, &SuperSpriteButton::Action, this, [this] { mWrites->NewPage(); });
-    connect(mPageDeleteButton, &SuperSpriteButton::Action, this, [this] { mWrites->DeletePage(); });
+    connect(mPageAddButton, &SuperSpriteButton::Action, this, [this] { mWrites->DoNewPage(); });
+    connect(mPageDeleteButton, &SuperSpriteButton::Action, this, [this] { mWrites->DeleteSelectedPage(); });
     connect(mResourceAddButton, &SuperSpriteButton::Action, this, [this] { DoResourceAdd(); });
     connect(mResourceDeleteButton, &SuperSpriteButton::Action, this, [this] { DoResourceDelete(); });
     // Until a station is shown there is none to delete and no page row.

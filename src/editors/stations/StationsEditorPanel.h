@@ -41,6 +41,7 @@ class SuperSpriteButton;
 class TriggerPropertiesPanel;
 namespace platform {
 class Canvas;
+class Graphics;
 class ProgressWheel;
 } // namespace platform
 
@@ -202,6 +203,8 @@ private:
     void MoveNewStationOffListedNumber();
 
     // The menus and their buttons (StationsEditorMenus.cpp).
+    QString StationMenu_GetRowText(const std::shared_ptr<Resource> &res) const;
+    QString PageMenu_GetRowText(const std::shared_ptr<Resource> &res) const;
     void StationMenu_DirectoryUpdated();
     void StationMenu_UserChanged();
     void PageMenu_DirectoryUpdated();
@@ -223,6 +226,9 @@ private:
     bool NewStationShown() const { return mNewResource >= 0 && CurrentStationID() == mNewResource; }
 
     // The navigation list (StationsEditorNavigation.cpp).
+    QString NavigationList_GetCellText(const std::shared_ptr<Resource> &res);
+    void NavigationList_CellIconPaint(platform::Graphics &g, int row, int column, int &x);
+    bool NavigationList_CellTextPaint(platform::Graphics &g, int row, int column, int x, int y);
     void NavigationList_UserChanged();
     bool NavigationList_EnableMenuItems();
     bool NavigationList_HandleEditCut();

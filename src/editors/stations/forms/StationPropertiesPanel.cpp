@@ -617,7 +617,7 @@ void StationPropertiesPanel::TypeMenu_UserChanged()
     // from its own.
     TakeHostState();
     if (!kind->customOnlyDefaults || newResource)
-        s.TakeStyleViewport();
+        s.SetDefaultStationParams();
     Changed();
 }
 

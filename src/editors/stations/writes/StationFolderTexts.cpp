@@ -38,7 +38,8 @@ QByteArray HTPasswd(const QString &userName, const QString &password)
 QByteArray BlankLayout(const StationResource &station)
 {
     const QString style = station.style();
-    const bool touch = station.TouchScreenStyle();
+    // The styles whose stations start with a page are the touch screens'.
+    const bool touch = station.NewStationInstanceIsPaged();
     const bool marlowen = platform::SameText(style, QStringLiteral("Marlowen"));
     const bool tavel = platform::SameText(style, QStringLiteral("Tavel"));
     if (!touch && !marlowen && !tavel)

@@ -39,30 +39,30 @@ std::shared_ptr<QByteArray> StationWritesBytes(const QByteArray &bytes)
 
 StationWrites::StationWrites(StationWritesHost &page, QWidget *over)
     : QObject(over), mPage(page), mOver(over),
-      mQueue(new StationFileQueue([this]() -> ShowFileRequests * { return mPage.pageWindow().showFiles(); }, this))
+      mFileQueue(new StationFileQueue([this]() -> ShowFileRequests * { return mPage.pageWindow().showFiles(); }, this))
 {
 }
 
 StationWrites::~StationWrites()
 {
     // Its progress window goes with the page.
-    delete mQueue;
+    delete mFileQueue;
 }
 
-void StationWrites::Add(std::shared_ptr<FileQueueItem> item, const StationRecord &record)
+void StationWrites::AddQueue(std::shared_ptr<FileQueueItem> item, const StationRecord &record)
 {
-    mQueue->Append(std::move(item), record);
+    mFileQueue->Append(std::move(item), record);
 }
 
 void StationWrites::AddUnlessFailed(std::shared_ptr<FileQueueItem> item, const StationRecord &record)
 {
-    mQueue->AppendUnlessFailed(std::move(item), record);
+    mFileQueue->AppendUnlessFailed(std::move(item), record);
 }
 
 void StationWrites::Step(std::function<void()> step)
 {
     QPointer<StationWrites> self(this);
-    Add(FileQueueItem::Callback(
+    AddQueue(FileQueueItem::Callback(
         [self, step = std::move(step)](const QVariant &) {
             if (self)
                 step();
@@ -73,48 +73,48 @@ void StationWrites::Step(std::function<void()> step)
 void StationWrites::StepDeciding(const QString &what, std::function<void()> step)
 {
     QPointer<StationWrites> self(this);
-    mQueue->AppendDeciding(FileQueueItem::Callback(
-                               [self, step = std::move(step)](const QVariant &) {
-                                   if (self)
-                                       step();
-                               },
-                               QVariant()),
-                           what);
+    mFileQueue->AppendDeciding(FileQueueItem::Callback(
+                                   [self, step = std::move(step)](const QVariant &) {
+                                       if (self)
+                                           step();
+                                   },
+                                   QVariant()),
+                               what);
 }
 
 void StationWrites::StepApplied(const QVResourceListRowDataPtr &rowData, const StationRecord &stored)
 {
     if (rowData)
         mApplying.push_back(rowData);
-    Step([this, rowData, stored] { Applied(rowData, stored); });
+    Step([this, rowData, stored] { DoApplyCallback(rowData, stored); });
 }
 
 bool StationWrites::Applying(const QVResourceListRowDataPtr &record) const
 {
-    return record && mQueue->Busy() &&
+    return record && mFileQueue->Busy() &&
            std::any_of(mApplying.begin(), mApplying.end(), [&](const auto &applying) { return applying.lock() == record; });
 }
 
 void StationWrites::QueueReload()
 {
     QPointer<StationWrites> self(this);
-    mQueue->AppendReload(FileQueueItem::Callback(
-                             [self](const QVariant &) {
-                                 if (self)
-                                     self->ReloadUnlessFailed();
-                             },
-                             QVariant()),
-                         mPage.pageDevice().deviceCommands(), QStringLiteral("LOAD STATIONS"));
+    mFileQueue->AppendReload(FileQueueItem::Callback(
+                                 [self](const QVariant &) {
+                                     if (self)
+                                         self->ReloadStationsCallback();
+                                 },
+                                 QVariant()),
+                             mPage.pageDevice().deviceCommands(), QStringLiteral("LOAD STATIONS"));
 }
 
-void StationWrites::OpenProgress(const QString &caption)
+void StationWrites::OpenFileProgressModal(const QString &caption)
 {
-    mQueue->OpenProgress(caption, mOver);
+    mFileQueue->OpenProgress(caption, mOver);
 }
 
-void StationWrites::Start()
+void StationWrites::ProcessFileQueue()
 {
-    mQueue->Start();
+    mFileQueue->Start();
 }
 
 void StationWrites::ReloadStations()
@@ -123,10 +123,10 @@ void StationWrites::ReloadStations()
     SendReload(mPage.pageDevice().deviceCommands(), QStringLiteral("LOAD STATIONS"), window ? window : mOver.data());
 }
 
-void StationWrites::ReloadUnlessFailed()
+void StationWrites::ReloadStationsCallback()
 {
     // What failed has been told; the device keeps the stations it runs until the files are whole.
-    if (!mQueue->AllStored()) {
+    if (!mFileQueue->AllStored()) {
         qCInfo(lcUi) << "the stations are not reloaded: a file of the change was not stored";
         return;
     }
@@ -216,7 +216,7 @@ void StationWrites::RefuseStationChange(const QVResourceListRowDataPtr &rowData,
     stations->RefreshRowWithResource(rowData->res, false);
     mPage.Touch(!(rowData->resCopy && rowData->res->IsEqualTo(rowData->resCopy.get())));
     mPage.ClearFieldFocus();
-    mQueue->DropWaiting();
+    mFileQueue->DropWaiting();
 }
 
 void StationWrites::ApplyStation(const QVResourceListRowDataPtr &rowData, bool newStationAfter)
@@ -239,9 +239,9 @@ void StationWrites::ApplyStation(const QVResourceListRowDataPtr &rowData, bool n
             mPage.KeepDeclinedEdits(rowData, false, true, false);
             return;
         }
-        Add(FileQueueItem::MoveItem(QStringLiteral("stations/%1/").arg(numberBefore),
-                                    QStringLiteral("stations/%1/").arg(n), ShowWrite::Taken::Refuse, nullptr),
-            StationRecord::Of(*st, n, n, st->name()));
+        AddQueue(FileQueueItem::MoveItem(QStringLiteral("stations/%1/").arg(numberBefore),
+                                         QStringLiteral("stations/%1/").arg(n), ShowWrite::Taken::Refuse, nullptr),
+                 StationRecord::Of(*st, n, n, st->name()));
         rowData->resID = n;
         st->resID = n;
         st->newResID = -1;
@@ -274,7 +274,7 @@ void StationWrites::ApplyStation(const QVResourceListRowDataPtr &rowData, bool n
     }
 
     if (st->driverID() == 1)
-        st->TakeStyleViewport();
+        st->SetDefaultStationParams();
     const StationRecord station = StationRecord::Of(*st, st->resID, st->resID, st->name());
     // The station's folder follows its record: once the record (or the folder's move) has failed,
     // nothing more is written, so the folder never holds what the record does not say. The record
@@ -287,7 +287,7 @@ void StationWrites::ApplyStation(const QVResourceListRowDataPtr &rowData, bool n
                      if (found->laid)
                          ShowLaidStation(st, paged, false);
                      const auto card = std::dynamic_pointer_cast<StationResource>(found->held);
-                     mQueue->PutNextUnlessFailed(
+                     mFileQueue->PutNextUnlessFailed(
                          StationFolderItems(*st, card ? FolderSettings::Of(*card) : read, read, mine));
                  });
     StepApplied(rowData, station);
@@ -432,8 +432,8 @@ void StationWrites::ApplyNewStation(const QVResourceListRowDataPtr &rowData, boo
     const QString folder = st->directory;
 
     const QByteArray layout = StationFolderTexts::BlankLayout(*st);
-    st->TakeStyleViewport();
-    const bool paged = st->TouchScreenStyle();
+    st->SetDefaultStationParams();
+    const bool paged = st->NewStationInstanceIsPaged();
     const int64_t firstPage = paged ? 1 : 0;
     const QString buttonFolder = paged ? folder + QStringLiteral("p1/") : folder;
     std::shared_ptr<PageResource> page;
@@ -459,7 +459,7 @@ void StationWrites::ApplyNewStation(const QVResourceListRowDataPtr &rowData, boo
                     station);
     if (!ownFolder) {
         Step([this, folder, station, made = std::weak_ptr<Resource>(st)] {
-            const QList<StationFileQueue::Failure> &failures = mQueue->Failures();
+            const QList<StationFileQueue::Failure> &failures = mFileQueue->Failures();
             // Made, or sent with no answer: the next Save goes on in it.
             if (failures.isEmpty() || (failures.size() == 1 && failures.first().record == station &&
                                        failures.first().outcome.unanswered()))
@@ -486,7 +486,7 @@ void StationWrites::ApplyNewStation(const QVResourceListRowDataPtr &rowData, boo
     if (paged) {
         Step([this, st] {
             // The new station's first page is shown once it is stored; one not stored has none.
-            if (mPage.CurrentStation() != st || !mQueue->Failures().isEmpty())
+            if (mPage.CurrentStation() != st || !mFileQueue->Failures().isEmpty())
                 return;
             mPage.DisplayPagesUI(true);
             QVPageMenu *pages = mPage.PageMenu();
@@ -510,8 +510,8 @@ void StationWrites::EndStationApply(bool newStationAfter, const QString &caption
     QueueReload();
     if (newStationAfter)
         Step([this] { NewStationAfterApply(); });
-    OpenProgress(caption);
-    Start();
+    OpenFileProgressModal(caption);
+    ProcessFileQueue();
 }
 
 // ---------------------------------------------------------------- a page's number
@@ -542,14 +542,14 @@ bool StationWrites::ApplyPageNumber(const QVResourceListRowDataPtr &rowData, int
     // The page's rows are listed and read in its new folder only once the folder has moved there:
     // asked sooner, the card would answer that the page has gone.
     const auto failedBefore = std::make_shared<qsizetype>(0);
-    Step([this, failedBefore] { *failedBefore = mQueue->Failures().size(); });
+    Step([this, failedBefore] { *failedBefore = mFileQueue->Failures().size(); });
     // A folder another client made under the new number is kept: the page keeps its own, and
     // nothing of it follows.
-    Add(FileQueueItem::MoveItem(mPage.PagePath(), station + QStringLiteral("p%1/").arg(n), ShowWrite::Taken::Refuse,
-                                nullptr),
-        RecordOf(*pg, n));
+    AddQueue(FileQueueItem::MoveItem(mPage.PagePath(), station + QStringLiteral("p%1/").arg(n),
+                                     ShowWrite::Taken::Refuse, nullptr),
+             RecordOf(*pg, n));
     Step([this, failedBefore] {
-        if (mQueue->Failures().size() == *failedBefore)
+        if (mFileQueue->Failures().size() == *failedBefore)
             mPage.BuildNavigationListCallback();
     });
     // A layout under a number no page has is left from an earlier page: the moved page's own replaces it.
@@ -645,7 +645,7 @@ void StationWrites::ApplyRecord(const QVResourceListRowDataPtr &applied, bool ne
     if (movedFrom >= 0)
         AddUnlessFailed(std::move(store), stored);
     else
-        Add(std::move(store), stored);
+        AddQueue(std::move(store), stored);
     StepApplied(rowData, stored);
     if (withoutFile && !takenOver) {
         Step([this, rowData, res, number, target, emptyPlace] {
@@ -677,7 +677,7 @@ void StationWrites::ApplyRecord(const QVResourceListRowDataPtr &applied, bool ne
     if (newStationAfter)
         Step([this] { NewStationAfterApply(); });
     mPage.Touch(false);
-    Start();
+    ProcessFileQueue();
     if (rowData->res)
         list->RefreshRowWithResource(rowData->res, false);
     mPage.ClearFieldFocus();
@@ -688,7 +688,7 @@ void StationWrites::NewFileNotStored(const QVResourceListRowDataPtr &record, con
 {
     QVResourceListBox *list = mPage.NavigationList();
     // Stored, or applied, reverted or replaced since: what came after decides.
-    if (mQueue->AllStored() || record->res != res || list->RowOfRecord(record) < 0)
+    if (mFileQueue->AllStored() || record->res != res || list->RowOfRecord(record) < 0)
         return;
     // Under its own number again, with the one typed for it still to apply.
     RecordRowStates::NotStored(*record, *res, number, target, nullptr);

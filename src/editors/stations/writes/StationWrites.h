@@ -42,7 +42,7 @@ public:
     // The file queue: items are added, the progress window opened for the longer runs, then the run
     // started; a start while an item is under way leaves the queue to go on by itself. record: what
     // the item writes, as its failure is told.
-    void Add(std::shared_ptr<FileQueueItem> item, const StationRecord &record = {});
+    void AddQueue(std::shared_ptr<FileQueueItem> item, const StationRecord &record = {});
     // One that would lose data after a failed item before it: passed over once anything has failed.
     void AddUnlessFailed(std::shared_ptr<FileQueueItem> item, const StationRecord &record = {});
     // A step of the page's own; it runs only while the writes are there.
@@ -56,9 +56,9 @@ public:
     bool Applying(const QVResourceListRowDataPtr &record) const;
     // The reload that ends a change; its last store, answered after the window closed, still sends it.
     void QueueReload();
-    void OpenProgress(const QString &caption);
-    void Start();
-    const StationFileQueue &Queue() const { return *mQueue; }
+    void OpenFileProgressModal(const QString &caption);
+    void ProcessFileQueue();
+    const StationFileQueue &Queue() const { return *mFileQueue; }
 
     // Sends the reload that follows every change to a station's files.
     void ReloadStations();
@@ -76,20 +76,20 @@ public:
     // A button's file deleted, then the buttons listed and the stations reloaded.
     void DeleteButton(const std::shared_ptr<Resource> &button);
     // The layout editor's requests: the button numbered so added to the page shown, or deleted.
-    void AddLayoutButton(int64_t number);
-    void DeleteLayoutButton(int64_t number);
+    void AddButtonResourceHandler(int64_t number);
+    void DeleteButtonResourceHandler(int64_t number);
     // Tells why no button could be added to the station shown.
     void TellButtonNotAdded(const QString &why);
     // A button of number that has no record yet, in folder.
     static std::shared_ptr<TriggerResource> BlankButton(int64_t number, const QString &folder);
     // A page of the station shown made after its highest, with a blank button in each place; the
     // page shows it once it is stored.
-    void NewPage();
+    void DoNewPage();
     // The station shown turned into one with pages, its buttons and layout moved into page 1.
-    void GivePages();
+    void AddPagesHandler();
     // The page shown deleted, once the user agrees; the last one turns the station back into one
     // without pages, its buttons and layout moved back.
-    void DeletePage();
+    void DeleteSelectedPage();
     // A station's folder deleted; the page hears when it has gone.
     void DeleteStation(const std::shared_ptr<StationResource> &station);
     // A station shown has its web folder; one found missing gets it, with a blank layout.
@@ -163,7 +163,7 @@ private:
     void RefuseStationChange(const QVResourceListRowDataPtr &rowData, int64_t numberBefore);
     // The step after a record's files: the row stored, or left with its edit and told. stored: the
     // record as its store was queued, under the number it went to.
-    void Applied(const QVResourceListRowDataPtr &rowData, const StationRecord &stored);
+    void DoApplyCallback(const QVResourceListRowDataPtr &rowData, const StationRecord &stored);
     // After the record's store went unanswered: once the device answers again, the row follows
     // what it holds. whole: nothing else of the change was held back.
     void ReadBackRecord(const QVResourceListRowDataPtr &rowData, const StationRecord &stored, bool wasNew, bool whole);
@@ -181,18 +181,18 @@ private:
     // The new station asked for while edits were pending, once they are stored.
     void NewStationAfterApply();
     // The reload at the end of a change, unless a file of it was not stored.
-    void ReloadUnlessFailed();
+    void ReloadStationsCallback();
     // The station shown as stored, what Revert goes back to.
     void UndirtyStation();
     // The list built again, which lists the buttons of the page shown as the card holds them.
-    void ListButtonsAgain();
+    void EnumerateButtonResourcesCallback();
     // The list's buttons moved into folder; unlessFailed: passed over once anything has failed.
     void MoveListedButtons(const QString &folder, bool unlessFailed);
 
     StationWritesHost &mPage;
     QPointer<QWidget> mOver;
     // Every change to a station's files goes through it, one operation at a time.
-    StationFileQueue *mQueue = nullptr;
+    StationFileQueue *mFileQueue = nullptr;
     // The station's counts and web access as stored and as edited, for the apply under way.
     StationFolderTexts::FolderSettings mOldSettings;
     StationFolderTexts::FolderSettings mNewSettings;

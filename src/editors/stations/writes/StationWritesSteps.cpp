@@ -68,7 +68,7 @@ QString StationWrites::FailureTitle(const StationFileQueue::Failure &failure)
 
 QString StationWrites::FirstFailureTitle() const
 {
-    const QList<StationFileQueue::Failure> &failures = mQueue->Failures();
+    const QList<StationFileQueue::Failure> &failures = mFileQueue->Failures();
     return failures.isEmpty() ? QString() : StationSentenceStart(FailureTitle(failures.first()));
 }
 
@@ -95,22 +95,22 @@ void StationWrites::TellNotDone(const RequestOutcome &outcome, const QString &wh
 
 bool StationWrites::TellFirstFailure(const QString &what, const QString &done, bool withPart)
 {
-    if (mQueue->Failures().isEmpty())
+    if (mFileQueue->Failures().isEmpty())
         return false;
-    const StationFileQueue::Failure &first = mQueue->Failures().first();
+    const StationFileQueue::Failure &first = mFileQueue->Failures().first();
     TellNotDone(first.outcome, what, done, withPart ? FailureTitle(first) : QString(), first.path);
     return true;
 }
 
 bool StationWrites::FirstFailureFoundFileThere() const
 {
-    const QList<StationFileQueue::Failure> &failures = mQueue->Failures();
+    const QList<StationFileQueue::Failure> &failures = mFileQueue->Failures();
     return !failures.isEmpty() && ObjectStore::FoundFileThere(failures.first().outcome);
 }
 
 bool StationWrites::TellFolderTaken(const QString &what, const QString &done, bool withPart)
 {
-    const QList<StationFileQueue::Failure> &failures = mQueue->Failures();
+    const QList<StationFileQueue::Failure> &failures = mFileQueue->Failures();
     if (failures.isEmpty())
         return false;
     const StationFileQueue::Failure &first = failures.first();
@@ -125,17 +125,17 @@ bool StationWrites::TellFolderTaken(const QString &what, const QString &done, bo
 
 // ---------------------------------------------------------------- after a record's files
 
-void StationWrites::Applied(const QVResourceListRowDataPtr &rowData, const StationRecord &stored)
+void StationWrites::DoApplyCallback(const QVResourceListRowDataPtr &rowData, const StationRecord &stored)
 {
     std::erase_if(mApplying, [&](const auto &applying) { return applying.expired() || applying.lock() == rowData; });
-    const QList<StationFileQueue::Failure> failures = mQueue->Failures();
+    const QList<StationFileQueue::Failure> failures = mFileQueue->Failures();
     // Only the new station's own store ends its wait: another's leaves it waiting for its Save.
     const bool wasNew = mPage.newResource() >= 0 && rowData && rowData->res &&
                         rowData->res->resID == mPage.newResource() &&
                         std::dynamic_pointer_cast<StationResource>(rowData->res);
     if (wasNew)
         mPage.newResource(-1);
-    if (!mQueue->AllStored()) {
+    if (!mFileQueue->AllStored()) {
         // Not all of it reached the device: the row stays edited, and the user hears of it once.
         const StationFileQueue::Failure &first = failures.first();
         if (!wasNew || !TellFolderTaken(FirstFailureTitle(), QStringLiteral("stored")))
@@ -170,7 +170,7 @@ void StationWrites::Applied(const QVResourceListRowDataPtr &rowData, const Stati
         if (first.outcome.unanswered() && rowData && rowData->res && first.path == rowData->res->Path()) {
             // Found under its number before anything is read back, the record is the station's own.
             rowData->sentUnanswered = rowData->res->StringValue();
-            ReadBackRecord(rowData, stored, wasNew, failures.size() == 1 && mQueue->PassedOver() == 0);
+            ReadBackRecord(rowData, stored, wasNew, failures.size() == 1 && mFileQueue->PassedOver() == 0);
         }
         return;
     }
@@ -183,7 +183,7 @@ void StationWrites::Applied(const QVResourceListRowDataPtr &rowData, const Stati
                                         .arg(FirstFailureTitle(), first.path),
                                     first.outcome);
         Step([this] { mPage.BuildNavigationListCallback(); });
-        Start();
+        ProcessFileQueue();
     }
     QVResourceListBox *list = mPage.NavigationList();
     // A record of the list stored under a number that was free keeps its row, which takes the number
@@ -235,7 +235,7 @@ void StationWrites::ReadBackRecord(const QVResourceListRowDataPtr &rowData, cons
     StoreReadBack::Start(mOver, mPage.pageWindow().showFiles(), mPage.pageDevice().deviceStatus(), what, res->Path(), sent, -1,
                          [self, rowData, res, wasNew, whole, what](const StoreReadBack::Held &held) {
         // Gone, applied again or reverted since: what came after decides.
-        if (!self || rowData->res != res || self->mQueue->Busy())
+        if (!self || rowData->res != res || self->mFileQueue->Busy())
             return;
         StationWritesHost &page = self->mPage;
         StoreReadBack::Tell(self->mOver, what, held, whole);
@@ -268,7 +268,7 @@ void StationWrites::ReadBackRecord(const QVResourceListRowDataPtr &rowData, cons
 
 bool StationWrites::FolderMoveRefused(const StationRecord &moved) const
 {
-    const QList<StationFileQueue::Failure> &failures = mQueue->Failures();
+    const QList<StationFileQueue::Failure> &failures = mFileQueue->Failures();
     return FirstFailureFoundFileThere() && failures.first().record == moved;
 }
 
@@ -367,25 +367,25 @@ void StationWrites::QueueNewButton(const std::shared_ptr<Resource> &button, bool
 {
     // Its number comes from the buttons last listed: a button another client stored under it since is
     // kept, told, and listed.
-    Add(FileQueueItem::StoreNewResource(button, {}, nullptr), RecordOf(*button, button->resID));
+    AddQueue(FileQueueItem::StoreNewResource(button, {}, nullptr), RecordOf(*button, button->resID));
     Step([this, listAfter] {
         const bool failed = TellFirstFailure(FirstFailureTitle(), QStringLiteral("stored"));
         // The listing shows what the device holds.
         if (failed || listAfter)
-            ListButtonsAgain();
+            EnumerateButtonResourcesCallback();
     });
 }
 
 void StationWrites::DeleteButton(const std::shared_ptr<Resource> &button)
 {
     const StationRecord deleted = RecordOf(*button, button->resID);
-    Add(FileQueueItem::DeleteItem(button->Path(), nullptr), deleted);
+    AddQueue(FileQueueItem::DeleteItem(button->Path(), nullptr), deleted);
     Step([this, deleted] {
         TellFirstFailure(StationRecordTitle(deleted), QStringLiteral("deleted"));
-        ListButtonsAgain();
+        EnumerateButtonResourcesCallback();
     });
     QueueReload();
-    Start();
+    ProcessFileQueue();
 }
 
 std::shared_ptr<TriggerResource> StationWrites::BlankButton(int64_t number, const QString &folder)
@@ -403,7 +403,7 @@ void StationWrites::TellButtonNotAdded(const QString &why)
                          why);
 }
 
-void StationWrites::AddLayoutButton(int64_t number)
+void StationWrites::AddButtonResourceHandler(int64_t number)
 {
     if (!mPage.IsVariableButtonStation() || number <= 0) {
         qCWarning(lcUi) << "Trying to add button to fixed button station";
@@ -416,10 +416,10 @@ void StationWrites::AddLayoutButton(int64_t number)
     }
     QueueNewButton(BlankButton(number, mPage.PagePath()), true);
     QueueReload();
-    Start();
+    ProcessFileQueue();
 }
 
-void StationWrites::DeleteLayoutButton(int64_t number)
+void StationWrites::DeleteButtonResourceHandler(int64_t number)
 {
     if (!mPage.IsVariableButtonStation() || number <= 0) {
         qCWarning(lcUi) << "Trying to delete button from fixed button station";
@@ -428,7 +428,7 @@ void StationWrites::DeleteLayoutButton(int64_t number)
     DeleteButton(BlankButton(number, mPage.PagePath()));
 }
 
-void StationWrites::ListButtonsAgain()
+void StationWrites::EnumerateButtonResourcesCallback()
 {
     // The page's folder is listed again: the button rows follow its files.
     mPage.BuildNavigationList(mPage.CurrentStation(), true);
@@ -443,7 +443,7 @@ void StationWrites::UndirtyStation()
         record->resCopy = RecordRowStates::SavedCopy(record->res);
 }
 
-void StationWrites::NewPage()
+void StationWrites::DoNewPage()
 {
     const auto station = mPage.CurrentStation();
     // Nothing is made in a station that has gone.
@@ -460,7 +460,7 @@ void StationWrites::NewPage()
 
     const StationRecord page = RecordOf(*pageRecord, number);
     // A page another client made under that number meanwhile is kept, and nothing is written into it.
-    Add(FileQueueItem::CreateNewDirectory(pageFolder, nullptr), page);
+    AddQueue(FileQueueItem::CreateNewDirectory(pageFolder, nullptr), page);
     AddUnlessFailed(FileQueueItem::StoreNewResource(pageRecord, {}, nullptr), page);
     StationRecord inPage = page.With(StationRecord::Kind::Button);
     inPage.page = number;
@@ -480,8 +480,8 @@ void StationWrites::NewPage()
     Step([this, pageRecord] {
         mPage.NewPageCompletionCallback(QVariant::fromValue(std::shared_ptr<Resource>(pageRecord)));
     });
-    OpenProgress(QStringLiteral("Adding new Page\u2026"));
-    Start();
+    OpenFileProgressModal(QStringLiteral("Adding new Page\u2026"));
+    ProcessFileQueue();
 }
 
 void StationWrites::MoveListedButtons(const QString &folder, bool unlessFailed)
@@ -499,11 +499,11 @@ void StationWrites::MoveListedButtons(const QString &folder, bool unlessFailed)
         if (unlessFailed)
             AddUnlessFailed(std::move(move), moved);
         else
-            Add(std::move(move), moved);
+            AddQueue(std::move(move), moved);
     }
 }
 
-void StationWrites::GivePages()
+void StationWrites::AddPagesHandler()
 {
     const auto station = mPage.CurrentStation();
     if (!station || station->hasPages() || IsGone(mPage.StationPath())) {
@@ -518,7 +518,7 @@ void StationWrites::GivePages()
     const StationRecord stationRecord = RecordOf(*station, station->resID);
     const StationRecord pageNamed = RecordOfShown(StationRecord::Kind::Page, 1);
     // A page another client gave the station meanwhile is kept, and nothing more is written.
-    Add(FileQueueItem::CreateNewDirectory(firstPage, nullptr), pageNamed);
+    AddQueue(FileQueueItem::CreateNewDirectory(firstPage, nullptr), pageNamed);
     AddUnlessFailed(FileQueueItem::StoreNewResource(pageRecord, {}, nullptr), pageNamed);
     const QVResourceListRowDataPtr stationRow = mPage.StationMenu()->SelectedRowData();
     const std::shared_ptr<Resource> read = stationRow ? stationRow->resCopy : nullptr;
@@ -528,7 +528,7 @@ void StationWrites::GivePages()
     AddUnlessFailed(StoreSettings(station, read, found), stationRecord);
     const auto stationStored = std::make_shared<bool>(false);
     Step([this, station, found, stationStored] {
-        *stationStored = mQueue->Failures().isEmpty();
+        *stationStored = mFileQueue->Failures().isEmpty();
         if (*stationStored && found->laid)
             ShowLaidStation(station, true, true);
     });
@@ -551,11 +551,11 @@ void StationWrites::GivePages()
     });
     Step([this] { mPage.RefreshPagesCallback(); });
     QueueReload();
-    OpenProgress(QStringLiteral("Adding Pages to Station\u2026"));
-    Start();
+    OpenFileProgressModal(QStringLiteral("Adding Pages to Station\u2026"));
+    ProcessFileQueue();
 }
 
-void StationWrites::DeletePage()
+void StationWrites::DeleteSelectedPage()
 {
     const auto pageRecord = mPage.CurrentPage();
     const auto station = mPage.CurrentStation();
@@ -586,18 +586,18 @@ void StationWrites::DeletePage()
     StationRecord layout = RecordOfShown(StationRecord::Kind::Layout);
     layout.page = number;
     if (!last) {
-        Add(FileQueueItem::DeleteItem(pageFolder, nullptr), pageNamed);
-        Add(FileQueueItem::DeleteItem(StringExtensions::PathDir(station->Path()) +
-                                          QStringLiteral("html/%1.layout").arg(number),
-                                      nullptr),
-            layout);
+        AddQueue(FileQueueItem::DeleteItem(pageFolder, nullptr), pageNamed);
+        AddQueue(FileQueueItem::DeleteItem(StringExtensions::PathDir(station->Path()) +
+                                               QStringLiteral("html/%1.layout").arg(number),
+                                           nullptr),
+                 layout);
         Step([this, title = StationRecordTitle(pageNamed)] {
             // The menu shows what the card still holds.
             if (TellFirstFailure(title, QStringLiteral("deleted"), true))
                 mPage.PageMenu()->RefreshListing(-1);
         });
         QueueReload();
-        Start();
+        ProcessFileQueue();
         pages->DeleteRow(pages->RowWithID(number));
         if (pages->PageCount() > 0)
             pages->SelectRowWithID(pages->rowData(0)->resID);
@@ -609,9 +609,9 @@ void StationWrites::DeletePage()
     // anything of that failed, the page folder stays, with whatever did not move out of it.
     MoveListedButtons(folder, false);
     // The station was paged: a layout of its unpaged self is left from earlier.
-    Add(FileQueueItem::MoveItem(folder + QStringLiteral("html/%1.layout").arg(number),
-                                folder + QStringLiteral("html/0.layout"), ShowWrite::Taken::Replace, nullptr),
-        layout);
+    AddQueue(FileQueueItem::MoveItem(folder + QStringLiteral("html/%1.layout").arg(number),
+                                     folder + QStringLiteral("html/0.layout"), ShowWrite::Taken::Replace, nullptr),
+             layout);
     const QVResourceListRowDataPtr stationRow = mPage.StationMenu()->SelectedRowData();
     const std::shared_ptr<Resource> read = stationRow ? stationRow->resCopy : nullptr;
     station->hasPages(false);
@@ -620,12 +620,12 @@ void StationWrites::DeletePage()
     const auto found = std::make_shared<RecordRowStates::CardRecord>();
     AddUnlessFailed(StoreSettings(station, read, found), stationRecord);
     Step([this, station, found] {
-        if (mQueue->Failures().isEmpty() && found->laid)
+        if (mFileQueue->Failures().isEmpty() && found->laid)
             ShowLaidStation(station, false, true);
     });
     AddUnlessFailed(FileQueueItem::DeleteItem(pageFolder, nullptr), pageNamed);
     Step([this, station, title = StationRecordTitle(stationRecord)] {
-        if (mQueue->Failures().isEmpty())
+        if (mFileQueue->Failures().isEmpty())
             return;
         // Still paged on the device.
         station->hasPages(true);
@@ -635,7 +635,7 @@ void StationWrites::DeletePage()
     });
     Step([this] { mPage.RefreshPagesCallback(); });
     QueueReload();
-    Start();
+    ProcessFileQueue();
     mPage.UpdatePageDeleteEnable();
 }
 
@@ -685,27 +685,27 @@ void StationWrites::RepairStationWebFolder(int64_t stationID, const RequestOutco
         // make it once.
         if (!self || self->IsGone(folder))
             return;
-        if (!self->mQueue->Busy())
+        if (!self->mFileQueue->Busy())
             self->mWebFolderRepairs.clear();
         if (self->mWebFolderRepairs.contains(stationID))
             return;
         self->mWebFolderRepairs.insert(stationID);
         qCInfo(lcUi).noquote() << QStringLiteral("Received error %1 for %2").arg(outcome.code()).arg(path)
                                << "  > Queueing create html and layout";
-        const bool idle = !self->mQueue->Busy();
+        const bool idle = !self->mFileQueue->Busy();
         const StationRecord named = StationRecord::Of(*station, stationID, stationID, station->name());
-        self->Add(FileQueueItem::CreateDirectory(folder + QStringLiteral("html/"), nullptr),
-                  named.With(StationRecord::Kind::WebFolder));
+        self->AddQueue(FileQueueItem::CreateDirectory(folder + QStringLiteral("html/"), nullptr),
+                       named.With(StationRecord::Kind::WebFolder));
         // The station record is not stored here: it keeps its viewport, and stays as loaded. A layout
         // another client gave the folder since it was found missing is kept: the folder is whole.
         const QString layoutPath = folder + QStringLiteral("html/0.layout");
         ShowWrite layout = ShowWrite::StoreFile(layoutPath, StationFolderTexts::BlankLayout(*station));
         layout.OnTaken(ShowWrite::Taken::Keep);
-        self->Add(FileQueueItem::Write(layout, QStringLiteral("Store ") + layoutPath, nullptr),
-                  named.With(StationRecord::Kind::Layout));
+        self->AddQueue(FileQueueItem::Write(layout, QStringLiteral("Store ") + layoutPath, nullptr),
+                       named.With(StationRecord::Kind::Layout));
         if (idle) {
-            self->OpenProgress(QStringLiteral("Updating Station\u2026"));
-            self->Start();
+            self->OpenFileProgressModal(QStringLiteral("Updating Station\u2026"));
+            self->ProcessFileQueue();
         }
     };
     // Made only for a station the card still lists: one moved away has its folder there.
