@@ -24,6 +24,7 @@
 #include "QuitSignals.h"
 #include "ScriptedUi.h"
 #include "ShowOnFakeDevice.h"
+#include "StationFileBytes.h"
 #include "TestShow.h"
 #include "UiTesting.h"
 #include "UserChoices.h"
@@ -127,16 +128,6 @@ QByteArray PageBytes(const QByteArray &name)
     return page.StringValue();
 }
 
-// A button with no function and no colours, named as given, spelt out by hand.
-QByteArray ButtonBytes(const QByteArray &name)
-{
-    QByteArray colours;
-    for (int i = 0; i < 8; ++i)
-        colours += QByteArray("\x00\x00\x00\xFF", 4);
-    return QByteArray("T2\xFF\x00\x00\x00\x00\x80", 8) + QByteArray(8, '\0') + colours + QByteArray(14, '\0') +
-           QByteArray("\x01\x00", 2) + name + QByteArray(1 + 1 + 7, '\0');
-}
-
 class GoneFolderFixture : protected ShowOnFakeDevice {
 protected:
     void Open(Where where, bool counters)
@@ -147,7 +138,7 @@ protected:
             StartCard();
             server.WriteFile("shows/Demo/presets/Stage/4.preset", PresetBytes("Wash"));
             server.WriteFile("shows/Demo/presets/Stage/5.preset", PresetBytes("Fill"));
-            server.WriteFile("shows/Demo/stations/3/p1/2.button", ButtonBytes("Second"));
+            server.WriteFile("shows/Demo/stations/3/p1/2.button", NewButtonBytes("Second"));
             server.WriteFile("shows/Demo/stations/3/p5/0.page", PageBytes("Lounge"));
             server.WriteFile("shows/Demo/presets/Side/7.preset", PresetBytes("Side"));
             StartDevice();
@@ -159,7 +150,7 @@ protected:
             ASSERT_TRUE(TestShow::Write(project.dir.path(), &error)) << error.toStdString();
             project.Write("presets/Stage/4.preset", PresetBytes("Wash"));
             project.Write("presets/Stage/5.preset", PresetBytes("Fill"));
-            project.Write("stations/3/p1/2.button", ButtonBytes("Second"));
+            project.Write("stations/3/p1/2.button", NewButtonBytes("Second"));
             project.Write("stations/3/p5/0.page", PageBytes("Lounge"));
             project.Write("presets/Side/7.preset", PresetBytes("Side"));
             window = EditorWindowTesting::OpenWindow(project.device, project.ShowPath());

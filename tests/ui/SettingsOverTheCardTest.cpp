@@ -15,6 +15,7 @@
 #include "DMXPageTesting.h"
 #include "EditorWindowTesting.h"
 #include "LibconfigOracle.h"
+#include "OverTheCardWays.h"
 #include "ScriptedUi.h"
 #include "SettingsPagesTesting.h"
 #include "ShowOnFakeDevice.h"
@@ -68,17 +69,8 @@ const QByteArray kVariables = "variables = ( { name = \"A1\"; value = \"1\"; } )
 const QByteArray kTheirVariables =
     "variables = ( { name = \"A1\"; value = \"1\"; }, { name = \"OtherVar\"; value = \"o\"; } );\n";
 
-enum class Where { Controller, Project };
-enum class Way {
-    // Another client writes the file while the page is shown; the user edits and applies.
-    Apply,
-    // The same, and the user leaves the page for another.
-    Leave,
-    // The user edits; the device stops answering and comes back on a card that holds another file.
-    NewCard,
-    // The user edits; another client writes the file and the device's change counter moves.
-    CounterRise,
-};
+using over_the_card::Way;
+using over_the_card::Where;
 
 class SettingsOverTheCardTest;
 
@@ -276,25 +268,14 @@ TEST_P(SettingsOverTheCardTest, TheStoredFileHoldsWhatTheOtherClientWroteAndTheU
     const SettingsPage &page = Page();
     ASSERT_TRUE(ShowPage());
     const qsizetype mark = fake.requests.size();
-    switch (TheWay()) {
-    case Way::Apply:
-    case Way::Leave:
-        ASSERT_NO_FATAL_FAILURE(Write(page.file, page.theirs));
-        ASSERT_NO_FATAL_FAILURE(page.edit(*this));
-        break;
-    case Way::NewCard:
-        ASSERT_NO_FATAL_FAILURE(page.edit(*this));
-        ASSERT_TRUE(StopAnswering(status));
-        ASSERT_NO_FATAL_FAILURE(Write(page.file, page.theirs));
-        status->Release();
-        break;
-    case Way::CounterRise:
-        ASSERT_NO_FATAL_FAILURE(page.edit(*this));
-        ASSERT_NO_FATAL_FAILURE(Write(page.file, page.theirs));
-        ScriptCounters(2);
-        break;
-    }
-    if (TheWay() == Way::NewCard || TheWay() == Way::CounterRise) {
+    ASSERT_NO_FATAL_FAILURE(over_the_card::Make(TheWay(), {
+                                                          [&] { Write(page.file, page.theirs); },
+                                                          [&] { page.edit(*this); },
+                                                          [&] { return StopAnswering(status); },
+                                                          [&] { status->Release(); },
+                                                          [&] { ScriptCounters(2); },
+                                                      }));
+    if (over_the_card::ReadAgain(TheWay())) {
         // Read again, the edit laid over what the card holds, shown at once and still to apply.
         ASSERT_TRUE(waitUntil([&] { return Reads(page.file, mark) >= 1 && Quiet(); }, 15000));
         QVConfigEditorPanel *shown = ShownConfigPage();
@@ -325,23 +306,16 @@ std::vector<Case> Cases()
     std::vector<Case> cases;
     for (const SettingsPage &page : kPages)
         for (Where where : {Where::Controller, Where::Project})
-            for (Way way : {Way::Apply, Way::Leave, Way::NewCard, Way::CounterRise}) {
-                // A project has no device to come back, nor change counters; a page follows only its own.
-                if (where == Where::Project && (way == Way::NewCard || way == Way::CounterRise))
-                    continue;
-                if (way == Way::CounterRise && page.counter < 0)
-                    continue;
-                cases.emplace_back(page, where, way);
-            }
+            for (Way way : over_the_card::kWays)
+                // A page follows only its own change counter.
+                if (over_the_card::Possible(where, way, page.counter >= 0))
+                    cases.emplace_back(page, where, way);
     return cases;
 }
 
 std::string CaseName(const testing::TestParamInfo<Case> &info)
 {
-    static const char *const ways[] = {"Apply", "Leave", "NewCard", "CounterRise"};
-    return std::string(std::get<0>(info.param).name) +
-           (std::get<1>(info.param) == Where::Controller ? "OnAController" : "InAProject") +
-           ways[int(std::get<2>(info.param))];
+    return std::get<0>(info.param).name + over_the_card::Name(std::get<1>(info.param), std::get<2>(info.param));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, SettingsOverTheCardTest, testing::ValuesIn(Cases()), CaseName);

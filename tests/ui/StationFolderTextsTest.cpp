@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include "StationFileBytes.h"
 #include "device/FileQueueWrite.h"
 #include "editors/stations/writes/StationFolderTexts.h"
 #include "model/OutputResource.h"
@@ -14,14 +15,7 @@ namespace {
 
 using StationFolderTexts::FolderSettings;
 
-const QByteArray kProtectedAccess = "AuthType Basic\n"
-                                    "AuthName \"Merrow\"\n"
-                                    "AuthUserFile /run/show/stations/3/htpasswd\n"
-                                    "Require valid-user\n"
-                                    "BrowserMatchNoCase ^(brevant|merrow) qv-allow\n"
-                                    "Order Allow,Deny\n"
-                                    "Allow from env=qv-allow\n"
-                                    "Satisfy any\n";
+const QByteArray kProtectedAccess = ProtectedStationAccess(3);
 
 TEST(StationFolderTextsTest, AccessRulesWithAndWithoutAPassword)
 {

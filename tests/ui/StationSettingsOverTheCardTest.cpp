@@ -24,8 +24,10 @@
 
 #include "DMXPageTesting.h"
 #include "LibconfigOracle.h"
+#include "OverTheCardWays.h"
 #include "RecordBytes.h"
 #include "ScriptedUi.h"
+#include "StationFileBytes.h"
 #include "StationsPageTesting.h"
 #include "TestShow.h"
 #include "UserChoices.h"
@@ -40,17 +42,8 @@
 namespace station_settings_over_the_card {
 namespace {
 
-enum class Where { Controller, Project };
-enum class Way {
-    // Another client writes the file while the station or page is shown; the user edits and applies.
-    Apply,
-    // The same, and the user chooses another station, which stores the edits first.
-    Leave,
-    // The user edits; the device stops answering and comes back on a card that holds another file.
-    NewCard,
-    // The user edits; another client writes the file and the device's stations' change count moves.
-    CounterRise,
-};
+using over_the_card::Way;
+using over_the_card::Where;
 
 class StationSettingsOverTheCardTest;
 
@@ -225,25 +218,14 @@ TEST_P(StationSettingsOverTheCardTest, TheStoredFileHoldsWhatTheOtherClientWrote
     const SettingsRecord &record = Record();
     ASSERT_TRUE(ShowSettings());
     const qsizetype mark = fake.requests.size();
-    switch (TheWay()) {
-    case Way::Apply:
-    case Way::Leave:
-        ASSERT_NO_FATAL_FAILURE(Write(record.file, record.theirs));
-        ASSERT_NO_FATAL_FAILURE(record.edit(*this));
-        break;
-    case Way::NewCard:
-        ASSERT_NO_FATAL_FAILURE(record.edit(*this));
-        ASSERT_TRUE(StopAnswering(status));
-        ASSERT_NO_FATAL_FAILURE(Write(record.file, record.theirs));
-        status->Release();
-        break;
-    case Way::CounterRise:
-        ASSERT_NO_FATAL_FAILURE(record.edit(*this));
-        ASSERT_NO_FATAL_FAILURE(Write(record.file, record.theirs));
-        ASSERT_NO_FATAL_FAILURE(MoveCounter());
-        break;
-    }
-    if (TheWay() == Way::NewCard || TheWay() == Way::CounterRise) {
+    ASSERT_NO_FATAL_FAILURE(over_the_card::Make(TheWay(), {
+                                                          [&] { Write(record.file, record.theirs); },
+                                                          [&] { record.edit(*this); },
+                                                          [&] { return StopAnswering(status); },
+                                                          [&] { status->Release(); },
+                                                          [&] { MoveCounter(); },
+                                                      }));
+    if (over_the_card::ReadAgain(TheWay())) {
         // Read again, once, the edit laid over what the card holds, shown at once and still to apply.
         ASSERT_TRUE(waitUntil([&] { return Reads(record.file, mark) >= 1 && Quiet(); }, 15000));
         ASSERT_TRUE(Row() && Row()->res);
@@ -278,21 +260,15 @@ std::vector<Case> Cases()
     std::vector<Case> cases;
     for (const SettingsRecord &record : kRecords)
         for (Where where : {Where::Controller, Where::Project})
-            for (Way way : {Way::Apply, Way::Leave, Way::NewCard, Way::CounterRise}) {
-                // A project has no device to come back, nor change counts.
-                if (where == Where::Project && (way == Way::NewCard || way == Way::CounterRise))
-                    continue;
-                cases.emplace_back(record, where, way);
-            }
+            for (Way way : over_the_card::kWays)
+                if (over_the_card::Possible(where, way, true))
+                    cases.emplace_back(record, where, way);
     return cases;
 }
 
 std::string CaseName(const testing::TestParamInfo<Case> &info)
 {
-    static const char *const ways[] = {"Apply", "Leave", "NewCard", "CounterRise"};
-    return std::string(std::get<0>(info.param).name) +
-           (std::get<1>(info.param) == Where::Controller ? "OnAController" : "InAProject") +
-           ways[int(std::get<2>(info.param))];
+    return std::get<0>(info.param).name + over_the_card::Name(std::get<1>(info.param), std::get<2>(info.param));
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, StationSettingsOverTheCardTest, testing::ValuesIn(Cases()), CaseName);
@@ -335,14 +311,7 @@ QByteArray MarlowenLayout(int buttons, int color)
            ", \"stationNumber\":1, \"svg_id\":\"BrevantStudioSvg1\" }] }\n";
 }
 
-const QByteArray kProtectedAccess = "AuthType Basic\n"
-                                    "AuthName \"Merrow\"\n"
-                                    "AuthUserFile /run/show/stations/1/htpasswd\n"
-                                    "Require valid-user\n"
-                                    "BrowserMatchNoCase ^(brevant|merrow) qv-allow\n"
-                                    "Order Allow,Deny\n"
-                                    "Allow from env=qv-allow\n"
-                                    "Satisfy any\n";
+const QByteArray kProtectedAccess = ProtectedStationAccess(1);
 
 TEST_P(StationFilesOverTheCardTest, ANameTypedOverAnotherClientsWebAccessAndCountsWritesNoneOfTheirFiles)
 {

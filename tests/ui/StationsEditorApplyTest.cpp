@@ -19,9 +19,10 @@
 
 #include "DMXPageTesting.h"
 #include "EditorWindowTesting.h"
-#include "StationsPageTesting.h"
 #include "FakeDevice.h"
 #include "RecordBytes.h"
+#include "StationFileBytes.h"
+#include "StationsPageTesting.h"
 #include "TestShow.h"
 #include "UiTesting.h"
 #include "UserChoices.h"
@@ -630,14 +631,7 @@ TEST_F(StationsApplyTest, WebAccessFilesFollowTheLoginExactly)
 {
     ASSERT_TRUE(Open());
     ASSERT_TRUE(Choose(1));
-    const QByteArray protectedAccess = "AuthType Basic\n"
-                                       "AuthName \"Merrow\"\n"
-                                       "AuthUserFile /run/show/stations/1/htpasswd\n"
-                                       "Require valid-user\n"
-                                       "BrowserMatchNoCase ^(brevant|merrow) qv-allow\n"
-                                       "Order Allow,Deny\n"
-                                       "Allow from env=qv-allow\n"
-                                       "Satisfy any\n";
+    const QByteArray protectedAccess = ProtectedStationAccess(1);
     const auto passwordLine = [](const QByteArray &user, const QByteArray &password) {
         return user + ":{SHA}" + QCryptographicHash::hash(password, QCryptographicHash::Sha1).toBase64() + "\n";
     };
@@ -1273,16 +1267,6 @@ TEST_F(StationsButtonsTest, TheListsAddAndDeleteButtonsGoThroughTheQueue)
     EXPECT_EQ(page->triggerPanel(), nullptr);
 }
 
-// A button file as a new button is stored: no function, no colours, named as given.
-QByteArray NewButtonBytes(const QByteArray &name)
-{
-    QByteArray colors;
-    for (int i = 0; i < 8; ++i)
-        colors += Bytes({0x00, 0x00, 0x00, 0xFF});
-    return Bytes({'T', '2', 0xFF, 0x00, 0x00, 0x00, 0x00, 0x80}) + Zeros(8) + colors + Zeros(14) + Bytes({1, 0}) +
-           name + Zeros(1 + 1 + 7);
-}
-
 // A station of each type whose buttons are its page's files, just saved: its first page's button
 // header is listed at once, and a button is added with "+" or by its layout editor into that page's
 // folder, then stored again with its name.
@@ -1603,7 +1587,6 @@ INSTANTIATE_TEST_SUITE_P(Stations, StationsNewRecordTest,
                              return std::string(StationsNewCases()[std::get<0>(info.param)].name) +
                                     (std::get<1>(info.param) ? "_Offline" : "_Controller");
                          });
-
 
 // ---------------------------------------------------------------- a failure named in words
 

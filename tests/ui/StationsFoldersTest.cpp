@@ -15,6 +15,7 @@
 
 #include "RecordBytes.h"
 #include "ScriptedUi.h"
+#include "StationFileBytes.h"
 #include "StationsPageTesting.h"
 #include "TestShow.h"
 #include "controls/SuperPushButton.h"
@@ -33,16 +34,6 @@
 
 namespace stations_folders {
 namespace {
-
-// A button with no function and no colours, named as given, spelt out by hand.
-QByteArray ButtonBytes(const QByteArray &name)
-{
-    QByteArray colours;
-    for (int i = 0; i < 8; ++i)
-        colours += Bytes({0x00, 0x00, 0x00, 0xFF});
-    return Bytes({'T', '2', 0xFF, 0x00, 0x00, 0x00, 0x00, 0x80}) + Zeros(8) + colours + Zeros(14) + Bytes({1, 0}) +
-           name + Zeros(1 + 1 + 7);
-}
 
 // A page named as given, without a pin or rules, spelt out by hand.
 QByteArray PageBytes(const QByteArray &name)
@@ -169,11 +160,11 @@ TEST_P(StationsFolderTakenTest, AFolderAnotherClientMadeUnderTheNumberIsKeptAndR
         ASSERT_TRUE(page->stationPanel());
         Retype(page->stationPanel()->NameField, "Mine");
         OtherClientWrite(onDevice, project, theirs + "station.cfg", TheirStation(4));
-        OtherClientWrite(onDevice, project, theirs + "1.button", ButtonBytes("Their Key"));
+        OtherClientWrite(onDevice, project, theirs + "1.button", NewButtonBytes("Their Key"));
     } else {
         // A page the other client is still making: its record is not there yet.
         ASSERT_TRUE(ShowPagedStation(1));
-        OtherClientWrite(onDevice, project, theirs + "1.button", ButtonBytes("Their Key"));
+        OtherClientWrite(onDevice, project, theirs + "1.button", NewButtonBytes("Their Key"));
     }
     const QMap<QString, QByteArray> before = Folder(onDevice, theirs);
     ASSERT_EQ(before.size(), NewStation() ? 2 : 1);
@@ -253,7 +244,7 @@ class StationsCounterTest : public StationsFoldersTest, public testing::WithPara
 TEST_P(StationsCounterTest, ARiseAfterTheApplyOfAButtonAnotherClientDeletedIsActedOn)
 {
     ScriptedUi &ui = ScriptedUi::Instance();
-    ASSERT_TRUE(OpenWith(true, {{"stations/3/p1/2.button", ButtonBytes("Second")}}));
+    ASSERT_TRUE(OpenWith(true, {{"stations/3/p1/2.button", NewButtonBytes("Second")}}));
     ASSERT_TRUE(ShowPagedStation(2));
     const int first = Row(page->buttonsSection(), 0);
     Click(first);
@@ -282,7 +273,7 @@ TEST_P(StationsCounterTest, ARiseAfterTheApplyOfAButtonAnotherClientDeletedIsAct
     mark = fake.requests.size();
     const QString card = server.SdCard() + "/shows/Demo/";
     if (GetParam() == Then::ChangesAButton)
-        server.WriteFile("shows/Demo/stations/3/p1/2.button", ButtonBytes("Theirs"));
+        server.WriteFile("shows/Demo/stations/3/p1/2.button", NewButtonBytes("Theirs"));
     else
         ASSERT_TRUE(QDir().rename(card + "stations", card + "stations-moved"));
     ASSERT_NO_FATAL_FAILURE(MoveCounter());
@@ -327,7 +318,7 @@ TEST_F(StationsFoldersTest, APasteRefusedUnderANumberAnotherClientWroteAsksBefor
     ResourceBundle bundle;
     bundle.AddResource(pasted, pasted->resID, pasted->resType);
     bundle.CopyToClipboard();
-    server.WriteFile("shows/Demo/stations/3/p1/2.button", ButtonBytes("Theirs"));
+    server.WriteFile("shows/Demo/stations/3/p1/2.button", NewButtonBytes("Theirs"));
 
     ui.messageAnswers.enqueue(Answer::Alternate);
     page->NavigationList()->setFocus();
@@ -356,7 +347,7 @@ TEST_F(StationsFoldersTest, APasteRefusedUnderANumberAnotherClientWroteAsksBefor
     EXPECT_EQ(ui.messages.last().actionText, "Overwrite");
     ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
     EXPECT_EQ(AskedSince(mark), QStringList()) << "nothing sent";
-    EXPECT_EQ(ShowFile(true, "stations/3/p1/2.button"), ButtonBytes("Theirs"));
+    EXPECT_EQ(ShowFile(true, "stations/3/p1/2.button"), NewButtonBytes("Theirs"));
     ASSERT_TRUE(page->triggerPanel());
     EXPECT_EQ(page->triggerPanel()->NameField->Text(), "Pasted");
     EXPECT_TRUE(page->touched()) << "the paste stays to apply";
@@ -367,7 +358,7 @@ TEST_F(StationsFoldersTest, APasteRefusedUnderANumberAnotherClientWroteAsksBefor
     ASSERT_EQ(ui.CountOf("message"), 4);
     EXPECT_EQ(ui.LastMessage(), question);
     ASSERT_TRUE(waitUntil([&] { return !page->touched() && Quiet(); }, 15000)) << ui.LastMessage().toStdString();
-    EXPECT_EQ(ShowFile(true, "stations/3/p1/2.button"), ButtonBytes("Pasted"));
+    EXPECT_EQ(ShowFile(true, "stations/3/p1/2.button"), NewButtonBytes("Pasted"));
     EXPECT_EQ(list->Cell(Row(page->buttonsSection(), 1), 0), "0002/-1: Pasted");
     EXPECT_LT(Row(page->buttonsSection(), 2), 0) << "one row for button 2";
     EXPECT_EQ(ui.CountOf("message"), 4) << ui.LastMessage().toStdString();
@@ -389,7 +380,7 @@ TEST_P(StationsPageBackTest, AStationsPageFoundBackIsListedNoMoreWhenOtherStatio
     ScriptedUi &ui = ScriptedUi::Instance();
     PageResource five(5);
     five.name = "Five";
-    ASSERT_TRUE(OpenWith(true, {{"stations/3/p1/2.button", ButtonBytes("Second")}, {"stations/3/p5/0.page", five.StringValue()}}));
+    ASSERT_TRUE(OpenWith(true, {{"stations/3/p1/2.button", NewButtonBytes("Second")}, {"stations/3/p5/0.page", five.StringValue()}}));
     ASSERT_TRUE(ShowPagedStation(2));
     ASSERT_TRUE(waitUntil([&] { return page->lastTriggerSeed() == mSeed; }, 15000)) << "no status heard yet";
     const QString card = server.SdCard() + "/shows/Demo/";

@@ -24,6 +24,7 @@
 #include "FakeDevice.h"
 #include "ScriptedUi.h"
 #include "ShowOnFakeDevice.h"
+#include "StationFileBytes.h"
 #include "TestShow.h"
 #include "UiTesting.h"
 #include "UserChoices.h"
@@ -1685,14 +1686,7 @@ TEST_F(StationFilesFaultTest, AFailureInTheMiddleLeavesTheFilesBeforeItStoredAnd
     ASSERT_TRUE(Marked());
     EXPECT_EQ(Card("station.cfg"), record);
     EXPECT_EQ(Card("htpasswd"), passwords);
-    EXPECT_EQ(Card("html/.htaccess"), "AuthType Basic\n"
-                                      "AuthName \"Merrow\"\n"
-                                      "AuthUserFile /run/show/stations/1/htpasswd\n"
-                                      "Require valid-user\n"
-                                      "BrowserMatchNoCase ^(brevant|merrow) qv-allow\n"
-                                      "Order Allow,Deny\n"
-                                      "Allow from env=qv-allow\n"
-                                      "Satisfy any\n");
+    EXPECT_EQ(Card("html/.htaccess"), ProtectedStationAccess(1));
     EXPECT_EQ(Card("html/0.layout"), layout);
     EXPECT_EQ(ui.messages.size(), messagesBefore + 1) << ui.LastMessage().toStdString();
 }
