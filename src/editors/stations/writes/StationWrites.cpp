@@ -59,27 +59,24 @@ void StationWrites::AddUnlessFailed(std::shared_ptr<FileQueueItem> item, const S
     mFileQueue->AppendUnlessFailed(std::move(item), record);
 }
 
-void StationWrites::Step(std::function<void()> step)
+std::shared_ptr<FileQueueItem> StationWrites::OwnStep(std::function<void()> step)
 {
-    QPointer<StationWrites> self(this);
-    AddQueue(FileQueueItem::Callback(
-        [self, step = std::move(step)](const QVariant &) {
+    return FileQueueItem::Callback(
+        [self = QPointer<StationWrites>(this), step = std::move(step)](const QVariant &) {
             if (self)
                 step();
         },
-        QVariant()));
+        QVariant());
+}
+
+void StationWrites::Step(std::function<void()> step)
+{
+    AddQueue(OwnStep(std::move(step)));
 }
 
 void StationWrites::StepDeciding(const QString &what, std::function<void()> step)
 {
-    QPointer<StationWrites> self(this);
-    mFileQueue->AppendDeciding(FileQueueItem::Callback(
-                                   [self, step = std::move(step)](const QVariant &) {
-                                       if (self)
-                                           step();
-                                   },
-                                   QVariant()),
-                               what);
+    mFileQueue->AppendDeciding(OwnStep(std::move(step)), what);
 }
 
 void StationWrites::StepApplied(const QVResourceListRowDataPtr &rowData, const StationRecord &stored)
@@ -97,14 +94,8 @@ bool StationWrites::Applying(const QVResourceListRowDataPtr &record) const
 
 void StationWrites::QueueReload()
 {
-    QPointer<StationWrites> self(this);
-    mFileQueue->AppendReload(FileQueueItem::Callback(
-                                 [self](const QVariant &) {
-                                     if (self)
-                                         self->ReloadStationsCallback();
-                                 },
-                                 QVariant()),
-                             mPage.pageDevice().deviceCommands(), QStringLiteral("LOAD STATIONS"));
+    mFileQueue->AppendReload(OwnStep([this] { ReloadStationsCallback(); }), mPage.pageDevice().deviceCommands(),
+                             QStringLiteral("LOAD STATIONS"));
 }
 
 void StationWrites::OpenFileProgressModal(const QString &caption)

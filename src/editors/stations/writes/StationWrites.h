@@ -47,6 +47,7 @@ public:
     void AddUnlessFailed(std::shared_ptr<FileQueueItem> item, const StationRecord &record = {});
     // A step of the page's own; it runs only while the writes are there.
     void Step(std::function<void()> step);
+    std::shared_ptr<FileQueueItem> OwnStep(std::function<void()> step);
     // A step that decides what more to write and puts it next; until it has run it counts as a
     // write of the run not yet sent, named what, and it is passed over once anything has failed.
     void StepDeciding(const QString &what, std::function<void()> step);
@@ -140,6 +141,10 @@ private:
     // its store. saved: the store stands for the station as the page took it to be, which Revert
     // goes back to.
     void ShowLaidStation(const std::shared_ptr<StationResource> &st, bool pagedBefore, bool saved);
+    // The station shown, given pages or none, queued to be stored over what the card holds, and
+    // shown so once stored over another's; stored: set as the store has gone or not. Its record.
+    StationRecord StoreShownStationPaged(const std::shared_ptr<StationResource> &station, bool paged,
+                                         const std::shared_ptr<bool> &stored = nullptr);
     // What brings the station's folder in line with st as stored, for what the user changed (mine,
     // against read, the station as the page read it), the station the card held being card: its
     // web-access files, the records of its counts, and a blank layout per page for a style that has one.

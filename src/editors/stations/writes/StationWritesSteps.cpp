@@ -503,6 +503,26 @@ void StationWrites::MoveListedButtons(const QString &folder, bool unlessFailed)
     }
 }
 
+StationRecord StationWrites::StoreShownStationPaged(const std::shared_ptr<StationResource> &station, bool paged,
+                                                    const std::shared_ptr<bool> &stored)
+{
+    const QVResourceListRowDataPtr row = mPage.StationMenu()->SelectedRowData();
+    const std::shared_ptr<Resource> read = row ? row->resCopy : nullptr;
+    station->hasPages(paged);
+    UndirtyStation();
+    const StationRecord record = RecordOf(*station, station->resID);
+    const auto found = std::make_shared<RecordRowStates::CardRecord>();
+    AddUnlessFailed(StoreSettings(station, read, found), record);
+    Step([this, station, paged, found, stored] {
+        const bool went = mFileQueue->Failures().isEmpty();
+        if (stored)
+            *stored = went;
+        if (went && found->laid)
+            ShowLaidStation(station, paged, true);
+    });
+    return record;
+}
+
 void StationWrites::AddPagesHandler()
 {
     const auto station = mPage.CurrentStation();
@@ -515,23 +535,12 @@ void StationWrites::AddPagesHandler()
     auto pageRecord = std::make_shared<PageResource>(1);
     pageRecord->name = QStringLiteral("Untitled");
     pageRecord->directory = firstPage;
-    const StationRecord stationRecord = RecordOf(*station, station->resID);
     const StationRecord pageNamed = RecordOfShown(StationRecord::Kind::Page, 1);
     // A page another client gave the station meanwhile is kept, and nothing more is written.
     AddQueue(FileQueueItem::CreateNewDirectory(firstPage, nullptr), pageNamed);
     AddUnlessFailed(FileQueueItem::StoreNewResource(pageRecord, {}, nullptr), pageNamed);
-    const QVResourceListRowDataPtr stationRow = mPage.StationMenu()->SelectedRowData();
-    const std::shared_ptr<Resource> read = stationRow ? stationRow->resCopy : nullptr;
-    station->hasPages(true);
-    UndirtyStation();
-    const auto found = std::make_shared<RecordRowStates::CardRecord>();
-    AddUnlessFailed(StoreSettings(station, read, found), stationRecord);
     const auto stationStored = std::make_shared<bool>(false);
-    Step([this, station, found, stationStored] {
-        *stationStored = mFileQueue->Failures().isEmpty();
-        if (*stationStored && found->laid)
-            ShowLaidStation(station, true, true);
-    });
+    const StationRecord stationRecord = StoreShownStationPaged(station, true, stationStored);
     MoveListedButtons(firstPage, true);
     // The station had no pages: a layout under a page's number is left from earlier ones.
     AddUnlessFailed(FileQueueItem::MoveItem(folder + QStringLiteral("html/0.layout"),
@@ -612,17 +621,7 @@ void StationWrites::DeleteSelectedPage()
     AddQueue(FileQueueItem::MoveItem(folder + QStringLiteral("html/%1.layout").arg(number),
                                      folder + QStringLiteral("html/0.layout"), ShowWrite::Taken::Replace, nullptr),
              layout);
-    const QVResourceListRowDataPtr stationRow = mPage.StationMenu()->SelectedRowData();
-    const std::shared_ptr<Resource> read = stationRow ? stationRow->resCopy : nullptr;
-    station->hasPages(false);
-    UndirtyStation();
-    const StationRecord stationRecord = RecordOf(*station, station->resID);
-    const auto found = std::make_shared<RecordRowStates::CardRecord>();
-    AddUnlessFailed(StoreSettings(station, read, found), stationRecord);
-    Step([this, station, found] {
-        if (mFileQueue->Failures().isEmpty() && found->laid)
-            ShowLaidStation(station, false, true);
-    });
+    const StationRecord stationRecord = StoreShownStationPaged(station, false);
     AddUnlessFailed(FileQueueItem::DeleteItem(pageFolder, nullptr), pageNamed);
     Step([this, station, title = StationRecordTitle(stationRecord)] {
         if (mFileQueue->Failures().isEmpty())
