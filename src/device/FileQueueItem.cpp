@@ -58,6 +58,14 @@ std::shared_ptr<FileQueueItem> FileQueueItem::MoveItem(const QString &srcPath, c
     return Write(move, QStringLiteral("Move ") + srcPath + QStringLiteral(" to ") + dstPath, reply);
 }
 
+std::shared_ptr<FileQueueItem> FileQueueItem::MoveItemIfThere(const QString &srcPath, const QString &dstPath,
+                                                              ShowWrite::Taken taken, RequestReply *reply)
+{
+    auto item = std::static_pointer_cast<FileQueueWrite>(MoveItem(srcPath, dstPath, taken, reply));
+    item->sourceMayBeMissing = true;
+    return item;
+}
+
 std::shared_ptr<FileQueueItem> FileQueueItem::StoreFile(const QString &dstPath, std::shared_ptr<QByteArray> data,
                                                         RequestReply *reply)
 {

@@ -62,6 +62,10 @@ public:
     // Replace where the Parts replace what is there.
     static std::shared_ptr<FileQueueItem> MoveItem(const QString &srcPath, const QString &dstPath,
                                                    ShowWrite::Taken taken, RequestReply *reply);
+    // The same for a file the folder may lack (a station's layout, which a built-in station or
+    // another client's deletion leaves it without): with none there the item is done, moving nothing.
+    static std::shared_ptr<FileQueueItem> MoveItemIfThere(const QString &srcPath, const QString &dstPath,
+                                                          ShowWrite::Taken taken, RequestReply *reply);
     // Stores what the block holds when the item runs, over whatever is there.
     static std::shared_ptr<FileQueueItem> StoreFile(const QString &dstPath, std::shared_ptr<QByteArray> data,
                                                     RequestReply *reply);

@@ -10,6 +10,8 @@ void FileQueueWrite::Execute(ShowFileRequests *window)
 bool FileQueueWrite::Excuses(qint64 errorCode) const
 {
     const ShowWrite write = Write();
+    if (sourceMayBeMissing && write.kind() == ShowWrite::Kind::Move && errorCode == DeviceCodes::NotFound)
+        return true;
     return write.kind() == ShowWrite::Kind::MakeFolder && write.taken() != ShowWrite::Taken::Refuse &&
            errorCode == DeviceCodes::MethodNotAllowed;
 }

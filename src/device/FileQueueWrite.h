@@ -18,8 +18,12 @@ public:
     void Execute(ShowFileRequests *window) override;
     qint64 Acknowledgement() const override { return Write().Acknowledgement(); }
     // A controller answers a folder made where one is already with 405: made, unless the folder was
-    // to be a new one (Taken::Refuse).
+    // to be a new one (Taken::Refuse). A move of what may not be there finds nothing to move.
     bool Excuses(qint64 errorCode) const override;
+
+    // A move of a file the folder may lack: none there is nothing to move, and no failure (as a
+    // deletion of what is not there already is, on both transports).
+    bool sourceMayBeMissing = false;
 
 private:
     std::function<ShowWrite()> mMake;

@@ -1702,4 +1702,113 @@ INSTANTIATE_TEST_SUITE_P(Stations, StationsFailureWordsTest, testing::Range(size
                              return std::string(StationsFailureCases()[info.param].name);
                          });
 
+// ---------------------------------------------------------------- a layout the card lacks
+
+// What moves or deletes a station's or page's layout, on a station whose folder has none for it: a
+// built-in station never has one, and another client may have deleted it.
+enum class LayoutMissing { GivesPages, UnpagesItsLastPage, DeletesOneOfItsPages, RenumbersAPage };
+
+class StationsLayoutMissingTest : public StationsButtonsTest,
+                                  public testing::WithParamInterface<std::tuple<LayoutMissing, bool>> {
+protected:
+    LayoutMissing Done() const { return std::get<0>(GetParam()); }
+    bool OnDevice() const { return std::get<1>(GetParam()); }
+    bool Has(const QString &path) const
+    {
+        return OnDevice() ? server.Exists("shows/Demo/" + path) : ProjectHas(path);
+    }
+    void Remove(const QString &path)
+    {
+        ASSERT_TRUE(QFile::remove(OtherClientPath(OnDevice(), project, path))) << path.toStdString();
+    }
+    void GivePages()
+    {
+        ASSERT_TRUE(page->stationPanel() && page->stationPanel()->PagesAddButton->isVisible());
+        QTest::mouseClick(page->stationPanel()->PagesAddButton, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 1 && !page->fileQueue().Busy() && Quiet(); },
+                              15000));
+    }
+    void DeleteShownPage()
+    {
+        ScriptedUi::Instance().modifiers = Qt::AltModifier; // deletes without asking
+        QTest::mouseClick(page->PageDeleteButton(), Qt::LeftButton, {}, QPoint(8, 8));
+        ScriptedUi::Instance().modifiers = Qt::NoModifier;
+        ASSERT_TRUE(waitUntil([&] { return !page->fileQueue().Busy() && Quiet(); }, 15000));
+    }
+};
+
+// Nothing to move or delete is no failure: the station gets its pages, loses its page or the page its
+// number, the device reloads its stations, and the user is told nothing.
+TEST_P(StationsLayoutMissingTest, TheStationChangesAsAskedAndNothingIsTold)
+{
+    if (Done() == LayoutMissing::DeletesOneOfItsPages)
+        OtherClientWrite(OnDevice(), project, "stations/3/p2/0.page", TheirPage());
+    ASSERT_TRUE(OnDevice() ? OpenOnDevice() : Open());
+    const int64_t station = Done() == LayoutMissing::GivesPages || Done() == LayoutMissing::UnpagesItsLastPage
+                                ? 1
+                                : TestShow::kPagedStation;
+    ASSERT_TRUE(Choose(station));
+    if (Done() == LayoutMissing::UnpagesItsLastPage)
+        ASSERT_NO_FATAL_FAILURE(GivePages());
+    else if (station == TestShow::kPagedStation)
+        ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 1 && Quiet(); }, 15000));
+    const QString layout = QStringLiteral("stations/%1/html/%2.layout")
+                               .arg(station)
+                               .arg(Done() == LayoutMissing::GivesPages             ? 0
+                                    : Done() == LayoutMissing::DeletesOneOfItsPages ? 2
+                                                                                    : 1);
+    if (Has(layout))
+        ASSERT_NO_FATAL_FAILURE(Remove(layout));
+    const qsizetype from = fake.requests.size();
+    switch (Done()) {
+    case LayoutMissing::GivesPages:
+        ASSERT_NO_FATAL_FAILURE(GivePages());
+        EXPECT_TRUE(Has("stations/1/p1/0.page"));
+        EXPECT_TRUE(Has("stations/1/p1/8.button"));
+        EXPECT_FALSE(Has("stations/1/8.button"));
+        EXPECT_TRUE(ShowFile(OnDevice(), "stations/1/station.cfg").contains("hasPages = 1;"));
+        break;
+    case LayoutMissing::UnpagesItsLastPage:
+        ASSERT_NO_FATAL_FAILURE(DeleteShownPage());
+        EXPECT_TRUE(page->PageMenu()->isHidden());
+        EXPECT_FALSE(Has("stations/1/p1"));
+        EXPECT_TRUE(Has("stations/1/8.button"));
+        EXPECT_FALSE(ShowFile(OnDevice(), "stations/1/station.cfg").contains("hasPages = 1;"));
+        break;
+    case LayoutMissing::DeletesOneOfItsPages:
+        UserChoices::ChooseMenuRow(page->PageMenu(), 2);
+        ASSERT_EQ(page->CurrentPageID(), 2);
+        ASSERT_NO_FATAL_FAILURE(DeleteShownPage());
+        EXPECT_FALSE(Has("stations/3/p2"));
+        EXPECT_EQ(page->PageMenu()->PageCount(), 1);
+        break;
+    case LayoutMissing::RenumbersAPage:
+        UserChoices::ClickListRow(page->NavigationList(), page->NavigationList()->FindRowByName("Page Settings"));
+        ASSERT_TRUE(page->pagePanel());
+        Retype(page->pagePanel()->NumberField, "7");
+        QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return !page->fileQueue().Busy() && Quiet(); }, 15000));
+        EXPECT_TRUE(Has("stations/3/p7/0.page"));
+        EXPECT_FALSE(Has("stations/3/p1"));
+        EXPECT_EQ(page->CurrentPageID(), 7);
+        break;
+    }
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
+    if (OnDevice())
+        EXPECT_TRUE(Writes(from).contains("/exe.cgi?usr=-1&cmd=LOAD+STATIONS")) << Writes(from).join('\n').toStdString();
+}
+
+std::string LayoutMissingName(const testing::TestParamInfo<std::tuple<LayoutMissing, bool>> &info)
+{
+    static const char *const done[] = {"GivesPages", "UnpagesItsLastPage", "DeletesOneOfItsPages", "RenumbersAPage"};
+    return std::string(done[int(std::get<0>(info.param))]) + (std::get<1>(info.param) ? "_Controller" : "_ProjectFolder");
+}
+
+INSTANTIATE_TEST_SUITE_P(Stations, StationsLayoutMissingTest,
+                         testing::Combine(testing::Values(LayoutMissing::GivesPages, LayoutMissing::UnpagesItsLastPage,
+                                                          LayoutMissing::DeletesOneOfItsPages,
+                                                          LayoutMissing::RenumbersAPage),
+                                          testing::Bool()),
+                         LayoutMissingName);
+
 } // namespace

@@ -544,9 +544,9 @@ bool StationWrites::ApplyPageNumber(const QVResourceListRowDataPtr &rowData, int
             mPage.BuildNavigationListCallback();
     });
     // A layout under a number no page has is left from an earlier page: the moved page's own replaces it.
-    AddUnlessFailed(FileQueueItem::MoveItem(station + QStringLiteral("html/%1.layout").arg(pg->resID),
-                                            station + QStringLiteral("html/%1.layout").arg(n), ShowWrite::Taken::Replace,
-                                            nullptr),
+    AddUnlessFailed(FileQueueItem::MoveItemIfThere(station + QStringLiteral("html/%1.layout").arg(pg->resID),
+                                                   station + QStringLiteral("html/%1.layout").arg(n),
+                                                   ShowWrite::Taken::Replace, nullptr),
                     oldLayout);
     *movedFrom = pg->resID;
     pg->resID = n;

@@ -543,9 +543,9 @@ void StationWrites::AddPagesHandler()
     const StationRecord stationRecord = StoreShownStationPaged(station, true, stationStored);
     MoveListedButtons(firstPage, true);
     // The station had no pages: a layout under a page's number is left from earlier ones.
-    AddUnlessFailed(FileQueueItem::MoveItem(folder + QStringLiteral("html/0.layout"),
-                                            folder + QStringLiteral("html/1.layout"), ShowWrite::Taken::Replace,
-                                            nullptr),
+    AddUnlessFailed(FileQueueItem::MoveItemIfThere(folder + QStringLiteral("html/0.layout"),
+                                                   folder + QStringLiteral("html/1.layout"),
+                                                   ShowWrite::Taken::Replace, nullptr),
                     RecordOfShown(StationRecord::Kind::Layout));
     Step([this, station, stationStored, title = StationRecordTitle(stationRecord)] {
         const QString done = QStringLiteral("given pages");
@@ -618,8 +618,9 @@ void StationWrites::DeleteSelectedPage()
     // anything of that failed, the page folder stays, with whatever did not move out of it.
     MoveListedButtons(folder, false);
     // The station was paged: a layout of its unpaged self is left from earlier.
-    AddQueue(FileQueueItem::MoveItem(folder + QStringLiteral("html/%1.layout").arg(number),
-                                     folder + QStringLiteral("html/0.layout"), ShowWrite::Taken::Replace, nullptr),
+    AddQueue(FileQueueItem::MoveItemIfThere(folder + QStringLiteral("html/%1.layout").arg(number),
+                                            folder + QStringLiteral("html/0.layout"), ShowWrite::Taken::Replace,
+                                            nullptr),
              layout);
     const StationRecord stationRecord = StoreShownStationPaged(station, false);
     AddUnlessFailed(FileQueueItem::DeleteItem(pageFolder, nullptr), pageNamed);
