@@ -24,7 +24,6 @@ protected:
     void SetUp() override
     {
         ScriptedUi::Instance().Reset();
-        UiTesting::FreshPreferences();
         ASSERT_TRUE(server.Start()) << server.ErrorText().toStdString();
         QString error;
         ASSERT_TRUE(TestShow::Write(server.SdCard() + "/shows/Demo", &error)) << error.toStdString();

@@ -38,7 +38,6 @@ protected:
     {
         savedReachable = TheApp().internetIsReachable;
         TheApp().internetIsReachable = true;
-        UiTesting::FreshPreferences();
         list.resize(668, 300);
         list.show();
     }

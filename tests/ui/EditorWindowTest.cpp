@@ -209,7 +209,6 @@ using namespace EditorWindowTesting;
 
 class EditorWindowLayoutTest : public testing::Test {
 protected:
-    void SetUp() override { UiTesting::FreshPreferences(); }
     void TearDown() override
     {
         platform::Clock::Install(nullptr);

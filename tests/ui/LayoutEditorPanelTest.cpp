@@ -141,7 +141,6 @@ class LayoutEditorPanelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        UiTesting::FreshPreferences();
         ScriptedUi::Instance().Reset();
         QGuiApplication::clipboard()->clear();
     }

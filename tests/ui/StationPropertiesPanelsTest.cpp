@@ -1107,7 +1107,6 @@ class ViewportChooserTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        UiTesting::FreshPreferences();
         window = new ViewportChooserWindow;
         window->ShowModal();
     }

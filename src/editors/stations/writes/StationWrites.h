@@ -47,7 +47,6 @@ public:
     void AddUnlessFailed(std::shared_ptr<FileQueueItem> item, const StationRecord &record = {});
     // A step of the page's own; it runs only while the writes are there.
     void Step(std::function<void()> step);
-    std::shared_ptr<FileQueueItem> OwnStep(std::function<void()> step);
     // A step that decides what more to write and puts it next; until it has run it counts as a
     // write of the run not yet sent, named what, and it is passed over once anything has failed.
     void StepDeciding(const QString &what, std::function<void()> step);
@@ -123,6 +122,8 @@ public:
     bool TellFolderTaken(const QString &what, const QString &done, bool withPart = false);
 
 private:
+    // A queue item that runs step, and nothing once the writes have gone with their page.
+    std::shared_ptr<FileQueueItem> OwnStep(std::function<void()> step);
     GoneFolders *Gone() const;
     bool IsGone(const QString &path) const;
     // How the user is told of a failure's record; a write without one by its path, quoted.

@@ -35,6 +35,17 @@
 
 // ---------------------------------------------------------------- naming what failed
 
+namespace {
+
+// "Station 2 "Foyer" could not be stored (its layout)."; the part only where it is not the whole.
+QString NotDoneSentence(const QString &what, const QString &done, const QString &part)
+{
+    const QString detail = part.isEmpty() || part == what ? QString() : QStringLiteral(" (%1)").arg(part);
+    return what + QStringLiteral(" could not be ") + done + detail + u'.';
+}
+
+} // namespace
+
 StationRecord StationWrites::RecordOfShown(StationRecord::Kind kind, int64_t number) const
 {
     const auto shown = mPage.CurrentStation();
@@ -75,9 +86,7 @@ QString StationWrites::FirstFailureTitle() const
 void StationWrites::TellNotDone(const RequestOutcome &outcome, const QString &what, const QString &done,
                                 const QString &part, const QString &path)
 {
-    const QString detail = part.isEmpty() || part == what ? QString() : QStringLiteral(" (%1)").arg(part);
-    const QString told =
-        ChangeFailureText(outcome, what + QStringLiteral(" could not be ") + done + detail + u'.', {what, done});
+    const QString told = ChangeFailureText(outcome, NotDoneSentence(what, done, part), {what, done});
     // A write refused for want of its station's or page's folder is told once the folder is looked
     // for: one found gone is told as that.
     const QString written = path.section(u',', -1);
@@ -117,9 +126,7 @@ bool StationWrites::TellFolderTaken(const QString &what, const QString &done, bo
     const QString taken = StationNumberTaken(first.record.kind, first.record.number);
     if (taken.isEmpty() || !ObjectStore::FoundFileThere(first.outcome) || !first.path.endsWith(u'/'))
         return false;
-    const QString part = withPart ? FailureTitle(first) : QString();
-    const QString detail = part.isEmpty() || part == what ? QString() : QStringLiteral(" (%1)").arg(part);
-    DeferredNotice::Tell(mOver, what + QStringLiteral(" could not be ") + done + detail + u'.', taken);
+    DeferredNotice::Tell(mOver, NotDoneSentence(what, done, withPart ? FailureTitle(first) : QString()), taken);
     return true;
 }
 
