@@ -173,13 +173,13 @@ void QVConfigEditorPanel::LayEditsOver(const QByteArray &text)
     qCInfo(lcUi).noquote() << "the settings file" << path
                            << "changed on the card under edits: they are laid over what it holds now";
     const std::shared_ptr<LibConfig::Config> mine = WrittenNow();
+    const std::shared_ptr<LibConfig::Config> asRead = CopyOf(mAsRead->found ? TreeFrom(mAsRead->bytes) : nullptr);
     auto laid = fresh->Clone();
-    ConfigEdits::LayOver(*laid, *mAsRead->written, *mine, path);
+    ConfigEdits::LayOver(*laid, *mAsRead->written, *mine, path, asRead.get());
     // What the page would write from the new file with nothing edited: the file with the page's own
     // way of writing what it read.
     auto written = fresh->Clone();
-    ConfigEdits::LayOver(*written, *CopyOf(mAsRead->found ? TreeFrom(mAsRead->bytes) : nullptr),
-                         *mAsRead->written, path);
+    ConfigEdits::LayOver(*written, *asRead, *mAsRead->written, path);
     config = laid;
     configBackup = TreeFrom(text);
     mAsRead = AsRead{true, text, written};
@@ -281,7 +281,7 @@ void QVConfigEditorPanel::ApplyChanges()
         }
         qCInfo(lcUi).noquote() << "the settings file" << file
                                << "changed on the card since it was read: the edits go over what it holds now";
-        ConfigEdits::LayOver(*fresh, *base, *mine, file);
+        ConfigEdits::LayOver(*fresh, *base, *mine, file, TreeFrom(found ? asRead : QByteArray()).get());
         laid.data = fresh->StringValue(0);
         *laidText = laid.data;
         if (companion)
