@@ -50,11 +50,11 @@ public:
     {
         int at = kRoot;
         for (const QString &name : key.split(u',')) {
-            const QByteArray folded = name.toLatin1().toLower();
-            int next = mNodes[size_t(at)].children.value(folded, -1);
+            const QByteArray text = name.toLatin1();
+            int next = Child(at, text);
             if (next < 0) {
                 next = int(mNodes.size());
-                mNodes[size_t(at)].children.insert(folded, next);
+                mNodes[size_t(at)].children.emplace_back(text, next);
                 mNodes.emplace_back();
             }
             at = next;
@@ -73,19 +73,22 @@ public:
         }
         return false;
     }
-    // -1 where no claimed key lies at or below name.
-    int Child(int at, const QByteArray &name) const
+    // -1 where no claimed key lies at or below name. A node has a handful of children at most.
+    int Child(int at, QByteArrayView name) const
     {
-        if (at < 0 || mNodes[size_t(at)].children.isEmpty())
+        if (at < 0)
             return -1;
-        return mNodes[size_t(at)].children.value(name.toLower(), -1);
+        for (const auto &[child, index] : mNodes[size_t(at)].children)
+            if (child.size() == name.size() && child.compare(name, Qt::CaseInsensitive) == 0)
+                return index;
+        return -1;
     }
     bool IsClaimed(int at) const { return at >= 0 && mNodes[size_t(at)].claimed; }
-    bool Leads(int at) const { return at >= 0 && !mNodes[size_t(at)].children.isEmpty(); }
+    bool Leads(int at) const { return at >= 0 && !mNodes[size_t(at)].children.empty(); }
 
 private:
     struct Node {
-        QHash<QByteArray, int> children;
+        std::vector<std::pair<QByteArray, int>> children;
         bool claimed = false;
     };
     std::vector<Node> mNodes{1};
@@ -142,7 +145,7 @@ public:
     }
 
     // No tree shares a node with another, so fresh changes under the walk of the other two.
-    void Walk() { Members(&mBase, &mMine, &mFresh, Claims::kRoot); }
+    void Walk() { Members(&mBase, &mMine, ConfigPtr(ConfigPtr(), &mFresh), Claims::kRoot); }
 
 private:
     // The keys of a unit go as mine has them where the user changed any; each is claimed either way.
@@ -208,15 +211,36 @@ private:
         qCWarning(lcModel).noquote() << "the edit at" << path << "could not be laid over the file as the card holds it";
     }
 
+
+    // Where the card's node of the setting walked is: found only once the walk goes into it. Held,
+    // since a take may put another value in its place while it is walked.
+    struct FreshAt {
+        const ConfigPtr &parent;
+        const QByteArray *name = nullptr;
+        size_t index = 0;
+
+        ConfigPtr Node() const
+        {
+            if (!parent)
+                return nullptr;
+            if (name)
+                return parent->IsList() ? nullptr : parent->Member(*name).Node();
+            return parent->IsList() && index < parent->elements().size() ? parent->elements()[index].Node() : nullptr;
+        }
+    };
+
     static bool IsGroup(const ConfigPtr &node) { return node && !node->IsList(); }
 
-    // One value of either side at the current path; fresh is the card's node there, if it has one.
-    void Pair(const Value &base, const Value &mine, const Config *fresh, int claim, bool element)
+    // One value of either side at the current path.
+    void Pair(const Value &base, const Value &mine, const FreshAt &at, int claim, bool element)
     {
-        if (mClaims.IsClaimed(claim))
+        // Nothing the user changed lies here: the card's stays, unwalked. A change found deeper is
+        // compared again only along its way down, so the walk stays within a few passes of the file.
+        if (mClaims.IsClaimed(claim) || SameValue(base, mine))
             return;
         const ConfigPtr b = base.Node();
         const ConfigPtr m = mine.Node();
+        const ConfigPtr fresh = at.Node();
         const bool groups = (IsGroup(b) || base.IsNothing()) && (IsGroup(m) || mine.IsNothing()) && (b || m);
         if (groups || (mClaims.Leads(claim) && (b || m))) {
             Members(b.get(), m.get(), fresh, claim);
@@ -231,13 +255,12 @@ private:
             Members(b.get(), m.get(), fresh, claim);
             return;
         }
-        if (!SameValue(base, mine))
-            Take(Path(), mine, element);
+        Take(Path(), mine, element);
     }
 
     // The members of a group, or the elements of a list, of either side, in mine's order then base's:
     // each once by its folded name.
-    void Members(const Config *base, const Config *mine, const Config *fresh, int claim)
+    void Members(const Config *base, const Config *mine, const ConfigPtr &fresh, int claim)
     {
         const bool list = (base && base->IsList()) || (mine && mine->IsList());
         if (list) {
@@ -247,12 +270,14 @@ private:
             };
             const std::vector<Value> &b = *elements(base);
             const std::vector<Value> &m = *elements(mine);
-            const std::vector<Value> &f = *elements(fresh);
             for (size_t i = 0; i < std::max(b.size(), m.size()); ++i) {
+                const Value &was = i < b.size() ? b[i] : Value();
+                const Value &now = i < m.size() ? m[i] : Value();
+                if (SameValue(was, now))
+                    continue;
                 const QByteArray index = QByteArray::number(qulonglong(i));
                 mPath.push_back(index);
-                Pair(i < b.size() ? b[i] : Value(), i < m.size() ? m[i] : Value(),
-                     i < f.size() ? f[i].Node().get() : nullptr, mClaims.Child(claim, index), true);
+                Pair(was, now, FreshAt{fresh, nullptr, i}, mClaims.Child(claim, index), true);
                 mPath.pop_back();
             }
             return;
@@ -260,6 +285,23 @@ private:
         const auto member = [](const Config *node, const QByteArray &name) {
             return node ? node->Member(name) : Value();
         };
+        const auto go = [&](const QByteArray &name, const Value &was, const Value &now) {
+            mPath.push_back(name);
+            Pair(was, now, FreshAt{fresh, &name, 0}, mClaims.Child(claim, name), false);
+            mPath.pop_back();
+        };
+        // The same members in the same order, as the page mostly writes them: each with its own.
+        if (base && mine && !base->IsList() && !mine->IsList() && base->names() == mine->names()) {
+            const std::vector<QByteArray> &names = mine->names();
+            for (size_t i = 0; i < names.size(); ++i) {
+                if (SameValue(base->values()[i], mine->values()[i]))
+                    continue;
+                // A second member of one name is never found by it: the first stands for both.
+                if (mine->IndexOfMember(names[i]) == qsizetype(i))
+                    go(names[i], base->values()[i], mine->values()[i]);
+            }
+            return;
+        }
         const auto walk = [&](const Config *side, const Config *other, bool second) {
             if (!side || side->IsList())
                 return;
@@ -267,18 +309,16 @@ private:
             const std::vector<Value> &values = side->values();
             for (size_t i = 0; i < names.size(); ++i) {
                 const QByteArray &name = names[i];
-                // A second member of one name is never found by it: the first stands for both.
                 if (side->IndexOfMember(name) != qsizetype(i))
                     continue;
-                const Value &found = values[i];
-                // Base's members that mine has were walked with mine's.
-                if (second && !member(other, name).IsNothing())
-                    continue;
-                mPath.push_back(name);
                 const Value theirs = member(other, name);
-                Pair(second ? found : theirs, second ? theirs : found, member(fresh, name).Node().get(),
-                     mClaims.Child(claim, name), false);
-                mPath.pop_back();
+                // Base's members that mine has were walked with mine's.
+                if (second && !theirs.IsNothing())
+                    continue;
+                if (second)
+                    go(name, values[i], theirs);
+                else
+                    go(name, theirs, values[i]);
             }
         };
         walk(mine, base, false);

@@ -18,6 +18,8 @@ namespace LibConfig {
 
 class Config;
 using ConfigPtr = std::shared_ptr<Config>;
+class Value;
+bool SameValue(const Value &a, const Value &b);
 
 // One value of the tree: a setting's text exactly as written (quotes and escapes included),
 // a nested node, or nothing (an empty slot of a list).
@@ -41,10 +43,9 @@ public:
     ConfigPtr Node() const;
 
 private:
+    friend bool SameValue(const Value &a, const Value &b);
     std::variant<std::monostate, QByteArray, ConfigPtr> mData;
 };
-
-bool SameValue(const Value &a, const Value &b);
 
 // Finds the next token of text (a name, a number, a Boolean, one string with its quotes, or one
 // punctuation sign; comments and blanks are passed over), removes everything up to and including it

@@ -752,38 +752,45 @@ ConfigPtr Config::Clone() const
 
 bool SameValue(const Value &a, const Value &b)
 {
-    // Pairs still to compare, so that a deep tree costs no deep recursion.
-    std::vector<std::pair<const Value *, const Value *>> pending{{&a, &b}};
+    // Pairs still to compare, so that a deep tree costs no deep recursion; nothing is copied, and
+    // the list of pairs is the thread's own, kept from one comparison to the next.
+    if (a.mData.index() != b.mData.index())
+        return false;
+    if (const auto *text = std::get_if<QByteArray>(&a.mData))
+        return *text == std::get<QByteArray>(b.mData);
+    thread_local std::vector<std::pair<const Value *, const Value *>> pending;
+    pending.clear();
+    pending.emplace_back(&a, &b);
     while (!pending.empty()) {
         const auto [x, y] = pending.back();
         pending.pop_back();
-        if (x->IsNothing() || y->IsNothing()) {
-            if (x->IsNothing() != y->IsNothing())
-                return false;
-            continue;
-        }
-        if (x->IsText() || y->IsText()) {
-            if (!x->IsText() || !y->IsText() || x->Text() != y->Text())
-                return false;
-            continue;
-        }
-        const ConfigPtr m = x->Node();
-        const ConfigPtr n = y->Node();
-        if (m == n)
-            continue;
-        if (m->kind() != n->kind())
+        if (x->mData.index() != y->mData.index())
             return false;
-        if (m->IsList()) {
-            if (m->mList.size() != n->mList.size())
+        if (const auto *text = std::get_if<QByteArray>(&x->mData)) {
+            if (*text != std::get<QByteArray>(y->mData))
                 return false;
-            for (size_t i = 0; i < m->mList.size(); ++i)
-                pending.emplace_back(&m->mList[i], &n->mList[i]);
             continue;
         }
-        if (m->mNames != n->mNames)
+        const auto *m = std::get_if<ConfigPtr>(&x->mData);
+        if (!m)
+            continue;
+        const Config *n = std::get<ConfigPtr>(y->mData).get();
+        if (m->get() == n)
+            continue;
+        if ((*m)->mKind != n->mKind)
             return false;
-        for (size_t i = 0; i < m->mValues.size(); ++i)
-            pending.emplace_back(&m->mValues[i], &n->mValues[i]);
+        const Config &p = **m;
+        if (p.IsList()) {
+            if (p.mList.size() != n->mList.size())
+                return false;
+            for (size_t i = 0; i < p.mList.size(); ++i)
+                pending.emplace_back(&p.mList[i], &n->mList[i]);
+            continue;
+        }
+        if (p.mNames != n->mNames)
+            return false;
+        for (size_t i = 0; i < p.mValues.size(); ++i)
+            pending.emplace_back(&p.mValues[i], &n->mValues[i]);
     }
     return true;
 }
