@@ -1,14 +1,13 @@
 #include "controls/SuperTextArea.h"
 
-#include "base/Text.h"
-
 SuperTextArea::SuperTextArea(QWidget *parent) : platform::TextArea(parent) {}
 
 void SuperTextArea::SetTextQuietly(const QString &value)
 {
     ++mDisableTextChange;
     ++mDisableSelChange;
-    if (!platform::SameText(Text(), value)) {
+    // Letter case counts: a text another client changed only so is shown as it now is.
+    if (Text() != value) {
         SetText(value);
         // The user's caret or selection comes back at the same offsets.
         SetSelStart(int(mLastSelStart));

@@ -14,7 +14,7 @@ public:
     bool allowAutomaticTextSubstitution() const { return mAllowAutomaticTextSubstitution; }
     // Qt's text area makes no automatic substitutions, so there is nothing to switch: only stored.
     void allowAutomaticTextSubstitution(bool value) { mAllowAutomaticTextSubstitution = value; }
-    // Sets the text without raising TextChange or SelChange; an equal text (ignoring case) is left as it is.
+    // Sets the text without raising TextChange or SelChange; the same text (letter case too) is left as it is.
     void SetTextQuietly(const QString &value);
     QString EOL() const { return QStringLiteral("\n"); }
 

@@ -67,7 +67,8 @@ void SuperTextField::SetTextQuietly(const QString &value)
 {
     ++mDisableTextChange;
     ++mDisableSelChange;
-    if (!platform::SameText(Text(), value))
+    // Letter case counts: a text another client changed only so is shown as it now is.
+    if (Text() != value)
         SetText(value);
     // A key refused next puts back what the field shows, not what was typed into it before.
     mLastGoodText = Text();

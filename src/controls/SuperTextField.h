@@ -36,7 +36,7 @@ public:
     void staticText(bool value);
     int64_t numericValue() const;
     void numericValue(int64_t value);
-    // Sets the text without raising TextChange or SelChange; an equal text (ignoring case) is left as it is.
+    // Sets the text without raising TextChange or SelChange; the same text (letter case too) is left as it is.
     void SetTextQuietly(const QString &value);
     QString uncommittedText() const { return mUncommittedText; }
     void uncommittedText(const QString &value);

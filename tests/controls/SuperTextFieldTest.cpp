@@ -59,11 +59,18 @@ TEST_F(SuperTextFieldTest, OwnerCorrectionInsideHandlerRaisesNoSecondEvent)
     EXPECT_EQ(events, 1);
 }
 
-TEST_F(SuperTextFieldTest, SetterIgnoresLetterCase)
+// A text that another client changed only in letter case is shown as it now is: a store of what the
+// field shows would put the old case back. The same text is left alone, the caret with it.
+TEST_F(SuperTextFieldTest, SetterShowsAChangeOfLetterCase)
 {
     field->SetTextQuietly(QStringLiteral("Name"));
+    field->setCursorPosition(2);
+    QSignalSpy text(field, &platform::TextField::TextChange);
+    field->SetTextQuietly(QStringLiteral("Name"));
+    EXPECT_EQ(field->cursorPosition(), 2);
     field->SetTextQuietly(QStringLiteral("NAME"));
-    EXPECT_EQ(field->Text(), QStringLiteral("Name"));
+    EXPECT_EQ(field->Text(), QStringLiteral("NAME"));
+    EXPECT_EQ(text.count(), 0);
 }
 
 TEST_F(SuperTextFieldTest, NumberFieldRefusesALetterWithABeepAndPutsTheGoodTextBack)

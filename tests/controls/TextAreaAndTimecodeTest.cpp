@@ -51,8 +51,10 @@ TEST_F(SuperTextAreaTest, CodeSetsTextWithoutEventsAndTheCaretComesBack)
     QSignalSpy sel(area, &platform::TextArea::SelChange);
     area->SetTextQuietly(QStringLiteral("hello there, world"));
     EXPECT_EQ(area->SelStart(), 5);
+    // Another letter case is another text, shown as it is, the caret where it was.
     area->SetTextQuietly(QStringLiteral("HELLO THERE, WORLD"));
-    EXPECT_EQ(area->Text(), QStringLiteral("hello there, world"));
+    EXPECT_EQ(area->Text(), QStringLiteral("HELLO THERE, WORLD"));
+    EXPECT_EQ(area->SelStart(), 5);
     EXPECT_EQ(text.count(), 0);
     EXPECT_EQ(sel.count(), 0);
     QTest::keyClick(area, Qt::Key_X);

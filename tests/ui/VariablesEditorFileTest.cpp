@@ -55,6 +55,13 @@ INSTANTIATE_TEST_SUITE_P(
                  " { name = \"C\"; value = \"1\"; non-volatile = 1; }, { name = \"D\"; value = \"1\"; } );\n",
                  {"A|1||x", "B|1||-", "C|1||-", "D|1||-"},
                  true},
+        // Keys and Booleans the page writes in its own letter case are no change.
+        FileCase{"KeysInCapitals", "variables = ( { Name = \"A\"; VALUE = \"1\"; non-volatile = TRUE; } );\n",
+                 {"A|1||x"}, false},
+        // The rows by name, as the heading's mark says; the page writes them so, which alone is no edit.
+        FileCase{"SortedByName",
+                 "variables = ( { name = \"b\"; value = \"2\"; }, { name = \"A\"; value = \"1\"; } );\n",
+                 {"A|1||-", "b|2||-"}, true},
         FileCase{"UnquotedValueIsItsText", "variables = ( { name = \"A\"; value = 42; } );\n", {"A|42||-"}, true},
         FileCase{"VolatileWithoutValueIsNotKept", "variables = ( { name = \"A\"; } );\n", {"A|(none)||-"}, true},
         FileCase{"EscapesUndone",
@@ -224,20 +231,30 @@ TEST_F(VariablesFile, AScopeTheDeviceWasNotToldIsToldOnceOverThePage)
     EXPECT_EQ(ui.CountOf("message"), 1);
 }
 
-TEST_F(VariablesFile, ChangingOnlyTheCaseIsNoChangeAndRevertGoesBackToTheFile)
+// A name or a value the user changed only in letter case is a change: Apply stores it. Revert goes
+// back to the file.
+TEST_F(VariablesFile, ChangingOnlyTheCaseIsAChangeAndRevertGoesBackToTheFile)
 {
     // No reply reaches the current values: the rows are the file's and the edits alone.
     FakeDevice::Held poll = fake.Hold("/get.cgi?req=var");
-    auto *page = Open<VariablesEditorPanel>("variables = ( { name = \"A\"; value = \"on\"; } );\n");
+    auto *page = Open<VariablesEditorPanel>("variables = ( { name = \"Ff\"; value = \"on\"; } );\n");
     page->List->SetCell(0, 1, "ON");
     page->Update();
-    EXPECT_FALSE(page->touched());
-    page->List->SetCellCheck(0, 3, platform::ListBox::CheckStates::Checked);
-    page->Update();
     EXPECT_TRUE(page->touched());
+    EXPECT_TRUE(page->ApplyButton->isEnabled());
     QTest::mouseClick(page->RevertButton, Qt::LeftButton);
-    EXPECT_EQ(Rows(page), QStringList({"A|on||-"}));
+    EXPECT_EQ(Rows(page), QStringList({"Ff|on||-"}));
     EXPECT_FALSE(page->touched());
+    page->List->SetCell(0, 0, "ff");
+    page->List->SetCell(0, 1, "On");
+    page->Update();
+    ASSERT_TRUE(page->touched());
+    QTest::mouseClick(page->ApplyButton, Qt::LeftButton);
+    ASSERT_TRUE(EditorWindowTesting::OfflineSettled());
+    EXPECT_EQ(LibconfigOracle::ReadWithLibconfig(StoredFile("variables.cfg")),
+              LibconfigOracle::ReadWithLibconfig("variables = ( { name = \"ff\"; value = \"On\"; } );"));
+    EXPECT_FALSE(page->touched());
+    poll.Release();
 }
 
 TEST_F(VariablesFile, AShowWithoutTheFileGetsOneFromTheRowsAlone)

@@ -1,6 +1,5 @@
 #include "editors/settings/WebSettingsPanel.h"
 
-#include "base/Text.h"
 #include "controls/SuperRadioButton.h"
 #include "controls/SuperTextField.h"
 #include "model/LibConfig.h"
@@ -108,7 +107,8 @@ void WebSettingsPanel::ViewCORS(const QString &value)
 
 void WebSettingsPanel::UpdateTouched()
 {
-    PageTouched(!platform::SameText(ViewCORS(), mOriginalCORS));
+    // An origin is stored exactly as typed and a browser matches it so: letter case counts.
+    PageTouched(ViewCORS() != mOriginalCORS);
 }
 
 void WebSettingsPanel::CopyToFields(const QVariant &, bool)

@@ -177,6 +177,9 @@ void VariablesEditorPanel::CopyToFields(const QVariant &, bool)
                            nonVolatile ? platform::ListBox::CheckStates::Checked
                                        : platform::ListBox::CheckStates::Unchecked);
     }
+    // By name, as the heading's mark says, whatever order the file (another client's, or the user's
+    // edits laid over it) has them in.
+    List->SortWithNoUpdates();
     Update();
     mChangedByLoad = touched();
     mRowsAsRead = RowsForm();
@@ -235,9 +238,24 @@ void VariablesEditorPanel::Update()
         touched(true);
     else if (configBackup)
         touched(!platform::SameText(QString::fromUtf8(configBackup->StringValue(0)),
-                                    QString::fromUtf8(config->StringValue(0))));
+                                    QString::fromUtf8(config->StringValue(0))) ||
+                VariablesOf(*configBackup) != VariablesOf(*config));
     else
         touched(List->ListCount() > 0);
+}
+
+QList<QStringList> VariablesEditorPanel::VariablesOf(const LibConfig::Config &file)
+{
+    QList<QStringList> variables;
+    const LibConfig::ConfigPtr node = file.GetConfigValue(QStringLiteral("variables"));
+    for (int64_t i = 0; node && i < node->listCount(); ++i) {
+        const QString prefix = QString::number(i) + u',';
+        variables.append({node->GetStringValue(prefix + QStringLiteral("name"), QString()),
+                          node->GetStringValue(prefix + QStringLiteral("value"), QString()),
+                          node->GetBoolValue(prefix + QStringLiteral("non-volatile"), false) ? QStringLiteral("kept")
+                                                                                               : QString()});
+    }
+    return variables;
 }
 
 void VariablesEditorPanel::CopyFromFields(const QVariant &)
