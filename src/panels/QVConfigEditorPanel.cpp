@@ -192,13 +192,13 @@ void QVConfigEditorPanel::LayEditsOver(const QByteArray &text)
     qCInfo(lcUi).noquote() << "the settings file" << path
                            << "changed on the card under edits: they are laid over what it holds now";
     const std::shared_ptr<LibConfig::Config> mine = WrittenNow();
+    const std::shared_ptr<LibConfig::Config> asRead = CopyOf(mAsRead->found ? TreeFrom(mAsRead->bytes) : nullptr);
     auto laid = fresh->Clone();
-    ConfigEdits::LayOver(*laid, *mAsRead->written, *mine, path);
+    ConfigEdits::LayOver(*laid, *mAsRead->written, *mine, path, asRead.get());
     // What the page would write from the new file with nothing edited: the file with the page's own
     // way of writing what it read.
     auto written = fresh->Clone();
-    ConfigEdits::LayOver(*written, *CopyOf(mAsRead->found ? TreeFrom(mAsRead->bytes) : nullptr),
-                         *mAsRead->written, path);
+    ConfigEdits::LayOver(*written, *asRead, *mAsRead->written, path);
     config = laid;
     configBackup = TreeFrom(text);
     mAsRead = AsRead{true, text, written};
@@ -283,9 +283,10 @@ void QVConfigEditorPanel::ApplyChanges()
     StoreOverCard::Kind kind = SettingsFile(before.found, before.bytes);
     const std::shared_ptr<const LibConfig::Config> mine = config->Clone();
     auto laidTree = std::make_shared<std::shared_ptr<LibConfig::Config>>();
-    kind.lay = [base = CopyOf(before.written), mine, file = path, laidTree](bool there, const QByteArray &held) {
+    kind.lay = [base = CopyOf(before.written), mine, file = path, laidTree, found = before.found,
+                asRead = before.bytes](bool there, const QByteArray &held) {
         auto fresh = TreeFrom(there ? held : QByteArray());
-        ConfigEdits::LayOver(*fresh, *base, *mine, file);
+        ConfigEdits::LayOver(*fresh, *base, *mine, file, TreeFrom(found ? asRead : QByteArray()).get());
         *laidTree = fresh;
         return fresh->StringValue(0);
     };
