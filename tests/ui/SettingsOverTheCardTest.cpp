@@ -25,12 +25,17 @@
 #include "controls/SuperPushButton.h"
 #include "controls/SuperSpriteButton.h"
 #include "controls/SuperTextArea.h"
+#include "controls/SuperCheckbox.h"
 #include "controls/SuperTextField.h"
+#include "UserChoices.h"
 #include "device/OfflineProject.h"
 #include "editors/dmx/DMXEditorPanel.h"
+#include "editors/dmx/DMXPlaybackEditorPanel.h"
 #include "editors/dmx/DMXPortsEditorPanel.h"
 #include "editors/settings/AudioEditorPanel.h"
 #include "editors/settings/GeneralEditorPanel.h"
+#include "editors/settings/IndicatorsSettingsPanel.h"
+#include "editors/settings/TimecodeSettingsPanel.h"
 #include "editors/settings/LCDDisplayEditorPanel.h"
 #include "editors/settings/LocationEditorPanel.h"
 #include "editors/settings/ModelEditorPanel.h"
@@ -54,7 +59,9 @@ const QByteArray kShowConfig = "name = \"Demo\";\n"
                                "dmx = { universeCount = 2; channelCount = 1024;\n"
                                "        universes = ( { channels = 512; }, { channels = 512; } );\n"
                                "        ports = ( { direction = 2; universe = 1; }, { direction = 1; universe = 2; },\n"
-                               "                  { direction = 0; universe = 1; }, { direction = 0; universe = 1; } ); };\n";
+                               "                  { direction = 0; universe = 1; }, { direction = 0; universe = 1; } );\n"
+                               "        playbackCount = 2; playbacks = ( { name = \"Main\"; }, { name = \"Effects\"; } ); };\n"
+                               "smpte = { skipEnable = 0; skipSeconds = 300; };\n";
 
 QByteArray TheirShowConfig(const QByteArray &volume = "50", const QByteArray &description = "Written by the other client",
                            const QByteArray &rest = {})
@@ -86,6 +93,13 @@ struct SettingsPage {
     std::function<void(SettingsOverTheCardTest &)> edit;
     // The device's change counter the page follows; -1 for none.
     int counter = -1;
+    // What the page shows of the stored file, where it is not expected as it stands (and so stores,
+    // when the file laid over is read again before the store).
+    QByteArray shown = {};
+    // The file as the page reads it, where it is not the show's as it opens.
+    QByteArray opened = {};
+
+    const QByteArray &Shown() const { return shown.isEmpty() ? expected : shown; }
 };
 
 void PrintTo(const SettingsPage &page, std::ostream *out)
@@ -104,22 +118,48 @@ public:
     QVEditorPanel *Shown() const { return CurrentPage(window); }
     template <class Panel> Panel *Shown() const { return qobject_cast<Panel *>(CurrentPage(window)); }
     QVConfigEditorPanel *ShownConfigPage() const { return Shown<QVConfigEditorPanel>(); }
+    DMXPortsEditorPanel *ShownPorts() const
+    {
+        auto *dmx = Shown<DMXEditorPanel>();
+        if (!dmx)
+            return nullptr;
+        SettingsPagesTesting::ClickListRow(dmx->UniverseListBox, 3);
+        return qobject_cast<DMXPortsEditorPanel *>(dmx->ScrollView->CurrentPanel());
+    }
+    // The cell of the variable named name typed over, as the user types into it.
+    void EditVariable(const QString &name, int column, const char *text)
+    {
+        auto *variables = Shown<VariablesEditorPanel>();
+        ASSERT_TRUE(variables);
+        const int row = variables->RowForVariable(name);
+        ASSERT_GE(row, 0);
+        variables->ListboxEditCell(row, column, false);
+        ASSERT_TRUE(variables->List->ActiveCell());
+        variables->List->ActiveCell()->selectAll();
+        QTest::keyClicks(variables->List->ActiveCell(), text);
+        QTest::keyClick(variables->List->ActiveCell(), Qt::Key_Enter);
+        ASSERT_TRUE(variables->touched());
+    }
+
 
 protected:
     void SetUp() override
     {
         ScriptedUi::Instance().Reset();
+        const auto opened = [&](const char *file, const QByteArray &standard) {
+            return Page().file == QLatin1String(file) && !Page().opened.isEmpty() ? Page().opened : standard;
+        };
         if (OnController()) {
             StartCard();
-            Write("show.cfg", kShowConfig);
-            Write("variables.cfg", kVariables);
+            Write("show.cfg", opened("show.cfg", kShowConfig));
+            Write("variables.cfg", opened("variables.cfg", kVariables));
             StartDevice();
             fake.Script("/set.cgi", QByteArray("OK"));
             ScriptCounters(1);
             window = EditorWindowTesting::OpenWindow(device, "shows/Demo/");
         } else {
-            project.Write("show.cfg", kShowConfig);
-            project.Write("variables.cfg", kVariables);
+            project.Write("show.cfg", opened("show.cfg", kShowConfig));
+            project.Write("variables.cfg", opened("variables.cfg", kVariables));
             window = EditorWindowTesting::OpenWindow(project.device, project.ShowPath());
         }
         ASSERT_TRUE(window);
@@ -173,7 +213,6 @@ protected:
         QTest::mouseClick(apply, Qt::LeftButton);
     }
     static QByteArray Values(const QByteArray &text) { return LibconfigOracle::ReadWithLibconfig(text); }
-
     EditorWindowTesting::Project project;
     EditorWindow *window = nullptr;
     std::unique_ptr<FakeDevice::Held> status;
@@ -241,6 +280,72 @@ const SettingsPage kPages[] = {
          DMXPageTesting::ChooseRow(ports->PortDirection[1], 2);
          ASSERT_TRUE(dmx->touched());
      }},
+    // A playback renamed over another client's lowered count and shorter list: the user's list with
+    // its count, so that the renamed playback is one the device reads.
+    {"DMXPlaybackOverALoweredCount", "DMX", "SETTINGS", "show.cfg",
+     TheirShowConfig().replace("playbackCount = 2", "playbackCount = 1").replace(", { name = \"Effects\"; }", ""),
+     TheirShowConfig().replace("\"Effects\"", "\"FX2\""),
+     [](SettingsOverTheCardTest &t) {
+         auto *dmx = t.Shown<DMXEditorPanel>();
+         ASSERT_TRUE(dmx);
+         ASSERT_EQ(dmx->UniverseListBox->Cell(7, 0), "  2 - Effects");
+         SettingsPagesTesting::ClickListRow(dmx->UniverseListBox, 7);
+         auto *playback = qobject_cast<DMXPlaybackEditorPanel *>(dmx->ScrollView->CurrentPanel());
+         ASSERT_TRUE(playback);
+         TypeInto(playback->NameField, "FX2");
+         ASSERT_TRUE(dmx->touched());
+     }},
+    // The last port made an input over another client's shorter ports list: the user's patch, every
+    // port whole with its universe.
+    {"DMXPortOverAShorterPortsList", "DMX", "SETTINGS", "show.cfg",
+     TheirShowConfig().replace("{ direction = 0; universe = 1; }, { direction = 0; universe = 1; } )",
+                               "{ direction = 0; universe = 1; } )"),
+     TheirShowConfig().replace("{ direction = 0; universe = 1; }, { direction = 0; universe = 1; } )",
+                               "{ direction = 0; universe = 1; }, { direction = 1; universe = 2; } )"),
+     [](SettingsOverTheCardTest &t) {
+         auto *ports = t.ShownPorts();
+         ASSERT_TRUE(ports);
+         DMXPageTesting::ChooseRow(ports->PortDirection[3], 1);
+         DMXPageTesting::ChooseRow(ports->PortUniverse[3], 2);
+     }},
+    // A port re-patched while another client put a universe in front of the others: the port names
+    // the universe the user saw, in the list the user saw.
+    {"DMXPortRepatchedOverAnotherUniverseList", "DMX", "SETTINGS", "show.cfg",
+     TheirShowConfig().replace("universeCount = 2;", "universeCount = 3;")
+         .replace("universes = ( {", "universes = ( { channels = 64; name = \"New\"; }, {"),
+     TheirShowConfig().replace("{ direction = 2; universe = 1; }", "{ direction = 2; universe = 2; }"),
+     [](SettingsOverTheCardTest &t) {
+         auto *ports = t.ShownPorts();
+         ASSERT_TRUE(ports);
+         DMXPageTesting::ChooseRow(ports->PortUniverse[0], 2);
+     }},
+    // One indicator colour set while another client set two others: the palette the user saw.
+    {"GeneralIndicators", "General", "SETTINGS", "show.cfg",
+     TheirShowConfig("50", "Written by the other client", "station = { offColor = \"FF8000\"; mixedColor = \"FF8000\"; };\n"),
+     TheirShowConfig("50", "Written by the other client",
+                     "station = { offColor = \"00003F\"; mixedColor = \"FFFF00\"; user1 = \"00FF00\"; user2 = \"FF0000\";"
+                     " user3 = \"00FFFF01\"; user4 = \"FF00FF03\"; onColor = \"0000FF\"; lockedColor = \"3F0000\"; };\n"),
+     [](SettingsOverTheCardTest &t) {
+         auto *general = t.Shown<GeneralEditorPanel>();
+         ASSERT_TRUE(general);
+         SettingsPagesTesting::ClickListRow(general->SettingListBox, 2);
+         auto *indicators = qobject_cast<IndicatorsSettingsPanel *>(general->mPanel.data());
+         ASSERT_TRUE(indicators);
+         UserChoices::KeyColour(indicators->Indicator(4), 0, {Qt::Key_B});
+         ASSERT_TRUE(general->touched());
+     }},
+    // Skipping turned on while another client shortened the seconds: the seconds the user saw.
+    {"GeneralTimecodeSkip", "General", "SETTINGS", "show.cfg", TheirShowConfig().replace("skipSeconds = 300", "skipSeconds = 5"),
+     TheirShowConfig().replace("skipEnable = 0", "skipEnable = 1"),
+     [](SettingsOverTheCardTest &t) {
+         auto *general = t.Shown<GeneralEditorPanel>();
+         ASSERT_TRUE(general);
+         SettingsPagesTesting::ClickListRow(general->SettingListBox, 3);
+         auto *timecode = qobject_cast<TimecodeSettingsPanel *>(general->mPanel.data());
+         ASSERT_TRUE(timecode);
+         QTest::mouseClick(timecode->PlaybackSkipCheckbox, Qt::LeftButton);
+         ASSERT_TRUE(general->touched());
+     }},
     // Variables are records by name: the user's new one joins the other client's.
     {"Variables", "Variables", "RESOURCES", "variables.cfg", kTheirVariables,
      "variables = ( { name = \"A1\"; value = \"1\"; }, { name = \"OtherVar\"; value = \"o\"; },"
@@ -260,7 +365,24 @@ const SettingsPage kPages[] = {
          QTest::keyClick(variables->List->ActiveCell(), Qt::Key_Enter);
          ASSERT_TRUE(variables->touched());
      },
+     VariablesEditorPanel::kVariableSeedIndex,
+     // The rows by name, as the list's heading says.
+     "variables = ( { name = \"A1\"; value = \"1\"; }, { name = \"MyVar\"; value = \"m\"; },"
+     " { name = \"OtherVar\"; value = \"o\"; } );\n"},
+    // A rename in letter case alone is a change, stored over the other client's list.
+    {"VariableRenamedInLetterCase", "Variables", "RESOURCES", "variables.cfg", kTheirVariables,
+     "variables = ( { name = \"a1\"; value = \"1\"; }, { name = \"OtherVar\"; value = \"o\"; } );\n",
+     [](SettingsOverTheCardTest &t) { t.EditVariable("A1", VariablesEditorPanel::kNameColumn, "a1"); },
      VariablesEditorPanel::kVariableSeedIndex},
+    // What the user changed is told against what the page writes from the file, not the file's text:
+    // the page writes a Boolean of the file in its own case, which alone keeps the other client's
+    // value of that variable.
+    {"VariablesOverThePagesOwnWriting", "Variables", "RESOURCES", "variables.cfg",
+     "variables = ( { name = \"A1\"; value = \"5\"; non-volatile = TRUE; }, { name = \"B2\"; value = \"2\"; } );\n",
+     "variables = ( { name = \"A1\"; value = \"5\"; non-volatile = TRUE; }, { name = \"B2\"; value = \"3\"; } );\n",
+     [](SettingsOverTheCardTest &t) { t.EditVariable("B2", VariablesEditorPanel::kDefaultColumn, "3"); },
+     VariablesEditorPanel::kVariableSeedIndex, {},
+     "variables = ( { name = \"A1\"; value = \"1\"; non-volatile = TRUE; }, { name = \"B2\"; value = \"2\"; } );\n"},
 };
 
 TEST_P(SettingsOverTheCardTest, TheStoredFileHoldsWhatTheOtherClientWroteAndTheUsersChanges)
@@ -280,7 +402,7 @@ TEST_P(SettingsOverTheCardTest, TheStoredFileHoldsWhatTheOtherClientWroteAndTheU
         ASSERT_TRUE(waitUntil([&] { return Reads(page.file, mark) >= 1 && Quiet(); }, 15000));
         QVConfigEditorPanel *shown = ShownConfigPage();
         ASSERT_TRUE(shown && shown->config);
-        ASSERT_TRUE(waitUntil([&] { return Values(shown->config->StringValue(0)) == Values(page.expected); }))
+        ASSERT_TRUE(waitUntil([&] { return Values(shown->config->StringValue(0)) == Values(page.Shown()); }))
             << shown->config->StringValue(0).toStdString();
         EXPECT_TRUE(shown->touched());
         EXPECT_EQ(Values(Read(page.file)), Values(page.theirs)) << "nothing is stored before Apply";
@@ -289,14 +411,16 @@ TEST_P(SettingsOverTheCardTest, TheStoredFileHoldsWhatTheOtherClientWroteAndTheU
         ASSERT_TRUE(window->SelectItemByName("Macros", "RESOURCES"));
     else
         ASSERT_NO_FATAL_FAILURE(Apply());
-    ASSERT_TRUE(waitUntil([&] { return Values(Read(page.file)) == Values(page.expected) && Quiet(); }, 15000))
+    // Laid over at the read, what the page shows goes as it is.
+    const QByteArray &stored = over_the_card::ReadAgain(TheWay()) ? page.Shown() : page.expected;
+    ASSERT_TRUE(waitUntil([&] { return Values(Read(page.file)) == Values(stored) && Quiet(); }, 15000))
         << Read(page.file).toStdString();
     EXPECT_TRUE(ScriptedUi::Instance().messages.isEmpty()) << ScriptedUi::Instance().LastMessage().toStdString();
     if (TheWay() != Way::Leave) {
         // What is stored is shown, and nothing is left to apply.
         QVConfigEditorPanel *shown = ShownConfigPage();
         ASSERT_TRUE(shown && shown->config);
-        EXPECT_EQ(Values(shown->config->StringValue(0)), Values(page.expected));
+        EXPECT_EQ(Values(shown->config->StringValue(0)), Values(page.Shown()));
         EXPECT_FALSE(shown->touched());
     }
 }
