@@ -58,10 +58,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Keys and Booleans the page writes in its own letter case are no change.
         FileCase{"KeysInCapitals", "variables = ( { Name = \"A\"; VALUE = \"1\"; non-volatile = TRUE; } );\n",
                  {"A|1||x"}, false},
-        // The rows by name, as the heading's mark says; the page writes them so, which alone is no edit.
+        // The rows by name, as the heading's mark says; the page writes them so, which alone is no change.
         FileCase{"SortedByName",
                  "variables = ( { name = \"b\"; value = \"2\"; }, { name = \"A\"; value = \"1\"; } );\n",
-                 {"A|1||-", "b|2||-"}, true},
+                 {"A|1||-", "b|2||-"}, false},
         FileCase{"UnquotedValueIsItsText", "variables = ( { name = \"A\"; value = 42; } );\n", {"A|42||-"}, true},
         FileCase{"VolatileWithoutValueIsNotKept", "variables = ( { name = \"A\"; } );\n", {"A|(none)||-"}, true},
         FileCase{"EscapesUndone",

@@ -3,6 +3,8 @@
 #include "editors/variables/VariablesEditorPanel.h"
 
 #include <QCloseEvent>
+#include <algorithm>
+#include <functional>
 #include <QLabel>
 
 #include "base/Text.h"
@@ -237,12 +239,23 @@ void VariablesEditorPanel::Update()
     if (!mRefusedPaths.isEmpty())
         touched(true);
     else if (configBackup)
-        touched(!platform::SameText(QString::fromUtf8(configBackup->StringValue(0)),
-                                    QString::fromUtf8(config->StringValue(0))) ||
+        touched(!platform::SameText(FileByName(*configBackup), FileByName(*config)) ||
                 VariablesOf(*configBackup) != VariablesOf(*config));
     else
         touched(List->ListCount() > 0);
 }
+
+namespace {
+
+// The variables by their names folded, as the page lists them; a name twice keeps its file order.
+template <typename Entry> void SortByName(QList<Entry> &entries, const std::function<QString(const Entry &)> &name)
+{
+    std::stable_sort(entries.begin(), entries.end(), [&](const Entry &a, const Entry &b) {
+        return platform::CompareText(name(a), name(b)) < 0;
+    });
+}
+
+} // namespace
 
 QList<QStringList> VariablesEditorPanel::VariablesOf(const LibConfig::Config &file)
 {
@@ -255,7 +268,32 @@ QList<QStringList> VariablesEditorPanel::VariablesOf(const LibConfig::Config &fi
                           node->GetBoolValue(prefix + QStringLiteral("non-volatile"), false) ? QStringLiteral("kept")
                                                                                                : QString()});
     }
+    SortByName<QStringList>(variables, [](const QStringList &v) { return v.first(); });
     return variables;
+}
+
+QString VariablesEditorPanel::FileByName(const LibConfig::Config &file)
+{
+    QStringList settings;
+    QList<std::pair<QString, QString>> variables;
+    for (size_t i = 0; i < file.names().size(); ++i) {
+        const QByteArray &key = file.names()[i];
+        const LibConfig::ConfigPtr list = file.values()[i].Node();
+        if (key.compare("variables", Qt::CaseInsensitive) != 0 || !list || !list->IsList()) {
+            const LibConfig::Value &value = file.values()[i];
+            settings << QString::fromUtf8(key + " = " + (value.Node() ? value.Node()->StringValue(1) : value.Text()));
+            continue;
+        }
+        for (const LibConfig::Value &entry : list->elements()) {
+            const LibConfig::ConfigPtr node = entry.Node();
+            variables.append({node ? node->GetStringValue(QStringLiteral("name"), QString()) : QString(),
+                              QString::fromUtf8(node ? node->StringValue(1) : entry.Text())});
+        }
+    }
+    SortByName<std::pair<QString, QString>>(variables, [](const std::pair<QString, QString> &v) { return v.first; });
+    for (const auto &variable : variables)
+        settings << variable.second;
+    return settings.join(u'\n');
 }
 
 void VariablesEditorPanel::CopyFromFields(const QVariant &)

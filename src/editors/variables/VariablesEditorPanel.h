@@ -93,8 +93,9 @@ public:
     void SystemStatusChanged(SystemStatus status, bool isActive) override;
 
     // Rebuilds the file's tree from the rows and works out whether it differs from what was loaded:
-    // another file, letter case aside, or the variables of another name, value or scope, letter case
-    // counted (the page's own way of writing a key or a Boolean is no change).
+    // another file, letter case and the order of the variables aside, or the variables of another
+    // name, value or scope, letter case counted (the page's own way of writing a key or a Boolean,
+    // and its order by name, are no change).
     void Update();
 
     // In-place editing.
@@ -157,8 +158,11 @@ private:
     // What the rows hold, as Apply would store and name it: the file's text and each row's name and
     // scope, but for rows only the live poll added.
     QByteArray RowsForm() const;
-    // Each variable of the file as the page reads it: its name, its value and "kept" when non-volatile.
+    // Each variable of the file as the page reads it, by name: its name, its value and "kept" when
+    // non-volatile.
     static QList<QStringList> VariablesOf(const LibConfig::Config &file);
+    // The file's text with its variables by name, as the page lists them: that order alone is no change.
+    static QString FileByName(const LibConfig::Config &file);
     // The page was changed by its last load (or Revert) alone, the rows then as RowsForm gave them;
     // an Apply since makes every difference the user's.
     bool mChangedByLoad = false;
