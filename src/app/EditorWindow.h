@@ -172,6 +172,7 @@ public:
     void RequestStoreResource(const std::shared_ptr<Resource> &resource, const QString &path, OnExisting onExisting,
                               RequestReply *reply) override;
     bool MovesWithRange() const override;
+    std::shared_ptr<void> HoldChanging(const QString &path) override;
     void RequestMoveResource(const QString &fromPath, const std::shared_ptr<Resource> &resource, const QString &path,
                              OnExisting onExisting, RequestReply *reply) override;
 

@@ -91,6 +91,11 @@ bool EditorWindow::MovesWithRange() const
     return mBrevant && mBrevant->MovesWithRange();
 }
 
+std::shared_ptr<void> EditorWindow::HoldChanging(const QString &path)
+{
+    return mRequests ? mRequests->HoldChanging(path) : nullptr;
+}
+
 void EditorWindow::RequestMoveResource(const QString &fromPath, const std::shared_ptr<Resource> &resource,
                                        const QString &path, OnExisting onExisting, RequestReply *reply)
 {

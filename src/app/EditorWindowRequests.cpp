@@ -205,6 +205,27 @@ void EditorWindowRequests::Send(RequestReply *reply, const QString &path, Sender
     request->Go(mDevice->Identity().httpAuthCache);
 }
 
+std::shared_ptr<void> EditorWindowRequests::HoldChanging(const QString &path)
+{
+    struct Hold {
+        QPointer<EditorWindowRequests> requests;
+        QString path;
+        ~Hold()
+        {
+            if (!requests)
+                return;
+            requests->mHeldPaths.removeOne(path);
+            // The reads that waited for it go, from the event loop.
+            emit requests->ChangesPendingChanged();
+        }
+    };
+    mHeldPaths.append(path);
+    auto hold = std::make_shared<Hold>();
+    hold->requests = this;
+    hold->path = path;
+    return hold;
+}
+
 bool EditorWindowRequests::ChangingPath(const QString &path) const
 {
     // "/show.cfg" and "show.cfg" name one file of the show.
@@ -212,6 +233,9 @@ bool EditorWindowRequests::ChangingPath(const QString &path) const
     const auto same = [&](const WindowFileRequest *request) {
         return request && request->changes && platform::SameText(bare(request->path), bare(path));
     };
+    if (std::any_of(mHeldPaths.cbegin(), mHeldPaths.cend(),
+                    [&](const QString &held) { return platform::SameText(bare(held), bare(path)); }))
+        return true;
     if (std::any_of(mHeld.cbegin(), mHeld.cend(), [&](const QPointer<WindowFileRequest> &held) { return same(held); }))
         return true;
     // WindowFileRequest has no meta-object of its own: findChildren would take any child for one.

@@ -55,6 +55,9 @@ public:
     // reaches its reply as it came, and the password is asked for all the same.
     void Send(RequestReply *reply, const QString &path, Sender send, bool resendable = true);
 
+    // Reads of path wait until the answer is dropped, as they wait for a change of it under way.
+    std::shared_ptr<void> HoldChanging(const QString &path);
+
     // Lists the show's folder to see whether it is still there, unless that is under way or known.
     void CheckShowFolder();
     // The show's folder is gone, as the device has told: what is held back and every request from now
@@ -117,6 +120,8 @@ private:
     QPointer<QWidget> mWindow;
     QList<QPointer<WindowFileRequest>> mHeld;
     QList<QPointer<WindowFileRequest>> mWaitingReads;
+    // The paths held as changing (HoldChanging), once for each hold.
+    QStringList mHeldPaths;
     QPointer<PasswordWindow> mPrompt;
     bool mAskPending = false;
     qint64 mFailCount = 0;

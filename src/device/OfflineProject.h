@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/AwayFromTheWindow.h"
 #include "device/ListenerPointer.h"
 #include "device/QVWebDAVListener.h"
 #include "device/ShowFiles.h"
@@ -57,9 +58,11 @@ public:
     void LoadResource(const QString &showPath, const std::shared_ptr<Resource> &resource,
                       QVWebDAVListener *listener, const QVariant &userData) override;
 
-    // Replies waiting for the event loop: of this project, and of every project there is.
+    // Replies waiting for the event loop: of this project, and of every project there is; the
+    // latter counts a store whose lay-over over the file it read is worked out away from the window,
+    // as the write waits on it.
     qsizetype PendingReplies() const { return qsizetype(mReplies.size()); }
-    static qsizetype PendingRepliesOfAll() { return sPendingReplies; }
+    static qsizetype PendingRepliesOfAll() { return sPendingReplies + AwayFromTheWindow::UnderWay(); }
 
     // The reads and writes of a show object's range in its file, at an offset of an open descriptor:
     // each answers the bytes it moved, or -1. Replaceable, so that a write failing halfway can be staged.

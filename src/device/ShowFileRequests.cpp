@@ -30,6 +30,11 @@ void ShowFileRequests::RequestMoveResource(const QString &fromPath, const std::s
     FailFileRequestLater(reply, RequestOutcome::NotSent(DeviceCodes::NotStarted), fromPath + u',' + path, QVariant());
 }
 
+std::shared_ptr<void> ShowFileRequests::HoldChanging(const QString &)
+{
+    return nullptr;
+}
+
 void FailFileRequestLater(QVWebDAVListener *listener, const RequestOutcome &outcome, const QString &path,
                           const QVariant &userData)
 {

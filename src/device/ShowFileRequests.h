@@ -47,6 +47,11 @@ public:
     // whose failure leaves both files as they were, where the show's files can (ShowFiles::MovesWithRange);
     // elsewhere the request is not sent.
     virtual bool MovesWithRange() const { return false; }
+    // Holds path as being changed until the answer is dropped: reads of it that go through this host
+    // meanwhile wait, as they wait for a change under way. A store that works out what it writes away
+    // from the window's thread holds its target from its read to its write. None where reads never
+    // wait.
+    virtual std::shared_ptr<void> HoldChanging(const QString &path);
     virtual void RequestMoveResource(const QString &fromPath, const std::shared_ptr<Resource> &resource,
                                      const QString &path, OnExisting onExisting, RequestReply *reply);
 };

@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <utility>
 
+#include "core/AwayFromTheWindow.h"
 #include "core/Logging.h"
 #include "device/DeviceCodes.h"
 #include "device/FileOnDevice.h"
@@ -233,6 +234,13 @@ ShowWrite &ShowWrite::Over(LayOver lay)
     return *this;
 }
 
+ShowWrite &ShowWrite::Away(LayAway away, LaySlow slow)
+{
+    mAway = std::move(away);
+    mSlow = std::move(slow);
+    return *this;
+}
+
 ShowWrite &ShowWrite::Own(QByteArray sent, qint64 rangeStart)
 {
     mOwn = std::move(sent);
@@ -396,23 +404,45 @@ void ShowWrite::SendOver(const Files &files, RequestReply *reply) const
             target->FILE_Failed(outcome, path, QVariant());
             return;
         }
-        const Laid laid = write.mLay(found, held);
-        switch (laid.then) {
-        case Laid::Then::Nothing:
-            qCInfo(lcDevice).noquote() << path << "already holds what its store would write: nothing is written";
-            target->FILE_ReceiveACK(path, write.Acknowledgement(), QVariant());
+        if (!write.mAway || !write.mSlow || !write.mSlow(found, held)) {
+            if (write.mAway)
+                write.mAway(found, held);
+            write.WriteLaid(files, target, found, held);
             return;
-        case Laid::Then::Refuse: target->FILE_Failed(laid.refusal, path, QVariant()); return;
-        case Laid::Then::Write: break;
         }
-        ShowWrite laidWrite = write;
-        laidWrite.mLay = nullptr;
-        if (laidWrite.mKind == Kind::StoreFile)
-            laidWrite.mData = laid.data;
-        // Sent from here, before the read has quite ended for the window: no read of the file by
-        // another page slips in between.
-        laidWrite.Go(files, target, found ? OnExisting::Replace : OnExisting::Refuse);
+        // Nothing of the file may be read by another page until the write has gone.
+        ShowFileRequests *now = files();
+        std::shared_ptr<void> hold = now ? now->HoldChanging(path) : nullptr;
+        AwayFromTheWindow::Run(
+            target, [away = write.mAway, found, held] { away(found, held); },
+            [write, files, target, found, held, hold] {
+                if (target)
+                    write.WriteLaid(files, target, found, held);
+            });
     });
+}
+
+void ShowWrite::WriteLaid(const Files &files, RequestReply *reply, bool found, const QByteArray &held) const
+{
+    const QString path = Target();
+    const Laid laid = mLay(found, held);
+    switch (laid.then) {
+    case Laid::Then::Nothing:
+        qCInfo(lcDevice).noquote() << path << "already holds what its store would write: nothing is written";
+        reply->FILE_ReceiveACK(path, Acknowledgement(), QVariant());
+        return;
+    case Laid::Then::Refuse: reply->FILE_Failed(laid.refusal, path, QVariant()); return;
+    case Laid::Then::Write: break;
+    }
+    ShowWrite laidWrite = *this;
+    laidWrite.mLay = nullptr;
+    laidWrite.mAway = nullptr;
+    laidWrite.mSlow = nullptr;
+    if (laidWrite.mKind == Kind::StoreFile)
+        laidWrite.mData = laid.data;
+    // Sent from here, before the read (or the hold of the target that followed it) has quite ended
+    // for the window: no read of the file by another page slips in between.
+    laidWrite.Go(files, reply, found ? OnExisting::Replace : OnExisting::Refuse);
 }
 
 QString ShowWrite::FolderToMake() const

@@ -87,6 +87,13 @@ public:
     // found, and keeps a file that comes meanwhile where none was found (as Taken::Refuse does).
     // Taken is not looked at. For a file or a whole record, not a renumber.
     ShowWrite &Over(LayOver lay);
+    // What lay needs that is slow (a big file read and laid over another): away runs first, given what
+    // the read found, and touches nothing of the window's; lay then runs on the window's thread with
+    // what away left it. Where slow says so, away runs on a worker (AwayFromTheWindow) and reads of
+    // the target through the window wait meanwhile, as they wait for the write; else at once.
+    using LayAway = std::function<void(bool found, const QByteArray &held)>;
+    using LaySlow = std::function<bool(bool found, const QByteArray &held)>;
+    ShowWrite &Away(LayAway away, LaySlow slow);
     // What an earlier write of the same row sent and never heard back of: a file holding exactly that
     // (at rangeStart, for a ranged record; -1: the whole file) is the row's own, and is replaced.
     ShowWrite &Own(QByteArray sent, qint64 rangeStart = -1);
@@ -143,6 +150,8 @@ private:
     void Go(const Files &files, RequestReply *reply, OnExisting guard) const;
     // Reads the target, then writes what lay makes of it.
     void SendOver(const Files &files, RequestReply *reply) const;
+    // The write of what lay makes of the target found, holding held.
+    void WriteLaid(const Files &files, RequestReply *reply, bool found, const QByteArray &held) const;
     // The folder a store refused for want of it makes; none for any other write.
     QString FolderToMake() const;
     // The request of the write through reply.
@@ -162,6 +171,8 @@ private:
     qint64 mOwnRangeStart = -1;
     QString mFolder;
     LayOver mLay;
+    LayAway mAway;
+    LaySlow mSlow;
     std::function<void()> mSent;
     std::function<void(Renumbered)> mRenumbered;
 };

@@ -214,6 +214,8 @@ void ObjectStore::Send(Taken taken)
                 self->mSent = laid.data;
             return laid;
         });
+        if (mAway)
+            write.Away(mAway, mSlow);
     }
     // A file found there is the row's own when it holds just what the row's last store sent unanswered.
     if (const QVResourceListRowDataPtr record = mRecord.lock(); record && !record->sentUnanswered.isEmpty())

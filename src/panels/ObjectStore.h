@@ -86,6 +86,12 @@ public:
     // Set before StoreFile or StoreResource: the store reads its target first and lay says what goes
     // (ShowWrite::Over); what it answers is what the store sends, reads back and reports.
     void Over(ShowWrite::LayOver lay) { mLay = std::move(lay); }
+    // With Over: what it needs first, away from the window's thread where slow says so (ShowWrite::Away).
+    void Away(ShowWrite::LayAway away, ShowWrite::LaySlow slow)
+    {
+        mAway = std::move(away);
+        mSlow = std::move(slow);
+    }
     // The store of an object new to the device, under a number its page did not list: the device is
     // asked for that one file first, and the store goes only once it has said that there is none
     // (404), guarded then against a file that comes meanwhile (If-None-Match). A file there
@@ -174,6 +180,8 @@ private:
     // The folder a refusal for want of it makes, for a file added.
     QString mFolder;
     ShowWrite::LayOver mLay;
+    ShowWrite::LayAway mAway;
+    ShowWrite::LaySlow mSlow;
     // The store itself was sent (else at most the look before it was).
     bool mWent = false;
     // The object's stored part, for an object stored by range; none: the whole file.

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <utility>
 
+#include "core/AwayFromTheWindow.h"
 #include "core/Logging.h"
 #include "device/DeviceCodes.h"
 #include "device/QVShowConfig.h"
@@ -35,9 +36,10 @@ std::shared_ptr<LibConfig::Config> TreeFrom(const QByteArray &text)
     return tree;
 }
 
-std::shared_ptr<LibConfig::Config> CopyOf(const std::shared_ptr<LibConfig::Config> &tree)
+// Trees the page no longer needs are taken apart away from the window: a big file's takes a while.
+void LetGo(std::vector<std::shared_ptr<LibConfig::Config>> trees)
 {
-    return tree ? tree->Clone() : std::make_shared<LibConfig::Config>();
+    AwayFromTheWindow::LetGo([trees = std::move(trees)]() mutable { trees.clear(); });
 }
 
 // A settings file's part of the rule over the card: found and asRead, the file as the page read
@@ -160,6 +162,7 @@ void QVConfigEditorPanel::FileArrived(const QVariant &data)
     }
     const QByteArray text = data.toByteArray();
     mLoadRetry->Follow();
+    ++mLayGeneration;
     if (touched() && config && mAsRead && mAsRead->written && mReadError.isEmpty()) {
         LayEditsOver(text);
         return;
@@ -168,7 +171,7 @@ void QVConfigEditorPanel::FileArrived(const QVariant &data)
     mReadError = config->readError();
     if (!mReadError.isEmpty())
         qCWarning(lcUi) << "the settings file" << path << "was not read completely:" << mReadError;
-    configBackup = TreeFrom(text);
+    configBackup = config->Clone();
     mAsRead = AsRead{true, text, nullptr};
     FillFields(false);
     FieldsShown();
@@ -176,34 +179,68 @@ void QVConfigEditorPanel::FileArrived(const QVariant &data)
 
 void QVConfigEditorPanel::LayEditsOver(const QByteArray &text)
 {
-    QString why;
-    switch (StoreOverCard::Compare(SettingsFile(mAsRead->found, mAsRead->bytes), true, text, &why)) {
+    if (mAsRead->found && text == mAsRead->bytes)
+        return;
+    // All the work needs is taken here; it reads nothing of the page's, and what it brings is taken
+    // only if nothing has moved the page on meanwhile.
+    auto work = std::make_shared<LayingOver>();
+    work->text = text;
+    work->kind = SettingsFile(mAsRead->found, mAsRead->bytes);
+    work->asRead = mAsRead->found ? mAsRead->bytes : QByteArray();
+    work->writtenAsRead = mAsRead->written->Clone();
+    work->mine = WrittenNow();
+    const qint64 generation = mLayGeneration;
+    AwayFromTheWindow::Run(
+        this, [work, file = path] { work->Lay(file); }, [this, work, generation] { EditsLaidOver(*work, generation); });
+}
+
+void QVConfigEditorPanel::LayingOver::Lay(const QString &file)
+{
+    found = StoreOverCard::Compare(kind, true, text, &why);
+    if (found != StoreOverCard::Found::Changed && found != StoreOverCard::Found::Gone)
+        return;
+    const std::shared_ptr<LibConfig::Config> fresh = TreeFrom(text);
+    const std::shared_ptr<LibConfig::Config> read = TreeFrom(asRead);
+    laid = fresh->Clone();
+    ConfigEdits::LayOver(*laid, *writtenAsRead, *mine, file, read.get());
+    // What the page would write from the new file with nothing edited: its way of writing what it
+    // read, with what the card changed since over it.
+    written = writtenAsRead;
+    ConfigEdits::LayOver(*written, *read, *fresh, file);
+    backup = fresh;
+    changed = !LibConfig::SameValue(LibConfig::Value(laid), LibConfig::Value(written));
+}
+
+void QVConfigEditorPanel::EditsLaidOver(LayingOver &work, qint64 generation)
+{
+    if (mClosed || generation != mLayGeneration)
+        return;
+    switch (work.found) {
     case StoreOverCard::Found::AsRead: return;
     case StoreOverCard::Found::NotWhole:
         // Laid over a file cut short, the edits would store it so: they stay as they are, and a store
         // refuses the file in words.
         qCWarning(lcUi) << "the settings file" << path << "as the card holds it now was not read completely:"
-                        << why << "- the edits stay as they are";
+                        << work.why << "- the edits stay as they are";
         return;
     case StoreOverCard::Found::Changed:
     case StoreOverCard::Found::Gone: break;
     }
-    const std::shared_ptr<LibConfig::Config> fresh = TreeFrom(text);
+    // Edited while the work went: laid over again with those edits too.
+    const std::shared_ptr<LibConfig::Config> mine = WrittenNow();
+    if (!LibConfig::SameValue(LibConfig::Value(mine), LibConfig::Value(work.mine))) {
+        LetGo({mine});
+        LayEditsOver(work.text);
+        return;
+    }
     qCInfo(lcUi).noquote() << "the settings file" << path
                            << "changed on the card under edits: they are laid over what it holds now";
-    const std::shared_ptr<LibConfig::Config> mine = WrittenNow();
-    const std::shared_ptr<LibConfig::Config> asRead = CopyOf(mAsRead->found ? TreeFrom(mAsRead->bytes) : nullptr);
-    auto laid = fresh->Clone();
-    ConfigEdits::LayOver(*laid, *mAsRead->written, *mine, path, asRead.get());
-    // What the page would write from the new file with nothing edited: the file with the page's own
-    // way of writing what it read.
-    auto written = fresh->Clone();
-    ConfigEdits::LayOver(*written, *asRead, *mAsRead->written, path);
-    config = laid;
-    configBackup = TreeFrom(text);
-    mAsRead = AsRead{true, text, written};
+    LetGo({mine, work.mine, config, configBackup, mAsRead->written});
+    config = work.laid;
+    configBackup = work.backup;
+    mAsRead = AsRead{true, work.text, work.written};
     FillFields(true);
-    touched(laid->StringValue(0) != written->StringValue(0));
+    touched(work.changed);
 }
 
 void QVConfigEditorPanel::ApplyChanges()
@@ -234,7 +271,8 @@ void QVConfigEditorPanel::ApplyChanges()
     const QByteArray text = config->StringValue(0);
     // The page writes what it wrote from the file as read: the user changed nothing it stores.
     // A file the card lacks is made, though.
-    if (mAsRead && mAsRead->found && mAsRead->written && text == mAsRead->written->StringValue(0)) {
+    if (mAsRead && mAsRead->found && mAsRead->written &&
+        LibConfig::SameValue(LibConfig::Value(config), LibConfig::Value(mAsRead->written))) {
         qCInfo(lcUi).noquote() << "the settings file" << path << "holds no change of the user's: nothing is stored";
         touched(false);
         return;
@@ -243,6 +281,7 @@ void QVConfigEditorPanel::ApplyChanges()
         delegate->DoApply();
     const bool isShowConfig = path == kShowConfig;
     const qint64 generation = ++mStoreGeneration;
+    ++mLayGeneration;
     const std::shared_ptr<LibConfig::Config> backup = configBackup;
     const AsRead before = mAsRead.value_or(AsRead{});
     // What the window held before it was told of this store, and the tree it was given: a failure
@@ -252,8 +291,9 @@ void QVConfigEditorPanel::ApplyChanges()
         std::weak_ptr<LibConfig::Config> given;
     };
     auto windowTrees = std::make_shared<WindowTrees>();
-    // The file the store laid the edits over another's with, once known.
+    // The file the store laid the edits over another's with, once known, and that file read.
     auto laidText = std::make_shared<std::optional<QByteArray>>();
+    auto laidTree = std::make_shared<std::shared_ptr<LibConfig::Config>>();
     const QPointer<QObject> windowObject = this->windowObject();
 
     auto *store = new ObjectStore(showFiles(), QStringLiteral("The settings file \"%1\"").arg(path), this);
@@ -269,7 +309,7 @@ void QVConfigEditorPanel::ApplyChanges()
     store->failed = [this, generation, backup, before](const RequestOutcome &outcome) {
         StoreFailed(generation, backup, before, outcome);
     };
-    store->stored = [this, generation, laidText] { Stored(generation, laidText); };
+    store->stored = [this, generation, laidText, laidTree] { Stored(generation, laidText, *laidTree); };
     store->ReadBackWith(deviceStatus());
     store->readBack = [this, generation, text, laidText, window](const ObjectStore::ReadBack &held) {
         const QByteArray sent = laidText->value_or(text);
@@ -282,17 +322,24 @@ void QVConfigEditorPanel::ApplyChanges()
     // read: nothing of the panel's is used there, as the store outlives it.
     StoreOverCard::Kind kind = SettingsFile(before.found, before.bytes);
     const std::shared_ptr<const LibConfig::Config> mine = config->Clone();
-    auto laidTree = std::make_shared<std::shared_ptr<LibConfig::Config>>();
-    kind.lay = [base = CopyOf(before.written), mine, file = path, laidTree, found = before.found,
-                asRead = before.bytes](bool there, const QByteArray &held) {
+    // The tree the page wrote from the file as read is the page's no longer once the store goes: the
+    // work away from the window reads it alone.
+    kind.lay = [base = before.written ? before.written : std::make_shared<LibConfig::Config>(), mine, file = path,
+                laidTree, found = before.found, asRead = before.bytes](bool there, const QByteArray &held) {
         auto fresh = TreeFrom(there ? held : QByteArray());
         ConfigEdits::LayOver(*fresh, *base, *mine, file, TreeFrom(found ? asRead : QByteArray()).get());
         *laidTree = fresh;
         return fresh->StringValue(0);
     };
-    store->Over([kind, mine, file = path, text, laidText, laidTree, companion = StoreCompanion(),
-                 isShowConfig, window, windowObject, windowTrees](bool there, const QByteArray &held) {
-        const StoreOverCard::Decision decided = StoreOverCard::Decide(kind, text, there, held, file);
+    // Reading the card's file and laying the edits over it is the slow part, done away from the window
+    // where the card holds another file than the page read.
+    auto decision = std::make_shared<StoreOverCard::Decision>();
+    store->Away([kind, text, file = path, decision](bool there, const QByteArray &held) {
+        *decision = StoreOverCard::Decide(kind, text, there, held, file);
+    }, [asRead = kind.asRead](bool there, const QByteArray &held) { return !asRead(there, held); });
+    store->Over([decision, mine, laidText, laidTree, companion = StoreCompanion(), isShowConfig, window,
+                 windowObject, windowTrees](bool, const QByteArray &) {
+        const StoreOverCard::Decision &decided = *decision;
         switch (decided.found) {
         case StoreOverCard::Found::NotWhole: return decided.laid;
         case StoreOverCard::Found::AsRead:
@@ -313,7 +360,8 @@ void QVConfigEditorPanel::ApplyChanges()
         return decided.laid;
     });
     store->StoreFile(path, text);
-    configBackup = TreeFrom(text);
+    LetGo({configBackup});
+    configBackup = config->Clone();
     // Until the store says otherwise, the card holds what the page stores, and the page writes it.
     mAsRead = AsRead{true, text, config->Clone()};
     touched(false);
@@ -326,19 +374,23 @@ void QVConfigEditorPanel::ApplyChanges()
     }
 }
 
-void QVConfigEditorPanel::Stored(qint64 generation, const std::shared_ptr<const std::optional<QByteArray>> &laid)
+void QVConfigEditorPanel::Stored(qint64 generation, const std::shared_ptr<const std::optional<QByteArray>> &laid,
+                                 const std::shared_ptr<LibConfig::Config> &laidTree)
 {
-    if (mClosed || generation != mStoreGeneration || !laid->has_value())
+    if (mClosed || generation != mStoreGeneration || !laid->has_value() || !laidTree)
         return;
     const QByteArray &text = **laid;
-    configBackup = TreeFrom(text);
+    LetGo({configBackup});
+    configBackup = laidTree->Clone();
     if (touched()) {
         // Edited again while the store went: those edits go over the file at the next store, told
         // against what the page stored.
         return;
     }
+    ++mLayGeneration;
     // The card holds the edits with what another client put there: the page shows it.
-    config = TreeFrom(text);
+    LetGo({config, mAsRead ? mAsRead->written : nullptr});
+    config = laidTree;
     mAsRead = AsRead{true, text, nullptr};
     FillFields(false);
     touched(false);
@@ -353,6 +405,7 @@ void QVConfigEditorPanel::closeEvent(QCloseEvent *event)
 
 void QVConfigEditorPanel::RevertConfig()
 {
+    ++mLayGeneration;
     config = std::make_shared<LibConfig::Config>();
     if (configBackup)
         config->AddDataToConfig(configBackup->StringValue(0));
@@ -407,6 +460,7 @@ void QVConfigEditorPanel::StoreFailed(qint64 generation, const std::shared_ptr<L
     if (generation != mStoreGeneration)
         return;
     configBackup = backup ? TreeFrom(backup->StringValue(0)) : nullptr;
+    ++mLayGeneration;
     mAsRead = before;
     // A file came where the page read none while the store went: it is read, and the edits go over it.
     if (ObjectStore::FoundFileThere(outcome) && !mClosed)

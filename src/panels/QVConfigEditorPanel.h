@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "device/StoreOverCard.h"
 #include "panels/ConfigRefusal.h"
 #include "panels/ObjectStore.h"
 #include "panels/QVEditorPanel.h"
@@ -92,21 +93,44 @@ private:
     // a file found where the page had read none is read, under the edits.
     void StoreFailed(qint64 generation, const std::shared_ptr<LibConfig::Config> &backup, const AsRead &before,
                      const RequestOutcome &outcome);
-    // The store went through; laid: the file it stored, where the user's edits went over another's.
-    void Stored(qint64 generation, const std::shared_ptr<const std::optional<QByteArray>> &laid);
+    // The store went through; laid: the file it stored, where the user's edits went over another's,
+    // and laidTree that file read.
+    void Stored(qint64 generation, const std::shared_ptr<const std::optional<QByteArray>> &laid,
+                const std::shared_ptr<LibConfig::Config> &laidTree);
     // What the device holds, read once it answered again after a store that it left unanswered: the
     // edits count as applied when it holds what was sent.
     void TakeReadBack(qint64 generation, const QByteArray &sent, const ObjectStore::ReadBack &held);
     // What CopyFromFields makes of config now, config itself left as it is.
     std::shared_ptr<LibConfig::Config> WrittenNow();
-    // The file as the card holds it now, read while the page holds edits: they go over it.
+    // The file as the card holds it now, read while the page holds edits: they go over it, away from
+    // the window's thread (a big file takes a while), and the page shows it once that is done.
     void LayEditsOver(const QByteArray &text);
+    // The work of that, given all it reads when it begins.
+    struct LayingOver {
+        QByteArray text;
+        StoreOverCard::Kind kind;
+        QByteArray asRead;
+        std::shared_ptr<LibConfig::Config> writtenAsRead;
+        std::shared_ptr<LibConfig::Config> mine;
+        // What it brings.
+        StoreOverCard::Found found = StoreOverCard::Found::AsRead;
+        QString why;
+        std::shared_ptr<LibConfig::Config> laid;
+        std::shared_ptr<LibConfig::Config> written;
+        std::shared_ptr<LibConfig::Config> backup;
+        bool changed = false;
+
+        void Lay(const QString &file);
+    };
+    void EditsLaidOver(LayingOver &work, qint64 generation);
 
     ConfigRefusal::Refusals mRefusals;
     // Why the last text loaded stopped short; such a tree lacks whatever followed and is never stored.
     QString mReadError;
     // Counts the stores, so that a late failure of an older one leaves a newer backup alone.
     qint64 mStoreGeneration = 0;
+    // Moves on with each read, store, failure and Revert: a lay-over worked out before is dropped.
+    qint64 mLayGeneration = 0;
     // A closed panel waits for its deletion; replies that still arrive are dropped.
     bool mClosed = false;
     // Loads the device has not answered yet, and a failed one's retry once the device answers.

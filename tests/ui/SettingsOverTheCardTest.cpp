@@ -6,12 +6,19 @@
 #include <QDateTime>
 #include <QFile>
 #include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <optional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
 #include <tuple>
 
+#include "AtScopeExit.h"
+#include "BigShowConfig.h"
 #include "DMXPageTesting.h"
 #include "EditorWindowTesting.h"
 #include "LibconfigOracle.h"
@@ -20,25 +27,27 @@
 #include "SettingsPagesTesting.h"
 #include "ShowOnFakeDevice.h"
 #include "UiTesting.h"
+#include "UserChoices.h"
 #include "WaitUntil.h"
+#include "controls/SuperCheckbox.h"
 #include "controls/SuperListBox.h"
 #include "controls/SuperPushButton.h"
 #include "controls/SuperSpriteButton.h"
 #include "controls/SuperTextArea.h"
-#include "controls/SuperCheckbox.h"
 #include "controls/SuperTextField.h"
-#include "UserChoices.h"
+#include "core/AwayFromTheWindow.h"
 #include "device/OfflineProject.h"
+#include "device/RequestReply.h"
 #include "editors/dmx/DMXEditorPanel.h"
 #include "editors/dmx/DMXPlaybackEditorPanel.h"
 #include "editors/dmx/DMXPortsEditorPanel.h"
 #include "editors/settings/AudioEditorPanel.h"
 #include "editors/settings/GeneralEditorPanel.h"
 #include "editors/settings/IndicatorsSettingsPanel.h"
-#include "editors/settings/TimecodeSettingsPanel.h"
 #include "editors/settings/LCDDisplayEditorPanel.h"
 #include "editors/settings/LocationEditorPanel.h"
 #include "editors/settings/ModelEditorPanel.h"
+#include "editors/settings/TimecodeSettingsPanel.h"
 #include "editors/variables/DescriptionEditorPanel.h"
 #include "editors/variables/VariablesEditorPanel.h"
 #include "panels/QVConfigEditorPanel.h"
@@ -213,6 +222,18 @@ protected:
         QTest::mouseClick(apply, Qt::LeftButton);
     }
     static QByteArray Values(const QByteArray &text) { return LibconfigOracle::ReadWithLibconfig(text); }
+    // The other client's change and the user's, in the order of the way.
+    void MakeTheChanges()
+    {
+        const SettingsPage &page = Page();
+        over_the_card::Make(TheWay(), {
+                                          [&] { Write(page.file, page.theirs); },
+                                          [&] { page.edit(*this); },
+                                          [&] { return StopAnswering(status); },
+                                          [&] { status->Release(); },
+                                          [&] { ScriptCounters(2); },
+                                      });
+    }
     EditorWindowTesting::Project project;
     EditorWindow *window = nullptr;
     std::unique_ptr<FakeDevice::Held> status;
@@ -226,6 +247,16 @@ void TypeInto(SuperTextField *field, const char *text)
     field->selectAll();
     QTest::keyClicks(field, text);
     QTest::keyClick(field, Qt::Key_Tab);
+}
+
+// The Notes page's text replaced as the user types it.
+void WriteNote(SettingsOverTheCardTest &t, const char *text)
+{
+    auto *notes = t.Shown<DescriptionEditorPanel>();
+    ASSERT_TRUE(notes);
+    notes->DescriptionField->setFocus();
+    notes->DescriptionField->selectAll();
+    notes->DescriptionField->insertPlainText(QString::fromUtf8(text));
 }
 
 const SettingsPage kPages[] = {
@@ -246,13 +277,7 @@ const SettingsPage kPages[] = {
      }},
     // A key both changed takes the user's value.
     {"Notes", "Notes", "SETTINGS", "show.cfg", TheirShowConfig(), TheirShowConfig("50", "Mine"),
-     [](SettingsOverTheCardTest &t) {
-         auto *notes = t.Shown<DescriptionEditorPanel>();
-         ASSERT_TRUE(notes);
-         notes->DescriptionField->setFocus();
-         notes->DescriptionField->selectAll();
-         notes->DescriptionField->insertPlainText(QStringLiteral("Mine"));
-     }},
+     [](SettingsOverTheCardTest &t) { WriteNote(t, "Mine"); }},
     {"Hardware", "Hardware", "SETTINGS", "show.cfg", TheirShowConfig(),
      TheirShowConfig().replace("preferredModel = 160", "preferredModel = 176"),
      [](SettingsOverTheCardTest &t) {
@@ -390,13 +415,7 @@ TEST_P(SettingsOverTheCardTest, TheStoredFileHoldsWhatTheOtherClientWroteAndTheU
     const SettingsPage &page = Page();
     ASSERT_TRUE(ShowPage());
     const qsizetype mark = fake.requests.size();
-    ASSERT_NO_FATAL_FAILURE(over_the_card::Make(TheWay(), {
-                                                          [&] { Write(page.file, page.theirs); },
-                                                          [&] { page.edit(*this); },
-                                                          [&] { return StopAnswering(status); },
-                                                          [&] { status->Release(); },
-                                                          [&] { ScriptCounters(2); },
-                                                      }));
+    ASSERT_NO_FATAL_FAILURE(MakeTheChanges());
     if (over_the_card::ReadAgain(TheWay())) {
         // Read again, the edit laid over what the card holds, shown at once and still to apply.
         ASSERT_TRUE(waitUntil([&] { return Reads(page.file, mark) >= 1 && Quiet(); }, 15000));
@@ -443,6 +462,147 @@ std::string CaseName(const testing::TestParamInfo<Case> &info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, SettingsOverTheCardTest, testing::ValuesIn(Cases()), CaseName);
+
+// A big show's settings, of 1.2 MB, as the page reads them and as another client leaves them: one
+// fixture renamed, half way down.
+const QByteArray &BigShow()
+{
+    static const QByteArray text = [] {
+        QByteArray show;
+        for (int lines = 30000; show.size() < 1200 * 1024; lines += 2000)
+            show = BigShowConfig(lines);
+        return show;
+    }();
+    return text;
+}
+
+QByteArray TheirBigShow()
+{
+    return QByteArray(BigShow()).replace("\"Fixture 1000 moving head wash\"", "\"Fixture 1000 renamed\"");
+}
+
+// The lay-over of a big file waits on its worker until let go, so that what the window does meanwhile
+// is seen.
+class HeldLayOver {
+public:
+    HeldLayOver()
+    {
+        AwayFromTheWindow::SetGate([this] {
+            ++mEntered;
+            std::unique_lock<std::mutex> lock(mMutex);
+            mWake.wait(lock, [this] { return mReleased; });
+        });
+    }
+    ~HeldLayOver()
+    {
+        Release();
+        AwayFromTheWindow::SetGate(nullptr);
+    }
+    int Entered() const { return mEntered.load(); }
+    void Release()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mMutex);
+            mReleased = true;
+        }
+        mWake.notify_all();
+    }
+
+private:
+    std::atomic<int> mEntered{0};
+    std::mutex mMutex;
+    std::condition_variable mWake;
+    bool mReleased = false;
+};
+
+// Paints of a widget.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget *widget) : mWidget(widget) { widget->installEventFilter(this); }
+    ~PaintCount() override { mWidget->removeEventFilter(this); }
+    int paints = 0;
+
+private:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+    QWidget *mWidget;
+};
+
+const SettingsPage kBigPages[] = {
+    {"NotesOfABigShow", "Notes", "SETTINGS", "show.cfg", TheirBigShow(),
+     TheirBigShow().replace("description = \"A big show\";", "description = \"Mine\";"),
+     [](SettingsOverTheCardTest &t) { WriteNote(t, "Mine"); },
+     -1, {}, BigShow()},
+};
+
+class SettingsBigFileTest : public SettingsOverTheCardTest {};
+
+// A big file another client changed is read and laid over away from the window: while that goes,
+// the window answers (its timers run, it redraws, a device's poll goes out and comes back), and
+// once done the file stored, or shown, is the other client's with the user's change.
+TEST_P(SettingsBigFileTest, TheWindowAnswersWhileABigFileIsLaidOver)
+{
+    const SettingsPage &page = Page();
+    ASSERT_TRUE(ShowPage());
+    HeldLayOver held;
+    ASSERT_NO_FATAL_FAILURE(MakeTheChanges());
+    if (!over_the_card::ReadAgain(TheWay()))
+        ASSERT_NO_FATAL_FAILURE(Apply());
+    ASSERT_TRUE(waitUntil([&] { return held.Entered() == 1; }, 60000)) << "the lay-over went away from the window";
+    // Held there, the window goes on.
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+    tick.start(1);
+    PaintCount painted(Shown());
+    Shown()->update();
+    const qsizetype requests = fake.requests.size();
+    // Another page's read of the file waits for the store's write, and reads what was stored.
+    std::optional<QByteArray> readMeanwhile;
+    if (!over_the_card::ReadAgain(TheWay())) {
+        auto *read = RequestReply::ForObject(window, QStringLiteral("another page's read of show.cfg"));
+        read->objectArrived = [&](const QVariant &data) { readMeanwhile = data.toByteArray(); };
+        window->RequestLoadFile(QStringLiteral("/show.cfg"), read);
+    }
+    EXPECT_TRUE(waitUntil([&] { return ticks >= 20 && painted.paints >= 1; }, 15000));
+    if (OnController())
+        EXPECT_TRUE(waitUntil([&] { return fake.Targets().mid(requests).contains("/get.cgi?req=ss"); }, 15000))
+            << "the device's poll goes on";
+    EXPECT_TRUE(Read(page.file) == page.theirs) << "nothing is stored before the lay-over is done";
+    EXPECT_FALSE(readMeanwhile.has_value()) << "read before the store's write";
+    // The file is written as the program writes it, so its bytes are compared: libconfig's own reader
+    // takes minutes over a file of 1.2 MB under the sanitizer. Each once it has come.
+    QVConfigEditorPanel *shown = ShownConfigPage();
+    ASSERT_TRUE(shown);
+    const LibConfig::Config *before = shown->config.get();
+    held.Release();
+    if (over_the_card::ReadAgain(TheWay())) {
+        ASSERT_TRUE(waitUntil([&] { return shown->config.get() != before && shown->touched(); }, 60000));
+        EXPECT_TRUE(shown->config->StringValue(0) == page.expected) << "the file laid over is shown";
+        ASSERT_NO_FATAL_FAILURE(Apply());
+    } else {
+        EXPECT_EQ(held.Entered(), 1) << "laid over once";
+    }
+    ASSERT_TRUE(waitUntil([&] { return Read(page.file) != page.theirs && !shown->touched() && Quiet(); }, 60000));
+    EXPECT_TRUE(Read(page.file) == page.expected) << "the other client's file with the user's note is stored";
+    if (!over_the_card::ReadAgain(TheWay())) {
+        ASSERT_TRUE(waitUntil([&] { return readMeanwhile.has_value(); }, 15000));
+        EXPECT_TRUE(*readMeanwhile == page.expected) << "the read waited for the write";
+    }
+    EXPECT_TRUE(ScriptedUi::Instance().messages.isEmpty()) << ScriptedUi::Instance().LastMessage().toStdString();
+}
+
+std::vector<Case> BigCases()
+{
+    return {{kBigPages[0], Where::Controller, Way::Apply},
+            {kBigPages[0], Where::Project, Way::Apply},
+            {kBigPages[0], Where::Controller, Way::NewCard}};
+}
+
+INSTANTIATE_TEST_SUITE_P(Big, SettingsBigFileTest, testing::ValuesIn(BigCases()), CaseName);
 
 } // namespace
 } // namespace settings_over_the_card

@@ -14,6 +14,7 @@
 #include "UiTesting.h"
 #include "WaitUntil.h"
 #include "WebDAVServer.h"
+#include "core/AwayFromTheWindow.h"
 #include "device/Brevant.h"
 #include "device/QVHTTPSocket.h"
 
@@ -79,7 +80,8 @@ protected:
     // No request of the device on its way, and none the fake device is still answering.
     bool DeviceQuiet() const
     {
-        if (device->BusyWebDAVSockets() != 0 || device->BusyHTTPSockets() != 0)
+        // A store laying the edits over the file it read, away from the window, sends its write next.
+        if (device->BusyWebDAVSockets() != 0 || device->BusyHTTPSockets() != 0 || AwayFromTheWindow::UnderWay() != 0)
             return false;
         for (auto it = fake.inFlight.cbegin(); it != fake.inFlight.cend(); ++it)
             if (it.value() > 0)
