@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/Logging.h"
+#include "core/StringExtensions.h"
 #include "device/DeviceCodes.h"
 #include "device/QVShowConfig.h"
 #include "device/RequestOutcome.h"
@@ -26,6 +27,12 @@ QObject *NoticeContext(QObject *window, QObject *page)
 }
 
 const QString kShowConfig = QStringLiteral("/show.cfg");
+
+// The file as the user is told of it: its name inside the show, without the leading "/".
+QString FileInTheShow(const QString &path)
+{
+    return path.startsWith(u'/') ? path.mid(1) : path;
+}
 
 std::shared_ptr<LibConfig::Config> TreeFrom(const QByteArray &text)
 {
@@ -97,8 +104,18 @@ void QVConfigEditorPanel::Load(bool again)
         return;
     }
     // Nothing was asked for: the fields keep what they show.
-    DeferredNotice::TellFailure(this, QStringLiteral("The settings file \"%1\" could not be read.").arg(path),
+    DeferredNotice::TellFailure(this, Named() + QStringLiteral(" could not be read."),
                                 RequestOutcome::NotSent(DeviceCodes::DeviceGone));
+}
+
+QString QVConfigEditorPanel::Named() const
+{
+    if (settingsName.isEmpty())
+        return QStringLiteral("The settings file \"%1\"").arg(FileInTheShow(path));
+    const QString show = showFiles() ? StringExtensions::PathLeaf(showFiles()->showPath()) : QString();
+    if (show.isEmpty())
+        return QStringLiteral("The ") + settingsName;
+    return QStringLiteral("The %1 of \"%2\"").arg(settingsName, show);
 }
 
 void QVConfigEditorPanel::FillFields(bool)
@@ -144,7 +161,9 @@ void QVConfigEditorPanel::FileArrived(const QVariant &data)
     }
     const QByteArray text = data.toByteArray();
     mLoadRetry->Follow();
-    if (touched() && config && mAsRead && mAsRead->written && mReadError.isEmpty()) {
+    // Edits are never replaced by a read: they go over what it brought, also where the page read the
+    // file only in part before.
+    if (touched() && config && mAsRead && mAsRead->written) {
         LayEditsOver(text);
         return;
     }
@@ -182,6 +201,7 @@ void QVConfigEditorPanel::LayEditsOver(const QByteArray &text)
                          *mAsRead->written, path);
     config = laid;
     configBackup = TreeFrom(text);
+    mReadError.clear();
     mAsRead = AsRead{true, text, written};
     FillFields(true);
     touched(laid->StringValue(0) != written->StringValue(0));
@@ -197,7 +217,7 @@ void QVConfigEditorPanel::ApplyChanges()
             QStringLiteral("The changes could not be applied."),
             QStringLiteral("The settings file \"%1\" could not be read completely (%2), so storing it would lose "
                            "every setting after that point.")
-                .arg(path, mReadError));
+                .arg(FileInTheShow(path), mReadError));
         return;
     }
     const auto window = hostFace<ShowConfiguration>();
@@ -237,7 +257,8 @@ void QVConfigEditorPanel::ApplyChanges()
     auto laidText = std::make_shared<std::optional<QByteArray>>();
     const QPointer<QObject> windowObject = this->windowObject();
 
-    auto *store = new ObjectStore(showFiles(), QStringLiteral("The settings file \"%1\"").arg(path), this);
+    auto *store = new ObjectStore(showFiles(), Named(), this);
+    store->namesMany = !settingsName.isEmpty();
     if (isShowConfig) {
         store->ReloadWith(deviceCommands(), QStringLiteral("LOAD CONFIG"));
         store->followUpOnFailure = [window, windowObject, windowTrees](const RequestOutcome &) {
@@ -248,9 +269,15 @@ void QVConfigEditorPanel::ApplyChanges()
         };
     }
     store->failed = [this, generation, backup, before](const RequestOutcome &outcome) {
+        --mStoresUnderWay;
         StoreFailed(generation, backup, before, outcome);
+        emit StayEnded();
     };
-    store->stored = [this, generation, laidText] { Stored(generation, laidText); };
+    store->stored = [this, generation, laidText] {
+        --mStoresUnderWay;
+        Stored(generation, laidText);
+        emit StayEnded();
+    };
     store->ReadBackWith(deviceStatus());
     store->readBack = [this, generation, text, laidText, window](const ObjectStore::ReadBack &held) {
         const QByteArray sent = laidText->value_or(text);
@@ -258,6 +285,7 @@ void QVConfigEditorPanel::ApplyChanges()
         // The window's configuration follows what the device took.
         if (held.landed && path == kShowConfig && window && generation == mStoreGeneration)
             window->UpdateShowConfig(sent);
+        emit StayEnded();
     };
     // Laid over the file as the card holds it when the store goes, which may not be what the page
     // read: nothing of the panel's is used there, as the store outlives it.
@@ -276,7 +304,7 @@ void QVConfigEditorPanel::ApplyChanges()
             qCWarning(lcUi).noquote() << "the settings file" << file
                                       << "as the card holds it now was not read completely:" << fresh->readError();
             laid.then = ShowWrite::Laid::Then::Refuse;
-            laid.refusal = RequestOutcome::NotSent(DeviceCodes::FileNotWhole);
+            laid.refusal = RequestOutcome::NotSent(DeviceCodes::FileNotWhole, fresh->readError().toUtf8());
             return laid;
         }
         qCInfo(lcUi).noquote() << "the settings file" << file
@@ -295,6 +323,7 @@ void QVConfigEditorPanel::ApplyChanges()
         }
         return laid;
     });
+    ++mStoresUnderWay;
     store->StoreFile(path, text);
     configBackup = TreeFrom(text);
     // Until the store says otherwise, the card holds what the page stores, and the page writes it.
@@ -328,6 +357,21 @@ void QVConfigEditorPanel::Stored(qint64 generation, const std::shared_ptr<const 
     FieldsShown();
 }
 
+QStringList QVConfigEditorPanel::UnstoredNames() const
+{
+    if (!HasPendingEdits())
+        return {};
+    // The sheet names the show already.
+    if (settingsName.isEmpty())
+        return {QStringLiteral("the settings file \"%1\"").arg(FileInTheShow(path))};
+    return {QStringLiteral("the ") + settingsName};
+}
+
+bool QVConfigEditorPanel::StaysWhenLeft() const
+{
+    return !mClosed && (mStoresUnderWay > 0 || HasPendingEdits());
+}
+
 void QVConfigEditorPanel::closeEvent(QCloseEvent *event)
 {
     mClosed = true;
@@ -357,7 +401,7 @@ void QVConfigEditorPanel::FileNotRead(const RequestOutcome &outcome, const QStri
             mAsRead = AsRead{false, {}, std::make_shared<LibConfig::Config>()};
         return;
     }
-    const QString failure = QStringLiteral("The settings file \"%1\" could not be read.").arg(path);
+    const QString failure = Named() + QStringLiteral(" could not be read.");
     // Read again on the device's return, after the user was told: failing again, it is only logged.
     if (mLoadAgain)
         qCWarning(lcUi).noquote() << failure << "Read again:" << DescribeOutcome(outcome);
@@ -391,6 +435,8 @@ void QVConfigEditorPanel::StoreFailed(qint64 generation, const std::shared_ptr<L
         return;
     configBackup = backup ? TreeFrom(backup->StringValue(0)) : nullptr;
     mAsRead = before;
+    if (!mClosed)
+        ReferTo(*TreeFrom(before.found ? before.bytes : QByteArray()));
     // A file came where the page read none while the store went: it is read, and the edits go over it.
     if (ObjectStore::FoundFileThere(outcome) && !mClosed)
         Load(false);

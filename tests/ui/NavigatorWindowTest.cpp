@@ -1948,10 +1948,14 @@ TEST_F(ReplaceOpenProjectTest, AWindowKeptOpenAfterItsEditsWereRefusedKeepsItsFo
     QPointer<EditorWindow> window;
     ASSERT_NO_FATAL_FAILURE(window = DownloadOverTheOpenProject(fake, destination.path(), MessageAnswer::Action));
     ASSERT_TRUE(window);
-    ASSERT_TRUE(waitUntil([&] { return window->closingSheet() && window->closingSheet()->asking(); }, 15000));
+    // A window that closes after all (its notes stored) fails here, and the tests after it still run.
+    ASSERT_TRUE(waitUntil([&] { return !window || (window->closingSheet() && window->closingSheet()->asking()); },
+                          15000));
+    ASSERT_TRUE(window) << "the window closed without asking: " << ui.LastMessage().toStdString();
     QTest::mouseClick(window->closingSheet()->KeepButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return ui.LastMessage() == "The show was not downloaded."; }, 15000))
         << ui.LastMessage().toStdString();
+    ASSERT_TRUE(window);
     EXPECT_EQ(ui.messages.last().explanation,
               "The window \"" + window->windowTitle() + "\" stayed open on the folder it would have replaced.");
     ASSERT_TRUE(PostedCallsDone());

@@ -1120,7 +1120,8 @@ protected:
                   1);
     }
 
-    EditorWindow *window = nullptr;
+    // Gone once the window has closed, as a store that went through after all lets it.
+    QPointer<EditorWindow> window;
 };
 
 class StoreFaultsTest : public testing::TestWithParam<std::tuple<int, Fault>>, protected StoreFaults {
@@ -2626,8 +2627,10 @@ TEST_P(ClosingWithAnEditTest, ARefusedStoreIsToldOnceAndDontCloseKeepsTheWindowW
     ScriptStores(FaultReply(Fault::ServerError));
 
     PressCtrlW();
-    ASSERT_TRUE(waitUntil([&] { return window->closingSheet() && window->closingSheet()->asking(); }, 15000))
+    ASSERT_TRUE(waitUntil([&] { return !window || (window->closingSheet() && window->closingSheet()->asking()); },
+                          15000))
         << Sent().toStdString();
+    ASSERT_TRUE(window) << "the window closed without asking: " << Sent().toStdString();
     ExpectToldOnce(messagesBefore, page().failure, Explanation(Fault::ServerError));
     ClosingSheet *sheet = window->closingSheet();
     EXPECT_TRUE(sheet->isVisible());
@@ -2638,7 +2641,7 @@ TEST_P(ClosingWithAnEditTest, ARefusedStoreIsToldOnceAndDontCloseKeepsTheWindowW
     EXPECT_EQ(sheet->KeepButton()->text(), "Don't Close");
 
     QTest::mouseClick(sheet->KeepButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return !window->isClosing() && !window->closingSheet(); }));
+    ASSERT_TRUE(waitUntil([&] { return window && !window->isClosing() && !window->closingSheet(); }));
     ASSERT_TRUE(Marked());
     EXPECT_FALSE(Closed());
     EXPECT_TRUE(page().pending(shown));

@@ -208,6 +208,14 @@ bool CuesEditorPanel::HasPendingEditsBesidesDeclined() const
            (mObjectList ? mObjectList->HoldsEditsBesidesDeclined(touched()) : touched());
 }
 
+QStringList CuesEditorPanel::UnstoredNames() const
+{
+    QStringList names = mStorer->UnstoredTitles(mObjectList, touched() && !mTouchedOverride);
+    if (mZonePanel && mZonePanel->touched())
+        names << QStringLiteral("the zone's settings");
+    return names;
+}
+
 void CuesEditorPanel::RevertButton_Action()
 {
     if (mTouchedOverride) {
