@@ -58,8 +58,9 @@ QStringList NumberedRecordStorer::UnstoredTitles(const QVResourceListBox *list, 
 {
     QStringList names;
     if (list)
+        // By the number the store went to, as its failure was told.
         for (const std::shared_ptr<Resource> &res : list->UnstoredRecords(shownTouched))
-            if (const QString name = Title(res->resID); !names.contains(name))
+            if (const QString name = Title(res->newResID != -1 ? res->newResID : res->resID); !names.contains(name))
                 names << name;
     return names;
 }

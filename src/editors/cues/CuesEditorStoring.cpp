@@ -212,7 +212,7 @@ QStringList CuesEditorPanel::UnstoredNames() const
 {
     QStringList names = mStorer->UnstoredTitles(mObjectList, touched() && !mTouchedOverride);
     if (mZonePanel && mZonePanel->touched())
-        names << QStringLiteral("the zone's settings");
+        names << QStringLiteral("the settings of the zone \"%1\"").arg(mZonePanel->zoneName());
     return names;
 }
 
