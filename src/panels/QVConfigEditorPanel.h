@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "panels/ConfigRefusal.h"
 #include "panels/ObjectStore.h"
@@ -41,6 +42,8 @@ public:
     QString settingsName;
     // The page's settings as its messages name them, at the head of a sentence.
     QString Named() const;
+    // The show's name, as the messages give it.
+    QString ShowName() const;
 
     void ApplyChanges() override;
     virtual void LoadConfig();
