@@ -315,6 +315,15 @@ void QVConfigEditorPanel::ApplyChanges()
     // Laid over the file as the card holds it when the store goes, which may not be what the page
     // read: nothing of the panel's is used there, as the store outlives it.
     StoreOverCard::Kind kind = SettingsFile(before.found, before.bytes);
+    // The device takes its whole settings from the show's file as it loads it: one gone since the read
+    // is stored whole again, not just what the user changed.
+    kind.goneLaid = !isShowConfig;
+    auto gone = std::make_shared<bool>(false);
+    // Told once it is stored, as the store's failures are, also after the page has gone.
+    store->followUp = [gone, self = QPointer<ObjectStore>(store), told = GoneWords(isShowConfig)] {
+        if (*gone && self)
+            DeferredNotice::Tell(self->parent(), told.first, told.second);
+    };
     const std::shared_ptr<const LibConfig::Config> mine = config->Clone();
     auto laidTree = std::make_shared<std::shared_ptr<LibConfig::Config>>();
     kind.lay = [base = CopyOf(before.written), mine, file = path, laidTree, found = before.found,
@@ -324,7 +333,7 @@ void QVConfigEditorPanel::ApplyChanges()
         *laidTree = fresh;
         return fresh->StringValue(0);
     };
-    store->Over([kind, mine, file = path, text, laidText, laidTree, companion = StoreCompanion(),
+    store->Over([kind, mine, file = path, text, laidText, laidTree, gone, companion = StoreCompanion(),
                  isShowConfig, window, windowObject, windowTrees](bool there, const QByteArray &held) {
         const StoreOverCard::Decision decided = StoreOverCard::Decide(kind, text, there, held, file);
         switch (decided.found) {
@@ -338,8 +347,16 @@ void QVConfigEditorPanel::ApplyChanges()
             if (companion)
                 companion(*mine, false);
             return decided.laid;
-        case StoreOverCard::Found::Changed:
-        case StoreOverCard::Found::Gone: break;
+        case StoreOverCard::Found::Gone:
+            *gone = true;
+            // Stored whole again, as the page shows it.
+            if (!kind.goneLaid) {
+                if (companion)
+                    companion(*mine, false);
+                return decided.laid;
+            }
+            break;
+        case StoreOverCard::Found::Changed: break;
         }
         *laidText = decided.laid.data;
         if (companion)
@@ -383,6 +400,21 @@ void QVConfigEditorPanel::Stored(qint64 generation, const std::shared_ptr<const 
     FillFields(false);
     touched(false);
     FieldsShown();
+}
+
+std::pair<QString, QString> QVConfigEditorPanel::GoneWords(bool storedWhole) const
+{
+    const bool offline = deviceStatus() && deviceStatus()->IsOffline();
+    const QString message = QStringLiteral("The settings file \"%1\" of \"%2\" was no longer %3.")
+                                .arg(FileInTheShow(path), ShowName(),
+                                     offline ? QStringLiteral("in the show's folder") : QStringLiteral("on the card"));
+    if (storedWhole)
+        return {message, QStringLiteral("It was stored again as the page showed it: every setting it had read, with "
+                                        "your changes.")};
+    const QString settings = settingsName.isEmpty() ? QStringLiteral("settings") : settingsName;
+    return {message, QStringLiteral("Only the %1 you changed were stored, in a new file: the others went with the old "
+                                    "one.")
+                         .arg(settings)};
 }
 
 QStringList QVConfigEditorPanel::UnstoredNames() const

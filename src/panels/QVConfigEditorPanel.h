@@ -117,6 +117,9 @@ private:
     // What the device holds, read once it answered again after a store that it left unanswered: the
     // edits count as applied when it holds what was sent.
     void TakeReadBack(qint64 generation, const QByteArray &sent, const ObjectStore::ReadBack &held);
+    // What the user is told of a store that found the file gone from the card since the page read it:
+    // storedWhole, the page's whole file was stored again; else only what the user changed.
+    std::pair<QString, QString> GoneWords(bool storedWhole) const;
     // What CopyFromFields makes of config now, config itself left as it is.
     std::shared_ptr<LibConfig::Config> WrittenNow();
     // The file as the card holds it now, read while the page holds edits: they go over it.

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QFile>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -336,6 +337,112 @@ std::string CaseName(const testing::TestParamInfo<Case> &info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, SettingsOverTheCardTest, testing::ValuesIn(Cases()), CaseName);
+
+// ---------------------------------------------------------------- a file another client deleted
+
+// A page's file deleted by another client after the page read it, and what the store leaves on the
+// card, written by hand: the show's settings as the page shows them, the variables only with the
+// user's own.
+struct DeletedFile {
+    const char *page;
+    QByteArray stored;
+};
+
+void PrintTo(const DeletedFile &deleted, std::ostream *out)
+{
+    *out << deleted.page;
+}
+
+const DeletedFile kDeletedFiles[] = {
+    {"LCDDisplay", QByteArray(kShowConfig).replace("backlight = 255", "backlight = 102")},
+    {"Location", QByteArray(kShowConfig).replace("latitude = 40.5; longitude = -73.25; offset = 2;",
+                                                 "latitude = 12.5; longitude = -73.25;")},
+    {"Notes", QByteArray(kShowConfig).replace("\"Seeded\"", "\"Mine\"")},
+    {"Hardware", QByteArray(kShowConfig).replace("preferredModel = 160", "preferredModel = 176")},
+    {"GeneralAudio", QByteArray(kShowConfig).replace("volume = 80", "volume = 65")},
+    {"DMXPorts", QByteArray(kShowConfig).replace("{ direction = 1; universe = 2; }", "{ direction = 2; universe = 2; }")},
+    {"Variables", "variables = ( { name = \"MyVar\"; value = \"m\"; } );\n"},
+};
+
+using DeletedCase = std::tuple<DeletedFile, Where, Way>;
+
+class DeletedFileTest : public testing::TestWithParam<DeletedCase>, public SettingsOverTheCard {
+public:
+    const SettingsPage &Page() const override
+    {
+        for (const SettingsPage &page : kPages)
+            if (qstrcmp(page.name, std::get<0>(GetParam()).page) == 0)
+                return page;
+        return kPages[0];
+    }
+    bool OnController() const override { return std::get<1>(GetParam()) == Where::Controller; }
+
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(Open()); }
+    void TearDown() override { Close(); }
+};
+
+// The store finds the file gone: the show's settings go whole, as the page shows them, the variables
+// with the user's alone; each as a new file, and the user is told once what was stored.
+TEST_P(DeletedFileTest, TheStoreMakesTheFileAgainAndSaysWhatItHolds)
+{
+    const SettingsPage &page = Page();
+    const ScriptedUi &ui = ScriptedUi::Instance();
+    ASSERT_TRUE(ShowPage());
+    ASSERT_NO_FATAL_FAILURE(page.edit(*this));
+    ASSERT_TRUE(QFile::remove(OtherClientPath(OnController(), project, page.file)));
+    const qsizetype mark = fake.requests.size();
+    if (std::get<2>(GetParam()) == Way::Leave)
+        ASSERT_TRUE(window->SelectItemByName("Macros", "RESOURCES"));
+    else
+        ASSERT_NO_FATAL_FAILURE(Apply());
+    ASSERT_TRUE(waitUntil([&] { return Read(page.file) != "<missing>" && !ui.messages.isEmpty() && Quiet(); }, 15000))
+        << ui.LastMessage().toStdString();
+    EXPECT_EQ(Values(Read(page.file)), Values(std::get<0>(GetParam()).stored)) << Read(page.file).toStdString();
+
+    const bool show = page.file == "show.cfg";
+    ASSERT_EQ(ui.messages.size(), 1) << ui.LastMessage().toStdString();
+    EXPECT_EQ(ui.messages.first().message,
+              "The settings file \"" + page.file + "\" of \"" +
+                  (OnController() ? QStringLiteral("Demo") : QDir(project.dir.path()).dirName()) + "\" was no longer " +
+                  (OnController() ? "on the card." : "in the show's folder."));
+    EXPECT_EQ(ui.messages.first().explanation,
+              show ? "It was stored again as the page showed it: every setting it had read, with your changes."
+                   : "Only the variables you changed were stored, in a new file: the others went with the old one.");
+    if (OnController()) {
+        // Made as a new file, which keeps one another client makes meanwhile; the device takes it up.
+        const auto put = std::find_if(fake.requests.cbegin() + mark, fake.requests.cend(), [&](const FakeDevice::Request &r) {
+            return r.method == "PUT" && r.target.endsWith("/" + page.file.toUtf8());
+        });
+        ASSERT_NE(put, fake.requests.cend());
+        EXPECT_EQ(put->headers.value("if-none-match"), "*");
+        EXPECT_EQ(fake.Targets().mid(int(mark)).contains("/exe.cgi?usr=-1&cmd=LOAD+CONFIG"), show);
+    }
+    if (std::get<2>(GetParam()) == Way::Apply) {
+        // What is stored is shown, and nothing is left to apply.
+        QVConfigEditorPanel *shown = ShownConfigPage();
+        ASSERT_TRUE(shown && shown->config);
+        EXPECT_EQ(Values(shown->config->StringValue(0)), Values(Read(page.file)));
+        EXPECT_FALSE(shown->touched());
+    }
+}
+
+std::vector<DeletedCase> DeletedCases()
+{
+    std::vector<DeletedCase> cases;
+    for (const DeletedFile &deleted : kDeletedFiles)
+        for (Where where : {Where::Controller, Where::Project})
+            for (Way way : {Way::Apply, Way::Leave})
+                cases.emplace_back(deleted, where, way);
+    return cases;
+}
+
+std::string DeletedCaseName(const testing::TestParamInfo<DeletedCase> &info)
+{
+    return std::get<0>(info.param).page + over_the_card::Name(std::get<1>(info.param), std::get<2>(info.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, DeletedFileTest, testing::ValuesIn(DeletedCases()), DeletedCaseName);
 
 // ---------------------------------------------------------------- a store on leaving that fails
 
