@@ -185,13 +185,20 @@ protected:
     int mTimeStep = 0;
 };
 
+// The cases of a page on a transport, and how its file comes to differ.
+template <class How>
+class PageCases : public testing::TestWithParam<std::tuple<SettingsPage, Where, How>>, public SettingsOverTheCard {
+public:
+    const SettingsPage &Page() const override { return std::get<0>(this->GetParam()); }
+    bool OnController() const override { return std::get<1>(this->GetParam()) == Where::Controller; }
+    How TheHow() const { return std::get<2>(this->GetParam()); }
+};
+
 using Case = std::tuple<SettingsPage, Where, Way>;
 
-class SettingsOverTheCardTest : public testing::TestWithParam<Case>, public SettingsOverTheCard {
+class SettingsOverTheCardTest : public PageCases<Way> {
 public:
-    const SettingsPage &Page() const override { return std::get<0>(GetParam()); }
-    bool OnController() const override { return std::get<1>(GetParam()) == Where::Controller; }
-    Way TheWay() const { return std::get<2>(GetParam()); }
+    Way TheWay() const { return TheHow(); }
 
 protected:
     void SetUp() override { ASSERT_NO_FATAL_FAILURE(Open()); }
@@ -464,11 +471,9 @@ QString SettingsNamed(const QString &item)
 
 using KeptCase = std::tuple<SettingsPage, Where, LeaveFault>;
 
-class KeptEditTest : public testing::TestWithParam<KeptCase>, public SettingsOverTheCard {
+class KeptEditTest : public PageCases<LeaveFault> {
 public:
-    const SettingsPage &Page() const override { return std::get<0>(GetParam()); }
-    bool OnController() const override { return std::get<1>(GetParam()) == Where::Controller; }
-    LeaveFault Fault() const { return std::get<2>(GetParam()); }
+    LeaveFault Fault() const { return TheHow(); }
 
 protected:
     void TearDown() override
