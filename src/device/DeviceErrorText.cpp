@@ -119,7 +119,8 @@ QString DeviceReadErrorText(qint64 errorCode)
 QString FileNotWholeText(const QString &readError, bool inAFolder)
 {
     // "Line 3: …" goes inside the sentence.
-    const QString where = readError.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(readError.left(1).toLower() + readError.mid(1));
+    const QString where =
+        readError.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(readError.left(1).toLower() + readError.mid(1));
     return QStringLiteral("The file as %1 holds it now could be read only up to an error%2, so storing over it would "
                           "lose every setting after that point: nothing was stored.")
         .arg(inAFolder ? QStringLiteral("the show's folder") : QStringLiteral("the card"), where);

@@ -10,7 +10,8 @@ bool IsUnchanged(const QVEditorPanel *current, const QVEditorPanel *panel, const
     return panel == current && (!current || data == current->data);
 }
 
-void SuspendOrClose(QVEditorPanel *leaving, const QVEditorPanel *coming, const std::function<bool(QVEditorPanel *)> &keep)
+void SuspendOrClose(QVEditorPanel *leaving, const QVEditorPanel *coming,
+                    const std::function<bool(QVEditorPanel *)> &keep)
 {
     if (!leaving)
         return;
