@@ -14,7 +14,8 @@
 #include "device/Brevant.h"
 
 namespace {
-const QString kRemoteDevices = QStringLiteral("RemoteDevices");
+using PreferencesModule::IsRemoteDeviceEntry;
+using PreferencesModule::kRemoteDevices;
 
 void TellEditorWindow(Brevant *device, bool online)
 {
@@ -189,12 +190,12 @@ void QVDeviceListBox::UpdateRemoteDevicePreferences(const Brevant *device)
     entry.insert(QStringLiteral("Address"), device->Identity().ipAddress);
     entry.insert(QStringLiteral("Serial"), device->Identity().serialNumber);
     entry.insert(QStringLiteral("Model"), qint64(device->Identity().model));
-    // The stored objects are copies: the changed array is written back as a whole.
+    // The stored objects are copies: the changed array is set back, and a save takes from it only the
+    // entries that changed.
     QList<QJsonObject> items = prefs->JSONArrayValue(kRemoteDevices);
     bool matched = false;
     for (QJsonObject &item : items) {
-        if (item.contains(QStringLiteral("Address"))
-            && platform::SameText(item.value(QStringLiteral("Address")).toString(), device->Identity().ipAddress)) {
+        if (IsRemoteDeviceEntry(item, device->Identity().ipAddress)) {
             for (auto it = entry.begin(); it != entry.end(); ++it)
                 item.insert(it.key(), it.value());
             matched = true;
@@ -228,8 +229,7 @@ void QVDeviceListBox::HandleRemoveRow(int row)
         if (auto &prefs = PreferencesModule::Preferences) {
             QList<QJsonObject> items = prefs->JSONArrayValue(kRemoteDevices);
             for (qsizetype i = items.size() - 1; i >= 0; --i) {
-                if (items[i].contains(QStringLiteral("Address"))
-                    && platform::SameText(items[i].value(QStringLiteral("Address")).toString(), address))
+                if (IsRemoteDeviceEntry(items[i], address))
                     items.removeAt(i);
             }
             prefs->JSONArrayValue(kRemoteDevices, items);

@@ -219,10 +219,15 @@ protected:
     // window did not open.
     QVDeviceListBox *AddRemoteByTyping(const QString &address)
     {
+        Navigator()->DeviceList()->DeleteAllRows();
+        return AddAnotherRemoteByTyping(address);
+    }
+    // The same beside the rows the list has.
+    QVDeviceListBox *AddAnotherRemoteByTyping(const QString &address)
+    {
         NavigatorWindow *navigator = Navigator();
         navigator->Timer()->stop();
         QVDeviceListBox *list = navigator->DeviceList();
-        list->DeleteAllRows();
         NavigatorToolbar *bar = navigator->WindowToolbar();
         QTest::mouseClick(bar->widgetForAction(bar->AddRemoteItem->action()), Qt::LeftButton);
         if (!AddRemoteWindow::Exists())
@@ -1481,6 +1486,66 @@ TEST_F(NavigatorTest, ADeviceAddedByAddressReachesThePreferencesFileBeforeThePro
     ASSERT_TRUE(waitUntil([&] {
         return remembered().size() == 1 && remembered()[0].toObject()["Name"].toString() == "Upstairs";
     }));
+}
+
+// Another copy of the program that shares the preferences file adds a device to it while this one
+// runs: it stays there whatever this copy's list does with its own devices.
+TEST_F(NavigatorTest, ADeviceAnotherCopyRemembersStaysWhileThisOneAddsRenamesAndRemovesItsOwn)
+{
+    FakeDevice upstairs, downstairs;
+    ASSERT_TRUE(upstairs.Start());
+    ASSERT_TRUE(downstairs.Start());
+    upstairs.Script("/get.cgi?req=ping", Datagram(Reply("QV2-8", 200, "", "Upstairs")));
+    downstairs.Script("/get.cgi?req=ping", Datagram(Reply("QV2-9", 200, "", "Downstairs")));
+    QVDeviceListBox *list = AddRemoteByTyping(upstairs.Address());
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(waitUntil([&] { return list->Cell(0, 1) == "Upstairs"; }));
+    const auto entry = [](const QString &name, const QString &address, const QString &serial) {
+        return QJsonObject{{"Name", name}, {"Address", address}, {"Serial", serial}, {"Model", 200}};
+    };
+    const QJsonObject theirs = entry("Booth", "127.0.0.1:1", "QV2-77");
+    const auto rowOf = [&](const QString &address) {
+        for (int row = 0; row < list->ListCount(); ++row)
+            if (const QVDeviceListRowDataPtr data = list->rowData(row); data->brevant && data->brevant->Identity().ipAddress == address)
+                return row;
+        return -1;
+    };
+    const auto onDisk = [] { return UiTesting::PreferencesOnDisk().value("RemoteDevices"); };
+    ASSERT_TRUE(waitUntil([&] { return onDisk() == QJsonArray{entry("Upstairs", upstairs.Address(), "QV2-8")}; }))
+        << testing::PrintToString(onDisk());
+    {
+        QJsonObject other = UiTesting::PreferencesOnDisk();
+        other.insert("RemoteDevices", QJsonArray{entry("Upstairs", upstairs.Address(), "QV2-8"), theirs});
+        QFile file(UiTesting::PreferencesFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(other).toJson());
+    }
+
+    // This copy adds a device.
+    ASSERT_TRUE(AddAnotherRemoteByTyping(downstairs.Address()));
+    ASSERT_TRUE(waitUntil([&] { return rowOf(downstairs.Address()) >= 0 && list->Cell(rowOf(downstairs.Address()), 1) == "Downstairs"; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return onDisk() == QJsonArray{entry("Upstairs", upstairs.Address(), "QV2-8"), theirs,
+                                      entry("Downstairs", downstairs.Address(), "QV2-9")};
+    })) << testing::PrintToString(onDisk());
+
+    // The first one is renamed on the device, and answers with its new name.
+    upstairs.Script("/get.cgi?req=ping", Datagram(Reply("QV2-8", 200, "", "Main Stage")));
+    list->HandleTimerTick();
+    ASSERT_TRUE(waitUntil([&] { return list->Cell(rowOf(upstairs.Address()), 1) == "Main Stage"; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return onDisk() == QJsonArray{entry("Main Stage", upstairs.Address(), "QV2-8"), theirs,
+                                      entry("Downstairs", downstairs.Address(), "QV2-9")};
+    })) << testing::PrintToString(onDisk());
+
+    // The second one is removed from the list.
+    list->HandleRemoveRow(rowOf(downstairs.Address()));
+    ASSERT_TRUE(waitUntil([&] {
+        return onDisk() == QJsonArray{entry("Main Stage", upstairs.Address(), "QV2-8"), theirs};
+    })) << testing::PrintToString(onDisk());
+    EXPECT_EQ(PreferencesModule::Preferences->JSONArrayValue("RemoteDevices"),
+              QList<QJsonObject>({entry("Main Stage", upstairs.Address(), "QV2-8"), theirs}))
+        << "the store holds what was written";
 }
 
 // ---- identify ----
