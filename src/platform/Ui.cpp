@@ -195,8 +195,28 @@ QString ExistingFolder(const QString &start)
     return folder.isDir() ? folder.absoluteFilePath() : QString();
 }
 
+// A folder chooser; with takesNew it also takes a folder the user names in it that is not there yet,
+// in a folder that is, as a save dialog takes a file's name: its caller makes it.
+class FolderDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    bool takesNew = false;
+
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        const QFileInfo named(files.value(0));
+        if (takesNew && !files.isEmpty() && !named.exists() && !named.isSymLink() && named.dir().exists()) {
+            QDialog::accept();
+            return;
+        }
+        QFileDialog::accept();
+    }
+};
+
 // The first file chosen in dialog, once it is accepted; empty otherwise.
-QString Chosen(const BlockingCalls::Made<QFileDialog> &dialog)
+template <class Dialog> QString Chosen(const BlockingCalls::Made<Dialog> &dialog)
 {
     if (BlockingCalls::Exec(dialog.get()) != QDialog::Accepted || !dialog || dialog->selectedFiles().isEmpty())
         return {};
@@ -250,9 +270,13 @@ QString QtUi::ChooseSaveFileOfType(QWidget *over, const QString &title, const QS
     return Chosen(dialog);
 }
 
-QString QtUi::ChooseFolder(QWidget *over, const QString &title, const QString &startFolder)
+QString QtUi::ChooseFolder(QWidget *over, const QString &title, const QString &startFolder, FolderChoice choice)
 {
-    const BlockingCalls::Made<QFileDialog> dialog(over, title);
+    const BlockingCalls::Made<FolderDialog> dialog(over, title);
+    dialog->takesNew = choice == FolderChoice::OrNew;
+    // A system dialog would answer only a folder that is there.
+    if (dialog->takesNew)
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
     if (const QString folder = ExistingFolder(startFolder); !folder.isEmpty())
         dialog->setDirectory(folder);
     dialog->setFileMode(QFileDialog::Directory);

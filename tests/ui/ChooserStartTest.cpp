@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -116,6 +117,70 @@ TEST_P(ChooserStartTest, AChooserOpensInItsFolderOrTheNearestAboveThatExistsWith
 
 INSTANTIATE_TEST_SUITE_P(Choosers, ChooserStartTest, testing::ValuesIn(kChooserCases),
                          [](const testing::TestParamInfo<ChooserCase> &info) { return info.param.name; });
+
+// A folder typed into the real folder chooser: one that is there is taken by either chooser; one that
+// is not there yet, in a folder that is, only by the chooser that takes a new folder (its caller makes
+// it); one in a folder that is not there either, by neither, with the dialog's own words.
+struct TypedFolderCase {
+    const char *name;
+    platform::FolderChoice choice;
+    const char *typed;
+    // The folder answered, below the test's folder; null when the name was refused.
+    const char *answer;
+};
+
+void PrintTo(const TypedFolderCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+const TypedFolderCase kTypedFolderCases[] = {
+    {"ThereToAChooserOfExistingFolders", platform::FolderChoice::Existing, "Documents", "Documents"},
+    {"ThereToAChooserOfNewFolders", platform::FolderChoice::OrNew, "Documents", "Documents"},
+    {"NewToAChooserOfExistingFolders", platform::FolderChoice::Existing, "DemoCopy", nullptr},
+    {"NewToAChooserOfNewFolders", platform::FolderChoice::OrNew, "DemoCopy", "DemoCopy"},
+    {"NewInAFolderNotThere", platform::FolderChoice::OrNew, "Missing/DemoCopy", nullptr},
+};
+
+class TypedFolderTest : public testing::TestWithParam<TypedFolderCase> {};
+
+TEST_P(TypedFolderTest, AFolderChooserTakesANewFolderOnlyWhereItIsAskedTo)
+{
+    const TypedFolderCase &c = GetParam();
+    QTemporaryDir root;
+    ASSERT_TRUE(QDir(root.path()).mkpath("Documents"));
+    QFile old(root.filePath("Documents/old.wav"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.close();
+    const RealDialogs::RealUi real;
+    RealDialogs::MessageWatch told([](QMessageBox *box) { box->accept(); });
+    bool typed = false;
+    QTimer chooser;
+    chooser.setInterval(10);
+    QObject::connect(&chooser, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(RealDialogs::Up());
+        if (!dialog)
+            return;
+        if (typed)
+            dialog->reject(); // still up: the name was refused
+        else
+            typed = RealDialogs::TypeIntoFileChooser(QString::fromLatin1(c.typed));
+    });
+    chooser.start();
+    const QString answer = platform::Ui::Current().ChooseFolder(nullptr, "Download Show", root.path(), c.choice);
+    EXPECT_TRUE(typed);
+    if (c.answer) {
+        EXPECT_EQ(QDir::cleanPath(answer), root.filePath(QString::fromLatin1(c.answer)));
+        EXPECT_EQ(told.texts, QStringList());
+    } else {
+        EXPECT_EQ(answer, QString());
+        EXPECT_EQ(told.texts.size(), 1) << "the dialog said why";
+    }
+    EXPECT_FALSE(QFileInfo::exists(root.filePath("DemoCopy"))) << "the chooser makes nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Choosers, TypedFolderTest, testing::ValuesIn(kTypedFolderCases),
+                         [](const testing::TestParamInfo<TypedFolderCase> &info) { return info.param.name; });
 
 // "+" of Sounds and Web Pages: "Select a File to Add" opens in the user's Documents folder with an
 // empty name field and "Add" on its button; in the home folder where the desktop made no Documents.

@@ -33,6 +33,7 @@
 #include "NotesTyping.h"
 #include "PostedCalls.h"
 #include "ReadingAsPermitted.h"
+#include "RealDialogs.h"
 #include "ScriptedUi.h"
 #include "TestOutput.h"
 #include "UiTesting.h"
@@ -1756,13 +1757,15 @@ TEST_F(TransferTest, TheShowFolderDialogsStartWhereNewShowStarts)
         QWidget *focus;
         std::function<int()> row;
         const char *kind, *title;
+        // A folder chooser that takes a folder named in it that is not there yet.
+        bool newFolderTaken;
     } dialogs[] = {
-        {"File", "New Show…", navigator->ProjectList(), [] { return -1; }, "save", "Create New Show"},
+        {"File", "New Show…", navigator->ProjectList(), [] { return -1; }, "save", "Create New Show", false},
         {"Device", "Download Show…", devices, [&] { return devices->FindShowForDevice(device.get(), "Demo"); },
-         "folder", "Download Show"},
+         "folder", "Download Show", true},
         {"Device", "Upload Show…", devices, [&] { return devices->RowForDevice(device.get()); }, "folder",
-         "Upload Show"},
-        {"File", "Open…", devices, [] { return -1; }, "folder", "Open Show"},
+         "Upload Show", false},
+        {"File", "Open…", devices, [] { return -1; }, "folder", "Open Show", false},
     };
     for (const auto &dialog : dialogs) {
         SCOPED_TRACE(dialog.item);
@@ -1776,6 +1779,7 @@ TEST_F(TransferTest, TheShowFolderDialogsStartWhereNewShowStarts)
         EXPECT_EQ(ui.calls.last().kind, dialog.kind);
         EXPECT_EQ(ui.calls.last().text, dialog.title);
         EXPECT_EQ(ui.calls.last().start, desktop.path());
+        EXPECT_EQ(ui.calls.last().newFolderTaken, dialog.newFolderTaken);
     }
 }
 
@@ -1837,6 +1841,49 @@ QMap<QString, QByteArray> DownloadedTree(const QString &folder)
             tree.insert(root.relativeFilePath(path), file.readAll());
     }
     return tree;
+}
+
+// Device > Download Show… into a folder the user names in the real chooser and that is not there
+// yet: the chooser takes it, as a save dialog takes a new file's name, and the download makes it.
+TEST_F(TransferTest, DownloadShowIntoAFolderNamedInTheChooserMakesIt)
+{
+    NavigatorWindow *navigator = Navigator();
+    FakeDevice fake;
+    server.WriteFile("shows/Second/show.cfg", "name = \"Second\";\n");
+    ASSERT_NO_FATAL_FAILURE(ListTheDevicesShows(fake, navigator));
+    QVDeviceListBox *list = navigator->DeviceList();
+    Focus(list);
+    UserChoices::ClickListRow(list, list->FindShowForDevice(device.get(), "Demo"));
+    // Whatever the chooser says is read and answered, so that a refusal fails the test, not hangs it.
+    RealDialogs::MessageWatch told([](QMessageBox *box) { box->accept(); });
+    bool typed = false;
+    QTimer chooser;
+    chooser.setInterval(10);
+    QObject::connect(&chooser, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(RealDialogs::Up());
+        if (!dialog)
+            return;
+        if (typed) {
+            dialog->reject(); // it stayed up: the name was refused
+            return;
+        }
+        typed = RealDialogs::TypeIntoFileChooser("DemoCopy");
+    });
+    chooser.start();
+    {
+        const RealDialogs::RealUi real;
+        Choose(navigator, "Device", "Download Show…");
+    }
+    chooser.stop();
+    EXPECT_TRUE(typed);
+    EXPECT_EQ(told.texts, QStringList()) << "the chooser refused the name";
+    QPointer<DownloadShowWindow> window = WindowUp<DownloadShowWindow>(navigator);
+    ASSERT_TRUE(window);
+    window->closeDelayMs = 0;
+    ASSERT_TRUE(waitUntil([&] { return window.isNull(); }, 15000));
+    EXPECT_EQ(DownloadedTree(desktop.filePath("DemoCopy")),
+              (QMap<QString, QByteArray>{{"Demo/", {}}, {"Demo/show.cfg", "name = \"Demo\";\n"},
+                                         {"Demo/cues/", {}}, {"Demo/cues/c1.cue", "C1"}}));
 }
 
 // The expansion the user gave a device's row stays while an editor window of its show opens and
