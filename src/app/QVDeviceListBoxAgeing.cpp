@@ -4,6 +4,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <utility>
 
 #include "app/EditorWindow.h"
 #include "app/QVDeviceListBox.h"
@@ -75,12 +76,25 @@ void QVDeviceListBox::HandleRowTimeout(int row)
     const QVDeviceListRowDataPtr data = rowData(row);
     if (!data)
         return;
+    if (data->isHierarchical)
+        data->openWhenBack = Expanded(row);
     if (Expanded(row))
         SetExpanded(row, false);
     if (data->isHierarchical)
         MakeRowKind(row, false, true);
     if (data->brevant)
         TellEditorWindow(data->brevant.get(), false);
+}
+
+void QVDeviceListBox::AnswersAgain(int row, bool keepSelection)
+{
+    const QVDeviceListRowDataPtr data = rowData(row);
+    if (!data || data->isHierarchical)
+        return;
+    MakeRowKind(row, true, keepSelection);
+    // Its shows are asked for afresh, as when the user opens it.
+    if (std::exchange(data->openWhenBack, false))
+        SetExpanded(row, true);
 }
 
 void QVDeviceListBox::SendRemotePing(const QString &address)
@@ -160,7 +174,7 @@ void QVDeviceListBox::HandlePingReplyReceived(const QString &url, int, const QBy
     device->UpdateFromPingResponse(fields, 0);
     data->stateUnknown = false;
     if (!data->isHierarchical && BrevantDeviceExtensions::IsBrevant2(device->Identity().model)) {
-        MakeRowKind(row, true, false);
+        AnswersAgain(row, false);
         TellEditorWindow(device, true);
     }
     data->refreshTimeout = kRefreshTicks;

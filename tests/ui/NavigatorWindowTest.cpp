@@ -1939,6 +1939,95 @@ TEST_F(TransferTest, ADeviceRowStaysOpenAcrossAnEditorWindowAndADownload)
     EXPECT_TRUE(QFileInfo::exists(destination.filePath("Demo/show.cfg")));
 }
 
+// A device that restarts stops answering long enough for its row to age to a plain row; when it
+// answers again its row is a folder of its shows once more, open with its shows listed afresh if the
+// user had left it open, closed if closed. The same for a device found on the local network and one
+// added by address.
+TEST_F(TransferTest, ADeviceRowComesBackAfterARestartAsTheUserLeftIt)
+{
+    NavigatorWindow *navigator = Navigator();
+    FakeDevice fake;
+    server.WriteFile("shows/Second/show.cfg", "name = \"Second\";\n");
+    ASSERT_TRUE(fake.Start());
+    fake.PassSdCardTo(server);
+    fake.Script("/exe.cgi", QByteArray("OK"));
+    navigator->Timer()->stop();
+    QVDeviceListBox *list = navigator->DeviceList();
+    TheApp().internetIsReachable = true;
+    const QStringList answer = Reply("QV2-5", 160, "shows/Demo/");
+    QStringList localAnswer = answer;
+    localAnswer[1] = fake.Address();
+    const struct {
+        const char *name;
+        bool remote;
+    } kinds[] = {{"local", false}, {"by address", true}};
+    for (const auto &kind : kinds) {
+        for (const bool leftOpen : {true, false}) {
+            SCOPED_TRACE(std::string(kind.name) + (leftOpen ? ", left open" : ", left closed"));
+            list->DeleteAllRows();
+            if (kind.remote) {
+                fake.Script("/get.cgi?req=ping", Datagram(answer));
+                SetUpIdentity(device).ipAddress = fake.Address();
+                SetUpIdentity(device).model = 160;
+                navigator->AddBrevantToList(device, false);
+            } else {
+                navigator->HandleUDPPingResponse(localAnswer, 0);
+            }
+            ASSERT_EQ(list->ListCount(), 1);
+            Brevant *shown = list->rowData(0)->brevant.get();
+            const auto showsListed = [&] {
+                const int row = list->RowForDevice(shown);
+                return row >= 0 && list->Expanded(row) && list->FindShowForDevice(shown, "Demo") > row &&
+                       list->FindShowForDevice(shown, "Second") > row;
+            };
+            // One of the list's ticks; while the device answers, a ping that goes out is answered
+            // before the next.
+            const auto tick = [&](bool answers) {
+                navigator->TimerAction();
+                const QVDeviceListRowDataPtr data = list->rowData(list->RowForDevice(shown));
+                if (answers && kind.remote && data && data->remotePingTimeout == QVDeviceListBox::kPingAtTick)
+                    EXPECT_TRUE(waitUntil(
+                        [&] { return data->remotePingTimeout == QVDeviceListBox::kRemotePingTicks; }, 15000));
+            };
+            const int rounds = 3 * QVDeviceListBox::kRemotePingTicks;
+            for (int round = 0; round < rounds && !list->RowIsFolder(0); ++round)
+                tick(true);
+            ASSERT_TRUE(list->RowIsFolder(0));
+            list->SetExpanded(0, true);
+            ASSERT_TRUE(waitUntil(showsListed, 15000));
+            ASSERT_TRUE(DeviceSettled(*shown));
+            if (!leftOpen)
+                list->SetExpanded(0, false);
+
+            // It restarts: silent past its time, its row ages to a plain one.
+            fake.Script("/get.cgi?req=ping", FakeDevice::Reply::Silent());
+            for (int round = 0; round < rounds && list->RowIsFolder(0); ++round)
+                tick(false);
+            ASSERT_FALSE(list->RowIsFolder(0));
+            ASSERT_EQ(list->ListCount(), 1) << "no show rows below it";
+
+            // It answers again.
+            const qsizetype listings = fake.Targets().count("/sdcard/shows/");
+            fake.Script("/get.cgi?req=ping", Datagram(answer));
+            if (kind.remote) {
+                for (int round = 0; round < rounds && !list->RowIsFolder(0); ++round)
+                    tick(true);
+            } else {
+                navigator->HandleUDPPingResponse(localAnswer, 0);
+            }
+            ASSERT_TRUE(list->RowIsFolder(0));
+            if (leftOpen) {
+                EXPECT_TRUE(waitUntil(showsListed, 15000)) << "open again, its shows listed";
+                EXPECT_GT(fake.Targets().count("/sdcard/shows/"), listings) << "listed afresh";
+            } else {
+                EXPECT_FALSE(list->Expanded(0));
+                EXPECT_EQ(list->ListCount(), 1);
+            }
+            ASSERT_TRUE(DeviceSettled(*shown));
+        }
+    }
+}
+
 // A download that would replace a project folder an editor window has open: the question names the
 // window and its edits not applied. Cancel keeps all as it was; Replace closes the window as Close
 // does, its notes stored into the old folder, which then goes to the trash with them.
