@@ -4,6 +4,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <ostream>
 
@@ -33,4 +35,14 @@ inline void PrintTo(const QJsonObject &object, std::ostream *os)
 inline void PrintTo(const QJsonArray &array, std::ostream *os)
 {
     PrintTo(QJsonValue(array), os);
+}
+
+inline void PrintTo(const QPoint &point, std::ostream *os)
+{
+    *os << '(' << point.x() << ", " << point.y() << ')';
+}
+
+inline void PrintTo(const QRect &rect, std::ostream *os)
+{
+    *os << rect.width() << 'x' << rect.height() << " at (" << rect.x() << ", " << rect.y() << ')';
 }
