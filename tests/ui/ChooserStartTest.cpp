@@ -1,11 +1,14 @@
 // Where the real file and folder choosers open, and what their name field holds: a chooser starts in
 // the folder it is given, or the nearest one above it that exists, and never takes a folder's name
 // for the name of the file. Read from the real dialog as it comes up, then cancelled.
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -149,34 +152,50 @@ TEST_P(TypedFolderTest, AFolderChooserTakesANewFolderOnlyWhereItIsAskedTo)
     const TypedFolderCase &c = GetParam();
     QTemporaryDir root;
     ASSERT_TRUE(QDir(root.path()).mkpath("Documents"));
-    QFile old(root.filePath("Documents/old.wav"));
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.close();
     const RealDialogs::RealUi real;
-    RealDialogs::MessageWatch told([](QMessageBox *box) { box->accept(); });
-    bool typed = false;
-    QTimer chooser;
-    chooser.setInterval(10);
-    QObject::connect(&chooser, &QTimer::timeout, [&] {
-        auto *dialog = qobject_cast<QFileDialog *>(RealDialogs::Up());
-        if (!dialog)
-            return;
-        if (typed)
-            dialog->reject(); // still up: the name was refused
-        else
-            typed = RealDialogs::TypeIntoFileChooser(QString::fromLatin1(c.typed));
-    });
-    chooser.start();
-    const QString answer = platform::Ui::Current().ChooseFolder(nullptr, "Download Show", root.path(), c.choice);
-    EXPECT_TRUE(typed);
-    if (c.answer) {
-        EXPECT_EQ(QDir::cleanPath(answer), root.filePath(QString::fromLatin1(c.answer)));
-        EXPECT_EQ(told.texts, QStringList());
-    } else {
-        EXPECT_EQ(answer, QString());
-        EXPECT_EQ(told.texts.size(), 1) << "the dialog said why";
+    // The name typed, then Return pressed or the dialog's button clicked, as far as it lets itself be.
+    for (const bool click : {false, true}) {
+        SCOPED_TRACE(click ? "its button clicked" : "Return pressed");
+        RealDialogs::MessageWatch told([](QMessageBox *box) { box->accept(); });
+        bool typed = false;
+        bool buttonOn = false;
+        QTimer chooser;
+        chooser.setInterval(10);
+        QObject::connect(&chooser, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(RealDialogs::Up());
+            if (!dialog)
+                return;
+            if (typed) {
+                dialog->reject(); // still up: the name was refused
+                return;
+            }
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+            QPushButton *choose = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
+            if (!name || !choose)
+                return;
+            typed = true;
+            QTest::keyClicks(name, QString::fromLatin1(c.typed));
+            buttonOn = choose->isEnabled();
+            if (click)
+                QTest::mouseClick(choose, Qt::LeftButton);
+            else
+                QTest::keyClick(name, Qt::Key_Return);
+        });
+        chooser.start();
+        const QString answer = platform::Ui::Current().ChooseFolder(nullptr, "Download Show", root.path(), c.choice);
+        EXPECT_TRUE(typed);
+        if (c.answer) {
+            EXPECT_EQ(QDir::cleanPath(answer), root.filePath(QString::fromLatin1(c.answer)));
+            EXPECT_TRUE(buttonOn) << "the button takes it too";
+            EXPECT_EQ(told.texts, QStringList());
+        } else {
+            EXPECT_EQ(answer, QString());
+            if (!click)
+                EXPECT_EQ(told.texts.size(), 1) << "the dialog said why";
+        }
+        EXPECT_FALSE(QFileInfo::exists(root.filePath("DemoCopy"))) << "the chooser makes nothing";
     }
-    EXPECT_FALSE(QFileInfo::exists(root.filePath("DemoCopy"))) << "the chooser makes nothing";
 }
 
 INSTANTIATE_TEST_SUITE_P(Choosers, TypedFolderTest, testing::ValuesIn(kTypedFolderCases),
