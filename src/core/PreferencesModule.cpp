@@ -184,8 +184,8 @@ Entries EntriesOf(const QJsonValue &list)
     return entries;
 }
 
-// The file's list with the entries this copy added, changed or removed since it read was laid over
-// it in their places; the file's other entries stay as they are.
+// The file's list (found), with the entries this copy added, changed or removed since the list was
+// as in was laid over it in their places; the file's other entries stay as they are.
 QJsonValue EntriesOver(const QJsonValue &found, const QJsonValue &was, const QJsonValue &mine)
 {
     const Entries before = EntriesOf(was);
