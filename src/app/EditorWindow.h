@@ -221,7 +221,10 @@ private:
     // Every file request of the window goes this way, with its asker's reply: send sends it to the device.
     void SendFileRequest(RequestReply *reply, const QString &path, EditorWindowRequests::Sender send,
                          bool resendable = true);
+    // The line that says the device is not reachable or a store waits, shown while either holds.
     void UpdateDeviceNotice();
+    // Where the menu bar has no corner of ours: the line across the top, the page below it.
+    void PlaceDeviceNoticeAbovePage(bool shown);
     void Layout();
     void CreateControls();
     void Event_Open();
