@@ -6,7 +6,9 @@
 
 #include "core/AwayFromTheWindow.h"
 #include "core/Logging.h"
+#include "core/StringExtensions.h"
 #include "device/DeviceCodes.h"
+#include "device/DeviceStatus.h"
 #include "device/QVShowConfig.h"
 #include "device/RequestOutcome.h"
 #include "device/RequestReply.h"
@@ -28,6 +30,12 @@ QObject *NoticeContext(QObject *window, QObject *page)
 }
 
 const QString kShowConfig = QStringLiteral("/show.cfg");
+
+// The file as the user is told of it: its name inside the show, without the leading "/".
+QString FileInTheShow(const QString &path)
+{
+    return path.startsWith(u'/') ? path.mid(1) : path;
+}
 
 std::shared_ptr<LibConfig::Config> TreeFrom(const QByteArray &text)
 {
@@ -115,8 +123,23 @@ void QVConfigEditorPanel::Load(bool again)
         return;
     }
     // Nothing was asked for: the fields keep what they show.
-    DeferredNotice::TellFailure(this, QStringLiteral("The settings file \"%1\" could not be read.").arg(path),
+    DeferredNotice::TellFailure(this, Named() + QStringLiteral(" could not be read."),
                                 RequestOutcome::NotSent(DeviceCodes::DeviceGone));
+}
+
+QString QVConfigEditorPanel::Named() const
+{
+    if (settingsName.isEmpty())
+        return QStringLiteral("The settings file \"%1\"").arg(FileInTheShow(path));
+    const QString show = ShowName();
+    if (show.isEmpty())
+        return QStringLiteral("The ") + settingsName;
+    return QStringLiteral("The %1 of \"%2\"").arg(settingsName, show);
+}
+
+QString QVConfigEditorPanel::ShowName() const
+{
+    return showFiles() ? StringExtensions::PathLeaf(showFiles()->showPath()) : QString();
 }
 
 void QVConfigEditorPanel::FillFields(bool)
@@ -163,7 +186,9 @@ void QVConfigEditorPanel::FileArrived(const QVariant &data)
     const QByteArray text = data.toByteArray();
     mLoadRetry->Follow();
     ++mLayGeneration;
-    if (touched() && config && mAsRead && mAsRead->written && mReadError.isEmpty()) {
+    // Edits are never replaced by a read: they go over what it brought, also where the page read the
+    // file only in part before.
+    if (touched() && config && mAsRead && mAsRead->written) {
         LayEditsOver(text);
         return;
     }
@@ -238,6 +263,7 @@ void QVConfigEditorPanel::EditsLaidOver(LayingOver &work, qint64 generation)
     LetGo({mine, work.mine, config, configBackup, mAsRead->written});
     config = work.laid;
     configBackup = work.backup;
+    mReadError.clear();
     mAsRead = AsRead{true, work.text, work.written};
     FillFields(true);
     touched(work.changed);
@@ -253,7 +279,7 @@ void QVConfigEditorPanel::ApplyChanges()
             QStringLiteral("The changes could not be applied."),
             QStringLiteral("The settings file \"%1\" could not be read completely (%2), so storing it would lose "
                            "every setting after that point.")
-                .arg(path, mReadError));
+                .arg(FileInTheShow(path), mReadError));
         return;
     }
     const auto window = hostFace<ShowConfiguration>();
@@ -296,7 +322,8 @@ void QVConfigEditorPanel::ApplyChanges()
     auto laidTree = std::make_shared<std::shared_ptr<LibConfig::Config>>();
     const QPointer<QObject> windowObject = this->windowObject();
 
-    auto *store = new ObjectStore(showFiles(), QStringLiteral("The settings file \"%1\"").arg(path), this);
+    auto *store = new ObjectStore(showFiles(), Named(), this);
+    store->namesMany = !settingsName.isEmpty();
     if (isShowConfig) {
         store->ReloadWith(deviceCommands(), QStringLiteral("LOAD CONFIG"));
         store->followUpOnFailure = [window, windowObject, windowTrees](const RequestOutcome &) {
@@ -307,9 +334,15 @@ void QVConfigEditorPanel::ApplyChanges()
         };
     }
     store->failed = [this, generation, backup, before](const RequestOutcome &outcome) {
+        --mStoresUnderWay;
         StoreFailed(generation, backup, before, outcome);
+        emit StayEnded();
     };
-    store->stored = [this, generation, laidText, laidTree] { Stored(generation, laidText, *laidTree); };
+    store->stored = [this, generation, laidText, laidTree] {
+        --mStoresUnderWay;
+        Stored(generation, laidText, *laidTree);
+        emit StayEnded();
+    };
     store->ReadBackWith(deviceStatus());
     store->readBack = [this, generation, text, laidText, window](const ObjectStore::ReadBack &held) {
         const QByteArray sent = laidText->value_or(text);
@@ -317,10 +350,20 @@ void QVConfigEditorPanel::ApplyChanges()
         // The window's configuration follows what the device took.
         if (held.landed && path == kShowConfig && window && generation == mStoreGeneration)
             window->UpdateShowConfig(sent);
+        emit StayEnded();
     };
     // Laid over the file as the card holds it when the store goes, which may not be what the page
     // read: nothing of the panel's is used there, as the store outlives it.
     StoreOverCard::Kind kind = SettingsFile(before.found, before.bytes);
+    // The device takes its whole settings from the show's file as it loads it: one gone since the read
+    // is stored whole again, not just what the user changed.
+    kind.goneLaid = !isShowConfig;
+    auto gone = std::make_shared<bool>(false);
+    // Told once it is stored, as the store's failures are, also after the page has gone.
+    store->followUp = [gone, self = QPointer<ObjectStore>(store), told = GoneWords(isShowConfig)] {
+        if (*gone && self)
+            DeferredNotice::Tell(self->parent(), told.first, told.second);
+    };
     const std::shared_ptr<const LibConfig::Config> mine = config->Clone();
     // The tree the page wrote from the file as read is the page's no longer once the store goes: the
     // work away from the window reads it alone.
@@ -334,20 +377,36 @@ void QVConfigEditorPanel::ApplyChanges()
     // Reading the card's file and laying the edits over it is the slow part, done away from the window
     // where the card holds another file than the page read.
     auto decision = std::make_shared<StoreOverCard::Decision>();
-    store->Away([kind, text, file = path, decision](bool there, const QByteArray &held) {
+    auto notWhole = std::make_shared<QString>();
+    store->Away([kind, text, file = path, decision, notWhole](bool there, const QByteArray &held) {
         *decision = StoreOverCard::Decide(kind, text, there, held, file);
+        if (decision->found == StoreOverCard::Found::NotWhole)
+            *notWhole = TreeFrom(held)->readError();
     }, [asRead = kind.asRead](bool there, const QByteArray &held) { return !asRead(there, held); });
-    store->Over([decision, mine, laidText, laidTree, companion = StoreCompanion(), isShowConfig, window,
-                 windowObject, windowTrees](bool, const QByteArray &) {
+    store->Over([kind, decision, notWhole, mine, laidText, laidTree, gone, companion = StoreCompanion(), isShowConfig,
+                 window, windowObject, windowTrees](bool, const QByteArray &) {
         const StoreOverCard::Decision &decided = *decision;
         switch (decided.found) {
-        case StoreOverCard::Found::NotWhole: return decided.laid;
+        case StoreOverCard::Found::NotWhole: {
+            // Where the read stopped, for the words that tell it.
+            ShowWrite::Laid refused = decided.laid;
+            refused.refusal = RequestOutcome::NotSent(DeviceCodes::FileNotWhole, notWhole->toUtf8());
+            return refused;
+        }
         case StoreOverCard::Found::AsRead:
             if (companion)
                 companion(*mine, false);
             return decided.laid;
-        case StoreOverCard::Found::Changed:
-        case StoreOverCard::Found::Gone: break;
+        case StoreOverCard::Found::Gone:
+            *gone = true;
+            // Stored whole again, as the page shows it.
+            if (!kind.goneLaid) {
+                if (companion)
+                    companion(*mine, false);
+                return decided.laid;
+            }
+            break;
+        case StoreOverCard::Found::Changed: break;
         }
         *laidText = decided.laid.data;
         if (companion)
@@ -359,6 +418,7 @@ void QVConfigEditorPanel::ApplyChanges()
         }
         return decided.laid;
     });
+    ++mStoresUnderWay;
     store->StoreFile(path, text);
     LetGo({configBackup});
     configBackup = config->Clone();
@@ -397,6 +457,36 @@ void QVConfigEditorPanel::Stored(qint64 generation, const std::shared_ptr<const 
     FieldsShown();
 }
 
+std::pair<QString, QString> QVConfigEditorPanel::GoneWords(bool storedWhole) const
+{
+    const bool offline = deviceStatus() && deviceStatus()->IsOffline();
+    const QString message = QStringLiteral("The settings file \"%1\" of \"%2\" was no longer %3.")
+                                .arg(FileInTheShow(path), ShowName(),
+                                     offline ? QStringLiteral("in the show's folder") : QStringLiteral("on the card"));
+    if (storedWhole)
+        return {message, QStringLiteral("It was stored again as the page showed it: every setting it had read, with "
+                                        "your changes.")};
+    const QString settings = settingsName.isEmpty() ? QStringLiteral("settings") : settingsName;
+    return {message, QStringLiteral("Only the %1 you changed were stored, in a new file: the others went with the old "
+                                    "one.")
+                         .arg(settings)};
+}
+
+QStringList QVConfigEditorPanel::UnstoredNames() const
+{
+    if (!HasPendingEdits())
+        return {};
+    // The sheet names the show already.
+    if (settingsName.isEmpty())
+        return {QStringLiteral("the settings file \"%1\"").arg(FileInTheShow(path))};
+    return {QStringLiteral("the ") + settingsName};
+}
+
+bool QVConfigEditorPanel::StaysWhenLeft() const
+{
+    return !mClosed && (mStoresUnderWay > 0 || HasPendingEdits());
+}
+
 void QVConfigEditorPanel::closeEvent(QCloseEvent *event)
 {
     mClosed = true;
@@ -427,7 +517,7 @@ void QVConfigEditorPanel::FileNotRead(const RequestOutcome &outcome, const QStri
             mAsRead = AsRead{false, {}, std::make_shared<LibConfig::Config>()};
         return;
     }
-    const QString failure = QStringLiteral("The settings file \"%1\" could not be read.").arg(path);
+    const QString failure = Named() + QStringLiteral(" could not be read.");
     // Read again on the device's return, after the user was told: failing again, it is only logged.
     if (mLoadAgain)
         qCWarning(lcUi).noquote() << failure << "Read again:" << DescribeOutcome(outcome);
@@ -462,6 +552,8 @@ void QVConfigEditorPanel::StoreFailed(qint64 generation, const std::shared_ptr<L
     configBackup = backup ? TreeFrom(backup->StringValue(0)) : nullptr;
     ++mLayGeneration;
     mAsRead = before;
+    if (!mClosed)
+        ReferTo(*TreeFrom(before.found ? before.bytes : QByteArray()));
     // A file came where the page read none while the store went: it is read, and the edits go over it.
     if (ObjectStore::FoundFileThere(outcome) && !mClosed)
         Load(false);
