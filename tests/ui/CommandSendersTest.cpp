@@ -842,7 +842,9 @@ const std::vector<Sender> &Senders()
                  ASSERT_TRUE(page);
                  ASSERT_TRUE(waitUntil([&] { return page->List->ListCount() == 2 && page->editable(); }, 15000));
                  // Count keeps its value no longer.
-                 page->List->SetCellCheck(1, VariablesEditorPanel::kNonVolatileColumn,
+                 const int count = page->RowForVariable(QStringLiteral("Count"));
+                 ASSERT_GE(count, 0);
+                 page->List->SetCellCheck(count, VariablesEditorPanel::kNonVolatileColumn,
                                           platform::ListBox::CheckStates::Unchecked);
                  page->Update();
                  ASSERT_TRUE(page->ApplyButton->isEnabled());
