@@ -65,7 +65,7 @@ QString DeviceErrorText(qint64 errorCode)
                               "and nothing was stored.");
     case DeviceCodes::FileNotWhole:
         return QStringLiteral("The file as the card holds it now could be read only up to an error, so storing "
-                              "over it would lose every setting after that point: nothing was stored.");
+                              "over it would lose everything after that point: nothing was stored.");
     case DeviceCodes::ChangedSinceOpened:
         return QStringLiteral("The file was changed on the card since it was opened, so nothing was stored.");
     case DeviceCodes::LocalFileMissing:
