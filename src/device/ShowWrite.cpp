@@ -386,9 +386,13 @@ void ShowWrite::Send(const Files &files, RequestReply *reply) const
 void ShowWrite::SendOver(const Files &files, RequestReply *reply) const
 {
     const QPointer<RequestReply> target(reply);
-    const QString path = Target();
-    FileOnDevice::ReadBeforeChange(reply, files(), path, [write = *this, files, target, path](
-                                                             const RequestOutcome &outcome, const QByteArray &held) {
+    // An object's file as it is now, which a renumber moves: under its old number, and read by the
+    // range the object is stored by, so that what lies past it stays on the card unread.
+    const bool object = mKind == Kind::StoreResource && mResource;
+    const QString path = object ? mResource->Path() : Target();
+    const std::optional<::Range> range = object ? mResource->Range() : std::nullopt;
+    FileOnDevice::ReadBeforeChange(reply, files(), path, range, [write = *this, files, target, path](
+                                                                    const RequestOutcome &outcome, const QByteArray &held) {
         if (!target)
             return;
         const bool found = outcome.ok();
@@ -399,6 +403,9 @@ void ShowWrite::SendOver(const Files &files, RequestReply *reply) const
         const Laid laid = write.mLay(found, held);
         switch (laid.then) {
         case Laid::Then::Nothing:
+            // A renumber still has its file to move.
+            if (write.Renumbers())
+                break;
             qCInfo(lcDevice).noquote() << path << "already holds what its store would write: nothing is written";
             target->FILE_ReceiveACK(path, write.Acknowledgement(), QVariant());
             return;
@@ -409,6 +416,12 @@ void ShowWrite::SendOver(const Files &files, RequestReply *reply) const
         laidWrite.mLay = nullptr;
         if (laidWrite.mKind == Kind::StoreFile)
             laidWrite.mData = laid.data;
+        // The new number is guarded as the write's Taken says: looked for first, unless the user
+        // agreed to replace what is there.
+        if (write.Renumbers()) {
+            laidWrite.Send(files, target);
+            return;
+        }
         // Sent from here, before the read has quite ended for the window: no read of the file by
         // another page slips in between.
         laidWrite.Go(files, target, found ? OnExisting::Replace : OnExisting::Refuse);

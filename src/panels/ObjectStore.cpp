@@ -301,9 +301,10 @@ void ObjectStore::Fail(const RequestOutcome &outcome)
         --record->storing;
         if (unknown)
             record->sentUnanswered = mSent;
-        // Refused for a file there already, and told: not sent again unasked while it stays as it was
-        // sent. Another refusal may pass: closing the window tries it again.
-        if (mResource && FoundFileThere(outcome)) {
+        // Refused for a file there already, or for one the store would have cut short, and told: not
+        // sent again unasked while it stays as it was sent. Another refusal may pass: closing the
+        // window tries it again.
+        if (mResource && (FoundFileThere(outcome) || outcome.notSentFor(DeviceCodes::FileNotWhole))) {
             record->refusedSent = mSent;
             record->refusedNumber = mNumber;
             record->declined = false;
