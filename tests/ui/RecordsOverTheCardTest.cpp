@@ -189,7 +189,7 @@ TEST_P(RecordsOverTheCardTest, TheStoreKeepsWhatAnotherClientChangedAndTheUsersE
         // Refused in words, once; the card's file as the other client left it, the edit still to apply.
         ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1 && Settled(); }, 15000));
         EXPECT_EQ(ui.LastMessage(), numbers.title + " could not be stored.");
-        EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(DeviceCodes::FileNotWhole));
+        EXPECT_EQ(ui.messages.last().explanation, RecordNotWholeText(!OnController()));
         EXPECT_EQ(Read(p.second), cardBefore);
         EXPECT_EQ(ShownName(), "Typed");
         EXPECT_TRUE(page->touched());
@@ -416,7 +416,7 @@ TEST_P(ZoneOverTheCardTest, TheZonesStoreKeepsWhatAnotherClientChangedAndTheUser
     if (TheCard() == Card::NotWhole) {
         ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1 && Settled(); }, 15000));
         EXPECT_EQ(ui.LastMessage(), "The settings of the zone \"Stage\" could not be stored.");
-        EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(DeviceCodes::FileNotWhole));
+        EXPECT_EQ(ui.messages.last().explanation, RecordNotWholeText(!OnController()));
         EXPECT_EQ(Read(kZoneFile), cardBefore);
         if (TheStore() == Store::Apply) {
             EXPECT_TRUE(Tab()->touched()) << "the edit is still to apply";

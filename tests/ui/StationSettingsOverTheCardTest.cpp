@@ -452,6 +452,17 @@ TEST_P(StationLayoutOverTheCardTest, ALayoutAnotherClientChangedIsReplacedOnlyOn
         EXPECT_TRUE(page->touched()) << "the layout stays, to save";
         EXPECT_TRUE(page->ApplyButton()->isEnabled());
         EXPECT_EQ(page->layoutPanel(), layout.data());
+        {
+            // Closing does not send it again unchanged, nor ask again: the sheet says that the user chose
+            // not to replace what the card holds.
+            QString why;
+            const QString show = OnController() ? QStringLiteral("Demo") : QDir(project.dir.path()).dirName();
+            EXPECT_EQ(EditorWindowTesting::AskedOnClosing(window, [&] { return Quiet(); }, Qt::Key_W, &why),
+                      "Close \"" + show + "\" without the changes to the layout of page 1.0?");
+            EXPECT_EQ(why, "You chose not to replace what is there with them. They are lost when the window closes. "
+                           "Don't Close keeps it open, with the changes still to apply.");
+            EXPECT_EQ(ui.CountOf("message"), 1) << ui.LastMessage().toStdString();
+        }
         break;
     case LayoutWay::Replace:
         ASSERT_TRUE(waitUntil([&] { return ShowFile(OnController(), file) == edited && !page->touched() && Quiet(); }))

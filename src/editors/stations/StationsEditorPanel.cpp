@@ -366,8 +366,9 @@ void StationsEditorPanel::ApplyButton_Action()
 
 void StationsEditorPanel::StorePendingEdits()
 {
-    // What the device refused and the user was told of goes again only when changed or applied.
-    if (touched() && !ObjectStore::RefusedAsIs(CurrentRowData()))
+    // What the device refused and the user was told of, or a layout the user chose not to store over
+    // the card's, goes again only when changed or applied.
+    if (touched() && !ObjectStore::RefusedAsIs(CurrentRowData()) && !LayoutDeclined())
         ApplyButton_Action();
 }
 
@@ -387,12 +388,42 @@ QStringList StationsEditorPanel::DeclinedRecords() const
     for (int row = 0; row < mNavigationList->ListCount(); ++row)
         add(mNavigationList->rowData(row));
     std::for_each(mLeftEdits.begin(), mLeftEdits.end(), add);
+    if (LayoutDeclined())
+        names << QStringLiteral("the layout of page %1.%2").arg(mLayoutPanel->station()).arg(mLayoutPanel->page());
     return names;
+}
+
+bool StationsEditorPanel::LayoutDeclined() const
+{
+    return mLayoutPanel && touched() && mLayoutPanel->Declined();
 }
 
 bool StationsEditorPanel::HasPendingEditsBesidesDeclined() const
 {
     return PendingEdits(false);
+}
+
+QStringList StationsEditorPanel::UnstoredNames() const
+{
+    QStringList names;
+    const auto add = [&](const QVResourceListRowDataPtr &record, bool edited) {
+        if (!record || !record->res || HoldsDeclined(record) || !(edited || (record->unstored && record->storing == 0)))
+            return;
+        if (const QString name = TitleInItsFolder(*record->res); !names.contains(name))
+            names << name;
+    };
+    add(CurrentRowData(), touched() && !LayoutDeclined());
+    for (int row = 0; row < mNavigationList->ListCount(); ++row)
+        add(mNavigationList->rowData(row), false);
+    for (const QVResourceListRowDataPtr &record : mGoneEdits)
+        add(record, false);
+    for (const QVResourceListRowDataPtr &record : mLeftEdits)
+        add(record, false);
+    for (int row = 0; row < mStationMenu->ListCount(); ++row)
+        add(mStationMenu->rowData(row), false);
+    for (int64_t row = 0; row < mPageMenu->PageCount(); ++row)
+        add(mPageMenu->rowData(row), false);
+    return names;
 }
 
 bool StationsEditorPanel::HoldsDeclined(const QVResourceListRowDataPtr &record) const
@@ -412,7 +443,7 @@ bool StationsEditorPanel::PendingEdits(bool declinedToo) const
 {
     const auto counts = [&](const QVResourceListRowDataPtr &record) { return declinedToo || !HoldsDeclined(record); };
     // A new station is never on the card until saved, shown or not.
-    if ((touched() && counts(CurrentRowData())) || mNewResource >= 0)
+    if ((touched() && counts(CurrentRowData()) && (declinedToo || !LayoutDeclined())) || mNewResource >= 0)
         return true;
     // A record whose store was refused or failed, also one whose row the list has left for another
     // page or station, and one left with its edits in a station or page that has gone.

@@ -171,6 +171,7 @@ public:
     // A record of a station or page that has gone counts as not stored, whatever the user declined.
     QStringList DeclinedRecords() const override;
     bool HasPendingEditsBesidesDeclined() const override;
+    QStringList UnstoredNames() const override;
     QStringList StoresUnderWay() const override;
 
 private:
@@ -178,6 +179,8 @@ private:
     bool PendingEdits(bool declinedToo) const;
     // The row holds what the user declined to store over what is there, its folder still on the card.
     bool HoldsDeclined(const QVResourceListRowDataPtr &record) const;
+    // The page's edits are the layout shown, which the user chose not to store over the card's.
+    bool LayoutDeclined() const;
     // A record as the page names it, of the station and page whose folder holds it, shown or not.
     QString TitleInItsFolder(const Resource &res) const;
 

@@ -176,6 +176,7 @@ void LayoutEditorPanel::StoreLayout(const QString &layout, const std::optional<O
     store->stored = [this, name, bytes] {
         // The card holds what is stored: the next store replaces it without asking.
         mOpened.insert(name, Opened{true, bytes});
+        mDeclinedEdits = -1;
         emit Touched(false);
         emit LayoutSaved();
     };
@@ -227,9 +228,11 @@ void LayoutEditorPanel::AskBeforeReplacing(const QString &layout, int64_t page, 
             return;
         const QString what = QStringLiteral("The layout of page %1.%2").arg(self->mStation).arg(page);
         const OverwriteQuestion::Answer answer = OverwriteQuestion::ChangedSinceOpened(what).Ask(true, self->window());
-        // Cancel stores nothing: the layout stays changed, to save.
+        // Cancel stores nothing: the layout stays changed, to save, and is not sent again unchanged.
         if (self && answer == OverwriteQuestion::Answer::Replace)
             self->StoreLayout(layout, found);
+        else if (self)
+            self->mDeclinedEdits = self->mEdits;
     });
 }
 
