@@ -89,8 +89,9 @@ inline constexpr qint64 WindowClosed = 2012;
 // A setting's value that waited for the one before it to end, and that a later value of the same
 // setting took the place of before it went: the device gets the later one.
 inline constexpr qint64 Superseded = 2013;
-// A settings file a store was to go over could be read only up to an error, as the card holds it
-// now: stored, it would lose every setting after that point, so nothing was stored.
+// A file a store was to go over is not whole as the card holds it now (a settings file readable
+// only up to an error, a record that ends before all its header announces): stored over, it would
+// lose whatever came after that point, so nothing was stored.
 inline constexpr qint64 FileNotWhole = 2014;
 // A file the page was to store over was changed on the card since the page opened it, and the user
 // was not asked yet whether to replace it: nothing was stored.

@@ -126,6 +126,13 @@ QString FileNotWholeText(const QString &readError, bool inAFolder)
         .arg(inAFolder ? QStringLiteral("the show's folder") : QStringLiteral("the card"), where);
 }
 
+QString RecordNotWholeText(bool inAFolder)
+{
+    return QStringLiteral("The file as %1 holds it now ends before all its record announces, so storing over it "
+                          "would lose what the file held after that point: nothing was stored.")
+        .arg(inAFolder ? QStringLiteral("the show's folder") : QStringLiteral("the card"));
+}
+
 QString DeviceErrorLogText(qint64 errorCode)
 {
     const QString kind = IsHTTPStatusError(errorCode) ? QStringLiteral("error") : QStringLiteral("code");

@@ -16,6 +16,8 @@ QString DeviceErrorLogText(qint64 errorCode);
 // readError says where the read stopped ("Line 3: …"; empty when unknown); inAFolder: the file is in
 // an offline project's folder, not on a card.
 QString FileNotWholeText(const QString &readError, bool inAFolder);
+// The same for a store over a record's file that holds no whole record (Resource::IsWhole).
+QString RecordNotWholeText(bool inAFolder);
 
 // True for a code that is the device's HTTP error status (400 to 599): the device answered, and its
 // page says why.

@@ -2,6 +2,9 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <optional>
+
+#include "model/Range.h"
 
 class QObject;
 class RequestOutcome;
@@ -25,6 +28,11 @@ void Look(QObject *owner, ShowFileRequests *requests, const QString &path,
 // The read that begins a store laid over what it finds: the two are one change of the file, which
 // reads of it by others wait for (RequestReply::ForReadBeforeChange).
 void ReadBeforeChange(QObject *owner, ShowFileRequests *requests, const QString &path,
+                      std::function<void(const RequestOutcome &outcome, const QByteArray &held)> ended);
+// The same by range, for an object stored by range (a cue's file, whose recording lies past it): held
+// is what the range of the file holds, fewer bytes where the file ends sooner, none past it. A range
+// starts at the file's first byte.
+void ReadBeforeChange(QObject *owner, ShowFileRequests *requests, const QString &path, std::optional<Range> range,
                       std::function<void(const RequestOutcome &outcome, const QByteArray &held)> ended);
 
 // The device answered that there is no such file.

@@ -83,6 +83,15 @@ std::shared_ptr<FileQueueItem> FileQueueItem::StoreResource(std::shared_ptr<Reso
     return Write(store, QStringLiteral("Store resource ") + leaf, reply);
 }
 
+std::shared_ptr<FileQueueItem> FileQueueItem::StoreResourceOver(std::shared_ptr<Resource> res, ShowWrite::LayOver lay,
+                                                                RequestReply *reply, ShowWrite::Taken taken)
+{
+    const QString leaf = StringExtensions::PathLeaf(res ? res->Path() : QString());
+    ShowWrite store = ShowWrite::StoreResource(std::move(res));
+    store.OnTaken(taken).Over(std::move(lay));
+    return Write(store, QStringLiteral("Store resource ") + leaf, reply);
+}
+
 std::shared_ptr<FileQueueItem> FileQueueItem::StoreNewResource(std::shared_ptr<Resource> res, QByteArray own,
                                                                RequestReply *reply)
 {

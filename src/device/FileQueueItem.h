@@ -73,6 +73,13 @@ public:
     // taken as Write's guards say.
     static std::shared_ptr<FileQueueItem> StoreResource(std::shared_ptr<Resource> res, RequestReply *reply,
                                                         ShowWrite::Taken taken = ShowWrite::Taken::Replace);
+    // The object's record stored over its file as the card holds it when the item runs
+    // (ShowWrite::Over): read first, in one change with the store, under its old number for a renumber
+    // and by its range for a ranged object; lay (a record's rule, RecordRowStates::OverTheCard) says
+    // what goes. A renumbered one's new number is guarded as taken says.
+    static std::shared_ptr<FileQueueItem> StoreResourceOver(std::shared_ptr<Resource> res, ShowWrite::LayOver lay,
+                                                            RequestReply *reply,
+                                                            ShowWrite::Taken taken = ShowWrite::Taken::Replace);
     // An object new to the device, under a number its page did not list: stored only once the device
     // has said that no file is there, or that the file holds own (an earlier store of it left unanswered).
     static std::shared_ptr<FileQueueItem> StoreNewResource(std::shared_ptr<Resource> res, QByteArray own,

@@ -394,9 +394,13 @@ void ShowWrite::Send(const Files &files, RequestReply *reply) const
 void ShowWrite::SendOver(const Files &files, RequestReply *reply) const
 {
     const QPointer<RequestReply> target(reply);
-    const QString path = Target();
-    FileOnDevice::ReadBeforeChange(reply, files(), path, [write = *this, files, target, path](
-                                                             const RequestOutcome &outcome, const QByteArray &held) {
+    // An object's file as it is now, which a renumber moves: under its old number, and read by the
+    // range the object is stored by, so that what lies past it stays on the card unread.
+    const bool object = mKind == Kind::StoreResource && mResource;
+    const QString path = object ? mResource->Path() : Target();
+    const std::optional<::Range> range = object ? mResource->Range() : std::nullopt;
+    FileOnDevice::ReadBeforeChange(reply, files(), path, range, [write = *this, files, target, path](
+                                                                    const RequestOutcome &outcome, const QByteArray &held) {
         if (!target)
             return;
         const bool found = outcome.ok();
@@ -428,6 +432,9 @@ void ShowWrite::WriteLaid(const Files &files, RequestReply *reply, bool found, c
     const Laid laid = mLay(found, held);
     switch (laid.then) {
     case Laid::Then::Nothing:
+        // A renumber still has its file to move.
+        if (Renumbers())
+            break;
         qCInfo(lcDevice).noquote() << path << "already holds what its store would write: nothing is written";
         reply->FILE_ReceiveACK(path, Acknowledgement(), QVariant());
         return;
@@ -440,6 +447,12 @@ void ShowWrite::WriteLaid(const Files &files, RequestReply *reply, bool found, c
     laidWrite.mSlow = nullptr;
     if (laidWrite.mKind == Kind::StoreFile)
         laidWrite.mData = laid.data;
+    // The new number is guarded as the write's Taken says: looked for first, unless the user
+    // agreed to replace what is there.
+    if (Renumbers()) {
+        laidWrite.Send(files, reply);
+        return;
+    }
     // Sent from here, before the read (or the hold of the target that followed it) has quite ended
     // for the window: no read of the file by another page slips in between.
     laidWrite.Go(files, reply, found ? OnExisting::Replace : OnExisting::Refuse);

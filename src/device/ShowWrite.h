@@ -78,14 +78,17 @@ public:
         QByteArray data;
         RequestOutcome refusal = RequestOutcome::NotSent(0);
     };
-    // found: the target is there, holding held; else the device has no such file.
+    // found: the file is there, holding held (for an object stored by range, what its range holds);
+    // else the device has no such file.
     using LayOver = std::function<Laid(bool found, const QByteArray &held)>;
 
     ShowWrite &OnTaken(Taken taken);
-    // The target is read first, by a read that is one change with the write (reads of the file by
+    // The file is read first, by a read that is one change with the write (reads of the file by
     // others wait until the write has ended), and lay says what is written: it replaces the file
     // found, and keeps a file that comes meanwhile where none was found (as Taken::Refuse does).
-    // Taken is not looked at. For a file or a whole record, not a renumber.
+    // An object's file is read as it is now, by the range the object is stored by (a cue's, whose
+    // recording past it stays unread): a renumbered one's under its old number, and the object then
+    // moves, as laid, to its new number as Taken guards that. Taken is looked at only for a renumber.
     ShowWrite &Over(LayOver lay);
     // What lay needs that is slow (a big file read and laid over another): away runs first, given what
     // the read found, and touches nothing of the window's; lay then runs on the window's thread with

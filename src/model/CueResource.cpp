@@ -177,6 +177,19 @@ void CueResource::StringValue(const QByteArray &record)
         streamData.reset();
 }
 
+bool CueResource::IsWhole(const QByteArray &record) const
+{
+    using B = CueMemoryBlock;
+    if (!record.startsWith("C1") || record.size() < B::kSize)
+        return false;
+    const platform::ByteReader header(record);
+    const int64_t count = header.At<uint16_t>(B::kChannels);
+    // The mask and, but for a stream cue, the levels of its channels; then the name, the script and
+    // the rules the header counts.
+    qsizetype position = qsizetype(B::kSize + count / 8 + (header.At<uint8_t>(B::kType) == kStream ? 0 : count));
+    return ResourceExtensions::SkipCStrings(record, position, 2 + header.At<uint8_t>(B::kRuleCount));
+}
+
 int64_t CueResource::ChannelValue(int64_t channel, const ZoneResource *zone) const
 {
     if (type == kStream)

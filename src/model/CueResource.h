@@ -52,6 +52,8 @@ public:
     // cue whose name, action and rules don't fit in front of the stream.
     QByteArray StringValue() const override;
     void StringValue(const QByteArray &record) override;
+    // Of a cue read by its range, the part up to the stream's data.
+    bool IsWhole(const QByteArray &record) const override;
 
     // The channel's level 0-255, or -1 when the channel is not in the cue (or in the zone's mask
     // when a zone is given); 0 for a channel out of range when a zone is given.

@@ -97,3 +97,14 @@ void DMXTrigResource::StringValue(const QByteArray &record)
     if (mode == kActOnChange)
         action = QString::fromUtf8(ResourceExtensions::GetNextCString(record, position));
 }
+
+bool DMXTrigResource::IsWhole(const QByteArray &record) const
+{
+    // The name, a range trigger's counted rules, an action on change's script.
+    if (!record.startsWith("D1") || record.size() < B::kSize)
+        return false;
+    const uint8_t kind = uint8_t(record[B::kMode]);
+    const int strings = 1 + (kind == kRange ? uint8_t(record[B::kRuleCount]) : 0) + (kind == kActOnChange ? 1 : 0);
+    qsizetype position = B::kSize;
+    return ResourceExtensions::SkipCStrings(record, position, strings);
+}

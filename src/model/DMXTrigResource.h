@@ -29,6 +29,7 @@ public:
     std::shared_ptr<Resource> NewInstance() const override;
     QByteArray StringValue() const override;
     void StringValue(const QByteArray &record) override;
+    bool IsWhole(const QByteArray &record) const override;
 
     QString action;
     int64_t channel = 0;

@@ -46,3 +46,12 @@ void GroupResource::StringValue(const QByteArray &record)
     int64_t position = kHeaderSize + maskBytes();
     name = QString::fromUtf8(ResourceExtensions::GetNextCString(record, position));
 }
+
+bool GroupResource::IsWhole(const QByteArray &record) const
+{
+    // The mask of the length the header gives, then the name.
+    if (!record.startsWith("G1") || record.size() < kHeaderSize)
+        return false;
+    qsizetype position = kHeaderSize + platform::ByteReader(record).At<uint16_t>(kMaskBytes);
+    return ResourceExtensions::SkipCStrings(record, position, 1);
+}

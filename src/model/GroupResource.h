@@ -17,6 +17,7 @@ public:
     std::shared_ptr<Resource> NewInstance() const override;
     QByteArray StringValue() const override;
     void StringValue(const QByteArray &record) override;
+    bool IsWhole(const QByteArray &record) const override;
 
     // One bit per channel, channel c at bit c - 1 (most significant bit first). A copy: change it
     // and assign it back.

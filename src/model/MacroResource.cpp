@@ -38,3 +38,9 @@ void MacroResource::StringValue(const QByteArray &record)
     name = QString::fromUtf8(ResourceExtensions::GetNextCString(record, position));
     action = QString::fromUtf8(ResourceExtensions::GetNextCString(record, position));
 }
+
+bool MacroResource::IsWhole(const QByteArray &record) const
+{
+    qsizetype position = kHeaderSize;
+    return record.startsWith("M1") && ResourceExtensions::SkipCStrings(record, position, 2);
+}

@@ -39,3 +39,9 @@ void OutputResource::StringValue(const QByteArray &record)
     int64_t position = kHeaderSize;
     name = QString::fromUtf8(ResourceExtensions::GetNextCString(record, position));
 }
+
+bool OutputResource::IsWhole(const QByteArray &record) const
+{
+    qsizetype position = kHeaderSize;
+    return record.startsWith("O1") && ResourceExtensions::SkipCStrings(record, position, 1);
+}

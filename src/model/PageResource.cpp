@@ -51,3 +51,11 @@ void PageResource::StringValue(const QByteArray &record)
     for (int i = 0; i < ruleCount; ++i)
         rules.append(QString::fromUtf8(ResourceExtensions::GetNextCString(record, position)));
 }
+
+bool PageResource::IsWhole(const QByteArray &record) const
+{
+    // The name, then the rules the header counts.
+    qsizetype position = kHeaderSize;
+    return record.startsWith("G1") && record.size() >= kHeaderSize &&
+           ResourceExtensions::SkipCStrings(record, position, 1 + uint8_t(record[kRuleCount]));
+}

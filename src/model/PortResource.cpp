@@ -58,3 +58,9 @@ void PortResource::StringValue(const QByteArray &record)
     int64_t position = B::kSize;
     name = QString::fromUtf8(ResourceExtensions::GetNextCString(record, position));
 }
+
+bool PortResource::IsWhole(const QByteArray &record) const
+{
+    qsizetype position = B::kSize;
+    return record.startsWith("P1") && ResourceExtensions::SkipCStrings(record, position, 1);
+}

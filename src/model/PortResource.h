@@ -26,6 +26,7 @@ public:
     std::shared_ptr<Resource> NewInstance() const override;
     QByteArray StringValue() const override;
     void StringValue(const QByteArray &record) override;
+    bool IsWhole(const QByteArray &record) const override;
 
     int64_t baud = 0;
     // 1 echo received characters, 2 reply with the command result.

@@ -96,6 +96,15 @@ void Resource::StringValue(const QByteArray &)
 {
 }
 
+bool Resource::IsWhole(const QByteArray &record) const
+{
+    const std::shared_ptr<Resource> read = NewInstance();
+    if (!read)
+        return false;
+    read->StringValue(record);
+    return read->valid;
+}
+
 std::shared_ptr<Resource> Resource::FromClassName(const QString &name)
 {
     using Maker = std::shared_ptr<Resource> (*)();

@@ -36,6 +36,10 @@ public:
     // Fills the object from a record. A record of another kind or version clears valid and
     // changes nothing else.
     virtual void StringValue(const QByteArray &record);
+    // Whether record is a whole record of the kind: of its kind and version, and holding all its
+    // header announces, each string ended by its NUL. One cut short reads as if the rest were empty,
+    // and stored back so would lose what the file held past the cut.
+    virtual bool IsWhole(const QByteArray &record) const;
 
     // The kind's class name, as the clipboard bundle writes it and FromClassName reads it.
     virtual QString ClassName() const { return QStringLiteral("Resource"); }

@@ -16,6 +16,17 @@ QByteArray GetNextCString(const QByteArray &data, int64_t &position)
     return text;
 }
 
+bool SkipCStrings(const QByteArray &record, qsizetype &position, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const qsizetype zero = position >= 0 && position < record.size() ? record.indexOf('\0', position) : -1;
+        if (zero < 0)
+            return false;
+        position = zero + 1;
+    }
+    return true;
+}
+
 int16_t GetNextInt16(const QByteArray &data, int64_t &position, int64_t defaultValue)
 {
     if (position < 0 || position + 2 > data.size())

@@ -41,3 +41,9 @@ void RuleResource::StringValue(const QByteArray &record)
     name = QString::fromUtf8(ResourceExtensions::GetNextCString(record, position));
     ruleStr = QString::fromUtf8(ResourceExtensions::GetNextCString(record, position));
 }
+
+bool RuleResource::IsWhole(const QByteArray &record) const
+{
+    qsizetype position = kHeaderSize;
+    return record.startsWith("R1") && ResourceExtensions::SkipCStrings(record, position, 2);
+}

@@ -54,3 +54,9 @@ void TimecodeResource::StringValue(const QByteArray &record)
     name = QString::fromUtf8(ResourceExtensions::GetNextCString(record, position));
     action = QString::fromUtf8(ResourceExtensions::GetNextCString(record, position));
 }
+
+bool TimecodeResource::IsWhole(const QByteArray &record) const
+{
+    qsizetype position = kHeaderSize;
+    return record.startsWith("L1") && ResourceExtensions::SkipCStrings(record, position, 2);
+}

@@ -285,6 +285,21 @@ void TimerResource::StringValue(const QByteArray &record)
     }
 }
 
+bool TimerResource::IsWhole(const QByteArray &record) const
+{
+    // The name and the two scripts, then an hourly schedule's seconds up to the -1 that ends them.
+    qsizetype position = TimerBlock::kSize;
+    if (!record.startsWith("T1") || !ResourceExtensions::SkipCStrings(record, position, 3))
+        return false;
+    const platform::ByteReader read(record);
+    if (read.At<int16_t>(TimerBlock::kRepeatSeconds) != kHourlySchedule)
+        return true;
+    for (; position + 2 <= record.size(); position += 2)
+        if (read.At<int16_t>(position) == -1)
+            return true;
+    return false;
+}
+
 QString TimerResource::Time1Str() const
 {
     if (timerType == 0)

@@ -38,6 +38,7 @@ public:
     std::shared_ptr<Resource> NewInstance() const override;
     QByteArray StringValue() const override;
     void StringValue(const QByteArray &record) override;
+    bool IsWhole(const QByteArray &record) const override;
 
     // Summary texts of the timer list.
     QString Date1Str() const;

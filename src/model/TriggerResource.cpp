@@ -148,6 +148,19 @@ void TriggerResource::StringValue(const QByteArray &record)
     }
 }
 
+bool TriggerResource::IsWhole(const QByteArray &record) const
+{
+    // The name, then a rule list's counted rules, or a function's one text.
+    if (!record.startsWith("T1") && !record.startsWith("T2"))
+        return false;
+    const QByteArray header = ResourceExtensions::HeaderBytes(record, TriggerBlock::kSize);
+    const bool ruleList = uint8_t(header[TriggerBlock::kFn]) == kRuleList;
+    if (record.size() < TriggerBlock::kSize || (ruleList && uint8_t(header[TriggerBlock::kRuleStartIndex]) != 1))
+        return false;
+    qsizetype position = TriggerBlock::kSize;
+    return ResourceExtensions::SkipCStrings(record, position, 1 + (ruleList ? uint8_t(header[TriggerBlock::kRuleCount]) : 1));
+}
+
 QString TriggerResource::TargetName() const
 {
     switch (target) {

@@ -36,3 +36,9 @@ void ZoneResource::StringValue(const QByteArray &record)
     playbackIndex = uint8_t(header[2]);
     mask = header.mid(kMaskOffset, kMaskSize);
 }
+
+bool ZoneResource::IsWhole(const QByteArray &record) const
+{
+    // Its header holds all it has: the playback and the mask.
+    return record.startsWith("Z1") && record.size() >= kHeaderSize;
+}

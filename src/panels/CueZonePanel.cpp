@@ -16,6 +16,7 @@
 #include "model/ZoneResource.h"
 #include "panels/ObjectStore.h"
 #include "panels/QVEditorPanel.h"
+#include "panels/RecordRowStates.h"
 #include "platform/Anchors.h"
 #include "support/DeferredNotice.h"
 
@@ -236,6 +237,14 @@ bool CueZonePanel::StoreZone()
         if (held.landed)
             emit self->ZoneUpdated(self, zone, true);
     };
+    // Over the zone's file as the card holds it when the store reads it, against the zone as the tab
+    // read it: what another client changed since, and the user did not, stays; the tab shows it.
+    store->Over(RecordRowStates::OverTheCard(zone, previous, [self, zone, generation](const RecordRowStates::CardRecord &card) {
+        if (!self || !card.laid || generation != self->mStoreGeneration || self->mZone != zone)
+            return;
+        self->mOriginalZone = CueZoneClone(zone);
+        self->PopulateUIWithData(zone);
+    }));
     mStoreUnderWay = store;
     store->StoreResource(mZone);
     return !mStoreFailedAtOnce;

@@ -297,7 +297,29 @@ void NumberedRecordStorer::Store(const QVResourceListRowDataPtr &record, const s
         store->StoreNewResource(res);
         return;
     }
+    // A record read goes over its file as the card holds it when the store reads it (under its old
+    // number, for a renumber), against the record as the page read it: a field another client changed
+    // since, and the user did not, stays as the card has it.
+    if (!neverStored && previousCopy)
+        store->Over(RecordRowStates::OverTheCard(res, RecordRowStates::SavedCopy(previousCopy),
+                                                 [self, stored, res](const RecordRowStates::CardRecord &card) {
+                                                     if (self && card.laid)
+                                                         self->ShowLaid(stored, res);
+                                                 }));
     store->StoreResource(res, taken);
+}
+
+void NumberedRecordStorer::ShowLaid(const QVResourceListRowDataPtr &record, const std::shared_ptr<Resource> &res)
+{
+    // What goes counts as the saved copy, as the page's own version did.
+    if (record->res == res)
+        record->resCopy = res->Clone();
+    mList->RefreshRowWithResource(res, false);
+    if (mList->IsSelectedRecord(record) && mHooks.shown() == res) {
+        mHooks.show(res, true);
+        mPage->touched(false);
+        mHooks.touchedShown(false);
+    }
 }
 
 void NumberedRecordStorer::TakeReadBack(const QVResourceListRowDataPtr &record, const std::shared_ptr<Resource> &res,

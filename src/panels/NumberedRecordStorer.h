@@ -117,6 +117,8 @@ private:
     // The device's copy of the record's file, once the stores under way have ended.
     // taken: how a file under targetID is treated (QVResourceListBox::CopyGuard).
     void Copy(const QVResourceListRowDataPtr &record, int64_t sourceID, int64_t targetID, ShowWrite::Taken taken);
+    // The row's record as its store laid the user's edits over another client's: shown so at once.
+    void ShowLaid(const QVResourceListRowDataPtr &record, const std::shared_ptr<Resource> &res);
     // What the device holds, read once it answered again after a store of the row that it left
     // unanswered.
     void TakeReadBack(const QVResourceListRowDataPtr &record, const std::shared_ptr<Resource> &res, bool wasPending,

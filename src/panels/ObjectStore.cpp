@@ -303,9 +303,10 @@ void ObjectStore::Fail(const RequestOutcome &outcome)
         --record->storing;
         if (unknown)
             record->sentUnanswered = mSent;
-        // Refused for a file there already, and told: not sent again unasked while it stays as it was
-        // sent. Another refusal may pass: closing the window tries it again.
-        if (mResource && FoundFileThere(outcome)) {
+        // Refused for a file there already, or for one the store would have cut short, and told: not
+        // sent again unasked while it stays as it was sent. Another refusal may pass: closing the
+        // window tries it again.
+        if (mResource && (FoundFileThere(outcome) || outcome.notSentFor(DeviceCodes::FileNotWhole))) {
             record->refusedSent = mSent;
             record->refusedNumber = mNumber;
             record->declined = false;
@@ -315,11 +316,13 @@ void ObjectStore::Fail(const RequestOutcome &outcome)
     const QString told = went ? ChangeFailureText(outcome, notStored, {mWhat, QStringLiteral("stored")}) : notStored;
     if (mPanel && tellsFailure && tellsFailure(told, outcome))
         qCInfo(lcUi).noquote() << told << "Told by its page:" << DescribeOutcome(outcome);
-    else if (outcome.notSentFor(DeviceCodes::FileNotWhole))
+    else if (const bool inAFolder = mStatus.Get() && mStatus.Get()->IsOffline();
+             outcome.notSentFor(DeviceCodes::FileNotWhole))
         // Where the read stopped, and whether the file is on a card or in the show's folder.
         DeferredNotice::TellFailure(parent(), told,
-                                    outcome.Saying(FileNotWholeText(QString::fromUtf8(outcome.page()),
-                                                                    mStatus.Get() && mStatus.Get()->IsOffline())));
+                                    outcome.Saying(mResource ? RecordNotWholeText(inAFolder)
+                                                             : FileNotWholeText(QString::fromUtf8(outcome.page()),
+                                                                                inAFolder)));
     else
         DeferredNotice::TellFailure(parent(), told, outcome);
     if (followUpOnFailure)

@@ -139,8 +139,8 @@ public:
     // The store was refused because the device holds a file (or folder) under that name that the list
     // did not show: the list is to be listed again.
     static bool FoundFileThere(const RequestOutcome &outcome);
-    // The row holds just what the device last refused of it for a file there already, or what the
-    // user declined to store over another's (RecordRowStates::KeepDeclined), under the same number:
+    // The row holds just what the device last refused of it for a file there already (or for one a
+    // store over it would cut short), or what the user declined to store over another's (RecordRowStates::KeepDeclined), under the same number:
     // the user has been told or asked, and leaving the row, the page or the window does not send it
     // again.
     static bool RefusedAsIs(const QVResourceListRowDataPtr &record);

@@ -101,8 +101,9 @@ ShowWrite::LayOver OverTheCard(std::shared_ptr<Resource> res, std::shared_ptr<co
         kind.asRead = [&card, &read](bool, const QByteArray &) {
             return !read || (card.held && card.held->StringValue() == read->StringValue());
         };
-        kind.notWhole = [&card](const QByteArray &) {
-            return card.held->valid ? QString() : QStringLiteral("it holds no record of its kind");
+        kind.notWhole = [&card, &res](const QByteArray &bytes) {
+            return card.held->valid && res->IsWhole(bytes) ? QString()
+                                                           : QStringLiteral("it holds no whole record of its kind");
         };
         kind.lay = [&card, &read, &res](bool, const QByteArray &) {
             LayEditsOver(*res, *read, *card.held);

@@ -61,12 +61,15 @@ struct CardRecord {
     bool laid = false;
 };
 
-// The store of res, whose row read it as read, goes over its file as the card holds it when the
-// store reads it (ShowWrite::Over): where the card holds what was read, or no file, or nothing was
-// ever read, res goes as it is; otherwise the user's edits (res against read) are laid over the
-// card's record in res itself (LayEditsOver), which is what goes, or nothing where the card holds
-// that already. A file that holds no whole record of the kind is refused (DeviceCodes::FileNotWhole).
-// found hears what the card held, before anything goes.
+// The store of res, whose row read it as read (its saved copy from before the store), goes over its
+// file as the card holds it when the store reads it (ShowWrite::Over, which reads a renumbered one
+// under its old number and a ranged one by its range), by the rule every store over the card keeps
+// (StoreOverCard): where the card holds what was read, or nothing was ever read, res goes as it is,
+// and where the file has gone it is stored again whole; otherwise the user's edits (res against
+// read) are laid over the card's record in res itself (LayEditsOver), which is what goes, or nothing
+// where the card holds that already. A file that holds no whole record of the kind
+// (Resource::IsWhole) is refused (DeviceCodes::FileNotWhole). found hears what the card held, before
+// anything goes.
 ShowWrite::LayOver OverTheCard(std::shared_ptr<Resource> res, std::shared_ptr<const Resource> read,
                                std::function<void(const CardRecord &found)> found);
 

@@ -5,6 +5,7 @@
 #include <QQueue>
 #include <QTemporaryDir>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 
 #include "device/Brevant.h"
@@ -289,6 +290,98 @@ TEST(FileQueue, ALargeLocalFileIsCopiedByteForByteAndACutShortSourceLeavesTheOld
     EXPECT_EQ(listener.calls[0].code, TransportCodes::LocalFileUnreadable);
     EXPECT_TRUE(FileBytes(show + "web/big.jpg") == bytes) << "the file that was there was spoilt";
     EXPECT_EQ(QDir(show + "web").entryList(QDir::Files | QDir::Hidden), QStringList({"big.jpg"}));
+}
+
+// A record a page stores by its first eight bytes, as a cue is: what lies past them is not its own.
+class RangedMacro : public Macro {
+public:
+    using Macro::Macro;
+    std::optional<::Range> Range() const override { return ::Range(0, 8); }
+};
+
+// A record stored over its file as the card holds it, through the queue: the file is read first (under
+// the old number, for a renumber; by its range, for a ranged record), the lay decides what goes, and
+// the record goes there, laid; a refusal writes nothing.
+TEST(FileQueue, AStoreOverTheCardReadsTheFileAsItIsAndStoresWhatTheLayMakesOfIt)
+{
+    QTemporaryDir dir;
+    const QString show = dir.path() + "/";
+    QDir(show).mkpath("macros");
+    Brevant project;
+    ShowWindow window(project, show);
+    const auto put = [&](const QString &file, const QByteArray &bytes) {
+        QFile out(show + file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    };
+    // What the lay of one store heard, and how the store ended.
+    struct Run {
+        bool found = false;
+        QByteArray held;
+        int lays = 0;
+        Recorder::Call ended;
+    };
+    // The store of macro over its file, whose lay makes the record what the card held, marked laid,
+    // and then goes as then says.
+    const auto store = [&](const std::shared_ptr<Macro> &macro, ShowWrite::Laid::Then then) {
+        auto run = std::make_shared<Run>();
+        Recorder listener;
+        FileQueueItem::StoreResourceOver(
+            macro,
+            [macro, run, then](bool found, const QByteArray &held) {
+                run->found = found;
+                run->held = held;
+                ++run->lays;
+                macro->record = held.left(4) + "LAID";
+                ShowWrite::Laid laid;
+                laid.then = then;
+                laid.refusal = RequestOutcome::NotSent(DeviceCodes::FileNotWhole);
+                return laid;
+            },
+            listener.Change(DeviceCodes::Ack::Stored))
+            ->Execute(&window);
+        EXPECT_TRUE(waitUntil([&] { return listener.calls.size() == 1; }));
+        if (!listener.calls.isEmpty())
+            run->ended = listener.calls.first();
+        EXPECT_EQ(run->lays, 1);
+        return *run;
+    };
+
+    // Renumbered: the old number's file is read, whole, and the laid record goes to the new one.
+    put("macros/1.mac", "theirs and more");
+    auto renumbered = std::make_shared<Macro>(1);
+    renumbered->newResID = 5;
+    Run run = store(renumbered, ShowWrite::Laid::Then::Write);
+    EXPECT_EQ(run.ended.kind, "ack");
+    EXPECT_TRUE(run.found);
+    EXPECT_EQ(run.held, "theirs and more");
+    EXPECT_EQ(FileBytes(show + "macros/5.mac"), "theiLAID");
+    EXPECT_FALSE(QFileInfo::exists(show + "macros/1.mac"));
+    EXPECT_EQ(renumbered->resID, 5);
+
+    // By range: only the range is read, and what lies past it stays.
+    put("macros/2.mac", "0123456789ABCDEF");
+    run = store(std::make_shared<RangedMacro>(2), ShowWrite::Laid::Then::Write);
+    EXPECT_EQ(run.ended.kind, "ack");
+    EXPECT_EQ(run.held, "01234567");
+    EXPECT_EQ(FileBytes(show + "macros/2.mac"), "0123LAID89ABCDEF");
+
+    // Refused: nothing written, nothing moved.
+    put("macros/3.mac", "cut");
+    auto refused = std::make_shared<Macro>(3);
+    refused->newResID = 6;
+    run = store(refused, ShowWrite::Laid::Then::Refuse);
+    EXPECT_EQ(run.ended.kind, "error");
+    EXPECT_EQ(run.ended.code, DeviceCodes::FileNotWhole);
+    EXPECT_EQ(FileBytes(show + "macros/3.mac"), "cut");
+    EXPECT_FALSE(QFileInfo::exists(show + "macros/6.mac"));
+    EXPECT_EQ(refused->resID, 3);
+
+    // Gone: the lay hears no file, and the record is stored.
+    run = store(std::make_shared<Macro>(4), ShowWrite::Laid::Then::Write);
+    EXPECT_EQ(run.ended.kind, "ack");
+    EXPECT_FALSE(run.found);
+    EXPECT_EQ(FileBytes(show + "macros/4.mac"), "LAID");
 }
 
 } // namespace

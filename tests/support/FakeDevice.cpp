@@ -247,18 +247,21 @@ struct FakeDevice::Held::State {
     QPointer<FakeDevice> device;
     QByteArray prefix;
     QByteArray method;
+    // How many requests are held still; -1: every one.
+    int left = -1;
     bool released = false;
     // The device's own reply, or none for a request passed on to the server.
     QList<std::pair<QPointer<QTcpSocket>, std::optional<Reply>>> waiting;
 };
 
-FakeDevice::Held FakeDevice::Hold(const QByteArray &prefix, const QByteArray &method)
+FakeDevice::Held FakeDevice::Hold(const QByteArray &prefix, const QByteArray &method, int count)
 {
     Held held;
     held.mState = std::make_shared<Held::State>();
     held.mState->device = this;
     held.mState->prefix = prefix;
     held.mState->method = method;
+    held.mState->left = count;
     mHolds.append(held.mState);
     return held;
 }
@@ -266,8 +269,10 @@ FakeDevice::Held FakeDevice::Hold(const QByteArray &prefix, const QByteArray &me
 bool FakeDevice::HoldReply(QTcpSocket *socket, const Request &request, const std::optional<Reply> &reply)
 {
     for (const std::shared_ptr<Held::State> &hold : std::as_const(mHolds)) {
-        if (!hold->released && request.target.startsWith(hold->prefix) &&
+        if (!hold->released && hold->left != 0 && request.target.startsWith(hold->prefix) &&
             (hold->method.isEmpty() || hold->method == request.method)) {
+            if (hold->left > 0)
+                --hold->left;
             hold->waiting.append({QPointer<QTcpSocket>(socket), reply});
             if (!reply)
                 mHeldPassOn.insert(socket, {});

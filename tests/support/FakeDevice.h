@@ -163,7 +163,8 @@ public:
         struct State;
         std::shared_ptr<State> mState;
     };
-    [[nodiscard]] Held Hold(const QByteArray &prefix, const QByteArray &method = {});
+    // count: only that many requests are held, and later ones go as they come (-1: every one).
+    [[nodiscard]] Held Hold(const QByteArray &prefix, const QByteArray &method = {}, int count = -1);
 
     QList<Request> requests;
     // Requests received and not yet answered (or dropped by the client), by target, and the most

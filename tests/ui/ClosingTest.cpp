@@ -182,16 +182,29 @@ protected:
 
     // The store of macro 2 gets no answer and ends by its time-out; the read of the file that follows
     // is held.
-    FakeDevice::Held StoreOfMacroTwoGoesUnanswered()
+    // The first read of a file once the device has a store of it, the read back after the store, waits
+    // for the test; the read that begins a store goes as it comes.
+    struct HeldAfterTheStore {
+        std::optional<FakeDevice::Held> held;
+        int Waiting() const { return held ? held->Waiting() : 0; }
+        void Release()
+        {
+            if (held)
+                held->Release();
+        }
+    };
+    std::shared_ptr<HeldAfterTheStore> StoreOfMacroTwoGoesUnanswered()
     {
-        fake.ScriptPut("/sdcard/shows/Demo/macros/2.macro", FakeDevice::Reply::Silent());
-        FakeDevice::Held readBack = fake.Hold("/sdcard/shows/Demo/macros/2.macro", "GET");
+        const QByteArray path = "/sdcard/shows/Demo/macros/2.macro";
+        fake.ScriptPut(path, FakeDevice::Reply::Silent());
+        auto readBack = std::make_shared<HeldAfterTheStore>();
         // Once the device has the store, its silence is cut short so that the store ends by its time-out.
         auto once = std::make_shared<QMetaObject::Connection>();
-        *once = QObject::connect(&fake, &FakeDevice::RequestReceived, device.get(), [this, once] {
+        *once = QObject::connect(&fake, &FakeDevice::RequestReceived, device.get(), [this, once, readBack, path] {
             if (fake.requests.last().method != "PUT")
                 return;
             QObject::disconnect(*once);
+            readBack->held = fake.Hold(path, "GET", 1);
             device->SetWebDAVTimeout(1);
             device->SetWebDAVTimeoutOfNewRequests(30000);
         });
@@ -253,10 +266,10 @@ TEST_F(ClosingTest, AStoreNeverAnsweredIsAskedAboutAsOneThatMayHaveReachedTheDev
     QPointer<EditorWindow> window = ControllerWithMacroTwoRenamed();
     ASSERT_TRUE(window);
     const QByteArray before = Card("macros/2.macro");
-    FakeDevice::Held readBack = StoreOfMacroTwoGoesUnanswered();
+    const std::shared_ptr<HeldAfterTheStore> readBack = StoreOfMacroTwoGoesUnanswered();
 
     PressCtrl(window, Qt::Key_W);
-    ASSERT_TRUE(waitUntil([&] { return Sheet(window) && Sheet(window)->asking() && readBack.Waiting() == 1; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return Sheet(window) && Sheet(window)->asking() && readBack->Waiting() == 1; }, 15000));
     ASSERT_EQ(ui.messages.size(), 1);
     EXPECT_EQ(ui.messages.first().message, "Macro 2 may or may not have been stored: no answer came from the device.");
     EXPECT_EQ(ui.messages.first().explanation, "The device did not answer in time.");
@@ -266,7 +279,7 @@ TEST_F(ClosingTest, AStoreNeverAnsweredIsAskedAboutAsOneThatMayHaveReachedTheDev
               "take is lost when the window closes. Don't Close keeps it open, with the changes still to apply.");
 
     // The device answers: it holds what it held before, and the question says so.
-    readBack.Release();
+    readBack->Release();
     ASSERT_TRUE(waitUntil([&] {
         return ui.messages.size() == 2 && Sheet(window) &&
                Sheet(window)->MessageLabel()->text() == "Close \"Demo\" without the changes that could not be stored?";
@@ -449,12 +462,12 @@ TEST_P(QuitSignalTest, AfterAStoreNeverAnsweredItWaitsForTheReadBackThenLogsTheS
 {
     QPointer<EditorWindow> window = ControllerWithMacroTwoRenamed();
     ASSERT_TRUE(window);
-    FakeDevice::Held readBack = StoreOfMacroTwoGoesUnanswered();
+    const std::shared_ptr<HeldAfterTheStore> readBack = StoreOfMacroTwoGoesUnanswered();
     const QuitSignals handlers(kNeverMs);
     LogCapture log;
 
     std::raise(GetParam());
-    ASSERT_TRUE(waitUntil([&] { return readBack.Waiting() == 1; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return readBack->Waiting() == 1; }, 15000));
     ASSERT_TRUE(PostedCallsDone());
     EXPECT_TRUE(window) << "the read-back may still say what the device holds";
     EXPECT_FALSE(TheApp().IsQuitting());
@@ -467,7 +480,7 @@ TEST_P(QuitSignalTest, AfterAStoreNeverAnsweredItWaitsForTheReadBackThenLogsTheS
     EXPECT_EQ(given, QStringList{"Quitting: Macro 2 on \"Rack\" may or may not have been stored: the device has not "
                                  "answered since."});
     EXPECT_TRUE(ScriptedUi::Instance().calls.isEmpty()) << ScriptedUi::Instance().LastMessage().toStdString();
-    readBack.Release();
+    readBack->Release();
 }
 
 // Macro 2 applied, unanswered and read back without an answer, then applied again: the store under
@@ -479,9 +492,9 @@ TEST_P(QuitSignalTest, ARecordStoredAgainWhileItsReadBackWaitsIsLoggedOnce)
     ASSERT_TRUE(window);
     auto *macros = qobject_cast<MacrosEditorPanel *>(EditorWindowTesting::CurrentPage(window));
     ASSERT_TRUE(macros);
-    FakeDevice::Held readBack = StoreOfMacroTwoGoesUnanswered();
+    const std::shared_ptr<HeldAfterTheStore> readBack = StoreOfMacroTwoGoesUnanswered();
     QTest::mouseClick(macros->ApplyButton, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return readBack.Waiting() == 1 && ui.messages.size() == 1; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return readBack->Waiting() == 1 && ui.messages.size() == 1; }, 15000));
     EXPECT_EQ(ui.messages.first().message, "Macro 2 may or may not have been stored: no answer came from the device.");
     SuperTextField *name = macros->propertiesPanel->NameField;
     name->setFocus();
@@ -501,7 +514,7 @@ TEST_P(QuitSignalTest, ARecordStoredAgainWhileItsReadBackWaitsIsLoggedOnce)
     const QStringList given = GivenUp(log);
     EXPECT_EQ(given, QStringList{"Quitting: Macro 2 on \"Rack\" may or may not have been stored: the device had not "
                                  "answered when the program quit."});
-    readBack.Release();
+    readBack->Release();
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, QuitSignalTest, testing::ValuesIn(QuitSignals::kSignals),

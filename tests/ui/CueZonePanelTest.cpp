@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "controls/SuperPopupMenu.h"
 #include "controls/SuperTextField.h"
@@ -29,12 +30,23 @@ public:
     {
         loads.append({resource, listener});
     }
+    // The read that begins a store, answered at once with what the card holds (none: no file there).
+    void RequestLoadFile(const QString &path, RequestReply *listener) override
+    {
+        reads.append(path);
+        if (card)
+            listener->FILE_ReceiveObjectData(QVariant(*card), QVariant());
+        else
+            listener->FILE_ReceiveError(DeviceCodes::NotFound, path, QVariant());
+    }
     void RequestStoreResource(const std::shared_ptr<Resource> &resource, const QString &path, OnExisting,
                               RequestReply *listener) override
     {
         stores.append({path, resource->StringValue(), listener});
         if (!takeStores)
             RefuseFileRequest(listener, path);
+        else
+            card = resource->StringValue();
     }
     void MarkZoneDirty(const QString &zoneName) override { dirtyZones.append(zoneName); }
 
@@ -48,7 +60,10 @@ public:
         QVWebDAVListener *listener;
     };
     QList<Load> loads;
+    QStringList reads;
     QList<Store> stores;
+    // The zone's file as the card holds it.
+    std::optional<QByteArray> card;
     QStringList dirtyZones;
     bool takeStores = true;
 };
@@ -79,6 +94,7 @@ protected:
         ASSERT_EQ(host.loads.size(), 1);
         EXPECT_EQ(host.loads[0].resource->Path(), "presets/Stage/0.zone");
         if (stored) {
+            host.card = stored->StringValue();
             host.loads[0].resource->StringValue(stored->StringValue());
             host.loads[0].listener->FILE_ReceiveObjectData(QVariant::fromValue(host.loads[0].resource), QVariant());
         }
@@ -160,6 +176,7 @@ TEST_F(CueZonePanelTest, TypedChannelsAreStoredAsAMaskAndTheFieldKeepsTheText)
     EXPECT_TRUE(host.dirtyZones.contains("Stage")) << "the zone list hears of the change";
 
     tab->DoApply();
+    EXPECT_EQ(host.reads, QStringList{"presets/Stage/0.zone"}) << "read once, in one step with the store";
     ASSERT_EQ(host.stores.size(), 1);
     EXPECT_EQ(host.stores[0].path, "presets/Stage/0.zone");
     EXPECT_EQ(host.stores[0].bytes.size(), 2084);
@@ -225,7 +242,8 @@ TEST_F(CueZonePanelTest, RevertReadsTheZoneAgainAndShowsWhatTheCardHolds)
     tab->DoRevert();
     ASSERT_EQ(host.loads.size(), 2) << "read again";
     EXPECT_EQ(host.loads[1].resource->Path(), "presets/Stage/0.zone");
-    host.loads[1].resource->StringValue(ZoneBytes(char(0x0F), 2));
+    host.card = ZoneBytes(char(0x0F), 2);
+    host.loads[1].resource->StringValue(*host.card);
     host.loads[1].listener->FILE_ReceiveObjectData(QVariant::fromValue(host.loads[1].resource), QVariant());
     EXPECT_EQ(tab->ChannelsField()->Text(), "5-8");
     EXPECT_EQ(tab->PlaybackMenu()->itemIndex(), 2);
@@ -237,7 +255,8 @@ TEST_F(CueZonePanelTest, RevertReadsTheZoneAgainAndShowsWhatTheCardHolds)
     tab->DoRevert();
     ASSERT_EQ(host.loads.size(), 3);
     Type("1-2");
-    host.loads[2].resource->StringValue(ZoneBytes(char(0x0F), 3));
+    host.card = ZoneBytes(char(0x0F), 3);
+    host.loads[2].resource->StringValue(*host.card);
     host.loads[2].listener->FILE_ReceiveObjectData(QVariant::fromValue(host.loads[2].resource), QVariant());
     EXPECT_EQ(tab->ChannelsField()->Text(), "1-2");
     EXPECT_EQ(tab->PlaybackMenu()->itemIndex(), 3);

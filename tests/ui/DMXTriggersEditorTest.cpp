@@ -408,9 +408,12 @@ TEST_F(DMXTriggersEditorTest, TheButtonsFollowTheEditingState)
     EXPECT_EQ(page->Pending.Number(), -1);
     NumberedPageTest::Retype(pane->NameField, "Seventh");
     window->SelectItemByName("Timers", "TRIGGERS");
-    QFile seven(project.dir.filePath("dmxtriggers/7.dmxtrig"));
-    ASSERT_TRUE(seven.open(QIODevice::ReadOnly));
-    EXPECT_EQ(ReadDMXTrig(seven.readAll()).name, "Seventh") << "leaving the page stores it";
+    // Leaving the page stores it, once the store has read the file.
+    const auto seventh = [&] {
+        QFile seven(project.dir.filePath("dmxtriggers/7.dmxtrig"));
+        return seven.open(QIODevice::ReadOnly) ? ReadDMXTrig(seven.readAll()).name : QString();
+    };
+    EXPECT_TRUE(waitUntil([&] { return seventh() == "Seventh"; })) << seventh().toStdString();
 }
 
 TEST_F(DMXTriggersEditorTest, StoringOnTheCardReloadsTheTriggersOncePerStoredOrDeletedFile)

@@ -385,9 +385,12 @@ TEST_F(MacrosEditorTest, AReadAskedForBeforeAStoreDoesNotUndoIt)
     ASSERT_GT(project.device->PendingOfflineReplies(), 0);
     Retype(pane->NameField, "Foyer");
     QTest::keyClick(pane->NameField, Qt::Key_Return);
-    QFile file(project.dir.filePath("macros/4.macro"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(RecordIn<MacroResource>(file.readAll()).name, "Foyer");
+    // The store reads the file first, after the read asked for before it.
+    const auto stored = [&] {
+        QFile file(project.dir.filePath("macros/4.macro"));
+        return file.open(QIODevice::ReadOnly) ? RecordIn<MacroResource>(file.readAll()).name : QString();
+    };
+    EXPECT_TRUE(waitUntil([&] { return stored() == "Foyer"; })) << stored().toStdString();
 
     ASSERT_TRUE(waitUntil([&] { return project.device->PendingOfflineReplies() == 0; }));
     ASSERT_TRUE(PostedCallsDone());
@@ -611,7 +614,8 @@ TEST_F(MacrosEditorTest, AListReadHeldWhileTheRowIsEditedAndAppliedLeavesTheEdit
     ASSERT_TRUE(file.open(QIODevice::Append));
     ASSERT_TRUE(file.setFileTime(record->lastModified.addSecs(-3600), QFileDevice::FileModificationTime));
     file.close();
-    FakeDevice::Held held = fake.Hold(one, "GET");
+    // The read the refresh asks for waits; the one the store begins with goes as it comes.
+    FakeDevice::Held held = fake.Hold(one, "GET", 1);
     ChooseExtra(page, 2); // Refresh
     ASSERT_TRUE(waitUntil([&] { return held.Ready() == 1; }, 15000));
     EXPECT_TRUE(record->dirty);

@@ -577,11 +577,12 @@ void RecordWritesTest::Run(Case c)
         }
     }
     if (kind == RecordWrite::Apply && !Offline()) {
-        // Its own file is replaced without a look first.
+        // Its own file is replaced, read once first in one step with the store (to keep what another
+        // client changed since), never looked for.
         const QStringList asked = Requests(mark);
         const qsizetype put = IndexOf(asked, "PUT " + PathOf(p.first));
         EXPECT_GE(put, 0) << asked.join(", ").toStdString();
-        EXPECT_FALSE(asked.mid(0, put).contains("GET " + PathOf(p.first))) << asked.join(", ").toStdString();
+        EXPECT_EQ(asked.mid(0, put).count("GET " + PathOf(p.first)), 1) << asked.join(", ").toStdString();
     }
     if (c == Case::FolderMissing)
         EXPECT_TRUE(QFileInfo(Local(p.kindFolder)).isDir());
@@ -663,8 +664,9 @@ TEST_P(RangeRefusedAfterTheMoveTest, TheRecordTakesTheNumberItsFileMovedToAndApp
     ASSERT_TRUE(waitUntil([&] { return NameOnCard(p.next) == "Mine" && Quiet(); }, 15000))
         << NameOnCard(p.next).toStdString() << " / " << ui.LastMessage().toStdString();
     const QStringList asked = Requests(mark);
-    ASSERT_FALSE(asked.isEmpty());
-    EXPECT_EQ(asked.first(), "PUT " + PathOf(p.next)) << asked.join(", ").toStdString();
+    // Read first, in one step with the store, where it is now; then its range stored there.
+    EXPECT_EQ(asked.mid(0, 2), (QStringList{"GET " + PathOf(p.next), "PUT " + PathOf(p.next)}))
+        << asked.join(", ").toStdString();
     EXPECT_EQ(asked.filter(QRegularExpression("^(MOVE|DELETE) ")), QStringList()) << asked.join(", ").toStdString();
     EXPECT_FALSE(Exists(PathOf(p.first)));
     EXPECT_EQ(ui.messages.size(), 1) << ui.LastMessage().toStdString();

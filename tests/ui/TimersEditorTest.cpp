@@ -457,11 +457,12 @@ TEST_F(TimersEditorTest, EditsAreAppliedUnaskedWhenTheRowChangesThePageLeavesOrA
     ASSERT_TRUE(Select(page, 1));
     Edit(page, {.name = "Row change"});
     ASSERT_TRUE(Select(page, 2));
-    EXPECT_EQ(onDisk(1), "Row change");
+    // Each store reads the file first: it is on the disk once the project has answered that read.
+    EXPECT_TRUE(waitUntil([&] { return onDisk(1) == "Row change"; })) << onDisk(1).toStdString();
 
     Edit(page, {.name = "Suspended"});
     window->SelectItemByName("Macros", "RESOURCES");
-    EXPECT_EQ(onDisk(2), "Suspended");
+    EXPECT_TRUE(waitUntil([&] { return onDisk(2) == "Suspended"; })) << onDisk(2).toStdString();
     EXPECT_TRUE(page->suspended);
     // Back again: the same list and selection, no new listing.
     EXPECT_EQ(ShowTimers(window), page);
@@ -471,7 +472,7 @@ TEST_F(TimersEditorTest, EditsAreAppliedUnaskedWhenTheRowChangesThePageLeavesOrA
     ASSERT_TRUE(Select(page, 1));
     Edit(page, {.name = "Before new"});
     QTest::mouseClick(page->NewButton, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(onDisk(1), "Before new");
+    EXPECT_TRUE(waitUntil([&] { return onDisk(1) == "Before new"; })) << onDisk(1).toStdString();
     QTest::mouseClick(page->RevertButton, Qt::LeftButton);
 
     ASSERT_TRUE(waitUntil([&] { return AllRead(page, 2); }));
@@ -480,7 +481,7 @@ TEST_F(TimersEditorTest, EditsAreAppliedUnaskedWhenTheRowChangesThePageLeavesOrA
     ChooseExtra(page, 0);
     DuplicateWindow *dialog = ShownDuplicateWindow();
     ASSERT_TRUE(dialog);
-    EXPECT_EQ(onDisk(2), "Before copy");
+    EXPECT_TRUE(waitUntil([&] { return onDisk(2) == "Before copy"; })) << onDisk(2).toStdString();
     dialog->reject();
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), asked);
 }
