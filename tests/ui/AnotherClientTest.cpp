@@ -11,6 +11,7 @@
 #include <bit>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <tuple>
@@ -30,6 +31,8 @@
 #include "editors/cues/CuesEditorPanel.h"
 #include "editors/stations/writes/StationFileQueue.h"
 #include "editors/stations/StationsEditorPanel.h"
+#include "editors/stations/forms/OutputPropertiesPanel.h"
+#include "editors/stations/forms/PortPropertiesPanel.h"
 #include "editors/stations/forms/TriggerPropertiesPanel.h"
 #include "model/Resource.h"
 #include "panels/NumberedRecordPage.h"
@@ -122,6 +125,18 @@ QByteArray ButtonRecord(const QByteArray &name, int detail)
            Bytes({0, 0, 0, 0, 1, 1}) + Text(name) + Text(PowerOnRule(detail));
 }
 
+// An output holds only its name.
+QByteArray OutputRecord(const QByteArray &name, int)
+{
+    return "O1" + Zeros(30) + Text(name);
+}
+
+// A port at 9600 bit/s (detail 1) or 19200, 8-N-1, no receive protocol, no options.
+QByteArray PortRecord(const QByteArray &name, int detail)
+{
+    return "P1" + Little(detail == 1 ? 9600 : 19200, 4) + Zeros(26) + Text(name);
+}
+
 enum class Kind { Numbered, Cues, Buttons };
 
 struct ClientPage {
@@ -137,6 +152,8 @@ struct ClientPage {
     std::function<QByteArray(const QByteArray &name, int detail)> record;
     // The device's change counter the page follows; -1 for none.
     int counter = -1;
+    // The station whose records they are, on the Stations page.
+    int64_t station = 1;
 };
 
 enum class Where { Controller, Project };
@@ -165,6 +182,17 @@ const ClientPage kPages[] = {
     // Buttons 3 and 4 of station 1, which has eight.
     {"Buttons", "Stations", "TRIGGERS", Kind::Buttons, "stations/1/3.button", "stations/1/4.button", 3, 4,
      ButtonRecord, 5},
+};
+
+// The other records a station shows beside its buttons: those of station 0, the controller's own,
+// which has eight contacts and outputs and two ports.
+const ClientPage kStationPlaces[] = {
+    {"Contacts", "Stations", "TRIGGERS", Kind::Buttons, "stations/0/3.contact", "stations/0/4.contact", 3, 4,
+     ButtonRecord, 5, 0},
+    {"Outputs", "Stations", "TRIGGERS", Kind::Buttons, "stations/0/3.output", "stations/0/4.output", 3, 4,
+     OutputRecord, -1, 0},
+    {"Ports", "Stations", "TRIGGERS", Kind::Buttons, "stations/0/1.port", "stations/0/2.port", 1, 2, PortRecord, -1,
+     0},
 };
 
 class AnotherClientTest : public testing::TestWithParam<Case>, protected ShowOnFakeDevice {
@@ -247,14 +275,17 @@ protected:
         page = CurrentPage(window);
         if (Page().kind == Kind::Buttons) {
             auto *stations = qobject_cast<StationsEditorPanel *>(page);
+            const int64_t station = Page().station;
             if (!stations ||
-                !waitUntil([&] { return stations->StationMenu()->RowWithID(1, {}, 0) >= 0 && Settled(); }, 15000))
+                !waitUntil([&] { return stations->StationMenu()->RowWithID(station, {}, 0) >= 0 && Settled(); }, 15000))
                 return false;
-            const int row = stations->StationMenu()->RowWithID(1, {}, 0);
-            QTest::mouseClick(stations->StationMenu(), Qt::LeftButton, {}, QPoint(20, 10));
-            stations->StationMenu()->hidePopup();
-            stations->StationMenu()->setCurrentIndex(row);
-            if (!waitUntil([&] { return stations->CurrentStationID() == 1; }))
+            const int row = stations->StationMenu()->RowWithID(station, {}, 0);
+            if (stations->StationMenu()->ListIndex() != row) {
+                QTest::mouseClick(stations->StationMenu(), Qt::LeftButton, {}, QPoint(20, 10));
+                stations->StationMenu()->hidePopup();
+                stations->StationMenu()->setCurrentIndex(row);
+            }
+            if (!waitUntil([&] { return stations->CurrentStationID() == station; }))
                 return false;
         }
         list = List();
@@ -281,7 +312,11 @@ protected:
         case Kind::Cues: return qobject_cast<CuesEditorPanel *>(page)->propertiesPanel()->NameField;
         case Kind::Buttons: {
             auto *stations = qobject_cast<StationsEditorPanel *>(page);
-            return stations->triggerPanel() ? stations->triggerPanel()->NameField : nullptr;
+            if (stations->triggerPanel())
+                return stations->triggerPanel()->NameField;
+            if (stations->outputPanel())
+                return stations->outputPanel()->NameField;
+            return stations->portPanel() ? stations->portPanel()->NameField : nullptr;
         }
         }
         return nullptr;
@@ -547,6 +582,37 @@ TEST_P(AnotherClientCounterTest, ACounterThatMovesReadsTheEditedRowUnderTheEdits
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
 }
 
+// A device that comes back after it stopped answering, perhaps restarted on another card, moves no
+// counter: the row shown with edits is read again all the same, its edits laid over what the card
+// holds now, which Revert goes back to.
+class AnotherClientReturnTest : public AnotherClientTest {};
+
+TEST_P(AnotherClientReturnTest, ADeviceBackReadsTheEditedRowUnderTheEdits)
+{
+    ASSERT_TRUE(Choose(Page().secondNumber, "Beta"));
+    Retype("Typed");
+    ASSERT_TRUE(page->touched());
+    ASSERT_TRUE(StopAnswering(held));
+    Write(Page().second, Page().record("Beta", 7));
+    const int reads = Reads(Page().second);
+    held->Release();
+
+    // An output holds nothing but its name: only its read tells it was read again.
+    ASSERT_TRUE(waitUntil([&] {
+        const QVResourceListRowDataPtr record = Record(Page().secondNumber);
+        return Reads(Page().second) > reads && record && record->resCopy &&
+               record->resCopy->StringValue() == Page().record("Beta", 7);
+    }, 15000)) << "the shown row is read again";
+    ASSERT_TRUE(WaitSettled());
+    EXPECT_EQ(Reads(Page().second), reads + 1);
+    EXPECT_EQ(ShownName(), "Typed");
+    EXPECT_TRUE(page->touched());
+    EXPECT_EQ(Stores(), 0);
+
+    ASSERT_TRUE(Applied(Page().second, Page().record("Typed", 7)));
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
+}
+
 std::string CaseName(const testing::TestParamInfo<Case> &info)
 {
     return std::string(std::get<0>(info.param).name) +
@@ -613,6 +679,16 @@ std::vector<ClientPage> RecordPages()
 
 INSTANTIATE_TEST_SUITE_P(Pages, UnreadableRowTest,
                          testing::Combine(testing::ValuesIn(RecordPages()), testing::Values(Where::Controller, Where::Project)),
+                         CaseName);
+std::vector<ClientPage> PagesAndStationPlaces()
+{
+    std::vector<ClientPage> pages(std::begin(kPages), std::end(kPages));
+    pages.insert(pages.end(), std::begin(kStationPlaces), std::end(kStationPlaces));
+    return pages;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, AnotherClientReturnTest,
+                         testing::Combine(testing::ValuesIn(PagesAndStationPlaces()), testing::Values(Where::Controller)),
                          CaseName);
 INSTANTIATE_TEST_SUITE_P(Pages, AnotherClientCounterTest,
                          testing::Combine(testing::ValuesIn(CountedPages()), testing::Values(Where::Controller)),

@@ -220,14 +220,14 @@ void StationsEditorPanel::BindControls()
         this);
     mButtonRetry->deviceStatus = [this] { return deviceStatus(); };
     // A device back, perhaps restarted on another card: the station shown is read as it holds it now,
-    // but what holds edits the device has not taken; the menus name every station and page as the
-    // card does, and the settings shown with edits have them laid over what it holds. The menus list
+    // but what holds edits the device has not taken; the record shown with edits has them laid over
+    // what it holds, as at a rise of the counter. The menus name every station and page as the card
+    // does, and the settings shown with edits have them laid over what it holds. The menus list
     // themselves again. A page out of sight does this once it is shown again.
     mButtonRetry->returned = [this] {
-        const QVResourceListRowDataPtr shown = touched() ? CurrentRowData() : nullptr;
         for (int row = 0; row < mNavigationList->ListCount(); ++row)
             if (const QVResourceListRowDataPtr record = mNavigationList->rowData(row);
-                record && record->res && !record->unstored && record != shown && !IsGone(record->res->Path()))
+                record && record->res && !record->unstored && !IsGone(record->res->Path()))
                 record->dirty = true;
         for (int row = 0; row < mStationMenu->ListCount(); ++row)
             MarkSettingsToRead(mStationMenu->rowData(row));
