@@ -246,6 +246,10 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
         if (stillToApply(record) && std::find(mLeftEdits.begin(), mLeftEdits.end(), record) == mLeftEdits.end())
             mLeftEdits.push_back(record);
     }
+    // The row chosen stays chosen while the listing comes, edits or not: what is typed into it is
+    // still its edit.
+    if (chosen && chosen->res && std::find(edited.begin(), edited.end(), chosen) == edited.end())
+        edited.push_back(chosen);
     std::erase_if(mLeftEdits, [&](const QVResourceListRowDataPtr &record) { return !stillToApply(record); });
     for (const QVResourceListRowDataPtr &record : mLeftEdits)
         if (!known.contains(keyOf(*record->res))) {

@@ -1,0 +1,105 @@
+// The Stations page while its device stops answering and comes back (one missed poll, or a restart
+// on another card), with no change counter moved: what the user is looking at stays chosen and
+// editable, and what is typed into it is an edit like any other.
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+#include "ScriptedUi.h"
+#include "StationFileBytes.h"
+#include "StationsPageTesting.h"
+#include "controls/SuperPushButton.h"
+#include "controls/SuperTextField.h"
+#include "editors/stations/forms/TriggerPropertiesPanel.h"
+
+namespace stations_return {
+namespace {
+
+struct ShownButton {
+    const char *name;
+    int64_t station;
+    // The station's page whose button it is; -1 for a station without pages.
+    int64_t stationPage;
+    // The button's file under the show.
+    QString file;
+};
+
+void PrintTo(const ShownButton &shown, std::ostream *out)
+{
+    *out << shown.name;
+}
+
+const ShownButton kShownButtons[] = {
+    // A touch screen's buttons are its page folder's files: the return lists the folder again.
+    {"TouchScreen", TestShow::kPagedStation, 1, "stations/3/p1/7.button"},
+    // A fixed number of buttons: a place each.
+    {"FixedButtons", 1, -1, "stations/1/7.button"},
+};
+
+class StationsReturnTest : public StationsPageTest, public testing::WithParamInterface<ShownButton> {
+protected:
+    void TearDown() override
+    {
+        if (status)
+            status->Release();
+        StationsPageTest::TearDown();
+    }
+
+    int ButtonRow() const
+    {
+        QVResourceListBox *list = page->NavigationList();
+        for (int row = 0; row < list->ListCount(); ++row)
+            if (const QVResourceListRowDataPtr record = list->rowData(row);
+                record && record->res && record->res->Path() == GetParam().file)
+                return row;
+        return -1;
+    }
+    QString ShownName() const
+    {
+        return page->triggerPanel() && page->triggerPanel()->NameField->isEnabled()
+                   ? page->triggerPanel()->NameField->Text()
+                   : QString("<none>");
+    }
+
+    std::unique_ptr<FakeDevice::Held> status;
+};
+
+// The row shown without an edit when the device missed a poll stays the row chosen once it answers
+// again: a name typed then is the page's edit, Apply stores it, and leaving the row would store it.
+TEST_P(StationsReturnTest, TheButtonShownStaysChosenAndItsEditIsStored)
+{
+    const ShownButton &shown = GetParam();
+    ASSERT_TRUE(OpenWithFile(true, shown.file, NewButtonBytes("Seven")));
+    ASSERT_TRUE(Choose(shown.station));
+    if (shown.stationPage >= 0)
+        ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == shown.stationPage && ButtonRow() >= 0 && Quiet(); },
+                              15000));
+    Click(ButtonRow());
+    ASSERT_TRUE(waitUntil([&] { return ShownName() == "Seven" && Quiet(); }, 15000));
+    ASSERT_FALSE(page->touched());
+
+    ASSERT_TRUE(StopAnswering(status));
+    status->Release();
+    ASSERT_TRUE(waitUntil([&] { return device->IsAnswering(); }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
+
+    EXPECT_EQ(page->NavigationList()->selectedRow(), ButtonRow()) << "the row shown is still the one chosen";
+    EXPECT_EQ(ShownName(), "Seven");
+    Retype(page->triggerPanel()->NameField, "Typed");
+    EXPECT_TRUE(page->touched());
+    EXPECT_TRUE(page->ApplyButton()->isEnabled());
+    EXPECT_TRUE(page->RevertButton()->isEnabled());
+    EXPECT_TRUE(page->HasPendingEdits());
+    ApplyAndWait();
+    EXPECT_EQ(ShowFile(true, shown.file), NewButtonBytes("Typed"));
+    EXPECT_FALSE(page->touched());
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Stations, StationsReturnTest, testing::ValuesIn(kShownButtons),
+                         [](const testing::TestParamInfo<ShownButton> &info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace stations_return
