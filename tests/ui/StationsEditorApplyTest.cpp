@@ -734,6 +734,86 @@ TEST_F(StationsApplyTest, AFailedStepLeavesTheRowEditedAndIsToldOnce)
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 1);
 }
 
+// A station's settings the device refuses, whatever started their store: another station chosen in the
+// menu, Apply before the page is left (leaving the Stations page keeps its edits, storing nothing), the
+// window closed. The edit stays to apply with its station, shown so once it is shown again, and closing
+// asks about it; Apply then stores it.
+enum class StoredBy { MenuChoice, LeavingThePage, Closing };
+
+class StationRefusedTest : public StationsApplyTest, public testing::WithParamInterface<StoredBy> {};
+
+TEST_P(StationRefusedTest, ARefusedStationStaysToApplyAndClosingAsksAboutIt)
+{
+    ASSERT_TRUE(OpenOnDevice());
+    const QPointer<EditorWindow> open(window);
+    ASSERT_TRUE(Choose(1));
+    Retype(page->stationPanel()->NameField, "Seven Refused");
+    ASSERT_TRUE(page->touched());
+    fake.ScriptPut("/sdcard/shows/Demo/stations/1/station.cfg", FakeDevice::Reply("Refused", 500));
+    ScriptedUi &ui = ScriptedUi::Instance();
+    const QString closing = "Close \"Demo\" without the changes that could not be stored?";
+    switch (GetParam()) {
+    case StoredBy::MenuChoice:
+        ASSERT_TRUE(Choose(2));
+        break;
+    case StoredBy::LeavingThePage:
+        QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+        break;
+    case StoredBy::Closing:
+        EXPECT_EQ(AskedOnClosing(window, [&] { return Quiet(); }), closing);
+        ASSERT_TRUE(open) << "the window closed without asking";
+        break;
+    }
+    ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1 && Quiet(); }, 15000));
+    EXPECT_EQ(ui.LastMessage(), "Station 1 \"Seven Refused\" could not be stored.");
+    EXPECT_EQ(ui.messages.last().explanation, "An internal error occurred on the device.");
+    EXPECT_TRUE(page->HasPendingEdits());
+    const int row = page->StationMenu()->RowWithID(1, {}, 0);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(page->StationMenu()->itemText(row), "1: Seven Refused");
+
+    // Shown again: the edit is still to apply.
+    if (GetParam() == StoredBy::MenuChoice)
+        ASSERT_TRUE(Choose(1));
+    if (GetParam() == StoredBy::LeavingThePage) {
+        ASSERT_TRUE(window->SelectItemByName("Macros", "RESOURCES"));
+        ASSERT_TRUE(waitUntil([&] { return EditorWindowTesting::CurrentPage(window) != page; }));
+        EXPECT_TRUE(page->HasPendingEdits());
+        ASSERT_TRUE(window->SelectItemByName("Stations", "TRIGGERS"));
+        ASSERT_TRUE(waitUntil([&] { return EditorWindowTesting::CurrentPage(window) == page && Quiet(); }, 15000));
+    }
+    ASSERT_TRUE(page->stationPanel());
+    EXPECT_EQ(page->stationPanel()->NameField->Text(), "Seven Refused");
+    EXPECT_TRUE(page->touched());
+    EXPECT_TRUE(page->ApplyButton()->isEnabled());
+    EXPECT_TRUE(page->RevertButton()->isEnabled());
+    // Closing stores it as Save does, refused again.
+    if (GetParam() != StoredBy::Closing) {
+        EXPECT_EQ(AskedOnClosing(window, [&] { return Quiet(); }), closing);
+        ASSERT_TRUE(open) << "the window closed without asking";
+    }
+
+    fake.UnscriptPuts();
+    const qsizetype told = ui.CountOf("message");
+    QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !page->touched() && Quiet(); }, 15000));
+    StationResource stored(1);
+    stored.StringValue(server.ReadFile("shows/Demo/stations/1/station.cfg"));
+    EXPECT_EQ(stored.name(), "Seven Refused");
+    EXPECT_FALSE(page->HasPendingEdits());
+    EXPECT_EQ(ui.CountOf("message"), told) << ui.LastMessage().toStdString();
+}
+
+std::string StoredByName(const testing::TestParamInfo<StoredBy> &info)
+{
+    static const char *const names[] = {"MenuChoice", "LeavingThePage", "Closing"};
+    return names[int(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, StationRefusedTest,
+                         testing::Values(StoredBy::MenuChoice, StoredBy::LeavingThePage, StoredBy::Closing),
+                         StoredByName);
+
 // A new station whose record the device refuses gets nothing more written. Saved again, the folders
 // made the first time answer that they are there already, which counts as made.
 TEST_F(StationsApplyTest, ANewStationStopsAtARefusedRecordAndGoesOnOverItsOwnFolders)

@@ -400,12 +400,15 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
 
 void StationsEditorPanel::KeepLeftEdit(const QVResourceListRowDataPtr &record)
 {
-    // A station's or a page's record stays in its menu; one of what is shown is in the list, and one
-    // of a station or page that has gone goes with it.
-    if (std::dynamic_pointer_cast<StationResource>(record->res) || std::dynamic_pointer_cast<PageResource>(record->res) ||
-        GoneFolders::Holds(mShownFolder, record->res->Path()) || IsGone(record->res->Path()))
+    // A station's or a page's record stays in its menu, still to apply when it is shown again; one of
+    // what is shown is in the list, and one of a station or page that has gone goes with it.
+    const bool settings =
+        std::dynamic_pointer_cast<StationResource>(record->res) || std::dynamic_pointer_cast<PageResource>(record->res);
+    if (IsGone(record->res->Path()) || (!settings && GoneFolders::Holds(mShownFolder, record->res->Path())))
         return;
     record->unstored = true;
+    if (settings)
+        return;
     if (std::find(mLeftEdits.begin(), mLeftEdits.end(), record) == mLeftEdits.end())
         mLeftEdits.push_back(record);
 }
