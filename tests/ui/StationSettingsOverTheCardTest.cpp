@@ -386,6 +386,123 @@ INSTANTIATE_TEST_SUITE_P(Transports, StationFilesOverTheCardTest, testing::Value
                              return std::string(info.param == Where::Controller ? "Controller" : "Project");
                          });
 
+// ---------------------------------------------------------------- a paged station's count
+
+// A button station with pages, each page with its own buttons and layout: its count changed is stored
+// into every page folder, with every page's layout, whether Apply stores it or another station chosen
+// in the menu does.
+enum class CountStoredBy { Apply, MenuChoice };
+
+class PagedStationCountTest : public StationsPageTest,
+                              public testing::WithParamInterface<std::tuple<Where, int64_t, CountStoredBy>> {
+protected:
+    bool OnController() const { return std::get<0>(GetParam()) == Where::Controller; }
+    int64_t Wanted() const { return std::get<1>(GetParam()); }
+    CountStoredBy StoredBy() const { return std::get<2>(GetParam()); }
+    QString Folder() const
+    {
+        return OnController() ? server.SdCard() + "/shows/Demo/stations/1" : project.dir.filePath("stations/1");
+    }
+    QMap<QString, QByteArray> Files() const
+    {
+        QMap<QString, QByteArray> files;
+        QDirIterator it(Folder(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile file(path);
+            files.insert(QDir(Folder()).relativeFilePath(path), file.open(QIODevice::ReadOnly) ? file.readAll() : "?");
+        }
+        return files;
+    }
+    static QByteArray Settings(const QByteArray &bytes) { return SettingsByName(bytes); }
+    // Station 1 as the other client left it: four buttons on each of two pages.
+    void WriteFolder()
+    {
+        const QString root = OnController() ? server.SdCard() + "/shows/Demo/" : project.dir.path() + "/";
+        for (const char *gone : {"1", "2", "3", "4", "5", "6", "7", "8"})
+            QFile::remove(root + "stations/1/" + gone + ".button");
+        QFile::remove(root + "stations/1/html/0.layout");
+        const auto write = [&](const QString &file, const QByteArray &bytes) {
+            OtherClientWrite(OnController(), project, file, bytes);
+        };
+        write("stations/1/station.cfg", kPagedLobby);
+        for (int page : {1, 2}) {
+            write(QStringLiteral("stations/1/p%1/0.page").arg(page), PageRecord("", "Page"));
+            for (int n = 1; n <= 4; ++n)
+                write(QStringLiteral("stations/1/p%1/%2.button").arg(page).arg(n),
+                      NewButtonBytes("B" + QByteArray::number(n)));
+            write(QStringLiteral("stations/1/html/%1.layout").arg(page), MarlowenLayout(4, 0));
+        }
+    }
+
+    static inline const QByteArray kPagedLobby = "name = \"Lobby\";\nstyle = \"Marlowen\";\ndriverID = 1;\n"
+                                                 "station = 1;\nbuttons = 4;\nhasPages = 1;\n";
+};
+
+TEST_P(PagedStationCountTest, EveryPageFollowsTheCountAsApplyHasIt)
+{
+    if (OnController()) {
+        StartCard();
+        WriteFolder();
+        StartDevice();
+        window = EditorWindowTesting::OpenWindow(device, "shows/Demo/");
+        ASSERT_TRUE(Settle());
+    } else {
+        WriteFolder();
+        ASSERT_TRUE(Open());
+    }
+    ASSERT_TRUE(Choose(1));
+    ASSERT_TRUE(waitUntil([&] { return page->PageMenu()->PageCount() == 2 && page->CurrentPageID() == 1 && Quiet(); },
+                          15000))
+        << page->PageMenu()->PageCount() << " " << page->CurrentPageID() << " " << Quiet() << " "
+        << page->PageMenu()->isHidden();
+    UserChoices::ClickListRow(page->NavigationList(), page->NavigationList()->FindRowByName("Station Settings"));
+    ASSERT_TRUE(waitUntil([&] { return page->stationPanel() && Quiet(); }, 15000));
+    const QMap<QString, QByteArray> before = Files();
+
+    DMXPageTesting::ChooseRow(page->stationPanel()->ButtonsMenu, Wanted());
+    ASSERT_TRUE(page->touched());
+    // The question before buttons go.
+    ScriptedUi::Instance().messageAnswers.enqueue(platform::MessageAnswer::Action);
+    if (StoredBy() == CountStoredBy::Apply)
+        ApplyAndWait();
+    else
+        ASSERT_TRUE(Choose(2));
+    ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
+
+    QMap<QString, QByteArray> after = Files();
+    const QByteArray count = "buttons = " + QByteArray::number(Wanted());
+    EXPECT_EQ(Settings(after.take("station.cfg")),
+              Settings(QByteArray(kPagedLobby).replace("buttons = 4", count) +
+                       "viewportWidth = 228;\nviewportHeight = 356;\nviewportScaleMode = 2;\n"));
+    QMap<QString, QByteArray> expected = before;
+    expected.remove("station.cfg");
+    for (int p : {1, 2}) {
+        for (int64_t n = Wanted() + 1; n <= 4; ++n)
+            expected.remove(QStringLiteral("p%1/%2.button").arg(p).arg(n));
+        for (int64_t n = 5; n <= Wanted(); ++n)
+            expected.insert(QStringLiteral("p%1/%2.button").arg(p).arg(n), NewButtonBytes(""));
+        expected[QStringLiteral("html/%1.layout").arg(p)] = MarlowenLayout(int(Wanted()), 0);
+    }
+    EXPECT_EQ(after.keys(), expected.keys());
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
+    EXPECT_FALSE(after.contains("3.button")) << "a paged station's buttons are its pages'";
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), Wanted() < 4 ? 1 : 0)
+        << ScriptedUi::Instance().LastMessage().toStdString();
+    ScriptedUi::Instance().messageAnswers.clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, PagedStationCountTest,
+                         testing::Combine(testing::Values(Where::Controller, Where::Project), testing::Values(2, 8),
+                                          testing::Values(CountStoredBy::Apply, CountStoredBy::MenuChoice)),
+                         [](const testing::TestParamInfo<std::tuple<Where, int64_t, CountStoredBy>> &info) {
+                             return std::string(std::get<0>(info.param) == Where::Controller ? "Controller"
+                                                                                             : "Project") +
+                                    (std::get<1>(info.param) < 4 ? "Lowered" : "Raised") +
+                                    (std::get<2>(info.param) == CountStoredBy::Apply ? "ByApply" : "ByMenuChoice");
+                         });
+
 // ---------------------------------------------------------------- a layout another client changed
 
 // A page's layout has no keys to lay over: before it is stored its file is read, and one another

@@ -273,13 +273,15 @@ void StationWrites::ApplyStation(const QVResourceListRowDataPtr &rowData, bool n
     // that station to the one stored: nothing is written or deleted for what the user left alone.
     const auto found = std::make_shared<RecordRowStates::CardRecord>();
     AddUnlessFailed(StoreSettings(st, rowData->resCopy, found), station);
+    // The station's pages as the menu lists them now: a choice that follows the store shows another.
     StepDeciding(QStringLiteral("the files of %1 that follow its settings").arg(st->directory),
-                 [this, st, found, read = mOldSettings, mine = mNewSettings, paged = st->hasPages()] {
+                 [this, st, found, read = mOldSettings, mine = mNewSettings, paged = st->hasPages(),
+                  pages = PagesOf(*st)] {
                      if (found->laid)
                          ShowLaidStation(st, paged, false);
                      const auto card = std::dynamic_pointer_cast<StationResource>(found->held);
                      mFileQueue->PutNextUnlessFailed(
-                         StationFolderItems(*st, card ? FolderSettings::Of(*card) : read, read, mine));
+                         StationFolderItems(*st, card ? FolderSettings::Of(*card) : read, read, mine, pages));
                  });
     StepApplied(rowData, station);
     // The number goes back before the list is built again: its rows are the folder's the station
@@ -329,9 +331,21 @@ void StationWrites::ShowLaidStation(const std::shared_ptr<StationResource> &st, 
         mPage.RefreshPagesCallback();
 }
 
+std::vector<int64_t> StationWrites::PagesOf(const StationResource &st) const
+{
+    std::vector<int64_t> numbers;
+    // Another station's are not in the menu.
+    if (mPage.CurrentStationID() != st.resID)
+        return numbers;
+    const QVPageMenu *pages = mPage.PageMenu();
+    for (int64_t row = 0; row < pages->PageCount(); ++row)
+        numbers.push_back(pages->rowData(row)->resID);
+    return numbers;
+}
+
 StationWrites::FolderItems StationWrites::StationFolderItems(const StationResource &st, const FolderSettings &card,
-                                                             const FolderSettings &read,
-                                                             const FolderSettings &mine) const
+                                                             const FolderSettings &read, const FolderSettings &mine,
+                                                             const std::vector<int64_t> &pages) const
 {
     const FolderSettings wanted = FolderSettings::Of(st);
     // Only what the user changed is written: a setting the user left alone is the card's, and so are
@@ -359,19 +373,15 @@ StationWrites::FolderItems StationWrites::StationFolderItems(const StationResour
             items.emplace_back(change.item, change.record);
     };
     const QString folder = st.directory;
-    QVPageMenu *pages = mPage.PageMenu();
-    // The pages of the station shown; another station's are not in the menu.
-    const int64_t pageCount = mPage.CurrentStationID() == st.resID ? pages->PageCount() : 0;
     FolderSettings stored = from;
     if (st.hasPages()) {
         // Every page has buttons of its own, and the device reads a paged station's buttons from its
         // page folders only: a changed count changes each page's folder, never the station's own.
         stored.buttons = wanted.buttons;
         add(StationFolderTexts::FolderChanges(stored, wanted, st, folder, folder));
-        for (int64_t row = 0; row < pageCount; ++row) {
+        for (const int64_t number : pages) {
             FolderSettings page = wanted;
             page.buttons = from.buttons;
-            const int64_t number = pages->rowData(row)->resID;
             const QString pageFolder = folder + QStringLiteral("p%1/").arg(number);
             add(StationFolderTexts::FolderChanges(page, wanted, st, folder, pageFolder, number));
         }
@@ -390,8 +400,8 @@ StationWrites::FolderItems StationWrites::StationFolderItems(const StationResour
             items.emplace_back(FileQueueItem::StoreFile(path, StationWritesBytes(layout), nullptr), named);
         };
         if (st.hasPages()) {
-            for (int64_t row = 0; row < pageCount; ++row)
-                store(pages->rowData(row)->resID);
+            for (const int64_t number : pages)
+                store(number);
         } else {
             store(-1);
         }

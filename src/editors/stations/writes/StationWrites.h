@@ -148,11 +148,15 @@ private:
                                          const std::shared_ptr<bool> &stored = nullptr);
     // What brings the station's folder in line with st as stored, for what the user changed (mine,
     // against read, the station as the page read it), the station the card held being card: its
-    // web-access files, the records of its counts, and a blank layout per page for a style that has one.
+    // web-access files, the records of its counts, and a blank layout per page (pages) for a style
+    // that has one.
     using FolderItems = std::vector<std::pair<std::shared_ptr<FileQueueItem>, StationRecord>>;
     FolderItems StationFolderItems(const StationResource &st, const StationFolderTexts::FolderSettings &card,
                                    const StationFolderTexts::FolderSettings &read,
-                                   const StationFolderTexts::FolderSettings &mine) const;
+                                   const StationFolderTexts::FolderSettings &mine,
+                                   const std::vector<int64_t> &pages) const;
+    // The numbers of the station's pages as the page menu lists them; none for a station not shown.
+    std::vector<int64_t> PagesOf(const StationResource &st) const;
     // The folder an earlier Save of the new station made (or sent with no answer) before a later
     // step failed: its own, which its next Save goes on in.
     bool OwnNewFolder(const QString &folder, const std::shared_ptr<Resource> &station) const;
