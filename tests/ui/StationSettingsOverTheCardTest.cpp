@@ -18,6 +18,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <tuple>
 #include <vector>
@@ -188,12 +189,10 @@ QByteArray PageRecord(const QByteArray &pin, const QByteArray &name)
 }
 
 const SettingsRecord kRecords[] = {
-    // The typed name over the other client's colour and zone; the viewport the program gives the
-    // style's stations goes with the store.
+    // The typed name over the other client's colour and zone.
     {"StationSettings", 1, false, "stations/1/station.cfg", kTheirStation,
      QByteArray(kTheirStation).replace("\"Lobby\"", "\"Front Door\""),
-     QByteArray(kTheirStation).replace("\"Lobby\"", "\"Front Door\"") +
-         "viewportWidth = 228;\nviewportHeight = 356;\nviewportScaleMode = 2;\n",
+     QByteArray(kTheirStation).replace("\"Lobby\"", "\"Front Door\""),
      2, [](StationSettingsOverTheCardTest &t) { TypeName(t, "Front Door"); },
      [](StationSettingsOverTheCardTest &t) {
          StationPropertiesPanel *panel = t.Page()->stationPanel();
@@ -335,8 +334,7 @@ TEST_P(StationFilesOverTheCardTest, ANameTypedOverAnotherClientsWebAccessAndCoun
 
     QMap<QString, QByteArray> after = Files();
     EXPECT_EQ(Settings(after.take("station.cfg")),
-              Settings(QByteArray(theirs).replace("\"Lobby\"", "\"Front Door\"") +
-                       "viewportWidth = 228;\nviewportHeight = 356;\nviewportScaleMode = 2;\n"));
+              Settings(QByteArray(theirs).replace("\"Lobby\"", "\"Front Door\"")));
     QMap<QString, QByteArray> expected = before;
     expected.remove("station.cfg");
     EXPECT_EQ(after.keys(), expected.keys());
@@ -367,9 +365,7 @@ TEST_P(StationFilesOverTheCardTest, MoreButtonsOverACardWithFewerGiveTheStationE
     ApplyAndWait();
 
     QMap<QString, QByteArray> after = Files();
-    EXPECT_EQ(Settings(after.take("station.cfg")),
-              Settings(QByteArray(asRead).replace("buttons = 4", "buttons = 8") +
-                       "viewportWidth = 228;\nviewportHeight = 356;\nviewportScaleMode = 2;\n"));
+    EXPECT_EQ(Settings(after.take("station.cfg")), Settings(QByteArray(asRead).replace("buttons = 4", "buttons = 8")));
     // Every button from the third on made new, blank; the ones there kept.
     QMap<QString, QByteArray> expected = before;
     expected.remove("station.cfg");
@@ -393,12 +389,10 @@ INSTANTIATE_TEST_SUITE_P(Transports, StationFilesOverTheCardTest, testing::Value
 // in the menu does.
 enum class CountStoredBy { Apply, MenuChoice };
 
-class PagedStationCountTest : public StationsPageTest,
-                              public testing::WithParamInterface<std::tuple<Where, int64_t, CountStoredBy>> {
+// Station 1 as the other client left it: a button station with four buttons on each of two pages.
+class PagedLobbyFolder : public StationsPageTest {
 protected:
-    bool OnController() const { return std::get<0>(GetParam()) == Where::Controller; }
-    int64_t Wanted() const { return std::get<1>(GetParam()); }
-    CountStoredBy StoredBy() const { return std::get<2>(GetParam()); }
+    virtual bool OnController() const = 0;
     QString Folder() const
     {
         return OnController() ? server.SdCard() + "/shows/Demo/stations/1" : project.dir.filePath("stations/1");
@@ -415,9 +409,12 @@ protected:
         return files;
     }
     static QByteArray Settings(const QByteArray &bytes) { return SettingsByName(bytes); }
-    // Station 1 as the other client left it: four buttons on each of two pages.
-    void WriteFolder()
+    // The folder written before the window opens, each page's layout as given; the station's settings
+    // shown.
+    [[nodiscard]] bool OpenPagedLobby(const QByteArray &firstLayout, const QByteArray &secondLayout)
     {
+        if (OnController())
+            StartCard();
         const QString root = OnController() ? server.SdCard() + "/shows/Demo/" : project.dir.path() + "/";
         for (const char *gone : {"1", "2", "3", "4", "5", "6", "7", "8"})
             QFile::remove(root + "stations/1/" + gone + ".button");
@@ -431,33 +428,39 @@ protected:
             for (int n = 1; n <= 4; ++n)
                 write(QStringLiteral("stations/1/p%1/%2.button").arg(page).arg(n),
                       NewButtonBytes("B" + QByteArray::number(n)));
-            write(QStringLiteral("stations/1/html/%1.layout").arg(page), MarlowenLayout(4, 0));
+            write(QStringLiteral("stations/1/html/%1.layout").arg(page), page == 1 ? firstLayout : secondLayout);
         }
+        if (OnController()) {
+            StartDevice();
+            window = EditorWindowTesting::OpenWindow(device, "shows/Demo/");
+            if (!Settle())
+                return false;
+        } else if (!Open()) {
+            return false;
+        }
+        if (!Choose(1) ||
+            !waitUntil([&] { return page->PageMenu()->PageCount() == 2 && page->CurrentPageID() == 1 && Quiet(); },
+                       15000))
+            return false;
+        UserChoices::ClickListRow(page->NavigationList(), page->NavigationList()->FindRowByName("Station Settings"));
+        return waitUntil([&] { return page->stationPanel() && Quiet(); }, 15000);
     }
 
     static inline const QByteArray kPagedLobby = "name = \"Lobby\";\nstyle = \"Marlowen\";\ndriverID = 1;\n"
                                                  "station = 1;\nbuttons = 4;\nhasPages = 1;\n";
 };
 
+class PagedStationCountTest : public PagedLobbyFolder,
+                              public testing::WithParamInterface<std::tuple<Where, int64_t, CountStoredBy>> {
+protected:
+    bool OnController() const override { return std::get<0>(GetParam()) == Where::Controller; }
+    int64_t Wanted() const { return std::get<1>(GetParam()); }
+    CountStoredBy StoredBy() const { return std::get<2>(GetParam()); }
+};
+
 TEST_P(PagedStationCountTest, EveryPageFollowsTheCountAsApplyHasIt)
 {
-    if (OnController()) {
-        StartCard();
-        WriteFolder();
-        StartDevice();
-        window = EditorWindowTesting::OpenWindow(device, "shows/Demo/");
-        ASSERT_TRUE(Settle());
-    } else {
-        WriteFolder();
-        ASSERT_TRUE(Open());
-    }
-    ASSERT_TRUE(Choose(1));
-    ASSERT_TRUE(waitUntil([&] { return page->PageMenu()->PageCount() == 2 && page->CurrentPageID() == 1 && Quiet(); },
-                          15000))
-        << page->PageMenu()->PageCount() << " " << page->CurrentPageID() << " " << Quiet() << " "
-        << page->PageMenu()->isHidden();
-    UserChoices::ClickListRow(page->NavigationList(), page->NavigationList()->FindRowByName("Station Settings"));
-    ASSERT_TRUE(waitUntil([&] { return page->stationPanel() && Quiet(); }, 15000));
+    ASSERT_TRUE(OpenPagedLobby(MarlowenLayout(4, 0), MarlowenLayout(4, 0)));
     const QMap<QString, QByteArray> before = Files();
 
     DMXPageTesting::ChooseRow(page->stationPanel()->ButtonsMenu, Wanted());
@@ -472,9 +475,7 @@ TEST_P(PagedStationCountTest, EveryPageFollowsTheCountAsApplyHasIt)
 
     QMap<QString, QByteArray> after = Files();
     const QByteArray count = "buttons = " + QByteArray::number(Wanted());
-    EXPECT_EQ(Settings(after.take("station.cfg")),
-              Settings(QByteArray(kPagedLobby).replace("buttons = 4", count) +
-                       "viewportWidth = 228;\nviewportHeight = 356;\nviewportScaleMode = 2;\n"));
+    EXPECT_EQ(Settings(after.take("station.cfg")), Settings(QByteArray(kPagedLobby).replace("buttons = 4", count)));
     QMap<QString, QByteArray> expected = before;
     expected.remove("station.cfg");
     for (int p : {1, 2}) {
@@ -501,6 +502,199 @@ INSTANTIATE_TEST_SUITE_P(Counts, PagedStationCountTest,
                                                                                              : "Project") +
                                     (std::get<1>(info.param) < 4 ? "Lowered" : "Raised") +
                                     (std::get<2>(info.param) == CountStoredBy::Apply ? "ByApply" : "ByMenuChoice");
+                         });
+
+// ---------------------------------------------------------------- a button station's layouts
+
+// A button station's layout is made from its style, buttons and colour: an Apply that changes none of
+// them leaves it and the viewport as they are; one that does makes it again where it is a blank layout
+// of the station as read or as the card holds it, or missing, and asks before replacing one drawn.
+struct LayoutCase {
+    const char *name;
+    // Station 1's layout as the page reads it, and as another client leaves it before Apply (empty:
+    // untouched; "<none>": deleted).
+    QByteArray read;
+    QByteArray theirs;
+    // Another client's station.cfg before Apply; empty: untouched.
+    QByteArray theirStation;
+    // The user's edit: a name typed, or a button count chosen.
+    bool rename;
+    // The answer to the question before a drawn layout is replaced; none: no question is asked.
+    std::optional<platform::MessageAnswer> answer;
+    QByteArray stored;
+    // station.cfg as stored.
+    QByteArray storedStation;
+};
+
+void PrintTo(const LayoutCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+// Station 1 as read: eight buttons, a viewport of its own.
+const QByteArray kLobbyRead = "name = \"Lobby\";\nstyle = \"Marlowen\";\ndriverID = 1;\nstation = 1;\nbuttons = 8;\n"
+                              "viewportWidth = 240;\nviewportHeight = 360;\nviewportScaleMode = 1;\n";
+// A layout drawn in the layout editor: the station control moved.
+const QByteArray kDrawn = "{ \"background\":\"#fff\", \"controls\":[{ \"x\":48, \"y\":24, \"type\":\"qvMarlowen\", "
+                          "\"width\":196, \"height\":324, \"numButtons\":8, \"stationColor\":0, \"stationNumber\":1, "
+                          "\"svg_id\":\"BrevantStudioSvg1\" }] }\n";
+const QByteArray kTheirLabel = "{ \"background\":\"#fff\", \"controls\":[{ \"type\":\"label\", \"text\":\"Bar\" }] }\n";
+
+QByteArray Renamed(const QByteArray &station)
+{
+    return QByteArray(station).replace("\"Lobby\"", "\"Front Door\"");
+}
+QByteArray FourButtons(const QByteArray &station)
+{
+    return QByteArray(station).replace("buttons = 8", "buttons = 4");
+}
+
+const LayoutCase kLayoutCases[] = {
+    {"RenameKeepsADrawnLayout", kDrawn, {}, {}, true, std::nullopt, kDrawn, Renamed(kLobbyRead)},
+    // Another client's layout and viewport, changed while the page was shown.
+    {"RenameKeepsAnotherClientsLayoutAndViewport", MarlowenLayout(8, 0), kTheirLabel,
+     QByteArray(kLobbyRead).replace("viewportWidth = 240", "viewportWidth = 300"), true, std::nullopt, kTheirLabel,
+     Renamed(QByteArray(kLobbyRead).replace("viewportWidth = 240", "viewportWidth = 300"))},
+    {"CountOverTheTemplateAsRead", MarlowenLayout(8, 0), {}, {}, false, std::nullopt, MarlowenLayout(4, 0),
+     FourButtons(kLobbyRead)},
+    // Another client gave the station another colour, and its layout with it.
+    {"CountOverTheCardsTemplate", MarlowenLayout(8, 0), MarlowenLayout(8, 2), kLobbyRead + "color = 2;\n", false,
+     std::nullopt, MarlowenLayout(4, 2), FourButtons(kLobbyRead) + "color = 2;\n"},
+    {"CountWithALayoutTheCardLacks", MarlowenLayout(8, 0), "<none>", {}, false, std::nullopt, MarlowenLayout(4, 0),
+     FourButtons(kLobbyRead)},
+    {"CountOverADrawnLayoutReplaced", kDrawn, {}, {}, false, platform::MessageAnswer::Action, MarlowenLayout(4, 0),
+     FourButtons(kLobbyRead)},
+    {"CountOverADrawnLayoutKept", kDrawn, {}, {}, false, platform::MessageAnswer::Cancel, kDrawn,
+     FourButtons(kLobbyRead)},
+    {"CountOverAnotherClientsLayoutKept", MarlowenLayout(8, 0), kTheirLabel, {}, false,
+     platform::MessageAnswer::Cancel, kTheirLabel, FourButtons(kLobbyRead)},
+};
+
+class StationLayoutsFollowTest : public StationsPageTest,
+                                 public testing::WithParamInterface<std::tuple<LayoutCase, Where>> {
+protected:
+    const LayoutCase &Case() const { return std::get<0>(GetParam()); }
+    bool OnController() const { return std::get<1>(GetParam()) == Where::Controller; }
+    QByteArray Card(const QString &file) { return ShowFile(OnController(), file); }
+};
+
+TEST_P(StationLayoutsFollowTest, TheLayoutIsMadeAgainOnlyFromWhatItIsMadeFrom)
+{
+    const LayoutCase &c = Case();
+    const QString layout = "stations/1/html/0.layout";
+    if (OnController()) {
+        StartCard();
+        server.WriteFile("shows/Demo/stations/1/station.cfg", kLobbyRead);
+        server.WriteFile("shows/Demo/" + layout, c.read);
+        StartDevice();
+        window = EditorWindowTesting::OpenWindow(device, "shows/Demo/");
+        ASSERT_TRUE(Settle());
+    } else {
+        project.Write("stations/1/station.cfg", kLobbyRead);
+        project.Write(layout, c.read);
+        ASSERT_TRUE(Open());
+    }
+    ASSERT_TRUE(Choose(1));
+    if (c.theirs == "<none>")
+        ASSERT_TRUE(QFile::remove(OtherClientPath(OnController(), project, layout)));
+    else if (!c.theirs.isEmpty())
+        OtherClientWrite(OnController(), project, layout, c.theirs);
+    if (!c.theirStation.isEmpty())
+        OtherClientWrite(OnController(), project, "stations/1/station.cfg", c.theirStation);
+
+    ScriptedUi &ui = ScriptedUi::Instance();
+    if (c.rename) {
+        Retype(page->stationPanel()->NameField, "Front Door");
+    } else {
+        DMXPageTesting::ChooseRow(page->stationPanel()->ButtonsMenu, 4);
+        // Four buttons go.
+        ui.messageAnswers.enqueue(platform::MessageAnswer::Action);
+    }
+    if (c.answer)
+        ui.messageAnswers.enqueue(*c.answer);
+    QStringList expected;
+    if (!c.rename)
+        expected << "Are you sure you want to change station properties? Doing so will remove 4 buttons.|";
+    if (c.answer)
+        expected << "The layout of \"Lobby\" was drawn or changed since it was made.|Do you want to replace it with "
+                    "a blank layout of the station's buttons and colour as stored now? What it draws is lost: this "
+                    "operation cannot be undone.";
+    if (c.answer == platform::MessageAnswer::Cancel)
+        expected << "The layout of \"Lobby\" was kept as it is.|It may still draw the station's earlier buttons or "
+                    "colour.";
+    ApplyAndWait();
+    // The question comes once the station is stored, and a replacement is stored after it.
+    ASSERT_TRUE(waitUntil([&] { return ui.messages.size() >= expected.size() && Quiet() && ui.openMessages == 0; },
+                          15000));
+
+    EXPECT_EQ(Card(layout), c.stored);
+    EXPECT_EQ(SettingsByName(Card("stations/1/station.cfg")), SettingsByName(c.storedStation));
+    EXPECT_EQ(Card("stations/1/5.button"), c.rename ? Card("stations/1/4.button") : QByteArray("<missing>"));
+    QStringList asked;
+    for (const platform::MessageDialog &message : ui.messages)
+        asked << message.message + u'|' + message.explanation;
+    EXPECT_EQ(asked, expected);
+    EXPECT_FALSE(page->touched());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StationLayoutsFollowTest,
+                         testing::Combine(testing::ValuesIn(kLayoutCases), testing::Values(Where::Controller, Where::Project)),
+                         [](const testing::TestParamInfo<std::tuple<LayoutCase, Where>> &info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) == Where::Controller ? "_Controller" : "_Project");
+                         });
+
+// A paged button station whose pages' layouts were both drawn: its count changed asks once, naming both
+// pages; Cancel keeps both and stores the rest, Replace replaces both.
+class PagedLayoutsTest : public PagedLobbyFolder,
+                         public testing::WithParamInterface<std::tuple<Where, platform::MessageAnswer>> {
+protected:
+    bool OnController() const override { return std::get<0>(GetParam()) == Where::Controller; }
+    platform::MessageAnswer Answer() const { return std::get<1>(GetParam()); }
+};
+
+TEST_P(PagedLayoutsTest, DrawnLayoutsOfEveryPageAreAskedAboutOnce)
+{
+    const QByteArray second = QByteArray(kDrawn).replace("\"x\":48", "\"x\":60");
+    ASSERT_TRUE(OpenPagedLobby(kDrawn, second));
+    const QMap<QString, QByteArray> before = Files();
+    DMXPageTesting::ChooseRow(page->stationPanel()->ButtonsMenu, 2);
+    ScriptedUi &ui = ScriptedUi::Instance();
+    ui.messageAnswers.enqueue(platform::MessageAnswer::Action);
+    ui.messageAnswers.enqueue(Answer());
+    const bool kept = Answer() != platform::MessageAnswer::Action;
+    ApplyAndWait();
+    ASSERT_TRUE(waitUntil([&] { return ui.messages.size() >= (kept ? 3 : 2) && Quiet() && ui.openMessages == 0; },
+                          15000));
+
+    QMap<QString, QByteArray> after = Files();
+    EXPECT_EQ(Settings(after.take("station.cfg")), Settings(QByteArray(kPagedLobby).replace("buttons = 4", "buttons = 2")));
+    QMap<QString, QByteArray> expected = before;
+    expected.remove("station.cfg");
+    for (int p : {1, 2}) {
+        expected.remove(QStringLiteral("p%1/3.button").arg(p));
+        expected.remove(QStringLiteral("p%1/4.button").arg(p));
+        if (!kept)
+            expected[QStringLiteral("html/%1.layout").arg(p)] = MarlowenLayout(2, 0);
+    }
+    EXPECT_EQ(after, expected);
+    ASSERT_EQ(ui.messages.size(), kept ? 3 : 2) << ui.LastMessage().toStdString();
+    EXPECT_EQ(ui.messages[1].message, "The layouts of pages 1 and 2 of \"Lobby\" were drawn or changed since they were made.");
+    EXPECT_EQ(ui.messages[1].explanation, "Do you want to replace them with blank layouts of the station's buttons and "
+                                          "colour as stored now? What they draw is lost: this operation cannot be undone.");
+    if (kept) {
+        EXPECT_EQ(ui.messages[2].message, "The layouts of pages 1 and 2 of \"Lobby\" were kept as they are.");
+        EXPECT_EQ(ui.messages[2].explanation, "They may still draw the station's earlier buttons or colour.");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, PagedLayoutsTest,
+                         testing::Combine(testing::Values(Where::Controller, Where::Project),
+                                          testing::Values(platform::MessageAnswer::Action, platform::MessageAnswer::Cancel)),
+                         [](const testing::TestParamInfo<std::tuple<Where, platform::MessageAnswer>> &info) {
+                             return std::string(std::get<0>(info.param) == Where::Controller ? "Controller"
+                                                                                             : "Project") +
+                                    (std::get<1>(info.param) == platform::MessageAnswer::Action ? "Replace" : "Cancel");
                          });
 
 // ---------------------------------------------------------------- a layout another client changed

@@ -208,7 +208,8 @@ TEST_F(StationsApplyTest, AFixedStationWithPagesChangesItsButtonsInEveryPageFold
 
 // Every kind of edit the station's panel takes, typed, chosen and clicked as the user would, reaches
 // the card as the device reads it: the untouched settings as they were, the edited ones in their place,
-// the new ones after them in the order they were made, then the viewport of the station's style.
+// the new ones after them in the order they were made; the viewport, which no type was chosen for, is
+// left as it was (none), and the colour changed makes the layout again.
 TEST_F(StationsApplyTest, TypedChosenAndClickedEditsAreStoredAsTheDeviceReadsThem)
 {
     StartCard();
@@ -262,10 +263,7 @@ TEST_F(StationsApplyTest, TypedChosenAndClickedEditsAreStoredAsTheDeviceReadsThe
                                                                                "webAccess = 1;\n"
                                                                                "userName = \"stage\";\n"
                                                                                "password = \"s3cret\";\n"
-                                                                               "onColor = \"FF0000\";\n"
-                                                                               "viewportWidth = 228;\n"
-                                                                               "viewportHeight = 356;\n"
-                                                                               "viewportScaleMode = 2;\n"));
+                                                                               "onColor = \"FF0000\";\n"));
     EXPECT_FALSE(page->touched());
 }
 
@@ -282,8 +280,9 @@ TEST_F(StationsApplyTest, ARenumberedStationMovesItsFolderFirst)
     const qsizetype from = fake.requests.size();
     QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return Reloaded(from); }, 15000));
+    // Nothing its layout is made from changed: the layout moves with the folder, and stays.
     EXPECT_EQ(Writes(from), QStringList({"MOVE stations/2/", "PUT stations/7/station.cfg",
-                                         "PUT stations/7/html/0.layout", "/exe.cgi?usr=-1&cmd=LOAD+STATIONS"}));
+                                         "/exe.cgi?usr=-1&cmd=LOAD+STATIONS"}));
     EXPECT_TRUE(server.Exists("shows/Demo/stations/7/6.button"));
     EXPECT_FALSE(server.Exists("shows/Demo/stations/2"));
     EXPECT_EQ(page->CurrentStationID(), 7);
@@ -380,12 +379,14 @@ TEST_F(StationsApplyTest, AStyleWithoutABlankLayoutGetsAnEmptyLayoutFile)
     ASSERT_TRUE(server.Exists("shows/Demo/stations/4/html/0.layout"));
     EXPECT_EQ(server.ReadFile("shows/Demo/stations/4/html/0.layout"), QByteArray());
 
-    server.WriteFile("shows/Demo/stations/4/html/0.layout", "stale");
+    // Nothing the layout is made from changed: what another client put there stays.
+    server.WriteFile("shows/Demo/stations/4/html/0.layout", "theirs");
     Retype(page->stationPanel()->NameField, "Bar");
     from = fake.requests.size();
     QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return Reloaded(from); }, 15000));
-    EXPECT_EQ(server.ReadFile("shows/Demo/stations/4/html/0.layout"), QByteArray()) << "rewritten on Apply";
+    EXPECT_EQ(server.ReadFile("shows/Demo/stations/4/html/0.layout"), QByteArray("theirs"));
+    EXPECT_FALSE(Writes(from).contains("PUT stations/4/html/0.layout"));
 
     ASSERT_TRUE(QDir(server.SdCard() + "/shows/Demo/stations/4/html").removeRecursively());
     ASSERT_TRUE(Choose(1));
@@ -720,6 +721,8 @@ TEST_F(StationsApplyTest, AFailedStepLeavesTheRowEditedAndIsToldOnce)
     project.Write("stations/1/html", "not a folder");
     ASSERT_TRUE(page->stationPanel());
     Retype(page->stationPanel()->NameField, "Front Door");
+    // Another colour: the layout is made again.
+    Choose(page->stationPanel()->ColorMenu, 2);
     QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !page->fileQueue().Busy(); }));
     EXPECT_EQ(StoredStation(1).name(), "Front Door") << "what could be stored was";

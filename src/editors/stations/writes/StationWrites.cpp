@@ -22,6 +22,7 @@
 #include "panels/QVStationMenu.h"
 #include "panels/RecordRowStates.h"
 #include "platform/Ui.h"
+#include "support/DeferredNotice.h"
 
 // Apply: the edit is checked, its files go on the file queue, and steps after them mark the row
 // stored, rebuild the list and have the device reload its stations.
@@ -264,8 +265,8 @@ void StationWrites::ApplyStation(const QVResourceListRowDataPtr &rowData, bool n
         return;
     }
 
-    if (st->driverID() == 1)
-        st->SetDefaultStationParams();
+    // The viewport stays as read, or as the card holds it: only a type chosen (the form does it) and a
+    // new station set the style's own.
     const StationRecord station = StationRecord::Of(*st, st->resID, st->resID, st->name());
     // The station's folder follows its record: once the record (or the folder's move) has failed,
     // nothing more is written, so the folder never holds what the record does not say. The record
@@ -274,14 +275,19 @@ void StationWrites::ApplyStation(const QVResourceListRowDataPtr &rowData, bool n
     const auto found = std::make_shared<RecordRowStates::CardRecord>();
     AddUnlessFailed(StoreSettings(st, rowData->resCopy, found), station);
     // The station's pages as the menu lists them now: a choice that follows the store shows another.
+    // The templates its layouts are judged by, as read and as the user made it.
+    LayoutSources layouts{.read = old ? StationFolderTexts::BlankLayout(*old) : QByteArray(),
+                          .mine = StationFolderTexts::BlankLayout(*st)};
     StepDeciding(QStringLiteral("the files of %1 that follow its settings").arg(st->directory),
                  [this, st, found, read = mOldSettings, mine = mNewSettings, paged = st->hasPages(),
-                  pages = PagesOf(*st)] {
+                  pages = PagesOf(*st), layouts] {
                      if (found->laid)
                          ShowLaidStation(st, paged, false);
                      const auto card = std::dynamic_pointer_cast<StationResource>(found->held);
-                     mFileQueue->PutNextUnlessFailed(
-                         StationFolderItems(*st, card ? FolderSettings::Of(*card) : read, read, mine, pages));
+                     LayoutSources sources = layouts;
+                     sources.card = card ? StationFolderTexts::BlankLayout(*card) : layouts.read;
+                     mFileQueue->PutNextUnlessFailed(StationFolderItems(
+                         *st, card ? FolderSettings::Of(*card) : read, read, mine, pages, sources));
                  });
     StepApplied(rowData, station);
     // The number goes back before the list is built again: its rows are the folder's the station
@@ -345,7 +351,8 @@ std::vector<int64_t> StationWrites::PagesOf(const StationResource &st) const
 
 StationWrites::FolderItems StationWrites::StationFolderItems(const StationResource &st, const FolderSettings &card,
                                                              const FolderSettings &read, const FolderSettings &mine,
-                                                             const std::vector<int64_t> &pages) const
+                                                             const std::vector<int64_t> &pages,
+                                                             const LayoutSources &layouts)
 {
     const FolderSettings wanted = FolderSettings::Of(st);
     // Only what the user changed is written: a setting the user left alone is the card's, and so are
@@ -388,16 +395,32 @@ StationWrites::FolderItems StationWrites::StationFolderItems(const StationResour
     } else {
         add(StationFolderTexts::FolderChanges(stored, wanted, st, folder, folder));
     }
-    // A style without a blank layout still has its layout file, with no bytes.
-    if (st.driverID() == 1) {
-        const QByteArray layout = StationFolderTexts::BlankLayout(st);
+    // A button station's layouts are made from its style, buttons and colour: written only where the
+    // user changed one of those, each read first. A template (of the station as read, or as the card
+    // holds it) is replaced at once and a layout the card lacks is made; one drawn or changed since
+    // is replaced only once the user agrees, asked once for all of them.
+    if (st.driverID() == 1 && layouts.mine != layouts.read) {
+        const QByteArray blank = StationFolderTexts::BlankLayout(st);
         const StationRecord station = StationRecord::Of(st, st.resID, st.resID, st.name());
+        const auto drawn = std::make_shared<std::vector<DrawnLayout>>();
         // page: -1 for the station's own layout, "0.layout".
         const auto store = [&](int64_t page) {
             StationRecord named = station.With(StationRecord::Kind::Layout);
             named.page = page;
             const QString path = folder + QStringLiteral("html/%1.layout").arg(std::max<int64_t>(page, 0));
-            items.emplace_back(FileQueueItem::StoreFile(path, StationWritesBytes(layout), nullptr), named);
+            ShowWrite write = ShowWrite::StoreFile(path, blank);
+            write.Over([blank, layouts, drawn, page, path](bool there, const QByteArray &held) {
+                ShowWrite::Laid laid;
+                laid.data = blank;
+                if (there && held == blank) {
+                    laid.then = ShowWrite::Laid::Then::Nothing;
+                } else if (there && held != layouts.read && held != layouts.card) {
+                    drawn->push_back({page, path});
+                    laid.then = ShowWrite::Laid::Then::Nothing;
+                }
+                return laid;
+            });
+            items.emplace_back(FileQueueItem::Write(write, QStringLiteral("Store ") + path, nullptr), named);
         };
         if (st.hasPages()) {
             for (const int64_t number : pages)
@@ -405,6 +428,11 @@ StationWrites::FolderItems StationWrites::StationFolderItems(const StationResour
         } else {
             store(-1);
         }
+        items.emplace_back(OwnStep([this, drawn, station, blank] {
+                               if (!drawn->empty())
+                                   AskBeforeReplacingLayouts(station, *drawn, blank);
+                           }),
+                           StationRecord());
     }
     return items;
 }
@@ -707,4 +735,51 @@ void StationWrites::NewStationAfterApply()
     // next New.
     if (!mPage.Touched())
         mPage.DoNewStation();
+}
+
+void StationWrites::AskBeforeReplacingLayouts(const StationRecord &station, const std::vector<DrawnLayout> &drawn,
+                                              const QByteArray &blank)
+{
+    std::vector<int64_t> pages;
+    for (const DrawnLayout &layout : drawn)
+        pages.push_back(layout.page);
+    const QString what = StationSentenceStart(StationLayoutsTitle(station, pages));
+    const bool one = drawn.size() == 1;
+    platform::MessageDialog dialog;
+    dialog.icon = platform::MessageDialog::Icon::Caution;
+    dialog.message = what + (one ? QStringLiteral(" was drawn or changed since it was made.")
+                                 : QStringLiteral(" were drawn or changed since they were made."));
+    dialog.explanation = (one ? QStringLiteral("Do you want to replace it with a blank layout")
+                              : QStringLiteral("Do you want to replace them with blank layouts")) +
+                         QStringLiteral(" of the station's buttons and colour as stored now? What ") +
+                         (one ? QStringLiteral("it draws") : QStringLiteral("they draw")) +
+                         QStringLiteral(" is lost: this operation cannot be undone.");
+    dialog.actionText = QStringLiteral("Replace");
+    dialog.cancelText = QStringLiteral("Cancel");
+    dialog.cancelIsDefault = true;
+    const QPointer<StationWrites> self(this);
+    DeferredNotice::Ask(mOver, dialog, mOver ? mOver->window() : nullptr,
+                        [self, station, drawn, blank, what, one](platform::MessageAnswer answer) {
+                            if (!self)
+                                return;
+                            if (answer != platform::MessageAnswer::Action) {
+                                DeferredNotice::Tell(self->mOver,
+                                                     what + (one ? QStringLiteral(" was kept as it is.")
+                                                                 : QStringLiteral(" were kept as they are.")),
+                                                     (one ? QStringLiteral("It") : QStringLiteral("They")) +
+                                                         QStringLiteral(" may still draw the station's earlier "
+                                                                        "buttons or colour."));
+                                return;
+                            }
+                            for (const DrawnLayout &layout : drawn) {
+                                StationRecord named = station.With(StationRecord::Kind::Layout);
+                                named.page = layout.page;
+                                self->AddQueue(FileQueueItem::StoreFile(layout.path, StationWritesBytes(blank), nullptr),
+                                               named);
+                            }
+                            self->Step([self] { self->TellFirstFailure(self->FirstFailureTitle(), QStringLiteral("stored")); });
+                            self->QueueReload();
+                            self->OpenFileProgressModal(QStringLiteral("Updating Station\u2026"));
+                            self->ProcessFileQueue();
+                        });
 }

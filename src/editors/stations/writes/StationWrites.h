@@ -151,10 +151,28 @@ private:
     // web-access files, the records of its counts, and a blank layout per page (pages) for a style
     // that has one.
     using FolderItems = std::vector<std::pair<std::shared_ptr<FileQueueItem>, StationRecord>>;
+    // The blank layouts a button station's layout files are judged by: of the station as read, as the
+    // user made it, and as the card holds it.
+    struct LayoutSources {
+        QByteArray read;
+        QByteArray mine;
+        QByteArray card;
+    };
     FolderItems StationFolderItems(const StationResource &st, const StationFolderTexts::FolderSettings &card,
                                    const StationFolderTexts::FolderSettings &read,
-                                   const StationFolderTexts::FolderSettings &mine,
-                                   const std::vector<int64_t> &pages) const;
+                                   const StationFolderTexts::FolderSettings &mine, const std::vector<int64_t> &pages,
+                                   const LayoutSources &layouts);
+    // A layout found drawn or changed since it was made, where a blank one was to go: of page (-1: the
+    // station's own), at path.
+    struct DrawnLayout {
+        int64_t page = -1;
+        QString path;
+    };
+    // Asks once, from the event loop, before the drawn layouts of the station are replaced by blank;
+    // replaced, they are stored and the device reloads; kept, the user is told they may draw the
+    // station as it was.
+    void AskBeforeReplacingLayouts(const StationRecord &station, const std::vector<DrawnLayout> &drawn,
+                                   const QByteArray &blank);
     // The numbers of the station's pages as the page menu lists them; none for a station not shown.
     std::vector<int64_t> PagesOf(const StationResource &st) const;
     // The folder an earlier Save of the new station made (or sent with no answer) before a later
