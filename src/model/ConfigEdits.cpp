@@ -1,13 +1,15 @@
 #include "model/ConfigEdits.h"
 
-#include <QList>
-#include <QMap>
+#include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "core/Logging.h"
 #include "model/LibConfig.h"
+#include "model/SettingsUnits.h"
 
 namespace ConfigEdits {
 
@@ -15,91 +17,9 @@ namespace {
 
 using LibConfig::Config;
 using LibConfig::ConfigPtr;
+using LibConfig::SameValue;
 using LibConfig::Value;
-
-// Keys that go together, as key paths split at their commas; "*" stands for any member or element.
-using Pattern = QStringList;
-using Unit = QList<Pattern>;
-
-QString Bare(const QString &file)
-{
-    return file.startsWith(u'/') ? file.mid(1) : file;
-}
-
-QList<Unit> UnitsOf(const QString &file)
-{
-    const auto keys = [](const char *path) { return QString::fromLatin1(path).split(u','); };
-    if (file.section(u'/', -1).compare(QLatin1String("station.cfg"), Qt::CaseInsensitive) == 0) {
-        return {
-            // The style decides the driver, the hub and the counts the station can have, and whether
-            // it has pages: another's style with the user's counts would make a station neither made.
-            {keys("style"), keys("driverID"), keys("hubID"), keys("buttons"), keys("contacts"), keys("outputs"),
-             keys("ports"), keys("hasPages")},
-            // The login is the web access's own.
-            {keys("webAccess"), keys("userName"), keys("password")},
-            {keys("viewportWidth"), keys("viewportHeight"), keys("viewportScaleMode")},
-            // The indicator colours are chosen as one palette.
-            {keys("user1Color"), keys("user2Color"), keys("user3Color"), keys("user4Color"), keys("onColor"),
-             keys("offColor"), keys("mixedColor"), keys("lockedColor")},
-        };
-    }
-    if (Bare(file).compare(QLatin1String("show.cfg"), Qt::CaseInsensitive) != 0)
-        return {};
-    return {
-        // The ports name universes by their place in the list: a list changed without them would
-        // patch a port to another universe.
-        {keys("dmx,universes"), keys("dmx,universeCount"), keys("dmx,ports,*,universe")},
-        {keys("astro,latitude"), keys("astro,longitude"), keys("astro,offset")},
-    };
-}
-
-QString Join(const QString &prefix, const QString &name)
-{
-    return prefix.isEmpty() ? name : prefix + u',' + name;
-}
-
-bool SameComponent(const QString &component, const QString &pattern)
-{
-    return pattern == QLatin1String("*") || component.compare(pattern, Qt::CaseInsensitive) == 0;
-}
-
-// Some unit's key stands to path as asked: path is the key or lies inside it (inside), or leads to
-// it (above), which is walked into, never taken whole.
-bool Meets(const QStringList &path, const QList<Unit> &units, bool inside)
-{
-    for (const Unit &unit : units)
-        for (const Pattern &pattern : unit) {
-            if (inside ? path.size() < pattern.size() : path.size() >= pattern.size())
-                continue;
-            bool agree = true;
-            for (qsizetype i = 0; i < std::min(path.size(), pattern.size()) && agree; ++i)
-                agree = SameComponent(path[i], pattern[i]);
-            if (agree)
-                return true;
-        }
-    return false;
-}
-
-bool InUnit(const QStringList &path, const QList<Unit> &units)
-{
-    return Meets(path, units, true);
-}
-
-bool AboveUnit(const QStringList &path, const QList<Unit> &units)
-{
-    return Meets(path, units, false);
-}
-
-bool Same(const Value &a, const Value &b)
-{
-    if (a.IsNothing() || b.IsNothing())
-        return a.IsNothing() && b.IsNothing();
-    if (a.IsText() || b.IsText())
-        return a.IsText() && b.IsText() && a.Text() == b.Text();
-    const ConfigPtr x = a.Node();
-    const ConfigPtr y = b.Node();
-    return x->kind() == y->kind() && x->StringValue(0) == y->StringValue(0);
-}
+using SettingsUnits::Unit;
 
 Value Copy(const Value &value)
 {
@@ -113,145 +33,273 @@ Value At(const Config &tree, const QString &path)
     return tree.GetValue(path, true);
 }
 
-// fresh takes mine's value at path, or loses its own where mine has none.
-void Take(Config &fresh, const QString &path, const Config &mine)
+// The elements of a list value; -1 for no list.
+int64_t Length(const Value &value)
 {
-    const Value value = At(mine, path);
-    if (value.IsNothing()) {
-        fresh.RemoveValue(path);
-        return;
-    }
-    if (fresh.SetValue(path, Copy(value)))
-        return;
-    // fresh holds a setting where mine has a group on the way: the nearest enclosing value of mine
-    // takes its place whole.
-    QStringList parts = path.split(u',');
-    for (parts.removeLast(); !parts.isEmpty(); parts.removeLast()) {
-        const QString outer = parts.join(u',');
-        if (fresh.SetValue(outer, Copy(At(mine, outer)))) {
-            qCInfo(lcModel).noquote() << "the file as the card holds it has another kind of setting at" << outer
-                                      << "than the edit: the edit's takes its place";
-            return;
-        }
-    }
-    qCWarning(lcModel).noquote() << "the edit at" << path << "could not be laid over the file as the card holds it";
+    const ConfigPtr node = value.Node();
+    return node && node->kind() == LibConfig::Kind::List ? node->listCount() : -1;
 }
 
-// The members of a group, or the elements of a list, of either side, in mine's order then base's.
-QStringList Children(const ConfigPtr &base, const ConfigPtr &mine)
-{
-    QStringList children;
-    QStringList folded;
-    const auto add = [&](const ConfigPtr &node) {
-        if (!node)
-            return;
-        if (node->IsList()) {
-            for (int64_t i = 0; i < node->listCount(); ++i)
-                if (!folded.contains(QString::number(i))) {
-                    children.append(QString::number(i));
-                    folded.append(QString::number(i));
-                }
-            return;
-        }
-        for (const QByteArray &name : node->names()) {
-            const QString text = QString::fromUtf8(name);
-            if (!folded.contains(text.toLower())) {
-                children.append(text);
-                folded.append(text.toLower());
-            }
-        }
-    };
-    add(mine);
-    add(base);
-    return children;
-}
+// The keys the units have decided, by their names folded: the walk leaves them, and goes into
+// whatever leads to one. Names of the syntax are ASCII.
+class Claims {
+public:
+    static constexpr int kRoot = 0;
 
-bool IsGroup(const ConfigPtr &node)
-{
-    return node && !node->IsList();
-}
-
-void Walk(const QString &path, const Value &base, const Value &mine, Config &fresh, const Config &mineRoot,
-          const QList<Unit> &units)
-{
-    const QStringList parts = path.isEmpty() ? QStringList() : path.split(u',');
-    if (!parts.isEmpty() && InUnit(parts, units))
-        return;
-    const ConfigPtr b = base.Node();
-    const ConfigPtr m = mine.Node();
-    const bool groups = (IsGroup(b) || base.IsNothing()) && (IsGroup(m) || mine.IsNothing()) && (b || m);
-    // A list whose length the user left alone goes element by element; one the user lengthened or
-    // shortened is one unit, unless keys that go together lie in it.
-    const bool lists = b && m && b->kind() == LibConfig::Kind::List && m->kind() == LibConfig::Kind::List &&
-                       (b->listCount() == m->listCount() || AboveUnit(parts, units));
-    if (parts.isEmpty() || groups || lists || (AboveUnit(parts, units) && (b || m))) {
-        if (Same(base, mine))
-            return;
-        for (const QString &child : Children(b, m)) {
-            const Value childBase = b ? b->GetValue(child, true) : Value();
-            const Value childMine = m ? m->GetValue(child, true) : Value();
-            Walk(Join(path, child), childBase, childMine, fresh, mineRoot, units);
-        }
-        return;
-    }
-    if (!Same(base, mine))
-        Take(fresh, path, mineRoot);
-}
-
-// The keys of a unit, each once by its folded text, in the order the unit names them: a key new to
-// the file goes after the others in that order.
-struct Paths {
-    QStringList order;
-    QMap<QString, QString> byFolded;
-
-    void Add(const QString &path)
+    void Claim(const QString &key)
     {
-        const QString folded = path.toLower();
-        if (byFolded.contains(folded))
-            return;
-        byFolded.insert(folded, path);
-        order.append(path);
+        int at = kRoot;
+        for (const QString &name : key.split(u',')) {
+            const QByteArray folded = name.toLatin1().toLower();
+            int next = mNodes[size_t(at)].children.value(folded, -1);
+            if (next < 0) {
+                next = int(mNodes.size());
+                mNodes[size_t(at)].children.insert(folded, next);
+                mNodes.emplace_back();
+            }
+            at = next;
+        }
+        mNodes[size_t(at)].claimed = true;
     }
+    bool Claimed(const QString &key) const
+    {
+        int at = kRoot;
+        for (const QString &name : key.split(u',')) {
+            at = Child(at, name.toLatin1());
+            if (at < 0)
+                return false;
+            if (mNodes[size_t(at)].claimed)
+                return true;
+        }
+        return false;
+    }
+    // -1 where no claimed key lies at or below name.
+    int Child(int at, const QByteArray &name) const
+    {
+        if (at < 0 || mNodes[size_t(at)].children.isEmpty())
+            return -1;
+        return mNodes[size_t(at)].children.value(name.toLower(), -1);
+    }
+    bool IsClaimed(int at) const { return at >= 0 && mNodes[size_t(at)].claimed; }
+    bool Leads(int at) const { return at >= 0 && !mNodes[size_t(at)].children.isEmpty(); }
+
+private:
+    struct Node {
+        QHash<QByteArray, int> children;
+        bool claimed = false;
+    };
+    std::vector<Node> mNodes{1};
 };
 
-// Every key of tree that pattern names, from the node at prefix on, into paths.
-void Expand(const Config &tree, const Pattern &pattern, qsizetype at, const QString &prefix, Paths &paths)
-{
-    if (at == pattern.size()) {
-        if (!At(tree, prefix).IsNothing())
-            paths.Add(prefix);
-        return;
+class Merge {
+public:
+    Merge(Config &fresh, const Config &base, const Config &mine, const Config &asRead)
+        : mFresh(fresh), mBase(base), mMine(mine), mAsRead(asRead)
+    {
     }
-    if (pattern[at] != QLatin1String("*")) {
-        Expand(tree, pattern, at + 1, Join(prefix, pattern[at]), paths);
-        return;
-    }
-    const ConfigPtr node = prefix.isEmpty() ? nullptr : tree.GetConfigValue(prefix);
-    for (const QString &child : Children(node, nullptr))
-        Expand(tree, pattern, at + 1, Join(prefix, child), paths);
-}
 
-void LayUnits(Config &fresh, const Config &base, const Config &mine, const QList<Unit> &units)
-{
-    for (const Unit &unit : units) {
-        Paths paths;
-        for (const Pattern &pattern : unit)
-            for (const Config *tree : {&base, &mine, static_cast<const Config *>(&fresh)})
-                Expand(*tree, pattern, 0, QString(), paths);
-        bool changed = false;
-        for (const QString &path : paths.order)
-            changed = changed || !Same(At(base, path), At(mine, path));
-        if (!changed)
-            continue;
-        for (const QString &path : paths.order)
-            Take(fresh, path, mine);
+    void Units(const SettingsUnits::FileTable &table)
+    {
+        mCounts = &table.counts;
+        for (const Unit &unit : table.units) {
+            QStringList keys;
+            for (const QString &key : unit.keys)
+                if (!mClaims.Claimed(key))
+                    keys.append(key);
+            switch (unit.kind) {
+            case Unit::Kind::Together: Decide(keys); break;
+            case Unit::Kind::Counted: {
+                const QString &list = unit.keys.value(1);
+                const int64_t length = Length(At(mBase, list));
+                const bool byElement = Length(At(mMine, list)) == length && Length(At(mFresh, list)) == length &&
+                                       SameValue(At(mFresh, unit.keys[0]), At(mBase, unit.keys[0]));
+                if (!byElement)
+                    Decide(keys);
+                break;
+            }
+            case Unit::Kind::Chosen: {
+                bool chosen = false;
+                for (qsizetype i = 0; i < unit.chosenBy && !chosen; ++i)
+                    chosen = SettingsUnits::Changed(mBase, mMine, unit.keys[i]);
+                if (chosen)
+                    Decide(keys);
+                break;
+            }
+            case Unit::Kind::AloneWhileSame: {
+                bool same = true;
+                for (const QString &key : unit.with)
+                    same = same && SameValue(At(mFresh, key), At(mBase, key));
+                if (!same) {
+                    for (const QString &key : unit.with)
+                        if (!mClaims.Claimed(key))
+                            keys.append(key);
+                    Decide(keys);
+                }
+                break;
+            }
+            }
+        }
     }
-}
+
+    // No tree shares a node with another, so fresh changes under the walk of the other two.
+    void Walk() { Members(&mBase, &mMine, &mFresh, Claims::kRoot); }
+
+private:
+    // The keys of a unit go as mine has them where the user changed any; each is claimed either way.
+    void Decide(const QStringList &keys)
+    {
+        bool changed = false;
+        for (const QString &key : keys) {
+            mClaims.Claim(key);
+            changed = changed || SettingsUnits::Changed(mBase, mMine, key);
+        }
+        if (!changed)
+            return;
+        for (const QString &key : keys) {
+            const Value mine = At(mMine, key);
+            if (!mine.IsNothing())
+                Take(key, mine, false);
+            // Neither the file as read nor the page holds it: the card's stays, unless its count or
+            // list goes with the user's.
+            else if (!At(mBase, key).IsNothing() || !At(mAsRead, key).IsNothing() || Paired(key, keys))
+                mFresh.RemoveValue(key);
+        }
+    }
+
+    // key is a count whose list is among keys, or a list whose count is.
+    bool Paired(const QString &key, const QStringList &keys) const
+    {
+        for (const SettingsUnits::Count &count : *mCounts)
+            if ((count.count.compare(key, Qt::CaseInsensitive) == 0 && keys.contains(count.list, Qt::CaseInsensitive)) ||
+                (count.list.compare(key, Qt::CaseInsensitive) == 0 && keys.contains(count.count, Qt::CaseInsensitive)))
+                return true;
+        return false;
+    }
+
+    QString Path() const
+    {
+        QByteArray path;
+        for (const QByteArray &name : mPath)
+            path += (path.isEmpty() ? QByteArray() : QByteArray(",")) + name;
+        return QString::fromLatin1(path);
+    }
+
+    // fresh takes mine's value at the path, or loses its own where mine has none. An element keeps
+    // its place: it is emptied, not removed.
+    void Take(const QString &path, const Value &mine, bool element)
+    {
+        if (mine.IsNothing() && !element) {
+            mFresh.RemoveValue(path);
+            return;
+        }
+        if (mFresh.SetValue(path, Copy(mine)))
+            return;
+        // fresh holds a setting where mine has a group on the way: the nearest enclosing value of mine
+        // takes its place whole.
+        QStringList parts = path.split(u',');
+        for (parts.removeLast(); !parts.isEmpty(); parts.removeLast()) {
+            const QString outer = parts.join(u',');
+            if (mFresh.SetValue(outer, Copy(At(mMine, outer)))) {
+                qCInfo(lcModel).noquote() << "the file as the card holds it has another kind of setting at" << outer
+                                          << "than the edit: the edit's takes its place";
+                return;
+            }
+        }
+        qCWarning(lcModel).noquote() << "the edit at" << path << "could not be laid over the file as the card holds it";
+    }
+
+    static bool IsGroup(const ConfigPtr &node) { return node && !node->IsList(); }
+
+    // One value of either side at the current path; fresh is the card's node there, if it has one.
+    void Pair(const Value &base, const Value &mine, const Config *fresh, int claim, bool element)
+    {
+        if (mClaims.IsClaimed(claim))
+            return;
+        const ConfigPtr b = base.Node();
+        const ConfigPtr m = mine.Node();
+        const bool groups = (IsGroup(b) || base.IsNothing()) && (IsGroup(m) || mine.IsNothing()) && (b || m);
+        if (groups || (mClaims.Leads(claim) && (b || m))) {
+            Members(b.get(), m.get(), fresh, claim);
+            return;
+        }
+        // A list goes element by element only where it has one length as read, on the page and on the
+        // card; otherwise it is one value, the user's where the user changed it, else the card's.
+        const bool lists = b && m && b->kind() == LibConfig::Kind::List && m->kind() == LibConfig::Kind::List &&
+                           fresh && fresh->kind() == LibConfig::Kind::List &&
+                           b->listCount() == m->listCount() && m->listCount() == fresh->listCount();
+        if (lists) {
+            Members(b.get(), m.get(), fresh, claim);
+            return;
+        }
+        if (!SameValue(base, mine))
+            Take(Path(), mine, element);
+    }
+
+    // The members of a group, or the elements of a list, of either side, in mine's order then base's:
+    // each once by its folded name.
+    void Members(const Config *base, const Config *mine, const Config *fresh, int claim)
+    {
+        const bool list = (base && base->IsList()) || (mine && mine->IsList());
+        if (list) {
+            const auto elements = [](const Config *node) {
+                static const std::vector<Value> none;
+                return node && node->IsList() ? &node->elements() : &none;
+            };
+            const std::vector<Value> &b = *elements(base);
+            const std::vector<Value> &m = *elements(mine);
+            const std::vector<Value> &f = *elements(fresh);
+            for (size_t i = 0; i < std::max(b.size(), m.size()); ++i) {
+                const QByteArray index = QByteArray::number(qulonglong(i));
+                mPath.push_back(index);
+                Pair(i < b.size() ? b[i] : Value(), i < m.size() ? m[i] : Value(),
+                     i < f.size() ? f[i].Node().get() : nullptr, mClaims.Child(claim, index), true);
+                mPath.pop_back();
+            }
+            return;
+        }
+        const auto member = [](const Config *node, const QByteArray &name) {
+            return node ? node->Member(name) : Value();
+        };
+        const auto walk = [&](const Config *side, const Config *other, bool second) {
+            if (!side || side->IsList())
+                return;
+            const std::vector<QByteArray> &names = side->names();
+            const std::vector<Value> &values = side->values();
+            for (size_t i = 0; i < names.size(); ++i) {
+                const QByteArray &name = names[i];
+                // A second member of one name is never found by it: the first stands for both.
+                if (side->IndexOfMember(name) != qsizetype(i))
+                    continue;
+                const Value &found = values[i];
+                // Base's members that mine has were walked with mine's.
+                if (second && !member(other, name).IsNothing())
+                    continue;
+                mPath.push_back(name);
+                const Value theirs = member(other, name);
+                Pair(second ? found : theirs, second ? theirs : found, member(fresh, name).Node().get(),
+                     mClaims.Child(claim, name), false);
+                mPath.pop_back();
+            }
+        };
+        walk(mine, base, false);
+        walk(base, mine, true);
+    }
+
+    Config &mFresh;
+    const Config &mBase;
+    const Config &mMine;
+    const Config &mAsRead;
+    Claims mClaims;
+    // The names and indexes from the top of the file to the setting walked.
+    std::vector<QByteArray> mPath;
+    const std::vector<SettingsUnits::Count> *mCounts = nullptr;
+};
 
 // The variables of a list, by their names folded as the page compares them.
 struct Variables {
     std::vector<QString> keys;
-    std::vector<Value> entries;
+    std::vector<std::optional<Value>> entries;
+    QHash<QString, qsizetype> at;
 
     explicit Variables(const ConfigPtr &list)
     {
@@ -260,35 +308,23 @@ struct Variables {
         for (int64_t i = 0; i < list->listCount(); ++i) {
             const Value entry = list->GetValue(QString::number(i), true);
             const ConfigPtr node = entry.Node();
-            keys.push_back(node ? node->GetStringValue(QStringLiteral("name"), QString()).toLower() : QString());
-            entries.push_back(entry);
+            Add(node ? node->GetStringValue(QStringLiteral("name"), QString()).toCaseFolded() : QString(), entry);
         }
     }
-    qsizetype Find(const QString &key) const
+    void Add(const QString &key, const Value &entry)
     {
-        for (size_t i = 0; i < keys.size(); ++i)
-            if (keys[i] == key)
-                return qsizetype(i);
-        return -1;
+        // A second variable of a name stays where it is; the first is the one found.
+        if (!at.contains(key))
+            at.insert(key, qsizetype(keys.size()));
+        keys.push_back(key);
+        entries.emplace_back(entry);
     }
     Value Of(const QString &key) const
     {
-        const qsizetype at = Find(key);
-        return at < 0 ? Value() : entries[size_t(at)];
+        const qsizetype i = at.value(key, -1);
+        return i < 0 || !entries[size_t(i)] ? Value() : *entries[size_t(i)];
     }
 };
-
-// Letter case aside, as the page tells a change.
-bool SameVariable(const Value &a, const Value &b)
-{
-    if (a.IsNothing() || b.IsNothing())
-        return a.IsNothing() && b.IsNothing();
-    const auto text = [](const Value &v) {
-        const ConfigPtr node = v.Node();
-        return QString::fromUtf8(node ? node->StringValue(0) : v.Text());
-    };
-    return text(a).compare(text(b), Qt::CaseInsensitive) == 0;
-}
 
 void LayVariables(Config &fresh, const Config &base, const Config &mine)
 {
@@ -296,52 +332,50 @@ void LayVariables(Config &fresh, const Config &base, const Config &mine)
     Variables laid(fresh.GetConfigValue(listKey));
     const Variables was(base.GetConfigValue(listKey));
     const Variables now(mine.GetConfigValue(listKey));
-    QStringList keys;
+    QSet<QString> seen;
     for (const Variables *side : {&now, &was})
-        for (const QString &key : side->keys)
-            if (!keys.contains(key))
-                keys.append(key);
-    for (const QString &key : keys) {
-        const Value before = was.Of(key);
-        const Value after = now.Of(key);
-        if (SameVariable(before, after))
-            continue;
-        const qsizetype at = laid.Find(key);
-        if (after.IsNothing()) {
-            if (at >= 0) {
-                laid.keys.erase(laid.keys.begin() + at);
-                laid.entries.erase(laid.entries.begin() + at);
+        for (const QString &key : side->keys) {
+            if (seen.contains(key))
+                continue;
+            seen.insert(key);
+            // Both sides are the page's writing: any other text, letter case too, is the user's change.
+            const Value after = now.Of(key);
+            if (SameValue(was.Of(key), after))
+                continue;
+            const qsizetype at = laid.at.value(key, -1);
+            if (after.IsNothing()) {
+                if (at >= 0)
+                    laid.entries[size_t(at)].reset();
+            } else if (at >= 0 && laid.entries[size_t(at)]) {
+                laid.entries[size_t(at)] = Copy(after);
+            } else {
+                laid.at.remove(key);
+                laid.Add(key, Copy(after));
             }
-        } else if (at >= 0) {
-            laid.entries[size_t(at)] = Copy(after);
-        } else {
-            laid.keys.push_back(key);
-            laid.entries.push_back(Copy(after));
         }
-    }
     // The file holds the variables alone, as the page writes it; none at all, an empty file.
     fresh = Config();
-    if (laid.entries.empty())
-        return;
     auto list = std::make_shared<Config>(LibConfig::Kind::List);
-    for (size_t i = 0; i < laid.entries.size(); ++i)
-        LibConfig::SetCertain(list->SetValue(QString::number(i), laid.entries[i]), listKey);
-    LibConfig::SetCertain(fresh.SetValue(listKey, Value(list)), listKey);
+    int64_t stored = 0;
+    for (const std::optional<Value> &entry : laid.entries)
+        if (entry)
+            LibConfig::SetCertain(list->SetValue(QString::number(stored++), *entry), listKey);
+    if (stored > 0)
+        LibConfig::SetCertain(fresh.SetValue(listKey, Value(list)), listKey);
 }
 
 } // namespace
 
-void LayOver(Config &fresh, const Config &base, const Config &mine, const QString &file)
+void LayOver(Config &fresh, const Config &base, const Config &mine, const QString &file, const Config *asRead)
 {
-    if (Bare(file).compare(QLatin1String("variables.cfg"), Qt::CaseInsensitive) == 0) {
+    const SettingsUnits::FileTable &table = SettingsUnits::Of(file);
+    if (table.records) {
         LayVariables(fresh, base, mine);
         return;
     }
-    const QList<Unit> units = UnitsOf(file);
-    LayUnits(fresh, base, mine, units);
-    const ConfigPtr b = base.Clone();
-    const ConfigPtr m = mine.Clone();
-    Walk(QString(), Value(b), Value(m), fresh, mine, units);
+    Merge merge(fresh, base, mine, asRead ? *asRead : base);
+    merge.Units(table);
+    merge.Walk();
 }
 
 } // namespace ConfigEdits

@@ -9,21 +9,21 @@ class Config;
 // them replaces nothing another client, or the card a device restarted on, put there since. base is
 // what the page would have written from the file as it read it, mine what it writes now: what differs
 // between the two is the user's change (a default the page writes for a key the file lacked is in
-// both, and is none). Each unit the user changed takes mine's value in fresh, or leaves fresh where
-// mine has none; every other setting keeps what fresh holds, and a group another client removed stays
-// removed but for the units the user changed.
-// A unit is one setting, or a list or array whole; a list whose length the user left alone goes
-// element by element. Keys that mean something only together go together: in "/show.cfg" the DMX
-// universe patch (the universe list, its count and the ports' universes that index it) and the
-// show's position (both coordinates and the offset the page removes). In a station's "station.cfg"
-// the style with its driver, hub, counts and pages; the web access with its login; the viewport's
-// width, height and scale; the indicator colours. In "/variables.cfg" the variables are records by
-// name, compared ignoring case as the page compares them (a rename is a removal and an addition),
-// and the file holds nothing but them, as the page writes it.
+// both, and is none). The file's units (SettingsUnits) go whole: the user's where the user changed
+// any of their keys, else the card's. Every other setting goes alone, keeping what fresh holds where
+// the user left it; a group another client removed stays removed but for what the user changed in
+// it; a key of a unit the user changed that neither the file as read nor mine holds keeps the card's
+// value, unless it is a count or the list it counts. A list goes element by element only where it
+// has one length as read, on the page and on the card; otherwise it is one value, and an array always is. In "/variables.cfg" the variables are
+// records by name, found ignoring letter case as the page finds them (a rename is a removal and an
+// addition) and changed by any other text, letter case too; the file holds nothing but them, as the
+// page writes it. The work grows with the files: no tree may share a node with another.
 namespace ConfigEdits {
 
-// file: the settings file's path in the show, with or without its leading "/".
+// file: the settings file's path in the show, with or without its leading "/". asRead: the file as
+// the page read it, which tells a key the page drops (one of a unit the user changed goes) from one
+// the file never had (the card's stays); none where base is the file as read.
 void LayOver(LibConfig::Config &fresh, const LibConfig::Config &base, const LibConfig::Config &mine,
-             const QString &file);
+             const QString &file, const LibConfig::Config *asRead = nullptr);
 
 } // namespace ConfigEdits

@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
+#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -43,6 +44,8 @@ private:
     std::variant<std::monostate, QByteArray, ConfigPtr> mData;
 };
 
+bool SameValue(const Value &a, const Value &b);
+
 // Finds the next token of text (a name, a number, a Boolean, one string with its quotes, or one
 // punctuation sign; comments and blanks are passed over), removes everything up to and including it
 // from the front of text, and answers it; the empty token when none is left or the text holds a
@@ -63,7 +66,8 @@ enum class Kind { Group, List, Array };
 // One node of the tree: a group (named members, in order), or a list or array (elements, in order).
 // A node keeps the kind it was read as, and is written as that kind, an empty one too. Storing an
 // element in a group turns it into a list; storing a member in an empty list or array turns it into
-// a group.
+// a group. A big group finds its members by a hash it keeps as it is read from, so one tree is read
+// by one thread at a time; a clone is another tree.
 class Config {
 public:
     Config() = default;
@@ -96,6 +100,12 @@ public:
     // Member names and values, in order (for walking a group).
     const std::vector<QByteArray> &names() const { return mNames; }
     const std::vector<Value> &values() const { return mValues; }
+    // A list's or an array's elements, in order.
+    const std::vector<Value> &elements() const { return mList; }
+    // The first member named name, ignoring case, as GetValue finds it; nothing for none or a list.
+    Value Member(const QByteArray &name) const;
+    // Its index in names(); -1 for none or a list.
+    qsizetype IndexOfMember(const QByteArray &name) const { return IsList() ? -1 : FindMember(name); }
 
     // Key paths: names and list indexes separated by commas, names compared ignoring case.
     Value GetValue(const QString &path, bool asObject) const;
@@ -140,6 +150,7 @@ public:
 
 private:
     friend class Reader;
+    friend bool SameValue(const Value &a, const Value &b);
     bool Read(const QByteArray &text, Kind bodyKind);
 
     static bool IsComment(QByteArrayView token);
@@ -147,8 +158,31 @@ private:
     void WriteBody(QByteArray &out, int64_t level) const;
     static void WriteValue(QByteArray &out, const Value &value, int64_t level);
 
-    // Index of the first member named name, ignoring case; -1 when none.
+    // Index of the first member named name at or after from, ignoring case; -1 when none.
     qsizetype FindMember(const QByteArray &name, qsizetype from = 0) const;
+    // The members of a big group by their names folded, made when first asked and lengthened as
+    // members are appended; a member removed starts it again. A copy makes its own.
+    struct MemberIndex {
+        MemberIndex() = default;
+        MemberIndex(const MemberIndex &) {}
+        MemberIndex &operator=(const MemberIndex &)
+        {
+            Reset();
+            return *this;
+        }
+        void Reset()
+        {
+            first.clear();
+            last.clear();
+            next.clear();
+        }
+        // By the hash of the folded name: the first and last member, and after each member the next
+        // whose name has that hash (names that only share a hash are told apart by comparing them).
+        QHash<quint64, qsizetype> first;
+        QHash<quint64, qsizetype> last;
+        std::vector<qsizetype> next;
+    };
+    const MemberIndex &IndexedMembers() const;
     // Stores value at index, or hands it to the node there along rest when last is false.
     bool SetListValue(double index, const QString &rest, bool last, const Value &value);
     bool LengthenTo(int64_t index);
@@ -161,7 +195,13 @@ private:
     std::vector<QByteArray> mNames;
     std::vector<Value> mValues;
     QString mReadError;
+    mutable MemberIndex mIndex;
 };
+
+// Whether a and b are the same value: the same text, or nodes of one kind holding the same members
+// (names exactly as written) or elements, compared without writing them out. An empty slot is the
+// same only as another.
+bool SameValue(const Value &a, const Value &b);
 
 // One change of a tree made whole or not at all: it is made on a copy (tree()), each result handed
 // to Took, and Commit puts the copy in place of the tree only when nothing was refused. The tree

@@ -376,12 +376,67 @@ QString Config::UnescapeString(const QByteArray &stored)
 
 // Looking up
 
+namespace {
+
+// Below this many members a search is quicker than keeping a hash.
+constexpr size_t kIndexedMembers = 16;
+
+// FNV-1a of the name's bytes with ASCII letters folded: no copy of the name is made.
+quint64 FoldedHash(QByteArrayView name)
+{
+    quint64 hash = 14695981039346656037ull;
+    for (char c : name) {
+        hash ^= quint64(uchar(AsciiLower(c)));
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+} // namespace
+
+const Config::MemberIndex &Config::IndexedMembers() const
+{
+    // Members are only ever appended between two removals: the names past the last indexed join.
+    for (size_t i = mIndex.next.size(); i < mNames.size(); ++i) {
+        const quint64 folded = FoldedHash(mNames[i]);
+        const auto at = qsizetype(i);
+        mIndex.next.push_back(-1);
+        const auto last = mIndex.last.find(folded);
+        if (last == mIndex.last.end()) {
+            mIndex.first.insert(folded, at);
+            mIndex.last.insert(folded, at);
+        } else {
+            mIndex.next[size_t(*last)] = at;
+            *last = at;
+        }
+    }
+    return mIndex;
+}
+
 qsizetype Config::FindMember(const QByteArray &name, qsizetype from) const
 {
-    for (qsizetype i = from; i < qsizetype(mNames.size()); ++i)
-        if (SameName(mNames[size_t(i)], name))
-            return i;
-    return -1;
+    // Every member's name is a name of the syntax, plain ASCII; a name asked for with other
+    // characters may still match one by Unicode's case folding ("\u212A" is a "k"), which only the
+    // comparison itself tells.
+    if (mNames.size() < kIndexedMembers || !IsAscii(name)) {
+        for (qsizetype i = from; i < qsizetype(mNames.size()); ++i)
+            if (SameName(mNames[size_t(i)], name))
+                return i;
+        return -1;
+    }
+    const MemberIndex &index = IndexedMembers();
+    qsizetype i = index.first.value(FoldedHash(name), -1);
+    while (i >= 0 && (i < from || !SameAscii(mNames[size_t(i)], name)))
+        i = index.next[size_t(i)];
+    return i;
+}
+
+Value Config::Member(const QByteArray &name) const
+{
+    if (IsList())
+        return {};
+    const qsizetype i = FindMember(name);
+    return i < 0 ? Value() : mValues[size_t(i)];
 }
 
 Value Config::GetValue(const QString &path, bool asObject) const
@@ -662,6 +717,7 @@ bool Config::RemoveValue(const QString &path)
             return false;
         mNames.erase(mNames.begin() + member);
         mValues.erase(mValues.begin() + member);
+        mIndex.Reset();
         return true;
     }
     const int64_t index = ElementIndex(IndexValue(split.first), listCount());
@@ -692,6 +748,44 @@ ConfigPtr Config::Clone() const
         copyNodes(node->mValues);
     }
     return root;
+}
+
+bool SameValue(const Value &a, const Value &b)
+{
+    // Pairs still to compare, so that a deep tree costs no deep recursion.
+    std::vector<std::pair<const Value *, const Value *>> pending{{&a, &b}};
+    while (!pending.empty()) {
+        const auto [x, y] = pending.back();
+        pending.pop_back();
+        if (x->IsNothing() || y->IsNothing()) {
+            if (x->IsNothing() != y->IsNothing())
+                return false;
+            continue;
+        }
+        if (x->IsText() || y->IsText()) {
+            if (!x->IsText() || !y->IsText() || x->Text() != y->Text())
+                return false;
+            continue;
+        }
+        const ConfigPtr m = x->Node();
+        const ConfigPtr n = y->Node();
+        if (m == n)
+            continue;
+        if (m->kind() != n->kind())
+            return false;
+        if (m->IsList()) {
+            if (m->mList.size() != n->mList.size())
+                return false;
+            for (size_t i = 0; i < m->mList.size(); ++i)
+                pending.emplace_back(&m->mList[i], &n->mList[i]);
+            continue;
+        }
+        if (m->mNames != n->mNames)
+            return false;
+        for (size_t i = 0; i < m->mValues.size(); ++i)
+            pending.emplace_back(&m->mValues[i], &n->mValues[i]);
+    }
+    return true;
 }
 
 void SetCertain(bool taken, const QString &path)

@@ -62,7 +62,7 @@ Q_DECLARE_METATYPE(std::shared_ptr<Resource>)
 // still holds what base held takes what fresh holds; each field the user changed keeps the edit.
 // So neither the user's edits nor the other client's changes to the fields the user left alone are
 // lost. Fields are those of the record as the object keeps them (a cue's levels are one field), a
-// station's settings the keys of its file as ConfigEdits groups them. Objects of another kind than
+// station's settings the keys of its file as SettingsUnits groups them. Objects of another kind than
 // edited, or of a kind whose fields are not known here, take fresh whole when the user changed
 // nothing, and keep the edits whole otherwise.
 // Number, pending number and flags stay edited's own.

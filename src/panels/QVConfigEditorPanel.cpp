@@ -9,6 +9,7 @@
 #include "device/QVShowConfig.h"
 #include "device/RequestOutcome.h"
 #include "device/RequestReply.h"
+#include "device/StoreOverCard.h"
 #include "model/ConfigEdits.h"
 #include "model/LibConfig.h"
 #include "panels/ApplyRevertDelegate.h"
@@ -37,6 +38,21 @@ std::shared_ptr<LibConfig::Config> TreeFrom(const QByteArray &text)
 std::shared_ptr<LibConfig::Config> CopyOf(const std::shared_ptr<LibConfig::Config> &tree)
 {
     return tree ? tree->Clone() : std::make_shared<LibConfig::Config>();
+}
+
+// A settings file's part of the rule over the card: found and asRead, the file as the page read
+// it; whole when libconfig reads all of it. A file gone since has the edits laid over nothing.
+StoreOverCard::Kind SettingsFile(bool found, const QByteArray &asRead)
+{
+    StoreOverCard::Kind kind;
+    kind.asRead = [found, asRead](bool there, const QByteArray &held) {
+        return there == found && (!there || held == asRead);
+    };
+    kind.notWhole = [found, asRead](const QByteArray &held) {
+        return found && held == asRead ? QString() : TreeFrom(held)->readError();
+    };
+    kind.goneLaid = true;
+    return kind;
 }
 } // namespace
 
@@ -160,26 +176,29 @@ void QVConfigEditorPanel::FileArrived(const QVariant &data)
 
 void QVConfigEditorPanel::LayEditsOver(const QByteArray &text)
 {
-    if (mAsRead->found && text == mAsRead->bytes)
-        return;
-    const std::shared_ptr<LibConfig::Config> fresh = TreeFrom(text);
-    if (!fresh->readError().isEmpty()) {
+    QString why;
+    switch (StoreOverCard::Compare(SettingsFile(mAsRead->found, mAsRead->bytes), true, text, &why)) {
+    case StoreOverCard::Found::AsRead: return;
+    case StoreOverCard::Found::NotWhole:
         // Laid over a file cut short, the edits would store it so: they stay as they are, and a store
         // refuses the file in words.
         qCWarning(lcUi) << "the settings file" << path << "as the card holds it now was not read completely:"
-                        << fresh->readError() << "- the edits stay as they are";
+                        << why << "- the edits stay as they are";
         return;
+    case StoreOverCard::Found::Changed:
+    case StoreOverCard::Found::Gone: break;
     }
+    const std::shared_ptr<LibConfig::Config> fresh = TreeFrom(text);
     qCInfo(lcUi).noquote() << "the settings file" << path
                            << "changed on the card under edits: they are laid over what it holds now";
     const std::shared_ptr<LibConfig::Config> mine = WrittenNow();
+    const std::shared_ptr<LibConfig::Config> asRead = CopyOf(mAsRead->found ? TreeFrom(mAsRead->bytes) : nullptr);
     auto laid = fresh->Clone();
-    ConfigEdits::LayOver(*laid, *mAsRead->written, *mine, path);
+    ConfigEdits::LayOver(*laid, *mAsRead->written, *mine, path, asRead.get());
     // What the page would write from the new file with nothing edited: the file with the page's own
     // way of writing what it read.
     auto written = fresh->Clone();
-    ConfigEdits::LayOver(*written, *CopyOf(mAsRead->found ? TreeFrom(mAsRead->bytes) : nullptr),
-                         *mAsRead->written, path);
+    ConfigEdits::LayOver(*written, *asRead, *mAsRead->written, path);
     config = laid;
     configBackup = TreeFrom(text);
     mAsRead = AsRead{true, text, written};
@@ -261,39 +280,37 @@ void QVConfigEditorPanel::ApplyChanges()
     };
     // Laid over the file as the card holds it when the store goes, which may not be what the page
     // read: nothing of the panel's is used there, as the store outlives it.
-    store->Over([found = before.found, asRead = before.bytes, base = CopyOf(before.written), mine = config->Clone(),
-                 file = path, text, laidText, companion = StoreCompanion(), isShowConfig, window, windowObject,
-                 windowTrees](bool there, const QByteArray &held) {
-        ShowWrite::Laid laid;
-        if (there == found && (!there || held == asRead)) {
-            laid.data = text;
+    StoreOverCard::Kind kind = SettingsFile(before.found, before.bytes);
+    const std::shared_ptr<const LibConfig::Config> mine = config->Clone();
+    auto laidTree = std::make_shared<std::shared_ptr<LibConfig::Config>>();
+    kind.lay = [base = CopyOf(before.written), mine, file = path, laidTree, found = before.found,
+                asRead = before.bytes](bool there, const QByteArray &held) {
+        auto fresh = TreeFrom(there ? held : QByteArray());
+        ConfigEdits::LayOver(*fresh, *base, *mine, file, TreeFrom(found ? asRead : QByteArray()).get());
+        *laidTree = fresh;
+        return fresh->StringValue(0);
+    };
+    store->Over([kind, mine, file = path, text, laidText, laidTree, companion = StoreCompanion(),
+                 isShowConfig, window, windowObject, windowTrees](bool there, const QByteArray &held) {
+        const StoreOverCard::Decision decided = StoreOverCard::Decide(kind, text, there, held, file);
+        switch (decided.found) {
+        case StoreOverCard::Found::NotWhole: return decided.laid;
+        case StoreOverCard::Found::AsRead:
             if (companion)
                 companion(*mine, false);
-            return laid;
+            return decided.laid;
+        case StoreOverCard::Found::Changed:
+        case StoreOverCard::Found::Gone: break;
         }
-        const std::shared_ptr<LibConfig::Config> fresh = TreeFrom(there ? held : QByteArray());
-        if (!fresh->readError().isEmpty()) {
-            qCWarning(lcUi).noquote() << "the settings file" << file
-                                      << "as the card holds it now was not read completely:" << fresh->readError();
-            laid.then = ShowWrite::Laid::Then::Refuse;
-            laid.refusal = RequestOutcome::NotSent(DeviceCodes::FileNotWhole);
-            return laid;
-        }
-        qCInfo(lcUi).noquote() << "the settings file" << file
-                               << "changed on the card since it was read: the edits go over what it holds now";
-        ConfigEdits::LayOver(*fresh, *base, *mine, file);
-        laid.data = fresh->StringValue(0);
-        *laidText = laid.data;
+        *laidText = decided.laid.data;
         if (companion)
-            companion(*fresh, true);
-        if (there && laid.data == held)
-            laid.then = ShowWrite::Laid::Then::Nothing;
+            companion(**laidTree, true);
         if (isShowConfig && window && windowObject) {
-            window->UpdateShowConfig(laid.data);
+            window->UpdateShowConfig(decided.laid.data);
             if (QVShowConfig *shown = window->config())
                 windowTrees->given = shown->config;
         }
-        return laid;
+        return decided.laid;
     });
     store->StoreFile(path, text);
     configBackup = TreeFrom(text);

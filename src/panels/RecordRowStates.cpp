@@ -1,7 +1,6 @@
 #include "panels/RecordRowStates.h"
 
-#include "core/Logging.h"
-#include "device/DeviceCodes.h"
+#include "device/StoreOverCard.h"
 #include "model/Resource.h"
 #include "panels/ObjectStore.h"
 
@@ -89,29 +88,34 @@ ShowWrite::LayOver OverTheCard(std::shared_ptr<Resource> res, std::shared_ptr<co
 {
     return [res = std::move(res), read = std::move(read), found = std::move(found)](bool there,
                                                                                    const QByteArray &held) {
-        ShowWrite::Laid laid;
+        if (!res)
+            return ShowWrite::Laid{};
         CardRecord card;
-        if (there && res) {
+        if (there) {
             card.held = SavedCopy(res);
             card.held->StringValue(held);
         }
-        if (card.held && !card.held->valid) {
-            qCWarning(lcUi).noquote() << "the file" << res->Path() << "as the card holds it now holds no whole record";
-            laid.then = ShowWrite::Laid::Then::Refuse;
-            laid.refusal = RequestOutcome::NotSent(DeviceCodes::FileNotWhole);
-            return laid;
-        }
-        if (card.held && read && card.held->StringValue() != read->StringValue()) {
-            qCInfo(lcUi).noquote() << "the file" << res->Path()
-                                   << "changed on the card since it was read: the edits go over what it holds now";
+        // A record's part of the rule: compared and laid as records, whole as its kind says, stored
+        // again whole where its file has gone. Never read, any whole record there counts as read.
+        StoreOverCard::Kind kind;
+        kind.asRead = [&card, &read](bool, const QByteArray &) {
+            return !read || (card.held && card.held->StringValue() == read->StringValue());
+        };
+        kind.notWhole = [&card](const QByteArray &) {
+            return card.held->valid ? QString() : QStringLiteral("it holds no record of its kind");
+        };
+        kind.lay = [&card, &read, &res](bool, const QByteArray &) {
             LayEditsOver(*res, *read, *card.held);
-            card.laid = true;
-            if (res->StringValue() == held)
-                laid.then = ShowWrite::Laid::Then::Nothing;
-        }
+            return res->StringValue();
+        };
+        kind.byRange = res->Range().has_value();
+        const StoreOverCard::Decision decided = StoreOverCard::Decide(kind, {}, there, held, res->Path());
+        if (decided.found == StoreOverCard::Found::NotWhole)
+            return decided.laid;
+        card.laid = decided.found == StoreOverCard::Found::Changed;
         if (found)
             found(card);
-        return laid;
+        return decided.laid;
     };
 }
 

@@ -722,21 +722,21 @@ const UnitCase kUnitCases[] = {
          s.color = "2";
      }),
      {{"outputs", "6"}, {"style", "Tessel"}, {"contacts", "4"}}},
-    {"PagesKeepTheirCounts", Make<StationResource>, StationText().Text(),
-     Edit<StationResource>([](auto &s) { s.hasPages(false); }), OtherCard(), {{"hasPages", "0"}, {"contacts", "4"}}},
+    // Only Add Pages and turning back write it: the other client's counts stay.
+    {"PagesGoAlone", Make<StationResource>, StationText().Text(),
+     Edit<StationResource>([](auto &s) { s.hasPages(false); }), OtherCard(), {{"hasPages", "0"}}},
     {"OneIndicatorColourKeepsThePalette", Make<StationResource>, StationText().Text(),
      Edit<StationResource>([](auto &s) { s.colors(0, 0x00ABCDEF); }), OtherCard(),
      {{"color0", "abcdef"}, {"color4", "ff00"}}},
-    // A key the file lacked that the user set is the user's; what the other client set beside it in
-    // its unit goes with the user's unit as the user saw it.
-    {"ANewKeyTakesItsUnitAsTheUserSawIt", Make<StationResource>,
+    // A key the file lacked that the user set is the user's; the keys of its unit that neither the
+    // file as read nor the user's settings hold keep what the other client set.
+    {"ANewKeyLeavesTheKeysOfItsUnitNoSideHeld", Make<StationResource>,
      StationWith([](StationText &s) {
          s.viewportWidth = {};
          s.viewportHeight = {};
          s.viewportScaleMode = {};
      }),
-     Edit<StationResource>([](auto &s) { s.viewportWidth(800); }), OtherCard(),
-     {{"viewportWidth", "800"}, {"viewportHeight", "400"}, {"viewportScaleMode", "4"}}},
+     Edit<StationResource>([](auto &s) { s.viewportWidth(800); }), OtherCard(), {{"viewportWidth", "800"}}},
 };
 
 class EditsOverUnitsTest : public testing::TestWithParam<UnitCase> {};

@@ -361,3 +361,38 @@ TEST(LibConfigTree, NodesStoredInTheTreeAreSharedWithTheCaller)
     EXPECT_EQ(config.GetStringValue("variables,0,name", ""), "v1");
     EXPECT_EQ(config.GetConfigValue("VARIABLES"), variables);
 }
+
+// A group of many members finds them as a group of a few does: ignoring letter case, the first of a
+// name, and after members are removed or appended.
+TEST(LibConfigTree, ABigGroupFindsItsMembersAsASmallOneDoes)
+{
+    const QByteArray members = "Speed = 1; key = 2; SPEED = { x = 3; }; Level = 4; level = { x = 5; };";
+    QByteArray filler;
+    for (int i = 0; i < 40; ++i)
+        filler += "f" + QByteArray::number(i) + " = " + QByteArray::number(i) + "; ";
+    Config small = Read(members.constData());
+    Config big = Read((filler + members + filler.replace('f', 'g')).constData());
+    const auto expectSame = [&](const char *when) {
+        for (const QString &path : QStringList{"speed", "SPEED,x", "sPeEd,x", "KEY", QString::fromUtf8("\u212Aey"), "level",
+                                   "LEVEL,x", "late", "missing"})
+            EXPECT_EQ(big.GetIntValue(path, -1), small.GetIntValue(path, -1)) << when << ": " << path.toStdString();
+    };
+    expectSame("as read");
+    EXPECT_EQ(big.GetIntValue("speed", -1), 1);
+    EXPECT_EQ(big.GetIntValue("speed,x", -1), 3);
+    EXPECT_EQ(big.GetIntValue(QString::fromUtf8("\u212Aey"), -1), 2);
+    for (Config *tree : {&small, &big}) {
+        ASSERT_TRUE(tree->RemoveValue("SPEED"));
+        ASSERT_TRUE(tree->SetIntValue("Late", 6));
+        ASSERT_TRUE(tree->SetIntValue("LEVEL", 7));
+    }
+    expectSame("changed");
+    EXPECT_EQ(big.GetIntValue("speed,x", -1), 3);
+    EXPECT_EQ(big.GetIntValue("late", -1), 6);
+    EXPECT_EQ(big.GetIntValue("level", -1), 7);
+    // A copy finds them too, and changes apart from the tree it came from.
+    Config copy = *big.Clone();
+    ASSERT_TRUE(copy.RemoveValue("late"));
+    EXPECT_EQ(copy.GetIntValue("late", -1), -1);
+    EXPECT_EQ(big.GetIntValue("late", -1), 6);
+}
