@@ -136,14 +136,6 @@ protected:
                      fake.requests[i].target == "/sdcard/shows/Demo/" + file.toUtf8();
         return count;
     }
-    // The device's stations' change count moves on; the page hears of it at the next status poll.
-    void MoveCounter()
-    {
-        ASSERT_TRUE(waitUntil([&] { return page->lastTriggerSeed() == mSeed; }, 15000)) << "no status heard yet";
-        Brevant::SystemStatus next = EditorWindowTesting::Status(0xFFF, 0, 0);
-        next.setResChangeSeed(5, ++mSeed);
-        fake.Script("/get.cgi?req=ss", next.StringValue());
-    }
     // The record the form shows, and the one Revert goes back to.
     QVResourceListRowDataPtr Row() const
     {
@@ -153,7 +145,6 @@ protected:
     QByteArray Values(const QByteArray &bytes) const { return Record().page ? bytes : SettingsByName(bytes); }
 
     std::unique_ptr<FakeDevice::Held> status;
-    uint8_t mSeed = 0;
 };
 
 
@@ -277,9 +268,10 @@ INSTANTIATE_TEST_SUITE_P(Records, StationSettingsOverTheCardTest, testing::Value
 // The station's files follow it as the card holds it with the user's change: nothing is written or
 // deleted for what the user left alone, and a count the user changed goes from the records the card
 // still has.
-class StationFilesOverTheCardTest : public StationsPageTest, public testing::WithParamInterface<Where> {
+// Station 1's folder on the card or in the project folder, as another client changes it.
+class StationOneFolder : public StationsPageTest {
 protected:
-    bool OnController() const { return GetParam() == Where::Controller; }
+    virtual bool OnController() const = 0;
     QString Folder() const
     {
         return OnController() ? server.SdCard() + "/shows/Demo/stations/1" : project.dir.filePath("stations/1");
@@ -299,6 +291,11 @@ protected:
         return files;
     }
     static QByteArray Settings(const QByteArray &bytes) { return SettingsByName(bytes); }
+};
+
+class StationFilesOverTheCardTest : public StationOneFolder, public testing::WithParamInterface<Where> {
+protected:
+    bool OnController() const override { return GetParam() == Where::Controller; }
 };
 
 // A Marlowen's layout as the program writes it for its buttons and housing colour, written out here.
@@ -324,7 +321,8 @@ TEST_P(StationFilesOverTheCardTest, ANameTypedOverAnotherClientsWebAccessAndCoun
     Write("stations/1/station.cfg", theirs);
     Write("stations/1/9.button", button);
     Write("stations/1/10.button", button);
-    Write("stations/1/htpasswd", "crew:{SHA}5en6G6MezRroT3XKqkdPOmY/BfQ=\n");
+    // A second login beside the station's own: no writer of this program makes that file.
+    Write("stations/1/htpasswd", "crew:{SHA}5en6G6MezRroT3XKqkdPOmY/BfQ=\nfoh:{SHA}qUqP5cyxm6YcTAhz05Hph5gvu9M=\n");
     Write("stations/1/html/.htaccess", kProtectedAccess);
     Write("stations/1/html/0.layout", MarlowenLayout(10, 2));
     const QMap<QString, QByteArray> before = Files();
@@ -377,6 +375,83 @@ TEST_P(StationFilesOverTheCardTest, MoreButtonsOverACardWithFewerGiveTheStationE
     EXPECT_FALSE(page->touched());
 }
 
+// A hub typed alone is one setting of its own while the card holds the style the page read: the other
+// client's count stays, and no button file follows what the user did not change, whether the store
+// reads the card's file at Apply, or the page read it again under the edit before (the device back,
+// its change count moved).
+class HubAloneTest : public StationOneFolder, public testing::WithParamInterface<std::tuple<Where, Way>> {
+protected:
+    void TearDown() override
+    {
+        if (status)
+            status->Release();
+        StationOneFolder::TearDown();
+    }
+    bool OnController() const override { return std::get<0>(GetParam()) == Where::Controller; }
+    Way TheWay() const { return std::get<1>(GetParam()); }
+    std::unique_ptr<FakeDevice::Held> status;
+};
+
+TEST_P(HubAloneTest, AHubTypedAloneKeepsAnotherClientsCountAndTheirButtonFiles)
+{
+    // Station 1 as read: four buttons.
+    const QByteArray asRead = "name = \"Lobby\";\nstyle = \"Marlowen\";\ndriverID = 1;\nstation = 1;\nbuttons = 4;\n";
+    ASSERT_TRUE(OpenWithFile(OnController(), "stations/1/station.cfg", asRead));
+    for (const char *gone : {"5.button", "6.button", "7.button", "8.button"})
+        ASSERT_NO_FATAL_FAILURE(Remove(QStringLiteral("stations/1/") + gone));
+    ASSERT_TRUE(Choose(1));
+    ASSERT_EQ(page->stationPanel()->ButtonsMenu->itemIndex(), 4);
+    const QByteArray theirs = QByteArray(asRead).replace("buttons = 4", "buttons = 2");
+    const qsizetype mark = fake.requests.size();
+    QMap<QString, QByteArray> before;
+    ASSERT_NO_FATAL_FAILURE(over_the_card::Make(TheWay(), {
+                                                              [&] {
+                                                                  Write("stations/1/station.cfg", theirs);
+                                                                  Remove("stations/1/3.button");
+                                                                  Remove("stations/1/4.button");
+                                                                  before = Files();
+                                                              },
+                                                              [&] { Retype(page->stationPanel()->HubIDField, "3"); },
+                                                              [&] { return StopAnswering(status); },
+                                                              [&] { status->Release(); },
+                                                              [&] { MoveCounter(); },
+                                                          }));
+    ASSERT_TRUE(page->touched());
+    if (over_the_card::ReadAgain(TheWay())) {
+        int reads = 0;
+        ASSERT_TRUE(waitUntil([&] {
+            reads = 0;
+            for (qsizetype i = mark; i < fake.requests.size(); ++i)
+                reads += fake.requests[i].method == "GET" &&
+                         fake.requests[i].target == "/sdcard/shows/Demo/stations/1/station.cfg";
+            return reads >= 1 && Quiet();
+        }, 15000));
+        ASSERT_EQ(page->stationPanel()->ButtonsMenu->itemIndex(), 2) << "the card's count, under the hub typed";
+    }
+    ApplyAndWait();
+
+    QMap<QString, QByteArray> after = Files();
+    EXPECT_EQ(Settings(after.take("station.cfg")), Settings(theirs + "hubID = 3;\n"));
+    before.remove("station.cfg");
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
+}
+
+std::vector<std::tuple<Where, Way>> HubAloneCases()
+{
+    std::vector<std::tuple<Where, Way>> cases;
+    for (Where where : {Where::Controller, Where::Project})
+        for (Way way : {Way::Apply, Way::NewCard, Way::CounterRise})
+            if (over_the_card::Possible(where, way, true))
+                cases.emplace_back(where, way);
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, HubAloneTest, testing::ValuesIn(HubAloneCases()),
+                         [](const testing::TestParamInfo<std::tuple<Where, Way>> &info) {
+                             return over_the_card::Name(std::get<0>(info.param), std::get<1>(info.param));
+                         });
+
 INSTANTIATE_TEST_SUITE_P(Transports, StationFilesOverTheCardTest, testing::Values(Where::Controller, Where::Project),
                          [](const testing::TestParamInfo<Where> &info) {
                              return std::string(info.param == Where::Controller ? "Controller" : "Project");
@@ -390,25 +465,8 @@ INSTANTIATE_TEST_SUITE_P(Transports, StationFilesOverTheCardTest, testing::Value
 enum class CountStoredBy { Apply, MenuChoice };
 
 // Station 1 as the other client left it: a button station with four buttons on each of two pages.
-class PagedLobbyFolder : public StationsPageTest {
+class PagedLobbyFolder : public StationOneFolder {
 protected:
-    virtual bool OnController() const = 0;
-    QString Folder() const
-    {
-        return OnController() ? server.SdCard() + "/shows/Demo/stations/1" : project.dir.filePath("stations/1");
-    }
-    QMap<QString, QByteArray> Files() const
-    {
-        QMap<QString, QByteArray> files;
-        QDirIterator it(Folder(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            QFile file(path);
-            files.insert(QDir(Folder()).relativeFilePath(path), file.open(QIODevice::ReadOnly) ? file.readAll() : "?");
-        }
-        return files;
-    }
-    static QByteArray Settings(const QByteArray &bytes) { return SettingsByName(bytes); }
     // The folder written before the window opens, each page's layout as given; the station's settings
     // shown.
     [[nodiscard]] bool OpenPagedLobby(const QByteArray &firstLayout, const QByteArray &secondLayout)

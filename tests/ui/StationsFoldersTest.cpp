@@ -83,14 +83,6 @@ protected:
         return held;
     }
 
-    // The device's trigger counter moves on; the page hears of it at the next status poll.
-    void MoveCounter()
-    {
-        ASSERT_TRUE(waitUntil([&] { return page->lastTriggerSeed() == mSeed; }, 15000)) << "no status heard yet";
-        Brevant::SystemStatus status = EditorWindowTesting::Status(0xFFF, 0, 0);
-        status.setResChangeSeed(5, ++mSeed);
-        fake.Script("/get.cgi?req=ss", status.StringValue());
-    }
     // What the page asked of the card since mark: the method and the path below the show.
     QStringList AskedSince(qsizetype mark) const
     {
@@ -119,7 +111,6 @@ protected:
         return rows;
     }
 
-    uint8_t mSeed = 0;
 };
 
 // ---------------------------------------------------------------- a folder made under the number

@@ -14,6 +14,7 @@
 #include "panels/PageWindow.h"
 #include "model/PageResource.h"
 #include "model/Resource.h"
+#include "model/SettingsUnits.h"
 #include "model/StationResource.h"
 #include "panels/GoneFolders.h"
 #include "panels/ObjectStore.h"
@@ -274,20 +275,18 @@ void StationWrites::ApplyStation(const QVResourceListRowDataPtr &rowData, bool n
     // that station to the one stored: nothing is written or deleted for what the user left alone.
     const auto found = std::make_shared<RecordRowStates::CardRecord>();
     AddUnlessFailed(StoreSettings(st, rowData->resCopy, found), station);
-    // The station's pages as the menu lists them now: a choice that follows the store shows another.
-    // The templates its layouts are judged by, as read and as the user made it.
-    LayoutSources layouts{.read = old ? StationFolderTexts::BlankLayout(*old) : QByteArray(),
-                          .mine = StationFolderTexts::BlankLayout(*st)};
+    // What the files that follow are decided by, as it is now: the station as read and as the user made
+    // it, and its pages as the menu lists them (a choice that follows the store shows another station).
+    QueuedStation queued{.read = old ? std::dynamic_pointer_cast<const StationResource>(RecordRowStates::SavedCopy(old))
+                                     : std::make_shared<const StationResource>(),
+                         .mine = std::dynamic_pointer_cast<const StationResource>(RecordRowStates::SavedCopy(st)),
+                         .pages = PagesOf(*st)};
     StepDeciding(QStringLiteral("the files of %1 that follow its settings").arg(st->directory),
-                 [this, st, found, read = mOldSettings, mine = mNewSettings, paged = st->hasPages(),
-                  pages = PagesOf(*st), layouts] {
+                 [this, st, found, queued, paged = st->hasPages()] {
                      if (found->laid)
                          ShowLaidStation(st, paged, false);
                      const auto card = std::dynamic_pointer_cast<StationResource>(found->held);
-                     LayoutSources sources = layouts;
-                     sources.card = card ? StationFolderTexts::BlankLayout(*card) : layouts.read;
-                     mFileQueue->PutNextUnlessFailed(StationFolderItems(
-                         *st, card ? FolderSettings::Of(*card) : read, read, mine, pages, sources));
+                     mFileQueue->PutNextUnlessFailed(StationFolderItems(*st, card ? *card : *queued.read, queued));
                  });
     StepApplied(rowData, station);
     // The number goes back before the list is built again: its rows are the folder's the station
@@ -349,30 +348,34 @@ std::vector<int64_t> StationWrites::PagesOf(const StationResource &st) const
     return numbers;
 }
 
-StationWrites::FolderItems StationWrites::StationFolderItems(const StationResource &st, const FolderSettings &card,
-                                                             const FolderSettings &read, const FolderSettings &mine,
-                                                             const std::vector<int64_t> &pages,
-                                                             const LayoutSources &layouts)
+StationWrites::FolderItems StationWrites::StationFolderItems(const StationResource &st, const StationResource &card,
+                                                             const QueuedStation &queued)
 {
     const FolderSettings wanted = FolderSettings::Of(st);
-    // Only what the user changed is written: a setting the user left alone is the card's, and so are
-    // its files. A web access the user changed goes from what was read, so that an earlier store of
-    // it that did not reach every file is made whole. A count the user changed goes from the fewer
-    // of what was read and what the card holds: records are added from there (one there is kept) or
+    const FolderSettings read = FolderSettings::Of(*queued.read);
+    const FolderSettings held = FolderSettings::Of(card);
+    // Only what the user changed is written, as the settings file's table says which files follow
+    // which settings: a setting the user left alone is the card's, and so are its files. A web access
+    // the user changed goes from what was read, so that an earlier store of it that did not reach
+    // every file is made whole. A count the user changed (or a type chosen) goes from the fewer of
+    // what was read and what the card holds: records are added from there (one there is kept) or
     // removed down to the user's, never beyond what the user saw, so another client's records stay.
+    const auto follows = [&](SettingsUnits::Files files) {
+        return SettingsUnits::Follows(st.FileName(), files, *queued.read->config(), *queued.mine->config());
+    };
     FolderSettings from = wanted;
-    if (StationFolderTexts::WebAccessDiffers(read, mine)) {
+    if (follows(SettingsUnits::Files::WebAccess)) {
         from.webAccess = read.webAccess;
         from.userName = read.userName;
         from.password = read.password;
     }
-    const auto count = [](int64_t asRead, int64_t held, int64_t typed, int64_t want) {
-        return asRead != typed ? std::min(asRead, held) : want;
+    const auto count = [&](SettingsUnits::Files files, int64_t asRead, int64_t onCard, int64_t want) {
+        return follows(files) ? std::min(asRead, onCard) : want;
     };
-    from.buttons = count(read.buttons, card.buttons, mine.buttons, wanted.buttons);
-    from.contacts = count(read.contacts, card.contacts, mine.contacts, wanted.contacts);
-    from.outputs = count(read.outputs, card.outputs, mine.outputs, wanted.outputs);
-    from.ports = count(read.ports, card.ports, mine.ports, wanted.ports);
+    from.buttons = count(SettingsUnits::Files::Buttons, read.buttons, held.buttons, wanted.buttons);
+    from.contacts = count(SettingsUnits::Files::Contacts, read.contacts, held.contacts, wanted.contacts);
+    from.outputs = count(SettingsUnits::Files::Outputs, read.outputs, held.outputs, wanted.outputs);
+    from.ports = count(SettingsUnits::Files::Ports, read.ports, held.ports, wanted.ports);
 
     FolderItems items;
     const auto add = [&items](const std::vector<StationFolderTexts::FolderChange> &changes) {
@@ -386,7 +389,7 @@ StationWrites::FolderItems StationWrites::StationFolderItems(const StationResour
         // page folders only: a changed count changes each page's folder, never the station's own.
         stored.buttons = wanted.buttons;
         add(StationFolderTexts::FolderChanges(stored, wanted, st, folder, folder));
-        for (const int64_t number : pages) {
+        for (const int64_t number : queued.pages) {
             FolderSettings page = wanted;
             page.buttons = from.buttons;
             const QString pageFolder = folder + QStringLiteral("p%1/").arg(number);
@@ -399,8 +402,10 @@ StationWrites::FolderItems StationWrites::StationFolderItems(const StationResour
     // user changed one of those, each read first. A template (of the station as read, or as the card
     // holds it) is replaced at once and a layout the card lacks is made; one drawn or changed since
     // is replaced only once the user agrees, asked once for all of them.
-    if (st.driverID() == 1 && layouts.mine != layouts.read) {
+    if (st.driverID() == 1 && follows(SettingsUnits::Files::Layouts)) {
         const QByteArray blank = StationFolderTexts::BlankLayout(st);
+        const QByteArray asRead = StationFolderTexts::BlankLayout(*queued.read);
+        const QByteArray cards = StationFolderTexts::BlankLayout(card);
         const StationRecord station = StationRecord::Of(st, st.resID, st.resID, st.name());
         const auto drawn = std::make_shared<std::vector<DrawnLayout>>();
         // page: -1 for the station's own layout, "0.layout".
@@ -409,12 +414,12 @@ StationWrites::FolderItems StationWrites::StationFolderItems(const StationResour
             named.page = page;
             const QString path = folder + QStringLiteral("html/%1.layout").arg(std::max<int64_t>(page, 0));
             ShowWrite write = ShowWrite::StoreFile(path, blank);
-            write.Over([blank, layouts, drawn, page, path](bool there, const QByteArray &held) {
+            write.Over([blank, asRead, cards, drawn, page, path](bool there, const QByteArray &found) {
                 ShowWrite::Laid laid;
                 laid.data = blank;
-                if (there && held == blank) {
+                if (there && found == blank) {
                     laid.then = ShowWrite::Laid::Then::Nothing;
-                } else if (there && held != layouts.read && held != layouts.card) {
+                } else if (there && found != asRead && found != cards) {
                     drawn->push_back({page, path});
                     laid.then = ShowWrite::Laid::Then::Nothing;
                 }
@@ -423,7 +428,7 @@ StationWrites::FolderItems StationWrites::StationFolderItems(const StationResour
             items.emplace_back(FileQueueItem::Write(write, QStringLiteral("Store ") + path, nullptr), named);
         };
         if (st.hasPages()) {
-            for (const int64_t number : pages)
+            for (const int64_t number : queued.pages)
                 store(number);
         } else {
             store(-1);

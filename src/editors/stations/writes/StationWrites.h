@@ -146,22 +146,20 @@ private:
     // shown so once stored over another's; stored: set as the store has gone or not. Its record.
     StationRecord StoreShownStationPaged(const std::shared_ptr<StationResource> &station, bool paged,
                                          const std::shared_ptr<bool> &stored = nullptr);
-    // What brings the station's folder in line with st as stored, for what the user changed (mine,
-    // against read, the station as the page read it), the station the card held being card: its
-    // web-access files, the records of its counts, and a blank layout per page (pages) for a style
-    // that has one.
-    using FolderItems = std::vector<std::pair<std::shared_ptr<FileQueueItem>, StationRecord>>;
-    // The blank layouts a button station's layout files are judged by: of the station as read, as the
-    // user made it, and as the card holds it.
-    struct LayoutSources {
-        QByteArray read;
-        QByteArray mine;
-        QByteArray card;
+    // A station's store as it was queued: the station as read (an empty one when none was) and as the
+    // user made it, and the numbers of its pages as the page menu listed them.
+    struct QueuedStation {
+        std::shared_ptr<const StationResource> read;
+        std::shared_ptr<const StationResource> mine;
+        std::vector<int64_t> pages;
     };
-    FolderItems StationFolderItems(const StationResource &st, const StationFolderTexts::FolderSettings &card,
-                                   const StationFolderTexts::FolderSettings &read,
-                                   const StationFolderTexts::FolderSettings &mine, const std::vector<int64_t> &pages,
-                                   const LayoutSources &layouts);
+    // What brings the station's folder in line with st as stored, the station the card held being card,
+    // for what the user changed as queued: its web-access files, the records of its counts, and the
+    // layouts a button station's settings make.
+    using FolderItems = std::vector<std::pair<std::shared_ptr<FileQueueItem>, StationRecord>>;
+    FolderItems StationFolderItems(const StationResource &st, const StationResource &card, const QueuedStation &queued);
+    // The numbers of the station's pages as the page menu lists them; none for a station not shown.
+    std::vector<int64_t> PagesOf(const StationResource &st) const;
     // A layout found drawn or changed since it was made, where a blank one was to go: of page (-1: the
     // station's own), at path.
     struct DrawnLayout {
@@ -173,8 +171,6 @@ private:
     // station as it was.
     void AskBeforeReplacingLayouts(const StationRecord &station, const std::vector<DrawnLayout> &drawn,
                                    const QByteArray &blank);
-    // The numbers of the station's pages as the page menu lists them; none for a station not shown.
-    std::vector<int64_t> PagesOf(const StationResource &st) const;
     // The folder an earlier Save of the new station made (or sent with no answer) before a later
     // step failed: its own, which its next Save goes on in.
     bool OwnNewFolder(const QString &folder, const std::shared_ptr<Resource> &station) const;
