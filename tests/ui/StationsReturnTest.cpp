@@ -1,7 +1,9 @@
 // The Stations page while its device stops answering and comes back (one missed poll, or a restart
 // on another card), with no change counter moved: what the user is looking at stays chosen and
 // editable, and what is typed into it is an edit like any other.
+#include <QMap>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -100,6 +102,56 @@ TEST_P(StationsReturnTest, TheButtonShownStaysChosenAndItsEditIsStored)
 
 INSTANTIATE_TEST_SUITE_P(Stations, StationsReturnTest, testing::ValuesIn(kShownButtons),
                          [](const testing::TestParamInfo<ShownButton> &info) { return std::string(info.param.name); });
+
+// After one missed poll the page lists each folder it shows once and reads each file once: a station
+// with a fixed number of buttons, and a touch screen's page, whose buttons are its folder's files.
+class StationsReturnRequestsTest : public StationsPageTest, public testing::WithParamInterface<int64_t> {
+protected:
+    void TearDown() override
+    {
+        if (status)
+            status->Release();
+        StationsPageTest::TearDown();
+    }
+    std::unique_ptr<FakeDevice::Held> status;
+};
+
+TEST_P(StationsReturnRequestsTest, EachFolderIsListedOnceAndEachFileReadOnce)
+{
+    ASSERT_TRUE(OpenOnDevice());
+    ASSERT_TRUE(Choose(GetParam()));
+    ASSERT_TRUE(StopAnswering(status));
+    const qsizetype mark = fake.requests.size();
+    status->Release();
+    // The return reads the station shown as the card holds it: its settings last of all.
+    const QByteArray settings = QByteArray("/sdcard/shows/Demo/stations/") + QByteArray::number(GetParam()) + "/station.cfg";
+    ASSERT_TRUE(waitUntil([&] {
+        return std::any_of(fake.requests.cbegin() + mark, fake.requests.cend(),
+                           [&](const FakeDevice::Request &request) { return request.target == settings; }) &&
+               Quiet();
+    }, 15000));
+    // Two status polls more: nothing asked late.
+    const qsizetype polls = fake.Targets("/get.cgi?req=ss").size();
+    ASSERT_TRUE(waitUntil([&] { return fake.Targets("/get.cgi?req=ss").size() >= polls + 2 && Quiet(); }, 15000));
+    QMap<QByteArray, int> asked;
+    for (qsizetype i = mark; i < fake.requests.size(); ++i)
+        if (fake.requests[i].target.startsWith("/sdcard/"))
+            ++asked[fake.requests[i].method + ' ' + fake.requests[i].target];
+    QStringList twice;
+    for (auto it = asked.cbegin(); it != asked.cend(); ++it)
+        if (it.value() > 1)
+            twice << QString::fromUtf8(it.key()) + QStringLiteral(" x%1").arg(it.value());
+    EXPECT_TRUE(twice.isEmpty()) << twice.join(u'\n').toStdString();
+    for (int64_t station = 0; station < TestShow::kStationCount; ++station)
+        EXPECT_EQ(asked.value("GET /sdcard/shows/Demo/stations/" + QByteArray::number(station) + "/station.cfg"), 1)
+            << station;
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Stations, StationsReturnRequestsTest, testing::Values(1, TestShow::kPagedStation),
+                         [](const testing::TestParamInfo<int64_t> &info) {
+                             return info.param == 1 ? std::string("FixedButtons") : std::string("TouchScreen");
+                         });
 
 } // namespace
 } // namespace stations_return

@@ -8,6 +8,7 @@
 #include "model/OutputResource.h"
 #include "model/PortResource.h"
 #include "model/Resource.h"
+#include "model/StationResource.h"
 #include "model/TriggerResource.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/RecordRowStates.h"
@@ -24,6 +25,16 @@ constexpr int kNavigationIconShift = 26;
 } // namespace
 
 namespace StationNavigation {
+
+Shape ShapeOf(const StationResource &station)
+{
+    return {.station = station.resID,
+            .buttons = station.buttons(),
+            .contacts = station.contacts(),
+            .outputs = station.outputs(),
+            .ports = station.ports(),
+            .paged = station.hasPages()};
+}
 
 QString CellText(QVResourceListBox &list, const std::shared_ptr<Resource> &res,
                  const std::function<bool(const std::shared_ptr<Resource> &)> &unsaved)

@@ -8,6 +8,7 @@
 
 class QVResourceListBox;
 class Resource;
+class StationResource;
 namespace platform {
 class Graphics;
 }
@@ -23,6 +24,18 @@ struct Sections {
     int64_t outputs = -1;
     int64_t ports = -1;
 };
+
+// What a station's list is built from: its number, counts and pages.
+struct Shape {
+    int64_t station = -1;
+    int64_t buttons = 0;
+    int64_t contacts = 0;
+    int64_t outputs = 0;
+    int64_t ports = 0;
+    bool paged = false;
+    bool operator==(const Shape &) const = default;
+};
+Shape ShapeOf(const StationResource &station);
 
 // The text of res's row, which PaintText reads: its number, the number typed for it, and its name
 // or what the row waits for. unsaved: whether a record holds edits not applied.

@@ -265,6 +265,7 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
     mKnownButtons.clear();
     mButtonsFoundGone.clear();
     mHighestButtonID = 0;
+    mListShape = station ? StationNavigation::ShapeOf(*station) : StationNavigation::Shape();
     if (!station)
         return;
 

@@ -300,6 +300,8 @@ private:
     int64_t mHighestButtonID = 0;
     // The list was built before the station's page was chosen: its buttons follow the choice.
     bool mButtonsAwaitPage = false;
+    // What the list was last built for.
+    StationNavigation::Shape mListShape;
     // The row whose panel was shown last: the one pending edits belong to.
     QVResourceListRowDataPtr mLastRowData;
     // A change of navigation row waits for the layout to be saved.

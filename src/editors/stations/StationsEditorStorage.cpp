@@ -431,9 +431,11 @@ void StationsEditorPanel::RowArrived(const std::shared_ptr<Resource> &res)
 
 void StationsEditorPanel::FollowStationShown(const std::shared_ptr<StationResource> &station)
 {
-    // The station's counts are known now: its list is built for them.
+    // The station's counts are known now: its list is built for them, unless it was built for the
+    // same (the device back, every station read again), which would list its buttons once more.
     DisplayPagesUI(station->hasPages());
-    BuildNavigationList(station, true);
+    if (StationNavigation::ShapeOf(*station) != mListShape)
+        BuildNavigationList(station, true);
     if (station->hasPages() && mPageMenu->PageCount() == 0)
         mPageMenu->RefreshListing(-1);
     EnableResourceButtons();
