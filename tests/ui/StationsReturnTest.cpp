@@ -14,6 +14,7 @@
 #include "StationsPageTesting.h"
 #include "controls/SuperPushButton.h"
 #include "controls/SuperTextField.h"
+#include "editors/stations/forms/StationPropertiesPanel.h"
 #include "editors/stations/forms/TriggerPropertiesPanel.h"
 
 namespace stations_return {
@@ -152,6 +153,65 @@ INSTANTIATE_TEST_SUITE_P(Stations, StationsReturnRequestsTest, testing::Values(1
                          [](const testing::TestParamInfo<int64_t> &info) {
                              return info.param == 1 ? std::string("FixedButtons") : std::string("TouchScreen");
                          });
+
+// What another client did to a station's settings is shown once the station is chosen, as choosing
+// any row reads it again; and where the device counts changes, a rise reads the settings of the
+// station shown though no edit is held.
+class StationSettingsShown : public StationsPageTest {
+protected:
+    QString MenuText(int64_t number) const
+    {
+        const int row = page->StationMenu()->RowWithID(number, {}, 0);
+        return row < 0 ? QString("<none>") : page->StationMenu()->itemText(row);
+    }
+    static QByteArray Named(const QByteArray &name, int64_t number)
+    {
+        return "name = \"" + name + "\";\nstyle = \"Marlowen\";\ndriverID = 1;\nstation = " + QByteArray::number(number) +
+               ";\nbuttons = 6;\n";
+    }
+};
+
+class StationSettingsReadTest : public StationSettingsShown, public testing::WithParamInterface<bool> {
+protected:
+    bool OnController() const { return GetParam(); }
+};
+
+TEST_P(StationSettingsReadTest, AStationChosenShowsItsSettingsAsTheCardHoldsThem)
+{
+    ASSERT_TRUE(OnController() ? OpenOnDevice() : Open());
+    ASSERT_TRUE(Choose(1));
+    ASSERT_EQ(MenuText(2), "2: Booth");
+    OtherClientWrite(OnController(), project, "stations/2/station.cfg", Named("Green Room", 2));
+    ASSERT_TRUE(Choose(2));
+    ASSERT_TRUE(waitUntil([&] { return page->stationPanel() && page->stationPanel()->NameField->Text() == "Green Room"; },
+                          15000))
+        << page->stationPanel()->NameField->Text().toStdString();
+    EXPECT_EQ(MenuText(2), "2: Green Room");
+    EXPECT_FALSE(page->touched());
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, StationSettingsReadTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool> &info) {
+                             return std::string(info.param ? "Controller" : "Project");
+                         });
+
+using StationSettingsRiseTest = StationSettingsShown;
+
+TEST_F(StationSettingsRiseTest, ARiseReadsTheSettingsOfTheStationShownWithoutAnEdit)
+{
+    ASSERT_TRUE(OpenOnDevice());
+    ASSERT_TRUE(Choose(2));
+    ASSERT_NO_FATAL_FAILURE(MoveCounter());
+    ASSERT_TRUE(waitUntil([&] { return page->lastTriggerSeed() == mSeed && Quiet(); }, 15000));
+    ASSERT_FALSE(page->touched());
+    server.WriteFile("shows/Demo/stations/2/station.cfg", Named("Green Room", 2));
+    ASSERT_NO_FATAL_FAILURE(MoveCounter());
+    ASSERT_TRUE(waitUntil([&] { return page->stationPanel() && page->stationPanel()->NameField->Text() == "Green Room"; },
+                          15000));
+    EXPECT_EQ(MenuText(2), "2: Green Room");
+    EXPECT_FALSE(page->touched());
+}
 
 } // namespace
 } // namespace stations_return

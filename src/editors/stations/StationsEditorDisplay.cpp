@@ -541,7 +541,7 @@ void StationsEditorPanel::SystemStatusChanged(SystemStatus status, bool isActive
         return;
     const int64_t seed = status.resChangeSeed(5);
     if (mLastTriggerSeed != -1 && seed != mLastTriggerSeed) {
-        ReadEditedSettingsAgain();
+        ReadShownSettingsAgain();
         // Buttons and contacts changed on the device: their rows are read again, a folder found there
         // before is looked for again at the next file found gone, and the station or page shown
         // that has gone is looked for to be found back.

@@ -72,6 +72,9 @@ void StationsEditorPanel::StationMenu_UserChanged()
         const QVResourceListRowDataPtr before = mLastRowData;
         StoreShownBeforeChoice(*mStationMenu,
                                before && before->res ? StationFolderNumber(before->res->directory, 1) : -1);
+        // Chosen, it is read again as any row chosen is, first of its rows: another client may have
+        // changed it.
+        MarkSettingsToRead(mStationMenu->SelectedRowData());
         ShowStation(number);
         FollowChosenRecord(before);
     }

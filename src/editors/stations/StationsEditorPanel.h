@@ -369,9 +369,10 @@ private:
     // A station's or page's settings are read again, edits and all; never a record the device has
     // not taken, one being stored, the new station, or one in a folder that has gone.
     void MarkSettingsToRead(const QVResourceListRowDataPtr &record);
-    // The device's count of its stations' changes rose: the station's or page's settings shown with
-    // edits are read again, the edits laid over what the card holds.
-    void ReadEditedSettingsAgain();
+    // The device's count of its stations' changes rose: the settings of the station shown (and of its
+    // page, when they hold edits) are read again, edits held laid over what the card holds. Another
+    // station's are read when chosen.
+    void ReadShownSettingsAgain();
     // A navigation row whose file has gone has left the list.
     void NavigationRowGone(const QVResourceListRowDataPtr &record);
     // The row shown from an earlier read whose new read failed: the device may hold a newer record

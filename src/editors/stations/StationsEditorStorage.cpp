@@ -500,17 +500,24 @@ void StationsEditorPanel::MarkSettingsToRead(const QVResourceListRowDataPtr &rec
         record->dirty = true;
 }
 
-void StationsEditorPanel::ReadEditedSettingsAgain()
+void StationsEditorPanel::ReadShownSettingsAgain()
 {
-    if (!touched() || (!mStationPanel && !mPagePanel))
-        return;
-    const QVResourceListRowDataPtr record = CurrentRowData();
-    MarkSettingsToRead(record);
-    if (record && record->dirty) {
-        qCInfo(lcUi).noquote() << "the stations changed on the device:" << record->res->Path()
-                               << "is read again under the edits";
-        CheckForDirtyRows();
+    bool marked = false;
+    for (const bool page : {false, true}) {
+        const QVResourceListRowDataPtr record = SettingsRow(page);
+        // The station's settings say what its list holds; a page's only its name and PIN, read when
+        // it holds edits, or when chosen.
+        if (page && !(record && IsUnsaved(record->res)))
+            continue;
+        MarkSettingsToRead(record);
+        if (record && record->dirty) {
+            qCInfo(lcUi).noquote() << "the stations changed on the device:" << record->res->Path()
+                                   << (IsUnsaved(record->res) ? "is read again under the edits" : "is read again");
+            marked = true;
+        }
     }
+    if (marked)
+        CheckForDirtyRows();
 }
 
 void StationsEditorPanel::NavigationRowGone(const QVResourceListRowDataPtr &record)
