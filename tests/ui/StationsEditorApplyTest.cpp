@@ -397,6 +397,27 @@ TEST_F(StationsApplyTest, AStyleWithoutABlankLayoutGetsAnEmptyLayoutFile)
 
 // A station not yet saved has nothing to read: its page lists only its settings. Once saved, its rows
 // show what was stored.
+// A new button station, once its Save has stored it, offers pages at once, as a stored station does.
+class NewStationSavedTest : public StationsApplyTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(NewStationSavedTest, ASavedStationOffersPagesAtOnce)
+{
+    ASSERT_TRUE(GetParam() ? OpenOnDevice() : Open());
+    QTest::mouseClick(page->StationAddButton(), Qt::LeftButton, {}, QPoint(8, 8));
+    ASSERT_TRUE(waitUntil([&] { return page->newResource() == 4 && page->stationPanel(); }));
+    EXPECT_FALSE(page->stationPanel()->PagesAddButton->isVisible()) << "not before it is stored";
+    QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return page->newResource() < 0 && !page->fileQueue().Busy() && Quiet(); }, 15000));
+    ASSERT_TRUE(page->stationPanel());
+    EXPECT_EQ(page->CurrentStationID(), 4);
+    EXPECT_TRUE(page->stationPanel()->PagesAddButton->isVisible());
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, NewStationSavedTest, testing::Bool(), [](const testing::TestParamInfo<bool> &info) {
+    return std::string(info.param ? "Controller" : "Project");
+});
+
 TEST_F(StationsApplyTest, ANewStationReadsNothingBeforeItsSaveAndShowsItsStoredButtonsAfter)
 {
     ASSERT_TRUE(OpenOnDevice());

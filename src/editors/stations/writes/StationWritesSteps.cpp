@@ -219,10 +219,12 @@ void StationWrites::DoApplyCallback(const QVResourceListRowDataPtr &rowData, con
             mPage.PageMenu()->RefreshRowWithResource(rowData->res, false);
         else
             list->RefreshRowWithResource(rowData->res, false);
-        // Shown under its new number: a page's moved with its folder when it was queued.
+        // Shown under its new number: a page's moved with its folder when it was queued. A new
+        // station stored is shown as a stored one, offered pages.
         if (rowData == mPage.CurrentRowData() && renumbered)
             mPage.PageCopyToFields(QVariant::fromValue(rowData->res), false);
-        else if (rowData == mPage.CurrentRowData() && std::dynamic_pointer_cast<PageResource>(rowData->res))
+        else if (rowData == mPage.CurrentRowData() &&
+                 (wasNew || std::dynamic_pointer_cast<PageResource>(rowData->res)))
             mPage.PageCopyToFields(QVariant::fromValue(rowData->res), true);
     }
     if (mPage.Touched())
