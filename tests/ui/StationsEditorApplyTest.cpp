@@ -887,6 +887,27 @@ TEST_F(StationsApplyTest, ANewPageTakesTheNumberAfterTheHighest)
     EXPECT_TRUE(page->PageDeleteButton()->isEnabled());
 }
 
+// A layout another client left under the number of the page "+" makes, without a page folder, is kept:
+// the new page's layout is made only where the card has none.
+class NewPageLayoutTest : public StationsApplyTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(NewPageLayoutTest, ALayoutLeftUnderTheNewPagesNumberIsKept)
+{
+    const QByteArray theirs = "{ \"background\":\"#abc\", \"controls\":[] }\n";
+    ASSERT_TRUE(OpenWithFile(GetParam(), "stations/3/html/2.layout", theirs));
+    ASSERT_TRUE(Choose(TestShow::kPagedStation));
+    ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 1 && Quiet(); }, 15000));
+    QTest::mouseClick(page->PageAddButton(), Qt::LeftButton, {}, QPoint(8, 8));
+    ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 2 && Quiet(); }, 15000));
+    EXPECT_NE(ShowFile(GetParam(), "stations/3/p2/0.page"), "<missing>");
+    EXPECT_EQ(ShowFile(GetParam(), "stations/3/html/2.layout"), theirs);
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, NewPageLayoutTest, testing::Bool(), [](const testing::TestParamInfo<bool> &info) {
+    return std::string(info.param ? "Controller" : "Project");
+});
+
 // The page made with "+" has its folder listed once, for its buttons, after the device has stored it
 // and been told to reload.
 TEST_F(StationsApplyTest, ANewPagesFolderIsListedOnce)

@@ -479,12 +479,15 @@ void StationWrites::DoNewPage()
         trigger->directory = pageFolder;
         AddUnlessFailed(FileQueueItem::StoreResource(trigger, nullptr), inPage.With(inPage.kind, button));
     }
-    // The station's own viewport stays: nothing here stores the station.
+    // The station's own viewport stays: nothing here stores the station. A layout another client left
+    // under the page's number is kept, as the page's.
     const QByteArray layout = StationFolderTexts::BlankLayout(*station);
-    if (!layout.isEmpty())
-        AddUnlessFailed(FileQueueItem::StoreFile(folder + QStringLiteral("html/%1.layout").arg(number),
-                                                 std::make_shared<QByteArray>(layout), nullptr),
+    if (!layout.isEmpty()) {
+        const QString path = folder + QStringLiteral("html/%1.layout").arg(number);
+        AddUnlessFailed(FileQueueItem::Write(ShowWrite::StoreFile(path, layout).OnTaken(ShowWrite::Taken::Keep),
+                                             QStringLiteral("Store ") + path, nullptr),
                         inPage.With(StationRecord::Kind::Layout));
+    }
     QueueReload();
     Step([this, pageRecord] {
         mPage.NewPageCompletionCallback(QVariant::fromValue(std::shared_ptr<Resource>(pageRecord)));
