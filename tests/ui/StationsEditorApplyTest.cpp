@@ -1583,7 +1583,9 @@ const std::vector<StationsNewCase> &StationsNewCases()
         {"Pages", StationsMade::Pages, 1, "stations/1/p1/0.page",
          {"stations/1/station.cfg", "stations/1/1.button", "stations/1/8.button", "stations/1/p1/1.button",
           "stations/1/html/0.layout", "stations/1/html/1.layout"},
-         "Station 1 \"Lobby\" could not be given pages (Page 1 of \"Lobby\").", "Page 1 already exists."},
+         "Station 1 \"Lobby\" could not be given pages.",
+         "Its folder holds a page folder, \"stations/1/p1/\", that another client made: it was kept, and the "
+         "station stays without pages. Move or delete that folder to give the station pages."},
     };
     return cases;
 }

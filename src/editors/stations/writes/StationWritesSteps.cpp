@@ -559,9 +559,20 @@ void StationWrites::AddPagesHandler()
                                                    folder + QStringLiteral("html/1.layout"),
                                                    ShowWrite::Taken::Replace, nullptr),
                     RecordOfShown(StationRecord::Kind::Layout));
-    Step([this, station, stationStored, title = StationRecordTitle(stationRecord)] {
+    Step([this, station, stationStored, pageNamed, firstPage, title = StationRecordTitle(stationRecord)] {
         const QString done = QStringLiteral("given pages");
-        if ((!TellFolderTaken(title, done, true) && !TellFirstFailure(title, done, true)) || *stationStored)
+        const QList<StationFileQueue::Failure> &failures = mFileQueue->Failures();
+        if (!failures.isEmpty() && failures.first().record == pageNamed && FirstFailureFoundFileThere()) {
+            // Another client's page folder: the user is told where it is, and what stands in the way.
+            DeferredNotice::Tell(mOver, StationSentenceStart(title) + QStringLiteral(" could not be given pages."),
+                                 QStringLiteral("Its folder holds a page folder, \"%1\", that another client made: "
+                                                "it was kept, and the station stays without pages. Move or delete "
+                                                "that folder to give the station pages.")
+                                     .arg(firstPage));
+        } else if (!TellFirstFailure(title, done, true)) {
+            return;
+        }
+        if (*stationStored)
             return;
         // Not paged on the device: the station is read again, as the card holds it.
         station->hasPages(false);
