@@ -1386,11 +1386,57 @@ TEST_F(StationsButtonsTest, TheListsAddAndDeleteButtonsGoThroughTheQueue)
     ASSERT_TRUE(page->triggerPanel()) << "the new button is chosen";
     EXPECT_EQ(page->triggerPanel()->record->resID, 2);
     EXPECT_TRUE(page->ResourceDeleteButton()->isEnabled());
+    ScriptedUi::Instance().messageAnswers.enqueue(platform::MessageAnswer::Action);
     QTest::mouseClick(page->ResourceDeleteButton(), Qt::LeftButton, {}, QPoint(8, 8));
     ASSERT_TRUE(waitUntil([&] { return ButtonRows() == QList<int64_t>({1}) && Quiet(); }));
     EXPECT_FALSE(ProjectHas("stations/3/p1/2.button"));
     EXPECT_EQ(page->triggerPanel(), nullptr);
 }
+
+// "-" under a touch screen's buttons deletes the button shown only once the user agrees, as deleting
+// a station or a page does; Alt held deletes without asking, as there.
+class ButtonDeleteTest : public StationsButtonsTest,
+                         public testing::WithParamInterface<std::tuple<bool, platform::MessageAnswer>> {};
+
+TEST_P(ButtonDeleteTest, AButtonIsDeletedOnlyOnceTheUserAgrees)
+{
+    const bool onDevice = std::get<0>(GetParam());
+    const platform::MessageAnswer answer = std::get<1>(GetParam());
+    const QString file = "stations/3/p1/1.button";
+    ASSERT_TRUE(onDevice ? OpenOnDevice() : Open());
+    ASSERT_TRUE(Choose(TestShow::kPagedStation));
+    ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 1 && ButtonRows() == QList<int64_t>({1}) && Quiet(); }));
+    UserChoices::ClickListRow(page->NavigationList(), page->NavigationList()->RowWithID(1, "3", 0));
+    ASSERT_TRUE(waitUntil([&] { return page->triggerPanel() && Quiet(); }));
+    const QByteArray before = ShowFile(onDevice, file);
+    ScriptedUi &ui = ScriptedUi::Instance();
+    ui.messageAnswers.enqueue(answer);
+    QTest::mouseClick(page->ResourceDeleteButton(), Qt::LeftButton, {}, QPoint(8, 8));
+    ASSERT_EQ(ui.CountOf("message"), 1);
+    EXPECT_EQ(ui.LastMessage(), "Do you want to delete Button 1 of page 1 of \"Foyer Screen\"?");
+    EXPECT_EQ(ui.messages.last().explanation, "This operation cannot be undone.");
+    EXPECT_EQ(ui.messages.last().actionText, "Delete");
+    if (answer == platform::MessageAnswer::Action) {
+        ASSERT_TRUE(waitUntil([&] { return ButtonRows().isEmpty() && Quiet(); }, 15000));
+        EXPECT_EQ(ShowFile(onDevice, file), "<missing>");
+        EXPECT_EQ(page->triggerPanel(), nullptr);
+    } else {
+        ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
+        EXPECT_EQ(ShowFile(onDevice, file), before);
+        EXPECT_EQ(ButtonRows(), QList<int64_t>({1}));
+        ASSERT_TRUE(page->triggerPanel()) << "the button stays shown";
+        EXPECT_EQ(page->triggerPanel()->record->resID, 1);
+    }
+    EXPECT_EQ(ui.CountOf("message"), 1) << ui.LastMessage().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ButtonDeleteTest,
+                         testing::Combine(testing::Bool(),
+                                          testing::Values(platform::MessageAnswer::Action, platform::MessageAnswer::Cancel)),
+                         [](const testing::TestParamInfo<std::tuple<bool, platform::MessageAnswer>> &info) {
+                             return std::string(std::get<0>(info.param) ? "Controller" : "Project") +
+                                    (std::get<1>(info.param) == platform::MessageAnswer::Action ? "Delete" : "Cancel");
+                         });
 
 // A station of each type whose buttons are its page's files, just saved: its first page's button
 // header is listed at once, and a button is added with "+" or by its layout editor into that page's

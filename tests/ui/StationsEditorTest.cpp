@@ -473,6 +473,7 @@ TEST_F(StationsEditorTest, EachButtonPressRunsItsOperationOnce)
     Click(Row(1, 1));
     ASSERT_TRUE(page->triggerPanel());
     EXPECT_TRUE(page->ResourceDeleteButton()->isEnabled());
+    ui.messageAnswers.enqueue(platform::MessageAnswer::Action);
     Press(page->ResourceDeleteButton());
     ASSERT_TRUE(waitUntil([&] { return !ProjectHas("stations/3/p1/2.button"); }));
     EXPECT_TRUE(ProjectHas("stations/3/p1/1.button"));

@@ -79,7 +79,7 @@ void StationsEditorPanel::DoResourceAdd()
     mWrites->ProcessFileQueue();
 }
 
-void StationsEditorPanel::DoResourceDelete()
+void StationsEditorPanel::DoResourceDelete(bool ask)
 {
     // Nothing is deleted from a station or page that has gone.
     if (!IsVariableButtonStation() || IsGone(mViewPath)) {
@@ -92,6 +92,17 @@ void StationsEditorPanel::DoResourceDelete()
     if (!button || button->resType != 0 || row < 0) {
         platform::Ui::Current().Beep();
         return;
+    }
+    // Asked first, as a station or a page is; Alt deletes at once, as there.
+    if (ask && !(platform::Ui::Current().AsyncModifiers() & Qt::AltModifier)) {
+        platform::MessageDialog dialog;
+        dialog.icon = platform::MessageDialog::Icon::Stop;
+        dialog.message = QStringLiteral("Do you want to delete %1?").arg(mWrites->TitleOf(*button));
+        dialog.explanation = QStringLiteral("This operation cannot be undone.");
+        dialog.actionText = QStringLiteral("Delete");
+        dialog.cancelText = QStringLiteral("Cancel");
+        if (platform::Ui::Current().ShowMessage(dialog, window()) != platform::MessageAnswer::Action)
+            return;
     }
     mNavigationList->RemoveRow(row);
     PageClearFields();

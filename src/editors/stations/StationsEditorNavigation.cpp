@@ -137,6 +137,6 @@ bool StationsEditorPanel::NavigationList_HandleEditCut()
     ResourceBundle bundle;
     bundle.AddResource(record->res, record->resID, record->res->resType);
     bundle.CopyToClipboard();
-    DoResourceDelete();
+    DoResourceDelete(false);
     return true;
 }

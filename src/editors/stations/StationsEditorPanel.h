@@ -125,7 +125,9 @@ public:
     void DoNewStation() override;
     void DeleteSelectedStation();
     void DoResourceAdd();
-    void DoResourceDelete();
+    // The button shown deleted; ask: once the user agrees (a cut, which keeps it on the clipboard,
+    // asks nothing).
+    void DoResourceDelete(bool ask = true);
     void AddResourceItem(const std::shared_ptr<Resource> &res, const QString &category);
     void DisplayPagesUI(bool show) override;
     void EnableResourceButtons() override;
