@@ -830,7 +830,10 @@ TEST_P(StationLayoutOverTheCardTest, ALayoutAnotherClientChangedIsReplacedOnlyOn
     }
     if (TheWay() != LayoutWay::Unchanged) {
         ASSERT_FALSE(ui.messages.isEmpty());
-        EXPECT_EQ(ui.LastMessage(), "The layout of page 1.0 was changed on the card since it was opened.");
+        // Named as the station's own layout; offline, in the show's folder.
+        EXPECT_EQ(ui.LastMessage(), OnController()
+                                        ? "The layout of \"Lobby\" was changed on the card since it was opened."
+                                        : "The layout of \"Lobby\" was changed in the show's folder since it was opened.");
         EXPECT_EQ(ui.messages.last().explanation,
                   "Do you want to replace it with the one shown? This operation cannot be undone.");
     }

@@ -724,7 +724,7 @@ StorePage Layout(const std::string &name, const QByteArray &layoutText)
     };
     layout.pending = [](QWidget *panel) { return panel->property("edited").toBool(); };
     layout.reload = QStringLiteral("Load Page 3.2");
-    layout.failure = QStringLiteral("The layout of page 3.2 could not be stored.");
+    layout.failure = QStringLiteral("The layout of page 2 of station 3 could not be stored.");
     layout.stored = [layoutText] { return layoutText; };
     return layout;
 }

@@ -636,6 +636,10 @@ void StationsEditorPanel::PageCopyToFields(const QVariant &data, bool refresh)
         if (!mLayoutPanel && station) {
             mLayoutPanel = new LayoutEditorPanel(*this, station->resID, page, station->style(), station->viewportWidth(),
                                                 station->viewportHeight());
+            mLayoutPanel->StationName = [this, number = station->resID] {
+                const auto shown = std::dynamic_pointer_cast<StationResource>(mStationMenu->GetResourceByID(number));
+                return shown ? shown->name() : QString();
+            };
             connect(mLayoutPanel, &LayoutEditorPanel::Touched, this, [this](bool value) { touched(value); });
             connect(mLayoutPanel, &LayoutEditorPanel::LayoutSaved, this, &StationsEditorPanel::LayoutSavedHandler);
             connect(mLayoutPanel, &LayoutEditorPanel::AddButtonResource, mWrites,

@@ -440,7 +440,7 @@ QStringList StationsEditorPanel::StoresUnderWay() const
     if (mWrites->Queue().Busy())
         stores << QStringLiteral("the stations' files");
     if (mLayoutPanel && mLayoutPanel->SaveAwaited())
-        stores << QStringLiteral("the layout of page %1.%2").arg(mLayoutPanel->station()).arg(mLayoutPanel->page());
+        stores << mLayoutPanel->LayoutTitle(mLayoutPanel->page());
     return stores;
 }
 
