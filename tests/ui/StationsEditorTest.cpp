@@ -37,6 +37,7 @@
 #include "editors/stations/forms/PortPropertiesPanel.h"
 #include "editors/stations/writes/StationFileQueue.h"
 #include "editors/stations/forms/StationPropertiesPanel.h"
+#include "editors/stations/StationButtonFolder.h"
 #include "editors/stations/StationsEditorPanel.h"
 #include "editors/stations/forms/TriggerPropertiesPanel.h"
 #include "model/CueResource.h"
@@ -1042,9 +1043,9 @@ TEST_F(StationsEditorTest, AButtonListingThatFailsIsToldOnceOverTheWindow)
     ScriptedUi &ui = ScriptedUi::Instance();
     const qsizetype told = ui.CountOf("message");
     // A folder that is not there holds no buttons; a listing of another station says nothing of this one.
-    page->ButtonListingFailed(folder, RequestOutcome::Refusal(DeviceCodes::NotFound));
-    page->ButtonListingFailed("stations/1/", RequestOutcome::Refusal(500));
-    page->ButtonListingFailed(folder, RequestOutcome::Refusal(500));
+    page->buttonFolder()->ListingFailed(folder, RequestOutcome::Refusal(DeviceCodes::NotFound));
+    page->buttonFolder()->ListingFailed("stations/1/", RequestOutcome::Refusal(500));
+    page->buttonFolder()->ListingFailed(folder, RequestOutcome::Refusal(500));
     ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == told + 1; }));
     EXPECT_EQ(ui.LastMessage(), "The buttons of station 3 could not be listed; some may be missing from the list.");
     EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(500));

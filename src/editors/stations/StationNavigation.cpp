@@ -26,6 +26,11 @@ constexpr int kNavigationIconShift = 26;
 
 namespace StationNavigation {
 
+bool SamePath(const QString &answered, const QString &path)
+{
+    return !path.isEmpty() && (answered == path || answered.endsWith(u'/' + path));
+}
+
 Shape ShapeOf(const StationResource &station)
 {
     return {.station = station.resID,

@@ -37,6 +37,9 @@ struct Shape {
 };
 Shape ShapeOf(const StationResource &station);
 
+// A path as a device answers it, the show's folder in front, is path.
+bool SamePath(const QString &answered, const QString &path);
+
 // The text of res's row, which PaintText reads: its number, the number typed for it, and its name
 // or what the row waits for. unsaved: whether a record holds edits not applied.
 QString CellText(QVResourceListBox &list, const std::shared_ptr<Resource> &res,

@@ -15,6 +15,7 @@
 #include "editors/stations/forms/PagePropertiesPanel.h"
 #include "editors/stations/forms/PortPropertiesPanel.h"
 #include "editors/stations/forms/StationPropertiesPanel.h"
+#include "editors/stations/StationButtonFolder.h"
 #include "editors/stations/StationNavigation.h"
 #include "editors/stations/StationsEditorPanel.h"
 #include "editors/stations/forms/TriggerPropertiesPanel.h"
@@ -223,7 +224,7 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
     const QVResourceListRowDataPtr chosen = keepSelection ? mNavigationList->rowData(mNavigationList->selectedRow())
                                                           : nullptr;
     const bool chosenListed = section >= 0 && section == mButtonsSection && mButtonsSection >= 0 &&
-                              !mButtonListingFolder.isEmpty();
+                              !mButtonFolder->Folder().isEmpty();
     // Records already read stay with the rows of the same files; a listed button's row holding edits
     // the device has not taken stays too, as a list page's row outlives a listing.
     QHash<QString, QVResourceListRowDataPtr> known;
@@ -259,11 +260,7 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
     mNavigationList->DeleteAllRows();
     mButtonsSection = mContactsSection = mOutputsSection = mPortsSection = -1;
     mButtonsAwaitPage = false;
-    mButtonListingFolder.clear();
-    mListedButtons.clear();
-    mListedModified.clear();
-    mKnownButtons.clear();
-    mButtonsFoundGone.clear();
+    mButtonFolder->Clear();
     mHighestButtonID = 0;
     mListShape = station ? StationNavigation::ShapeOf(*station) : StationNavigation::Shape();
     if (!station)
@@ -337,20 +334,15 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
         if (buttons > 0) {
             addRows(buttons, buttonFolder, trigger(0));
         } else if (showFiles()) {
-            // Buttons not fixed in number: the files of the folder are the buttons.
-            mButtonListingFolder = buttonFolder;
-            // A failure of another station's buttons is no longer wanted.
-            if (!mButtonFailedFolder.isEmpty() && mButtonFailedFolder != buttonFolder) {
-                mButtonFailedFolder.clear();
-                UpdateFailureCaption();
-            }
-            // The listing brings the files; the rows holding edits stay meanwhile, in number order.
+            // Buttons not fixed in number: the files of the folder are the buttons. The listing brings
+            // them; the rows holding edits stay meanwhile, in number order.
             std::sort(edited.begin(), edited.end(), [](const auto &a, const auto &b) { return a->resID < b->resID; });
+            QHash<int64_t, QVResourceListRowDataPtr> read;
             for (const QVResourceListRowDataPtr &record : std::as_const(known)) {
                 const auto *listed = dynamic_cast<const TriggerResource *>(record->res.get());
                 if (listed && listed->resType == 0 && record->res->directory == buttonFolder &&
                     std::find(edited.begin(), edited.end(), record) == edited.end())
-                    mKnownButtons.insert(record->resID, record);
+                    read.insert(record->resID, record);
             }
             for (const QVResourceListRowDataPtr &record : edited) {
                 const auto *listed = dynamic_cast<const TriggerResource *>(record->res.get());
@@ -362,8 +354,7 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
                 mNavigationList->RefreshRow(row, false);
                 mHighestButtonID = std::max(mHighestButtonID, record->resID);
             }
-            if (!IsGone(buttonFolder))
-                ListButtons();
+            mButtonFolder->List(buttonFolder, std::move(read));
         }
     }
     if (station->contacts() > 0) {
@@ -421,33 +412,13 @@ void StationsEditorPanel::DropLeftEditsUnder(const QString &folder)
     });
 }
 
-void StationsEditorPanel::ListButtons()
-{
-    const QString folder = mButtonListingFolder;
-    auto *reply = RequestReply::ForListing(this, QStringLiteral("the listing of ") + folder);
-    reply->entryListed = [this](const QString &path, const QDateTime &modified, qint64, bool isFolder) {
-        ButtonFileListed(path, modified, isFolder);
-    };
-    reply->listingEnded = [this, folder] {
-        // Only the folder of the buttons shown says which of their rows have gone.
-        if (folder == mButtonListingFolder)
-            DropButtonsNotListed();
-        ButtonListingEnded();
-    };
-    reply->failed = [this, folder](const RequestOutcome &outcome, const QString &path) {
-        qCWarning(lcUi).noquote() << QStringLiteral("Received error %1 for %2").arg(outcome.code()).arg(path);
-        ButtonListingFailed(folder, outcome);
-    };
-    showFiles()->GetDirectoryListingFromPath(folder, reply);
-}
-
 bool StationsEditorPanel::KeepRowWithoutFile(const QVResourceListRowDataPtr &record)
 {
     if (!record->res)
         return false;
     const auto *trigger = dynamic_cast<const TriggerResource *>(record->res.get());
     const bool listedButton = trigger && trigger->resType == 0 && IsVariableButtonStation() &&
-                              !mButtonListingFolder.isEmpty();
+                              !mButtonFolder->Folder().isEmpty();
     // Read no more: the row's answer has come. Its folder is on the card: the list looked first.
     record->dirty = false;
     record->loading = false;
@@ -463,9 +434,7 @@ bool StationsEditorPanel::KeepRowWithoutFile(const QVResourceListRowDataPtr &rec
     // The folder's files are the buttons: a listing of it decides, and the row leaves at its end.
     qCInfo(lcUi) << "the file of" << record->res->Path() << "has gone; its folder is listed again";
     mNavigationList->InvalidateCell(row, -1);
-    mButtonsFoundGone.push_back(record);
-    if (showFiles())
-        ListButtons();
+    mButtonFolder->FoundGone(record);
     return true;
 }
 
@@ -485,25 +454,6 @@ void StationsEditorPanel::EmptyPlace(const QVResourceListRowDataPtr &record)
     if (Shows(gone))
         PageCopyToFields(StationsResourceVariant(blank), false);
     EnableResourceButtons();
-}
-
-void StationsEditorPanel::DropButtonsNotListed()
-{
-    std::vector<std::weak_ptr<QVResourceListRowData>> found;
-    found.swap(mButtonsFoundGone);
-    for (const std::weak_ptr<QVResourceListRowData> &weak : found) {
-        const QVResourceListRowDataPtr record = weak.lock();
-        const int row = record ? mNavigationList->RowOfRecord(record) : -1;
-        // Listed after all: a file that is there and could not be read, not asked for again until chosen.
-        if (row < 0 || std::find(mListedButtons.begin(), mListedButtons.end(), record->resID) != mListedButtons.end())
-            continue;
-        // Edits typed meanwhile stay with their row, for Apply to store again.
-        if (record->unstored || record->storing > 0 || IsUnsaved(record->res))
-            continue;
-        qCInfo(lcUi) << "button" << record->resID << "is not listed: its row goes";
-        mNavigationList->RemoveRow(row);
-        NavigationRowGone(record);
-    }
 }
 
 // ---------------------------------------------------------------- loading rows

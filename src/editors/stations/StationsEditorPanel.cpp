@@ -9,6 +9,7 @@
 #include "controls/SuperSpriteButton.h"
 #include "core/Logging.h"
 #include "device/DeviceStatus.h"
+#include "editors/stations/StationButtonFolder.h"
 #include "editors/stations/StationNavigation.h"
 #include "editors/stations/layout/LayoutEditorPanel.h"
 #include "editors/stations/forms/OutputPropertiesPanel.h"
@@ -214,9 +215,28 @@ void StationsEditorPanel::BindControls()
     // The buttons of the station shown are listed again as its list is built.
     mButtonRetry = new ListRetry(
         [this] {
-            if (!mButtonFailedFolder.isEmpty() && mButtonFailedFolder == mButtonListingFolder)
+            if (mButtonFolder->Failed())
                 BuildNavigationList(CurrentStation(), true);
         },
+        this);
+    mButtonFolder = new StationButtonFolder(
+        *mNavigationList,
+        {.files = [this] { return showFiles(); },
+         .gone = [this] { return Gone(); },
+         .category = [this] { return StationsCategory(); },
+         .station = [this] { return CurrentStationID(); },
+         .unsaved = [this](const std::shared_ptr<Resource> &res) { return IsUnsaved(res); },
+         .listed = [this](int64_t number) { mHighestButtonID = std::max(mHighestButtonID, number); },
+         .rowGone = [this](const QVResourceListRowDataPtr &record) { NavigationRowGone(record); },
+         .ended =
+             [this] {
+                 if (mLayoutPanel)
+                     mLayoutPanel->nextButtonID(mHighestButtonID + 1);
+                 if (!mCheckingRows)
+                     CheckForDirtyRows();
+             },
+         .failuresChanged = [this] { UpdateFailureCaption(); },
+         .failed = [this](bool again) { mButtonRetry->Failed(again); }},
         this);
     mButtonRetry->deviceStatus = [this] { return deviceStatus(); };
     // A device back, perhaps restarted on another card: the station shown is read as it holds it now,
@@ -268,7 +288,7 @@ void StationsEditorPanel::UpdateFailureCaption()
         caption = QStringLiteral("Stations could not be listed");
     else if (mPageMenu->Failures().listingFailed)
         caption = QStringLiteral("Pages could not be listed");
-    else if (!mButtonFailedFolder.isEmpty() && mButtonFailedFolder == mButtonListingFolder)
+    else if (mButtonFolder->Failed())
         caption = QStringLiteral("Buttons could not be listed");
     else if (notRead > 0)
         caption = QStringLiteral("%1 could not be read").arg(notRead);

@@ -31,6 +31,7 @@ class QVStationMenu;
 class RecordListController;
 class Resource;
 class ScrollContainer;
+class StationButtonFolder;
 class GoneFolders;
 class StationObjectPanel;
 class StationPropertiesPanel;
@@ -75,6 +76,7 @@ public:
     int64_t outputsSection() const { return mOutputsSection; }
     int64_t portsSection() const { return mPortsSection; }
     bool reselectRowAfterLayoutSave() const { return mReselectRowAfterLayoutSave; }
+    StationButtonFolder *buttonFolder() const { return mButtonFolder; }
     // Every write of the page goes through them, and through their one file queue.
     StationWrites &writes() const { return *mWrites; }
     const StationFileQueue &fileQueue() const { return mWrites->Queue(); }
@@ -151,9 +153,6 @@ public:
     void RowArrived(const std::shared_ptr<Resource> &res);
     void RowNotRead(const RequestOutcome &outcome, const QString &path);
 
-    // The listing of a variable-button station's buttons failed: the rows shown may be missing some.
-    // It is listed again once the device answers again and when the page is shown again.
-    void ButtonListingFailed(const QString &folder, const RequestOutcome &outcome);
     // What the page's menus and list could not get from the device, said under the list; nothing
     // when they have it all.
     void UpdateFailureCaption();
@@ -332,31 +331,15 @@ private:
     SuperPushButton *mApplyButton = nullptr;
 
     bool mRegistered = false;
-    // The folder whose button files the last listing of a variable-button station asked for, and
-    // the numbers it has listed so far; rows are made for them when the listing ends.
-    QString mButtonListingFolder;
-    std::vector<int64_t> mListedButtons;
-    // When each listed button's file last changed, and the rows of the buttons read before the list
-    // was built again: those the listing finds unchanged keep their records, and are not read again.
-    QHash<int64_t, QDateTime> mListedModified;
-    QHash<int64_t, QVResourceListRowDataPtr> mKnownButtons;
-    // The button folder whose last listing failed; asked again by mButtonRetry.
-    QString mButtonFailedFolder;
+    // The files of a touch screen's button folder, which are its buttons.
+    StationButtonFolder *mButtonFolder = nullptr;
+    // Asks again for the button folder whose listing failed, and hears the device come back.
     ListRetry *mButtonRetry = nullptr;
-    void ButtonFileListed(const QString &path, const QDateTime &modified, bool isFolder);
-    void ButtonListingEnded();
-    void TakeListedButtons();
-    // Lists mButtonListingFolder for the rows of a variable-button station's buttons.
-    void ListButtons();
     // A row whose file a read found gone stays for now: a place of the station's counts stays for
     // good, emptied, as one that never had a file; a listed button until a listing of its folder ends
     // without it. Its read has ended either way.
     bool KeepRowWithoutFile(const QVResourceListRowDataPtr &record);
     void EmptyPlace(const QVResourceListRowDataPtr &record);
-    // The listed buttons whose files reads found gone; at the end of the listing they asked for, each
-    // that it did not list leaves.
-    std::vector<std::weak_ptr<QVResourceListRowData>> mButtonsFoundGone;
-    void DropButtonsNotListed();
     // The deletion of a station's folder has been acknowledged.
     void StationFolderDeleted(const QString &path) override;
     // The list's part that the pages with a record list share.
