@@ -1257,7 +1257,9 @@ TEST_F(StationsApplyTest, OnlyAMissingWebFolderOfTheStationNamedIsRepaired)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(DescribeOutcome(c.outcome).toStdString());
-        page->writes().RepairStationWebFolder(2, c.outcome, "stations/2/html/");
+        page->writes().RepairStationWebFolder(
+            std::dynamic_pointer_cast<StationResource>(page->StationMenu()->GetResourceByID(2)), c.outcome,
+            "stations/2/html/");
         // A repair looks for the station on the card first.
         ASSERT_TRUE(waitUntil([&] {
             return !page->fileQueue().Busy() && ProjectHas("stations/2/html/0.layout") == c.repaired;
@@ -1522,7 +1524,7 @@ TEST_F(StationsButtonsTest, TheShownPanelsHeightIsFollowedAndItsCommandLinesGoTo
     UserChoices::ClickListRow(page->NavigationList(), page->NavigationList()->FindRowByName("Page Settings"));
     ASSERT_TRUE(page->pagePanel());
     page->pagePanel()->resize(page->pagePanel()->width(), 900);
-    page->TriggerPanelSizeChangedHandler();
+    emit page->pagePanel()->SizeChanged();
     EXPECT_EQ(page->ScrollView()->contentHeight(), 900);
 
     const int button = page->NavigationList()->RowWithID(1, "3", 0);
@@ -1530,10 +1532,11 @@ TEST_F(StationsButtonsTest, TheShownPanelsHeightIsFollowedAndItsCommandLinesGoTo
     UserChoices::ClickListRow(page->NavigationList(), button);
     ASSERT_TRUE(page->triggerPanel());
     page->triggerPanel()->resize(page->triggerPanel()->width(), 640);
-    page->TriggerPanelSizeChangedHandler();
+    emit page->triggerPanel()->SizeChanged();
     EXPECT_EQ(page->ScrollView()->contentHeight(), 640);
 
-    EXPECT_TRUE(page->TestScriptHandler("GO 3"));
+    ASSERT_TRUE(page->triggerPanel()->TestScript);
+    EXPECT_TRUE(page->triggerPanel()->TestScript("GO 3"));
     EXPECT_TRUE(waitUntil([&] {
         for (const QByteArray &target : fake.Targets())
             if (target.startsWith("/exe.cgi") && target.contains("GO+3"))

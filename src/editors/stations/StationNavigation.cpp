@@ -10,7 +10,9 @@
 #include "model/Resource.h"
 #include "model/StationResource.h"
 #include "model/TriggerResource.h"
+#include "editors/stations/writes/StationRecord.h"
 #include "panels/QVResourceListBox.h"
+#include "panels/QVStationMenu.h"
 #include "panels/RecordRowStates.h"
 #include "platform/Graphics.h"
 #include "platform/Pictures.h"
@@ -25,6 +27,14 @@ constexpr int kNavigationIconShift = 26;
 } // namespace
 
 namespace StationNavigation {
+
+QString TitleInItsFolder(const Resource &res, const QVStationMenu &stations)
+{
+    const int64_t station = StationFolderNumber(res.directory, 1);
+    const auto own = std::dynamic_pointer_cast<StationResource>(stations.GetResourceByID(station));
+    return StationRecordTitle(
+        StationRecord::Of(res, res.resID, station, own ? own->name() : QString(), StationFolderNumber(res.directory, 2)));
+}
 
 bool SamePath(const QString &answered, const QString &path)
 {

@@ -7,6 +7,7 @@
 #include "panels/QVResourceListRowData.h"
 
 class QVResourceListBox;
+class QVStationMenu;
 class Resource;
 class StationResource;
 namespace platform {
@@ -36,6 +37,10 @@ struct Shape {
     bool operator==(const Shape &) const = default;
 };
 Shape ShapeOf(const StationResource &station);
+
+// A record as the page names it, of the station (named as its menu names it) and page whose folder
+// holds it, shown or not: "Button 3 of page 1 of "Foyer Screen"".
+QString TitleInItsFolder(const Resource &res, const QVStationMenu &stations);
 
 // A path as a device answers it, the show's folder in front, is path.
 bool SamePath(const QString &answered, const QString &path);

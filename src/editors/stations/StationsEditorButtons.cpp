@@ -45,7 +45,8 @@ void StationsEditorPanel::DoResourceAdd()
     }
     const int header = mNavigationList->FindRowByNameStartsWith(QStringLiteral("-Buttons"));
     if (const QString refusal = ButtonAddRefusal(); header < 0 || !refusal.isEmpty()) {
-        mWrites->TellButtonNotAdded(refusal.isEmpty() ? QStringLiteral("Its buttons are still being listed.") : refusal);
+        mWrites->TellButtonNotAdded(refusal.isEmpty() ? QStringLiteral("Its buttons are still being listed.") : refusal,
+                                    CurrentStationID());
         return;
     }
     int at = header + 1;
@@ -63,19 +64,9 @@ void StationsEditorPanel::DoResourceAdd()
     mHighestButtonID = std::max(mHighestButtonID, number);
     if (mLayoutPanel)
         mLayoutPanel->nextButtonID(mHighestButtonID + 1);
-    mWrites->QueueNewButton(button, false);
+    // Chosen once stored.
+    mWrites->QueueNewButton(button, WritesShown(), false, true);
     mWrites->QueueReload();
-    mWrites->Step([this] {
-        if (!mCheckingRows)
-            CheckForDirtyRows();
-    });
-    mWrites->Step([this, number, category] {
-        const int row = mNavigationList->RowWithID(number, category, 0);
-        if (row < 0)
-            return;
-        ShowNavigationRow(row);
-        EnableResourceButtons();
-    });
     mWrites->ProcessFileQueue();
 }
 
@@ -97,7 +88,7 @@ void StationsEditorPanel::DoResourceDelete(bool ask)
     if (ask && !(platform::Ui::Current().AsyncModifiers() & Qt::AltModifier)) {
         platform::MessageDialog dialog;
         dialog.icon = platform::MessageDialog::Icon::Stop;
-        dialog.message = QStringLiteral("Do you want to delete %1?").arg(mWrites->TitleOf(*button));
+        dialog.message = QStringLiteral("Do you want to delete %1?").arg(StationNavigation::TitleInItsFolder(*button, *mStationMenu));
         dialog.explanation = QStringLiteral("This operation cannot be undone.");
         dialog.actionText = QStringLiteral("Delete");
         dialog.cancelText = QStringLiteral("Cancel");
@@ -107,7 +98,7 @@ void StationsEditorPanel::DoResourceDelete(bool ask)
     mNavigationList->RemoveRow(row);
     PageClearFields();
     mLastRowData.reset();
-    mWrites->DeleteButton(button);
+    mWrites->DeleteButton(button, WritesShown());
 }
 
 void StationsEditorPanel::SelectButtonWithID(int64_t buttonID)

@@ -164,7 +164,7 @@ void StationsEditorPanel::ShowStation(int64_t number)
     mStationDeleteButton->setEnabled(number != 0);
     EnableResourceButtons();
     CheckForDirtyRows();
-    mWrites->CheckStationWebFolder(number);
+    mWrites->CheckStationWebFolder(station, mNewResource);
 }
 
 void StationsEditorPanel::ShowNoStation()
@@ -390,28 +390,6 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
     }
 }
 
-void StationsEditorPanel::KeepLeftEdit(const QVResourceListRowDataPtr &record)
-{
-    // A station's or a page's record stays in its menu, still to apply when it is shown again; one of
-    // what is shown is in the list, and one of a station or page that has gone goes with it.
-    const bool settings =
-        std::dynamic_pointer_cast<StationResource>(record->res) || std::dynamic_pointer_cast<PageResource>(record->res);
-    if (IsGone(record->res->Path()) || (!settings && GoneFolders::Holds(mShownFolder, record->res->Path())))
-        return;
-    record->unstored = true;
-    if (settings)
-        return;
-    if (std::find(mLeftEdits.begin(), mLeftEdits.end(), record) == mLeftEdits.end())
-        mLeftEdits.push_back(record);
-}
-
-void StationsEditorPanel::DropLeftEditsUnder(const QString &folder)
-{
-    std::erase_if(mLeftEdits, [&](const QVResourceListRowDataPtr &record) {
-        return !record->res || GoneFolders::Holds(folder, record->res->Path());
-    });
-}
-
 bool StationsEditorPanel::KeepRowWithoutFile(const QVResourceListRowDataPtr &record)
 {
     if (!record->res)
@@ -491,11 +469,25 @@ void StationsEditorPanel::SystemStatusChanged(SystemStatus status, bool isActive
         return;
     const int64_t seed = status.resChangeSeed(5);
     if (mLastTriggerSeed != -1 && seed != mLastTriggerSeed) {
-        ReadShownSettingsAgain();
+        // The station shown is read again, as are its page's settings when they hold edits (a page's
+        // settings are only its name and PIN, read when chosen), edits held laid over what the card
+        // holds. Another station's are read when chosen.
+        MarkSettingsToRead(SettingsRow(false));
+        if (const QVResourceListRowDataPtr page = SettingsRow(true); page && IsUnsaved(page->res))
+            MarkSettingsToRead(page);
+        bool settings = false;
+        for (const QVResourceListRowDataPtr &record : {SettingsRow(false), SettingsRow(true)})
+            if (record && record->dirty) {
+                qCInfo(lcUi).noquote() << "the stations changed on the device:" << record->res->Path()
+                                       << (IsUnsaved(record->res) ? "is read again under the edits" : "is read again");
+                settings = true;
+            }
+        if (settings)
+            CheckForDirtyRows();
         // Buttons and contacts changed on the device: their rows are read again, a folder found there
         // before is looked for again at the next file found gone, and the station or page shown
         // that has gone is looked for to be found back.
-        if (GoneFolders *record = Gone()) {
+        if (GoneFolders *record = GoneFolders::Of(showFiles())) {
             record->NewLook();
             record->LookAgain(mShownFolder);
         }
@@ -564,11 +556,11 @@ template <class Panel> Panel *StationsEditorPanel::OpenObjectPanel(Panel *&slot)
         connect(slot, &StationObjectPanel::DataChanged, this, &StationsEditorPanel::RecordEdited);
         // The panels that have rules report their height and test command lines.
         if constexpr (requires { &Panel::SizeChanged; })
-            connect(slot, &Panel::SizeChanged, this, &StationsEditorPanel::TriggerPanelSizeChangedHandler);
+            connect(slot, &Panel::SizeChanged, this, [this, slot] { mScrollView->contentHeight(slot->height()); });
         if constexpr (requires(Panel *panel) { panel->TestScript = std::function<bool(const QString &)>(); })
-            slot->TestScript = [this](const QString &text) { return TestScriptHandler(text); };
+            slot->TestScript = [this](const QString &text) { return mRecords->TestScript(text); };
         if constexpr (requires { &Panel::AddPagesAction; })
-            connect(slot, &Panel::AddPagesAction, this, [this] { mWrites->AddPagesHandler(); });
+            connect(slot, &Panel::AddPagesAction, this, [this] { mWrites->AddPagesHandler(WritesShown()); });
         mScrollView->EmbedPanel(slot, 0, 0, true);
     }
     return slot;
@@ -592,10 +584,10 @@ void StationsEditorPanel::PageCopyToFields(const QVariant &data, bool refresh)
             };
             connect(mLayoutPanel, &LayoutEditorPanel::Touched, this, [this](bool value) { touched(value); });
             connect(mLayoutPanel, &LayoutEditorPanel::LayoutSaved, this, &StationsEditorPanel::LayoutSavedHandler);
-            connect(mLayoutPanel, &LayoutEditorPanel::AddButtonResource, mWrites,
-                    &StationWrites::AddButtonResourceHandler);
-            connect(mLayoutPanel, &LayoutEditorPanel::DeleteButtonResource, mWrites,
-                    &StationWrites::DeleteButtonResourceHandler);
+            connect(mLayoutPanel, &LayoutEditorPanel::AddButtonResource, this,
+                    [this](int64_t number) { mWrites->AddButtonResourceHandler(number, WritesShown()); });
+            connect(mLayoutPanel, &LayoutEditorPanel::DeleteButtonResource, this,
+                    [this](int64_t number) { mWrites->DeleteButtonResourceHandler(number, WritesShown()); });
             connect(mLayoutPanel, &LayoutEditorPanel::LinkToButton, this, &StationsEditorPanel::SelectButtonWithID);
             mLayoutPanel->nextButtonID(mHighestButtonID + 1);
             // The page editor scrolls its own page: the panel fills the view, with no bar around it,
@@ -670,20 +662,6 @@ void StationsEditorPanel::RecordEdited(const std::shared_ptr<Resource> &res, boo
         mPageMenu->RefreshRowWithResource(res, false);
     else
         mNavigationList->RefreshRowWithResource(res, false);
-}
-
-void StationsEditorPanel::TriggerPanelSizeChangedHandler()
-{
-    // The shown panel's height, whichever panel reported it.
-    if (mTriggerPanel)
-        mScrollView->contentHeight(mTriggerPanel->height());
-    else if (mPagePanel)
-        mScrollView->contentHeight(mPagePanel->height());
-}
-
-bool StationsEditorPanel::TestScriptHandler(const QString &text)
-{
-    return mRecords->TestScript(text);
 }
 
 void StationsEditorPanel::LayoutSavedHandler()

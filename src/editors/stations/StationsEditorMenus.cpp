@@ -79,7 +79,7 @@ void StationsEditorPanel::StationMenu_UserChanged()
         FollowChosenRecord(before);
     }
     // A station or page found gone before is looked for again: the menu shows what the card holds.
-    if (GoneFolders *record = Gone())
+    if (GoneFolders *record = GoneFolders::Of(showFiles()))
         record->LookAgainWithin(mStationMenu->path);
 }
 

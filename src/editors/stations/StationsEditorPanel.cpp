@@ -1,9 +1,10 @@
 #include "editors/stations/StationsEditorPanel.h"
 
 #include <QLabel>
-#include <QPainter>
+#include <QPalette>
 #include <algorithm>
 
+#include "base/Text.h"
 #include "controls/ListControlFillerBar.h"
 #include "controls/SuperPushButton.h"
 #include "controls/SuperSpriteButton.h"
@@ -49,6 +50,12 @@ void PlaceStationsControl(QWidget *control, const char *name, int left, int top,
     Anchors::Lock(control, locks);
 }
 
+// The row holds what the user declined to store over what is there, its folder still on the card.
+bool StationsHoldsDeclined(const QVResourceListRowDataPtr &record, const GoneFolders *gone)
+{
+    return RecordRowStates::HoldsDeclined(record) && !(gone && gone->IsGone(record->res->Path()));
+}
+
 SuperSpriteButton *StationsSpriteButton(QWidget *parent, const char *name, const char *sprite, QRect area, int locks)
 {
     auto *button = new SuperSpriteButton(parent);
@@ -65,7 +72,7 @@ StationsEditorPanel::StationsEditorPanel(QWidget *parent) : QVEditorPanel(parent
 {
     setObjectName(QStringLiteral("StationsEditorPanel"));
     resize(620, 430);
-    mWrites = new StationWrites(*this, this);
+    mWrites = new StationWrites(*this, *this, *this, this);
     mRowReads.owner = this;
     mRowReads.arrived = [this](const std::shared_ptr<Resource> &res) { RowArrived(res); };
     mRowReads.editsKept = [this](const QVResourceListRowDataPtr &record) { RowEditsKept(record); };
@@ -74,6 +81,11 @@ StationsEditorPanel::StationsEditorPanel(QWidget *parent) : QVEditorPanel(parent
     mRowReads.held = [this](const QVResourceListRowDataPtr &) { CheckForDirtyRows(); };
     // A list that went on by itself past a row whose file had gone hands the run back at its end.
     mRowReads.noneLeft = [this] { CheckForDirtyRows(); };
+    // The page's own light grey ground.
+    QPalette ground = palette();
+    ground.setColor(QPalette::Window, QColor(240, 240, 240));
+    setPalette(ground);
+    setAutoFillBackground(true);
     CreateControls();
     BindControls();
     hide();
@@ -222,7 +234,7 @@ void StationsEditorPanel::BindControls()
     mButtonFolder = new StationButtonFolder(
         *mNavigationList,
         {.files = [this] { return showFiles(); },
-         .gone = [this] { return Gone(); },
+         .gone = [this] { return GoneFolders::Of(showFiles()); },
          .category = [this] { return StationsCategory(); },
          .station = [this] { return CurrentStationID(); },
          .unsaved = [this](const std::shared_ptr<Resource> &res) { return IsUnsaved(res); },
@@ -262,8 +274,20 @@ void StationsEditorPanel::BindControls()
 
     connect(mStationAddButton, &SuperSpriteButton::Action, this, [this] { DoNewStation(); });
     connect(mStationDeleteButton, &SuperSpriteButton::Action, this, [this] { DeleteSelectedStation(); });
-    connect(mPageAddButton, &SuperSpriteButton::Action, this, [this] { mWrites->DoNewPage(); });
-    connect(mPageDeleteButton, &SuperSpriteButton::Action, this, [this] { mWrites->DeleteSelectedPage(); });
+    connect(mPageAddButton, &SuperSpriteButton::Action, this, [this] { mWrites->DoNewPage(WritesShown()); });
+    connect(mPageDeleteButton, &SuperSpriteButton::Action, this, [this] {
+        const QString deleted = PagePath();
+        const StationWrites::PageDeleted what = mWrites->DeleteSelectedPage(WritesShown());
+        if (what == StationWrites::PageDeleted::None)
+            return;
+        // What the page held still to apply goes with it: the user chose to delete it.
+        std::erase_if(mLeftEdits, [&](const QVResourceListRowDataPtr &record) {
+            return !record->res || GoneFolders::Holds(deleted, record->res->Path());
+        });
+        if (what == StationWrites::PageDeleted::Page)
+            ChangeNavigationToPage(CurrentPageID());
+        UpdatePageDeleteEnable();
+    });
     connect(mResourceAddButton, &SuperSpriteButton::Action, this, [this] { DoResourceAdd(); });
     connect(mResourceDeleteButton, &SuperSpriteButton::Action, this, [this] { DoResourceDelete(); });
     // Until a station is shown there is none to delete and no page row.
@@ -271,12 +295,6 @@ void StationsEditorPanel::BindControls()
     mStationDeleteButton->setEnabled(false);
 
     RecordListController::OfferFileNew(this, QStringLiteral("Station"), [this] { DoNewStation(); });
-}
-
-void StationsEditorPanel::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), QColor(240, 240, 240));
 }
 
 void StationsEditorPanel::UpdateFailureCaption()
@@ -313,7 +331,22 @@ void StationsEditorPanel::Event_PanelDidBecomeActive()
                 << QStringLiteral("station %1 button at %2,%3").arg(QLatin1String(name)).arg(centre.x()).arg(centre.y());
         }
     }
-    HearGoneFolders();
+    // The page hears the window's record of what has gone, and lists its menus for the record's looks:
+    // the same listing shows what the card holds.
+    if (GoneFolders *record = GoneFolders::Of(showFiles()); record && record != mRecord) {
+        mRecord = record;
+        connect(record, &GoneFolders::FolderFoundGone, this, &StationsEditorPanel::FolderFoundGone);
+        connect(record, &GoneFolders::FolderFoundBack, this, &StationsEditorPanel::FolderFoundBack);
+        record->ListWith(this, [this](const QString &folder) {
+            if (platform::SameText(folder, mStationMenu->path))
+                mStationMenu->RefreshListing(-1);
+            else if (!mPageMenu->isHidden() && platform::SameText(folder, mPageMenu->path))
+                mPageMenu->RefreshListing(-1);
+            else
+                return false;
+            return true;
+        });
+    }
     mStationMenu->xDeleteAllRows();
     mStationMenu->RefreshListing(-1);
     PageClearFields();
@@ -329,7 +362,7 @@ void StationsEditorPanel::Event_PanelDidResume()
     // Shown again: what was found there is looked for again, the menus show what the card holds
     // (also from a device that keeps no change counters), and the station or page shown is looked
     // for in those same listings, or found back there.
-    GoneFolders *record = Gone();
+    GoneFolders *record = GoneFolders::Of(showFiles());
     if (record)
         record->NewLook();
     mStationMenu->RefreshListing(-1);
@@ -400,8 +433,9 @@ QStringList StationsEditorPanel::DeclinedRecords() const
 {
     QStringList names;
     const auto add = [&](const QVResourceListRowDataPtr &record) {
-        if (HoldsDeclined(record))
-            if (const QString name = TitleInItsFolder(*record->res); !names.contains(name))
+        if (StationsHoldsDeclined(record, GoneFolders::Of(showFiles())))
+            if (const QString name = StationNavigation::TitleInItsFolder(*record->res, *mStationMenu);
+                !names.contains(name))
                 names << name;
     };
     for (int row = 0; row < mNavigationList->ListCount(); ++row)
@@ -415,22 +449,12 @@ bool StationsEditorPanel::HasPendingEditsBesidesDeclined() const
     return PendingEdits(false);
 }
 
-bool StationsEditorPanel::HoldsDeclined(const QVResourceListRowDataPtr &record) const
-{
-    return RecordRowStates::HoldsDeclined(record) && !IsGone(record->res->Path());
-}
-
-QString StationsEditorPanel::TitleInItsFolder(const Resource &res) const
-{
-    const int64_t station = StationFolderNumber(res.directory, 1);
-    const auto own = std::dynamic_pointer_cast<StationResource>(mStationMenu->GetResourceByID(station));
-    return StationRecordTitle(
-        StationRecord::Of(res, res.resID, station, own ? own->name() : QString(), StationFolderNumber(res.directory, 2)));
-}
-
 bool StationsEditorPanel::PendingEdits(bool declinedToo) const
 {
-    const auto counts = [&](const QVResourceListRowDataPtr &record) { return declinedToo || !HoldsDeclined(record); };
+    const GoneFolders *gone = GoneFolders::Of(showFiles());
+    const auto counts = [&](const QVResourceListRowDataPtr &record) {
+        return declinedToo || !StationsHoldsDeclined(record, gone);
+    };
     // A new station is never on the card until saved, shown or not.
     if ((touched() && counts(CurrentRowData())) || mNewResource >= 0)
         return true;

@@ -11,6 +11,7 @@
 
 #include "device/SystemStatusObserver.h"
 #include "editors/stations/StationNavigation.h"
+#include "editors/stations/forms/StationFormHost.h"
 #include "editors/stations/writes/StationWrites.h"
 #include "editors/stations/writes/StationWritesHost.h"
 #include "panels/FolderListing.h"
@@ -50,7 +51,10 @@ class ProgressWheel;
 // menu, everything of the chosen station that can be edited in the navigation list below them, and
 // the chosen row's properties to the right. The page is kept while the window lives: leaving it
 // keeps its unsaved edits, and it stays a status observer until it is closed.
-class StationsEditorPanel : public QVEditorPanel, public SystemStatusObserver, public StationWritesHost {
+class StationsEditorPanel : public QVEditorPanel,
+                            public SystemStatusObserver,
+                            public StationFormHost,
+                            public StationWritesHost {
     Q_OBJECT
 public:
     explicit StationsEditorPanel(QWidget *parent = nullptr);
@@ -81,14 +85,14 @@ public:
     StationWrites &writes() const { return *mWrites; }
     const StationFileQueue &fileQueue() const { return mWrites->Queue(); }
     platform::ProgressWheel *LoadIndicator() const { return mLoadIndicator; }
-    QVStationMenu *StationMenu() const override { return mStationMenu; }
+    QVStationMenu *StationMenu() const { return mStationMenu; }
     SuperSpriteButton *StationAddButton() const { return mStationAddButton; }
     SuperSpriteButton *StationDeleteButton() const { return mStationDeleteButton; }
     QLabel *PageLabel() const { return mPageLabel; }
     QVPageMenu *PageMenu() const override { return mPageMenu; }
     SuperSpriteButton *PageAddButton() const { return mPageAddButton; }
     SuperSpriteButton *PageDeleteButton() const { return mPageDeleteButton; }
-    QVResourceListBox *NavigationList() const override { return mNavigationList; }
+    QVResourceListBox *NavigationList() const { return mNavigationList; }
     SuperSpriteButton *ResourceAddButton() const { return mResourceAddButton; }
     SuperSpriteButton *ResourceDeleteButton() const { return mResourceDeleteButton; }
     ScrollContainer *ScrollView() const { return mScrollView; }
@@ -97,22 +101,24 @@ public:
 
     // Computed from the menus.
     int64_t CurrentStationID() const override;
-    std::shared_ptr<StationResource> CurrentStation() const override;
+    std::shared_ptr<StationResource> CurrentStation() const;
     int64_t CurrentPageID() const override;
-    std::shared_ptr<PageResource> CurrentPage() const override;
-    QVResourceListRowDataPtr CurrentRowData() const override;
+    std::shared_ptr<PageResource> CurrentPage() const;
+    QVResourceListRowDataPtr CurrentRowData() const;
     bool IsVariableButtonStation() const override;
     // Why no button can be added to the station shown now; empty when one can.
-    QString ButtonAddRefusal() const override;
-    QString StationPath() const override;
-    QString PagePath() const override;
+    QString ButtonAddRefusal() const;
+    QString StationPath() const;
+    QString PagePath() const;
+    // What the page shows, as one of its writes is queued.
+    StationsShown WritesShown() const;
 
     // Showing (StationsEditorDisplay.cpp).
     void ShowStation(int64_t number);
-    void ChangeNavigationToPage(int64_t number) override;
-    void BuildNavigationList(const std::shared_ptr<StationResource> &station, bool keepSelection) override;
+    void ChangeNavigationToPage(int64_t number);
+    void BuildNavigationList(const std::shared_ptr<StationResource> &station, bool keepSelection);
     bool CheckForDirtyRows();
-    void UpdatePageDeleteEnable() override;
+    void UpdatePageDeleteEnable();
 
     // Applying (StationsEditorApply.cpp): the shown panel's edits taken, then the writes store them.
     void DoApply(const QVResourceListRowDataPtr &rowData, bool newStationAfter);
@@ -124,23 +130,19 @@ public:
     void NewPageCompletionCallback(const QVariant &userData) override;
 
     // Storing (StationsEditorStorage.cpp).
-    void DoNewStation() override;
+    void DoNewStation();
     void DeleteSelectedStation();
     void DoResourceAdd();
     // The button shown deleted; ask: once the user agrees (a cut, which keeps it on the clipboard,
     // asks nothing).
     void DoResourceDelete(bool ask = true);
     void AddResourceItem(const std::shared_ptr<Resource> &res, const QString &category);
-    void DisplayPagesUI(bool show) override;
-    void EnableResourceButtons() override;
+    void DisplayPagesUI(bool show);
+    void EnableResourceButtons();
 
     // Handlers of the embedded panels: an edit of the record shown, redrawn at once with redraw.
     void RecordEdited(const std::shared_ptr<Resource> &res, bool redraw);
     void LayoutSavedHandler();
-    // The trigger and page panels' height is followed; their rules' command lines are tested on
-    // the device.
-    void TriggerPanelSizeChangedHandler();
-    bool TestScriptHandler(const QString &text);
 
     // Buttons of a touch-screen page (StationsEditorButtons.cpp): the layout editor's requests, and
     // bringing a button into view.
@@ -177,10 +179,6 @@ public:
 private:
     // HasPendingEdits; declinedToo false: but for what the user declined to store over what is there.
     bool PendingEdits(bool declinedToo) const;
-    // The row holds what the user declined to store over what is there, its folder still on the card.
-    bool HoldsDeclined(const QVResourceListRowDataPtr &record) const;
-    // A record as the page names it, of the station and page whose folder holds it, shown or not.
-    QString TitleInItsFolder(const Resource &res) const;
 
 protected:
     void Event_PanelDidBecomeActive() override;
@@ -188,7 +186,6 @@ protected:
     void Event_PanelWillBecomeInactive() override;
     bool Event_PanelWillBeSuspended() override;
     void Event_TouchedChanged(bool value) override;
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     void CreateControls();
@@ -238,32 +235,28 @@ private:
     void PageClearFields();
     // The page of a show without stations: no station, page or object shown.
     void ShowNoStation();
-    void PageCopyToFields(const QVariant &data, bool refresh) override;
+    void PageCopyToFields(const QVariant &data, bool refresh);
     void ClosePanelsExcept(QWidget *keep);
     StationObjectPanel *ShownObjectPanel() const;
     template <class Panel> Panel *OpenObjectPanel(Panel *&slot);
     bool IsUnsaved(const std::shared_ptr<Resource> &res) const;
-    // A station object whose file held no record of its kind: told once, when it arrives.
-    void TellUnreadableRecord(const std::shared_ptr<Resource> &res);
 
     // StationWritesHost: what the writes show once they have ended.
-    bool Shows(const std::shared_ptr<Resource> &res) const override;
-    void newResource(int64_t number) override { mNewResource = number; }
-    bool Touched() const override { return touched(); }
-    void Touch(bool edits) override { touched(edits); }
-    void FollowTouched() override { Event_TouchedChanged(touched()); }
-    void ShowNavigationRow(int row) override;
+    void CreateNewStationCallback() override;
+    void RecordStoreEnded(const QVResourceListRowDataPtr &row, bool stored, bool renumbered) override;
+    void ShowRecord(const std::shared_ptr<Resource> &res, const Showing &how) override;
+    void NumberPutBack(const std::shared_ptr<Resource> &record, int64_t numberBefore, int64_t typed) override;
+    void NewStationWaits(int64_t number, bool waits) override;
+    // The property area shows res.
+    bool Shows(const std::shared_ptr<Resource> &res) const;
     // The station shown has its folder under another number now (renumbered, or put back).
     void FollowStationFolder(const QString &folder) override;
     // The chosen row's record shown untouched, or touched where the device has not taken it (an edit
     // to apply, RecordRowStates::EditToApply); true for the latter.
     bool ShowEditToApply(const QVResourceListRowDataPtr &record);
-    // The number typed for the row's record was refused in words, or the overwrite declined (asked):
-    // nothing is stored, the number goes back, and the other edits stay to apply
-    // (RecordRowStates::KeepDeclined). refresh: as PageCopyToFields has it.
     void KeepDeclinedEdits(const QVResourceListRowDataPtr &rowData, bool neverStored, bool refresh,
                            bool asked) override;
-    void ClearFieldFocus() override;
+    void ClearFieldFocus();
     QString StationsCategory() const { return QString::number(CurrentStationID()); }
     StationNavigation::Sections NavigationSections() const
     {
@@ -346,7 +339,7 @@ private:
     RecordListController *mRecords = nullptr;
     // The record of a station, page or navigation row shown is read once more from the card, before
     // the others still to be read, one read at a time across the page's lists.
-    void ReadShownRecordAgain(const QVResourceListRowDataPtr &record) override;
+    void ReadShownRecordAgain(const QVResourceListRowDataPtr &record);
     // A read that found the record shown edited: what the card holds now is under the edits.
     void RowEditsKept(const QVResourceListRowDataPtr &record);
     // The station shown holds what the card does now: its page controls and list follow it.
@@ -354,10 +347,6 @@ private:
     // A station's or page's settings are read again, edits and all; never a record the device has
     // not taken, one being stored, the new station, or one in a folder that has gone.
     void MarkSettingsToRead(const QVResourceListRowDataPtr &record);
-    // The device's count of its stations' changes rose: the settings of the station shown (and of its
-    // page, when they hold edits) are read again, edits held laid over what the card holds. Another
-    // station's are read when chosen.
-    void ReadShownSettingsAgain();
     // A navigation row whose file has gone has left the list.
     void NavigationRowGone(const QVResourceListRowDataPtr &record);
     // The row shown from an earlier read whose new read failed: the device may hold a newer record
@@ -369,10 +358,7 @@ private:
     // more is read or stored under it; the station or page shown stays, with what it holds unstored,
     // until another is chosen, and is read again once the card lists it again. What lies beside it
     // (a gone page's station, its other pages) is read and stored as ever.
-    GoneFolders *Gone() const;
     bool IsGone(const QString &path) const;
-    // The page hears the window's record, and lists its menus for the record's looks.
-    void HearGoneFolders();
     void FolderFoundGone(const QString &gone);
     void FolderFoundBack(const QString &folder);
     // The station or page shown that has gone is chosen in neither menu once it lists the card
@@ -381,16 +367,13 @@ private:
     // What the folder that has gone held unstored, as the message names it: the record shown with
     // edits ("Button 3", "The station's settings") and the rows left with theirs.
     QStringList UnstoredUnder(const QString &gone) const;
-    // The row left with edits, in the station or page shown that has gone: an edit not stored, which
+    // The rows left with edits, in the station or page shown that has gone: edits not stored, which
     // the closing asks about, until another station or page is shown.
-    void KeepGoneEdit(const QVResourceListRowDataPtr &record);
     std::vector<QVResourceListRowDataPtr> mGoneEdits;
     // The navigation rows that left the list, for another page or station, with an edit the device
     // has not taken (refused, declined, or not stored): still to apply, asked about at closing, and
     // back in the list with their page or station; gone with its folder when that is deleted.
     std::vector<QVResourceListRowDataPtr> mLeftEdits;
-    void KeepLeftEdit(const QVResourceListRowDataPtr &record) override;
-    void DropLeftEditsUnder(const QString &folder) override;
     // The menu rows of the station and page shown that have gone from their menus: their settings
     // stay shown, as their other rows do, until another is shown.
     QVResourceListRowDataPtr mGoneStationRow;

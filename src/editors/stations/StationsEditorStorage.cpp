@@ -301,8 +301,11 @@ void StationsEditorPanel::RowArrived(const std::shared_ptr<Resource> &res)
     } else if (const int navigationRow = mNavigationList->RowWithResource(res); navigationRow >= 0) {
         record = mNavigationList->rowData(navigationRow);
     }
+    // A station object whose file held no record of its kind: told once, when it arrives.
     if (record && !res->valid && mNavigationList->RowWithResource(res) >= 0)
-        TellUnreadableRecord(res);
+        DeferredNotice::Tell(this, StationNavigation::TitleInItsFolder(*res, *mStationMenu) + QStringLiteral(" could not be read."),
+                             QStringLiteral("Its file %1 is not a %2 record; it is left as it is.")
+                                 .arg(res->Path(), StationKindWord(StationKindOf(*res)).toLower()));
     if (record) {
         record->resCopy = RecordRowStates::SavedCopy(res);
         record->dirty = false;
@@ -341,13 +344,6 @@ void StationsEditorPanel::FollowStationShown(const std::shared_ptr<StationResour
     if (station->hasPages() && mPageMenu->PageCount() == 0)
         mPageMenu->RefreshListing(-1);
     EnableResourceButtons();
-}
-
-void StationsEditorPanel::TellUnreadableRecord(const std::shared_ptr<Resource> &res)
-{
-    const QString kind = StationKindWord(StationKindOf(*res)).toLower();
-    DeferredNotice::Tell(this, mWrites->TitleOf(*res) + QStringLiteral(" could not be read."),
-                         QStringLiteral("Its file %1 is not a %2 record; it is left as it is.").arg(res->Path(), kind));
 }
 
 void StationsEditorPanel::ReadShownRecordAgain(const QVResourceListRowDataPtr &record)
@@ -400,26 +396,6 @@ void StationsEditorPanel::MarkSettingsToRead(const QVResourceListRowDataPtr &rec
     if (record && record->res && !record->unstored && !record->newRecord && record->storing == 0 &&
         !IsGone(record->res->Path()))
         record->dirty = true;
-}
-
-void StationsEditorPanel::ReadShownSettingsAgain()
-{
-    bool marked = false;
-    for (const bool page : {false, true}) {
-        const QVResourceListRowDataPtr record = SettingsRow(page);
-        // The station's settings say what its list holds; a page's only its name and PIN, read when
-        // it holds edits, or when chosen.
-        if (page && !(record && IsUnsaved(record->res)))
-            continue;
-        MarkSettingsToRead(record);
-        if (record && record->dirty) {
-            qCInfo(lcUi).noquote() << "the stations changed on the device:" << record->res->Path()
-                                   << (IsUnsaved(record->res) ? "is read again under the edits" : "is read again");
-            marked = true;
-        }
-    }
-    if (marked)
-        CheckForDirtyRows();
 }
 
 void StationsEditorPanel::NavigationRowGone(const QVResourceListRowDataPtr &record)
