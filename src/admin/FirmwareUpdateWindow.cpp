@@ -7,6 +7,7 @@
 
 #include "controls/SuperPushButton.h"
 #include "core/BrevantDeviceExtensions.h"
+#include "core/FileExtensions.h"
 #include "core/FirmwareExtensions.h"
 #include "core/Logging.h"
 #include "core/StringConversions.h"
@@ -114,11 +115,11 @@ bool FirmwareUpdateWindow::StartFirmwareUpdate(const std::shared_ptr<Brevant> &d
     const QString offered = controller ? images.brevantFile : images.tesselFile;
     const auto chooseImage = [&] {
         return controller ? ui.ChooseOpenFile(parent, QStringLiteral("Choose a Brevant 2 Firmware File (.b2f)"),
-                                              QStringLiteral("x-application/brevant (*.b2f)"), QString(),
-                                              QStringLiteral("Update"))
+                                              QStringLiteral("x-application/brevant (*.b2f)"),
+                                              FileExtensions::DesktopFolder(), QStringLiteral("Update"))
                           : ui.ChooseOpenFile(parent, QStringLiteral("Choose a Tessel Firmware File (.t7f)"),
-                                              QStringLiteral("x-application/tessel (*.t7f)"), QString(),
-                                              QStringLiteral("Update"));
+                                              QStringLiteral("x-application/tessel (*.t7f)"),
+                                              FileExtensions::DesktopFolder(), QStringLiteral("Update"));
     };
 
     platform::MessageDialog confirm;

@@ -20,6 +20,7 @@
 #include "base/RuntimeException.h"
 #include "base/Text.h"
 #include "core/DebugExtensions.h"
+#include "core/FileExtensions.h"
 #include "core/FirmwareExtensions.h"
 #include "core/InternetCheck.h"
 #include "core/Logging.h"
@@ -310,7 +311,7 @@ bool App::DiagnosticsSACN_Action()
 bool App::FileOpen_Action()
 {
     const QString folder = platform::Ui::Current().ChooseFolder(NavigatorWindow::Instance(), QStringLiteral("Open Show"),
-                                                                NavigatorWindow::DesktopFolder());
+                                                                FileExtensions::DesktopFolder());
     if (folder.isEmpty())
         return true;
     NavigatorWindow::Instance()->HandleOpenShow(folder);

@@ -163,19 +163,31 @@ void EditorWindow::CreateControls()
     mOfflineWindowShield->hide();
     Anchors::Lock(mOfflineWindowShield, Anchors::Left | Anchors::Top | Anchors::Right | Anchors::Bottom);
 
-    // Across the top of the page, only while there is something to say; the page moves down below it.
+    // Only while there is something to say, in the menu bar's free corner: nothing moves for it and
+    // it covers nothing, so a click aimed at a row still lands on it. A menu bar the desktop draws
+    // itself has no such corner: there the line goes above the page, which moves down below it.
     mDeviceNotice = new QLabel(mContent);
     mDeviceNotice->setObjectName(QStringLiteral("DeviceNotice"));
-    mDeviceNotice->setGeometry(mEditorPanel->x(), 0, kDesignWidth - mEditorPanel->x(), 22);
     mDeviceNotice->setIndent(8);
-    mDeviceNotice->setWordWrap(true);
     mDeviceNotice->setAutoFillBackground(true);
     QPalette noticePalette = mDeviceNotice->palette();
     noticePalette.setColor(QPalette::Window, QColor(255, 236, 160));
     noticePalette.setColor(QPalette::WindowText, QColor(40, 30, 0));
     mDeviceNotice->setPalette(noticePalette);
+    // Its own roles: in the menu bar it would take the bar's.
+    mDeviceNotice->setBackgroundRole(QPalette::Window);
+    mDeviceNotice->setForegroundRole(QPalette::WindowText);
     mDeviceNotice->hide();
-    Anchors::Lock(mDeviceNotice, Anchors::Left | Anchors::Top | Anchors::Right);
+    if (menuBar()->isNativeMenuBar()) {
+        mDeviceNotice->setGeometry(mEditorPanel->x(), 0, kDesignWidth - mEditorPanel->x(), 22);
+        mDeviceNotice->setWordWrap(true);
+        Anchors::Lock(mDeviceNotice, Anchors::Left | Anchors::Top | Anchors::Right);
+    } else {
+        // As tall as the menus, so that the bar keeps its height.
+        mDeviceNotice->setFixedHeight(menuBar()->sizeHint().height());
+        mDeviceNotice->setContentsMargins(0, 0, mDeviceNotice->indent(), 0);
+        menuBar()->setCornerWidget(mDeviceNotice, Qt::TopRightCorner);
+    }
 
     setTabOrder(mSourceList, mCommandField);
 
@@ -205,6 +217,7 @@ void EditorWindow::Event_Open()
     mCommandField->device = mBrevant.get();
     mEditorPanel->device = mBrevant.get();
     mEditorPanel->editorWindow = this;
+    mEditorPanel->keepLeft = [this](QVEditorPanel *panel) { return KeepLeftPage(panel); };
     BuildSourceList();
     // A look for a stack or zone taken away lists the navigation's folder of them, so that the one
     // listing also shows what the card holds.
@@ -326,6 +339,8 @@ void EditorWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
     Event_Resized();
+    // The line in the menu bar fits the room the window leaves it.
+    UpdateDeviceNotice();
 }
 
 void EditorWindow::Event_Resized()

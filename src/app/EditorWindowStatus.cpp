@@ -2,7 +2,9 @@
 // the active show), and identify.
 
 #include <QLabel>
+#include <QMenuBar>
 #include <QStringList>
+#include <algorithm>
 
 #include "app/App.h"
 #include "app/EditorWindow.h"
@@ -79,16 +81,42 @@ void EditorWindow::UpdateDeviceNotice()
         lines << QStringLiteral("The device \"%1\" is not reachable.").arg(mBrevant->Name());
     if (mRequests && mRequests->ChangeWaiting())
         lines << QStringLiteral("A store is waiting for the device…");
-    mDeviceNotice->setText(lines.join(QStringLiteral("  ")));
-    mDeviceNotice->setVisible(!lines.isEmpty());
-    if (!lines.isEmpty()) {
+    const QString text = lines.join(QStringLiteral("  "));
+    mDeviceNotice->setToolTip(text);
+    if (mDeviceNotice->parentWidget() == mContent) {
+        mDeviceNotice->setText(text);
+        PlaceDeviceNoticeAbovePage(!text.isEmpty());
+        return;
+    }
+    QMenuBar *bar = menuBar();
+    if (text.isEmpty()) {
+        // Hidden before the bar lays out again, so that it never shows the old words.
+        mDeviceNotice->hide();
+        mDeviceNotice->clear();
+        bar->adjustSize();
+        return;
+    }
+    // What does not fit beside the menus gives up its middle; the whole is in the tooltip.
+    const QList<QAction *> menus = bar->actions();
+    const int menusEnd = menus.isEmpty() ? 0 : bar->actionGeometry(menus.last()).right() + 1;
+    constexpr int kGap = 24;
+    const int room = bar->width() - menusEnd - kGap - 2 * mDeviceNotice->indent() - mDeviceNotice->contentsMargins().right();
+    mDeviceNotice->setText(mDeviceNotice->fontMetrics().elidedText(text, Qt::ElideMiddle, std::max(room, 0)));
+    mDeviceNotice->show();
+    bar->adjustSize();
+}
+
+void EditorWindow::PlaceDeviceNoticeAbovePage(bool shown)
+{
+    mDeviceNotice->setVisible(shown);
+    if (shown) {
         // A long device name wraps rather than hides the rest.
         mDeviceNotice->resize(mDeviceNotice->width(),
                               qMax(22, mDeviceNotice->heightForWidth(mDeviceNotice->width()) + 4));
         mDeviceNotice->raise();
     }
     // The page keeps its bottom edge and gives the notice its top.
-    const int top = lines.isEmpty() ? 0 : mDeviceNotice->height();
+    const int top = shown ? mDeviceNotice->height() : 0;
     const QRect page = mEditorPanel->geometry();
     if (page.y() != top)
         mEditorPanel->setGeometry(page.x(), top, page.width(), page.bottom() + 1 - top);

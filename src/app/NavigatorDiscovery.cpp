@@ -97,25 +97,18 @@ void NavigatorWindow::HandleUDPPingResponse(const QStringList &fields, qint64 in
         data = candidate;
         device->UpdateFromPingResponse(fields, interfaceNumber);
         data->stateUnknown = false;
-        int at = row;
-        if (!data->isHierarchical && BrevantDeviceExtensions::IsBrevant2(device->Identity().model)) {
-            // The same record moves to a folder row at the same place.
-            const bool selected = mDeviceList->Selected(row);
-            mDeviceList->RemoveRow(row);
-            mDeviceList->InsertFolder(row, QString());
-            data->isHierarchical = true;
-            mDeviceList->rowData(row, data);
-            if (selected)
-                mDeviceList->SetSelected(row, true);
-            at = row;
-            if (auto *editor = EditorWindow::RunningShowWindowOf(device))
-                editor->HandleOnlineStatus(true);
-        }
+        const bool back = !data->isHierarchical && BrevantDeviceExtensions::IsBrevant2(device->Identity().model);
         if (data->refreshTimeout == 0)
             device->setLocalNetworkError(false);
         data->refreshTimeout = kReplyTicks;
         data->isRemote = false;
-        mDeviceList->RefreshRow(at);
+        if (back) {
+            // The same record moves to a folder row at the same place.
+            mDeviceList->AnswersAgain(row, true);
+            if (auto *editor = EditorWindow::RunningShowWindowOf(device))
+                editor->HandleOnlineStatus(true);
+        }
+        mDeviceList->RefreshRow(row);
         break;
     }
     if (!data) {

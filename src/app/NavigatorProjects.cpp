@@ -2,7 +2,6 @@
 // project list's drags, drops and contextual menu.
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QUrl>
 
 #include "app/App.h"
@@ -12,7 +11,6 @@
 #include "app/QVProjectListBox.h"
 #include "core/CardNames.h"
 #include "core/FileExtensions.h"
-#include "core/PreferencesModule.h"
 #include "core/StringExtensions.h"
 #include "platform/ContextualMenu.h"
 #include "platform/DragItem.h"
@@ -23,14 +21,6 @@ namespace {
 
 enum ProjectMenuTag { kProjectTagNewShow = 1, kProjectTagRenameShow = 10, kProjectTagRemoveFromList = 11 };
 } // namespace
-
-QString NavigatorWindow::DesktopFolder()
-{
-    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    if (!PreferencesModule::Preferences)
-        return desktop;
-    return PreferencesModule::Preferences->StringValue(QStringLiteral("DesktopFolder"), desktop);
-}
 
 void NavigatorWindow::AddFolderItemToProjectList(const QString &item, bool openEditor)
 {
@@ -102,7 +92,7 @@ void NavigatorWindow::ProjectList_DropObject(const platform::DragItem &drag)
         const std::shared_ptr<Brevant> device =
             mDeviceList->SharedDevice(mDeviceList->FindBrevantBySerial(fields.value(0)));
         if (device && fields.size() >= 2)
-            DoDownloadShow(device, fields.value(1), DesktopFolder(), true);
+            DoDownloadShow(device, fields.value(1), FileExtensions::DesktopFolder(), true);
         else
             platform::Ui::Current().Beep();
     }

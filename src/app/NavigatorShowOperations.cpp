@@ -13,6 +13,7 @@
 #include "base/Text.h"
 #include "core/CardNames.h"
 #include "core/DebugExtensions.h"
+#include "core/FileExtensions.h"
 #include "core/Logging.h"
 #include "core/StringExtensions.h"
 #include "device/Brevant.h"
@@ -105,7 +106,7 @@ void NavigatorWindow::ShowNewShowDialog()
         // Where a show dragged from a device goes, and where the user keeps shows: not the folder the
         // program happened to start in.
         const QString place = platform::Ui::Current().ChooseSaveFile(
-            this, QStringLiteral("Create New Show"), QStringLiteral("Untitled Show"), DesktopFolder(),
+            this, QStringLiteral("Create New Show"), QStringLiteral("Untitled Show"), FileExtensions::DesktopFolder(),
             QStringLiteral("Choose a name and location for the new show project file:"));
         if (!place.isEmpty())
             DoCreateNewOfflineShow(place);

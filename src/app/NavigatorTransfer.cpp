@@ -91,7 +91,10 @@ void NavigatorWindow::HandleDownloadShow()
     if (!device)
         return;
     const QVDeviceListRowDataPtr data = mDeviceList->rowData(row);
-    const QString folder = platform::Ui::Current().ChooseFolder(this, QStringLiteral("Download Show"), DesktopFolder());
+    // Into a folder there or one the user names there, which the download makes.
+    const QString folder = platform::Ui::Current().ChooseFolder(this, QStringLiteral("Download Show"),
+                                                                FileExtensions::DesktopFolder(),
+                                                                platform::FolderChoice::OrNew);
     if (folder.isEmpty())
         return;
     DoDownloadShow(device, data->showPath, folder, false);
@@ -188,7 +191,8 @@ void NavigatorWindow::HandleUploadShow()
     const std::shared_ptr<Brevant> device = mDeviceList->SharedDevice(mDeviceList->FindParentBrevantForRow(row));
     if (!device)
         return;
-    const QString folder = platform::Ui::Current().ChooseFolder(this, QStringLiteral("Upload Show"), DesktopFolder());
+    const QString folder = platform::Ui::Current().ChooseFolder(this, QStringLiteral("Upload Show"),
+                                                                FileExtensions::DesktopFolder());
     if (folder.isEmpty())
         return;
     if (!FileExtensions::IsValidBrevantProject(folder)) {

@@ -274,7 +274,7 @@ void NavigatorWindow::Event_Open()
     TimerAction();
 
     if (PreferencesModule::Prefs *prefs = Prefs()) {
-        for (const QJsonObject &entry : prefs->JSONArrayValue(QStringLiteral("RemoteDevices"))) {
+        for (const QJsonObject &entry : prefs->JSONArrayValue(PreferencesModule::kRemoteDevices)) {
             const QStringList members = {"Name", "Address", "Serial", "Model"};
             if (!std::all_of(members.begin(), members.end(), [&](const QString &m) { return entry.contains(m); }))
                 continue;

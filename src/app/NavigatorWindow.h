@@ -134,10 +134,6 @@ public:
     bool ProjectList_DragRow(platform::DragItem &drag, int row);
     bool ProjectList_ConstructContextualMenu(platform::ContextualMenu &menu);
     bool ProjectList_ContextualMenuAction(int tag);
-    // Where a show dropped on the project list is downloaded, and where the dialogs that choose a
-    // show's folder (New Show, Open, Download Show, Upload Show) start: the setting "DesktopFolder",
-    // else the user's desktop.
-    static QString DesktopFolder();
 
     // Show operations (NavigatorShowOperations.cpp).
     void ShowNewShowDialog();

@@ -65,6 +65,9 @@ public:
     // Ageing and remote devices.
     void HandleTimerTick();
     void HandleRowTimeout(int row);
+    // A device row whose device answers again becomes a folder of its shows (keepSelection: chosen
+    // still if it was), open again if it was open when the device stopped answering.
+    void AnswersAgain(int row, bool keepSelection);
     void SendRemotePing(const QString &address);
     void HandlePingReplyReceived(const QString &url, int status, const QByteArray &content);
     void HandlePingReplyError(int code);

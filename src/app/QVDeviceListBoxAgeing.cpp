@@ -4,6 +4,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <utility>
 
 #include "app/EditorWindow.h"
 #include "app/QVDeviceListBox.h"
@@ -14,7 +15,8 @@
 #include "device/Brevant.h"
 
 namespace {
-const QString kRemoteDevices = QStringLiteral("RemoteDevices");
+using PreferencesModule::IsRemoteDeviceEntry;
+using PreferencesModule::kRemoteDevices;
 
 void TellEditorWindow(Brevant *device, bool online)
 {
@@ -74,12 +76,25 @@ void QVDeviceListBox::HandleRowTimeout(int row)
     const QVDeviceListRowDataPtr data = rowData(row);
     if (!data)
         return;
+    if (data->isHierarchical)
+        data->openWhenBack = Expanded(row);
     if (Expanded(row))
         SetExpanded(row, false);
     if (data->isHierarchical)
         MakeRowKind(row, false, true);
     if (data->brevant)
         TellEditorWindow(data->brevant.get(), false);
+}
+
+void QVDeviceListBox::AnswersAgain(int row, bool keepSelection)
+{
+    const QVDeviceListRowDataPtr data = rowData(row);
+    if (!data || data->isHierarchical)
+        return;
+    MakeRowKind(row, true, keepSelection);
+    // Its shows are asked for afresh, as when the user opens it.
+    if (std::exchange(data->openWhenBack, false))
+        SetExpanded(row, true);
 }
 
 void QVDeviceListBox::SendRemotePing(const QString &address)
@@ -159,7 +174,7 @@ void QVDeviceListBox::HandlePingReplyReceived(const QString &url, int, const QBy
     device->UpdateFromPingResponse(fields, 0);
     data->stateUnknown = false;
     if (!data->isHierarchical && BrevantDeviceExtensions::IsBrevant2(device->Identity().model)) {
-        MakeRowKind(row, true, false);
+        AnswersAgain(row, false);
         TellEditorWindow(device, true);
     }
     data->refreshTimeout = kRefreshTicks;
@@ -189,12 +204,12 @@ void QVDeviceListBox::UpdateRemoteDevicePreferences(const Brevant *device)
     entry.insert(QStringLiteral("Address"), device->Identity().ipAddress);
     entry.insert(QStringLiteral("Serial"), device->Identity().serialNumber);
     entry.insert(QStringLiteral("Model"), qint64(device->Identity().model));
-    // The stored objects are copies: the changed array is written back as a whole.
+    // The stored objects are copies: the changed array is set back, and a save takes from it only the
+    // entries that changed.
     QList<QJsonObject> items = prefs->JSONArrayValue(kRemoteDevices);
     bool matched = false;
     for (QJsonObject &item : items) {
-        if (item.contains(QStringLiteral("Address"))
-            && platform::SameText(item.value(QStringLiteral("Address")).toString(), device->Identity().ipAddress)) {
+        if (IsRemoteDeviceEntry(item, device->Identity().ipAddress)) {
             for (auto it = entry.begin(); it != entry.end(); ++it)
                 item.insert(it.key(), it.value());
             matched = true;
@@ -228,8 +243,7 @@ void QVDeviceListBox::HandleRemoveRow(int row)
         if (auto &prefs = PreferencesModule::Preferences) {
             QList<QJsonObject> items = prefs->JSONArrayValue(kRemoteDevices);
             for (qsizetype i = items.size() - 1; i >= 0; --i) {
-                if (items[i].contains(QStringLiteral("Address"))
-                    && platform::SameText(items[i].value(QStringLiteral("Address")).toString(), address))
+                if (IsRemoteDeviceEntry(items[i], address))
                     items.removeAt(i);
             }
             prefs->JSONArrayValue(kRemoteDevices, items);

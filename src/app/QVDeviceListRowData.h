@@ -21,6 +21,8 @@ public:
     // The device's shows could not be listed: the row says so until a listing ends.
     bool showsNotListed = false;
     bool stateUnknown = true;
+    // The row was open when its device stopped answering: it opens again once the device answers.
+    bool openWhenBack = false;
 };
 
 using QVDeviceListRowDataPtr = std::shared_ptr<QVDeviceListRowData>;

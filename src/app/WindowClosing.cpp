@@ -36,6 +36,21 @@ QString ListedStores(const QStringList &items)
     return items.mid(0, items.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + items.last();
 }
 
+// The most names a question of the closing sheet lists; the rest are counted.
+constexpr qsizetype kNamesListed = 5;
+
+// Names as ListedStores lists them, the first kNamesListed of them, then how many more; unnamed: and
+// other changes, which have no names.
+QString ListedNames(const QStringList &names, bool unnamed = false)
+{
+    QStringList listed = names.mid(0, kNamesListed);
+    if (const qsizetype more = names.size() - listed.size(); more > 0)
+        listed << (more == 1 ? QStringLiteral("1 other") : QStringLiteral("%1 others").arg(more));
+    if (unnamed)
+        listed << QStringLiteral("other changes");
+    return ListedStores(listed);
+}
+
 bool ClosingForQuit()
 {
     const App *app = App::Instance();
@@ -240,15 +255,27 @@ void WindowClosing::AskAboutPendingEdits(bool quitting)
 {
     const QString show = mAsks.show();
     // What the user chose at the overwrite question not to store over what is there is named apart
-    // from what could not be stored.
+    // from what could not be stored, which is named too, as far as the pages name it.
     QStringList declined;
+    QStringList unstored;
     bool notStored = false;
+    bool unnamed = false;
     for (const QVEditorPanel *panel : mAsks.pages()) {
         declined << panel->DeclinedRecords();
-        notStored = notStored || panel->HasPendingEditsBesidesDeclined();
+        if (!panel->HasPendingEditsBesidesDeclined())
+            continue;
+        notStored = true;
+        const QStringList names = panel->UnstoredNames();
+        unstored << names;
+        unnamed = unnamed || names.isEmpty();
     }
     declined.removeDuplicates();
-    const QString named = ListedStores(declined);
+    unstored.removeDuplicates();
+    const QString named = ListedNames(declined);
+    // "Macro 2 and the LCD Display settings could not be stored. "
+    QString refused = ListedNames(unstored, unnamed && !unstored.isEmpty());
+    if (!refused.isEmpty())
+        refused = refused.left(1).toUpper() + refused.mid(1) + QStringLiteral(" could not be stored. ");
     const QString lost = quitting ? QStringLiteral("lost when the program quits. Don't Quit keeps the program and "
                                                    "the window open, with the changes still to apply.")
                                   : QStringLiteral("lost when the window closes. Don't Close keeps it open, with the "
@@ -258,7 +285,7 @@ void WindowClosing::AskAboutPendingEdits(bool quitting)
     if (declined.isEmpty()) {
         message = quitting ? QStringLiteral("Quit without the changes to \"%1\" that could not be stored?").arg(show)
                            : QStringLiteral("Close \"%1\" without the changes that could not be stored?").arg(show);
-        explanation = QStringLiteral("They are ") + lost;
+        explanation = refused + QStringLiteral("They are ") + lost;
     } else if (!notStored) {
         message = quitting ? QStringLiteral("Quit without the changes to %1 in \"%2\"?").arg(named, show)
                            : QStringLiteral("Close \"%1\" without the changes to %2?").arg(show, named);
@@ -270,7 +297,8 @@ void WindowClosing::AskAboutPendingEdits(bool quitting)
                            : QStringLiteral("Close \"%1\" without the changes that could not be stored and those "
                                             "to %2?")
                                  .arg(show, named);
-        explanation = QStringLiteral("You chose not to replace what is there with the changes to %1. All of them are ")
+        explanation = refused +
+                      QStringLiteral("You chose not to replace what is there with the changes to %1. All of them are ")
                           .arg(named) +
                       lost;
     }

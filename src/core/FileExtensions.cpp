@@ -1,11 +1,13 @@
 #include "core/FileExtensions.h"
 
+#include "core/PreferencesModule.h"
 #include "core/ShowTransferPaths.h"
 #include "core/StringExtensions.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -40,6 +42,14 @@ QString GetResourcesFolder()
 void SetResourcesFolder(const QString &folder)
 {
     resourcesOverride = StringExtensions::PathStripTrailingSlash(folder);
+}
+
+QString DesktopFolder()
+{
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (!PreferencesModule::Preferences)
+        return desktop;
+    return PreferencesModule::Preferences->StringValue(QStringLiteral("DesktopFolder"), desktop);
 }
 
 bool IsValidBrevantProject(const QString &folder)

@@ -12,6 +12,10 @@ QString GetResourcesFolder();
 // Points the resources (and so the firmware) lookups at folder; an empty text restores the default.
 void SetResourcesFolder(const QString &folder);
 
+// Where a show dropped on the project list is downloaded, and where the program's choosers of a show's
+// folder or a firmware file start: the setting "DesktopFolder", else the user's desktop.
+QString DesktopFolder();
+
 // True when folder is a folder with an entry "show.cfg" directly inside, and not the folder a show
 // download arrives in.
 bool IsValidBrevantProject(const QString &folder);

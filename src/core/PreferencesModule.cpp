@@ -6,7 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QLockFile>
 #include <QSaveFile>
+#include <QSet>
 #include <QStandardPaths>
 
 #include <cmath>
@@ -60,16 +63,20 @@ void Prefs::WriteChanges()
         qCWarning(lcCore).noquote() << "The preferences could not be written to" << mPreferencesFile;
 }
 
-bool Prefs::Load()
-{
-    QDir folder(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
-    folder.mkpath(mAppName);
-    mPreferencesFile = folder.filePath(mAppName + QStringLiteral("/") + mAppName + QStringLiteral(".pref"));
-    mUnreadable.reset();
+struct Prefs::OnDisk {
+    // Folder: a folder stands where the file belongs.
+    enum class State { Missing, Blank, Whole, NotWhole, Folder } state = State::Missing;
+    QJsonObject object;
+};
 
+Prefs::OnDisk Prefs::Read() const
+{
+    using State = OnDisk::State;
     const QFileInfo found(mPreferencesFile);
     if (!found.exists() && !found.isSymLink())
-        return false;
+        return {};
+    if (found.isDir() && !found.isSymLink())
+        return {State::Folder, {}};
     QFile file(mPreferencesFile);
     QByteArray text;
     bool whole = file.open(QIODevice::ReadOnly);
@@ -79,18 +86,48 @@ bool Prefs::Load()
         file.close();
     }
     if (whole && text.isEmpty())
-        return true;
+        return {State::Blank, {}};
     QJsonParseError error{};
     const QJsonDocument document = whole ? QJsonDocument::fromJson(text, &error) : QJsonDocument();
-    if (!whole || error.error != QJsonParseError::NoError || !document.isObject()) {
-        KeepUnreadable();
-        return false;
-    }
-    mPreferences = document.object();
-    return true;
+    if (!whole || error.error != QJsonParseError::NoError || !document.isObject())
+        return {State::NotWhole, {}};
+    return {State::Whole, document.object()};
 }
 
-void Prefs::KeepUnreadable()
+bool Prefs::Load()
+{
+    using State = OnDisk::State;
+    QDir folder(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    folder.mkpath(mAppName);
+    mPreferencesFile = folder.filePath(mAppName + QStringLiteral("/") + mAppName + QStringLiteral(".pref"));
+    mUnreadable.reset();
+    // Whatever it found, nothing of the file is this copy's change.
+    const OnDisk found = Read();
+    mOnFile = found.object;
+    switch (found.state) {
+    case State::Missing:
+        return false;
+    case State::Blank:
+        return true;
+    case State::Whole:
+        mPreferences = found.object;
+        return true;
+    case State::NotWhole:
+    case State::Folder:
+        break;
+    }
+    const QString kept = KeepUnreadable();
+    if (kept.isEmpty())
+        qCWarning(lcCore).noquote() << "The preferences file" << mPreferencesFile
+                                    << "could not be read, nor kept aside; it stays in place and is not replaced";
+    else
+        qCWarning(lcCore).noquote() << "The preferences file" << mPreferencesFile
+                                    << "could not be read; it is kept as" << kept;
+    mUnreadable = Unreadable{kept};
+    return false;
+}
+
+QString Prefs::KeepUnreadable() const
 {
     // Beside the file, so that whoever looks for it finds it, and named for what it is.
     const QFileInfo info(mPreferencesFile);
@@ -104,34 +141,153 @@ void Prefs::KeepUnreadable()
         if (taken.exists() || taken.isSymLink())
             continue;
         // A rename keeps the very bytes, of a file nobody may read too, and never replaces another.
-        if (QFile::rename(mPreferencesFile, kept)) {
-            qCWarning(lcCore).noquote() << "The preferences file" << mPreferencesFile
-                                        << "could not be read; it is kept as" << kept;
-            mUnreadable = Unreadable{kept};
-            return;
-        }
+        if (QFile::rename(mPreferencesFile, kept))
+            return kept;
         const QFileInfo after(kept);
         if (!after.exists() && !after.isSymLink())
             break;
     }
-    qCWarning(lcCore).noquote() << "The preferences file" << mPreferencesFile
-                                << "could not be read, nor kept aside; it stays in place and is not replaced";
-    mUnreadable = Unreadable{};
+    return {};
+}
+
+namespace {
+
+// What tells the remote devices' entries apart: the address, letter case aside; an entry without
+// one, by all it holds.
+QString EntryKey(const QJsonValue &element)
+{
+    const QJsonValue address = element.toObject().value(QStringLiteral("Address"));
+    if (address.isString())
+        return u'@' + address.toString().toCaseFolded();
+    return u'=' + QString::fromUtf8(QJsonDocument(QJsonArray{element}).toJson(QJsonDocument::Compact));
+}
+
+// A list's entries by their keys, the keys in the order they first come. A value that is no list
+// has none.
+struct Entries {
+    QStringList order;
+    QHash<QString, QJsonArray> byKey;
+};
+
+Entries EntriesOf(const QJsonValue &list)
+{
+    Entries entries;
+    for (const QJsonValue element : list.toArray()) {
+        const QString key = EntryKey(element);
+        auto found = entries.byKey.find(key);
+        if (found == entries.byKey.end()) {
+            entries.order.append(key);
+            found = entries.byKey.insert(key, QJsonArray());
+        }
+        found->append(element);
+    }
+    return entries;
+}
+
+// The file's list (found), with the entries this copy added, changed or removed since the list was
+// as in was laid over it in their places; the file's other entries stay as they are.
+QJsonValue EntriesOver(const QJsonValue &found, const QJsonValue &was, const QJsonValue &mine)
+{
+    const Entries before = EntriesOf(was);
+    const Entries after = EntriesOf(mine);
+    QSet<QString> changed;
+    for (const QString &key : before.order)
+        if (before.byKey.value(key) != after.byKey.value(key))
+            changed.insert(key);
+    for (const QString &key : after.order)
+        if (!before.byKey.contains(key))
+            changed.insert(key);
+    QJsonArray laid;
+    QSet<QString> placed;
+    const auto place = [&](const QString &key) {
+        placed.insert(key);
+        for (const QJsonValue element : after.byKey.value(key))
+            laid.append(element);
+    };
+    for (const QJsonValue element : found.toArray()) {
+        const QString key = EntryKey(element);
+        if (!changed.contains(key))
+            laid.append(element);
+        else if (!placed.contains(key))
+            place(key);
+    }
+    for (const QString &key : after.order)
+        if (changed.contains(key) && !placed.contains(key))
+            place(key);
+    // An empty list is kept as the store keeps one.
+    return laid.isEmpty() ? QJsonValue(QJsonObject()) : QJsonValue(laid);
+}
+
+} // namespace
+
+const QString kRemoteDevices = QStringLiteral("RemoteDevices");
+
+bool IsRemoteDeviceEntry(const QJsonObject &entry, const QString &address)
+{
+    return EntryKey(entry) == EntryKey(QJsonObject{{QStringLiteral("Address"), address}});
+}
+
+QJsonObject Prefs::ChangesOver(const QJsonObject &found) const
+{
+    QJsonObject laid = found;
+    QStringList keys = mPreferences.keys();
+    for (const QString &key : mOnFile.keys())
+        if (!mPreferences.contains(key))
+            keys.append(key);
+    for (const QString &key : keys) {
+        const QJsonValue mine = mPreferences.value(key);
+        const QJsonValue was = mOnFile.value(key);
+        if (mine == was)
+            continue;
+        if (key == kRemoteDevices)
+            laid.insert(key, EntriesOver(found.value(key), was, mine));
+        else if (mine.isUndefined())
+            laid.remove(key);
+        else
+            laid.insert(key, mine);
+    }
+    return laid;
 }
 
 bool Prefs::Save()
 {
+    using State = OnDisk::State;
     if (mPreferencesFile.isEmpty())
         return false;
     mWrite.stop();
-    // What could be neither read nor moved aside is kept where it is.
-    if (mUnreadable && mUnreadable->keptAs.isEmpty())
+    // Another copy of the program saves the same way: one at a time, each over what the other wrote.
+    // One that holds the lock too long is not waited for.
+    QLockFile lock(mPreferencesFile + QStringLiteral(".lock"));
+    constexpr int kLockWaitMs = 1000;
+    if (!lock.tryLock(kLockWaitMs) && lock.error() == QLockFile::LockFailedError)
+        qCWarning(lcCore).noquote() << "The preferences file" << mPreferencesFile
+                                    << "is being saved by another program; this save goes without waiting";
+    const OnDisk found = Read();
+    // A folder is no file to keep aside, and no file replaces it.
+    if (found.state == State::Folder)
         return false;
+    QJsonObject written = mPreferences;
+    if (found.state == State::Whole) {
+        written = ChangesOver(found.object);
+    } else if (found.state == State::NotWhole) {
+        const QString kept = KeepUnreadable();
+        if (kept.isEmpty()) {
+            qCWarning(lcCore).noquote() << "The preferences file" << mPreferencesFile
+                                        << "could not be read, nor kept aside; it stays in place and is not replaced";
+            return false;
+        }
+        qCWarning(lcCore).noquote() << "The preferences file" << mPreferencesFile << "could not be read; it is kept as"
+                                    << kept << "and the preferences of this program are written whole in its place";
+    }
     QSaveFile file(mPreferencesFile);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(QJsonDocument(mPreferences).toJson(QJsonDocument::Indented));
-    return file.commit();
+    file.write(QJsonDocument(written).toJson(QJsonDocument::Indented));
+    if (!file.commit())
+        return false;
+    mPreferences = written;
+    mOnFile = written;
+    return true;
 }
 
 int64_t Prefs::IntegerValue(const QString &key, int64_t defaultValue) const

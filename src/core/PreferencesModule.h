@@ -18,8 +18,15 @@
 // The user's preferences: one JSON object in memory, kept in
 // <generic data location>/<app name>/<app name>.pref. Once the file is loaded, every change reaches it
 // from the event loop, in the turn it was made (one write however many values changed), so a crash or
-// a kill loses none.
+// a kill loses none. Another copy of the program may share the file: a save writes only what this
+// copy changed.
 namespace PreferencesModule {
+
+// The remote devices added by address: a list of objects, each naming its device by "Address".
+extern const QString kRemoteDevices;
+// True when entry is the one of the device at address, letter case aside: how the list and a save
+// tell its entries apart.
+bool IsRemoteDeviceEntry(const QJsonObject &entry, const QString &address);
 
 class PreferenceNotFoundException : public platform::RuntimeException {
 public:
@@ -43,8 +50,12 @@ public:
     bool Load();
     // What the last Load found of a file it could not read whole; none when it read it or found none.
     const std::optional<Unreadable> &UnreadableFile() const { return mUnreadable; }
-    // Replaces the file as a whole (never half-written). False before the first Load, on a write
-    // error, or while a file Load could not read nor keep aside stands in its place.
+    // Reads the file again and writes over it what this copy changed since it last read or wrote it:
+    // a key as a whole, the remote devices entry by entry; the rest keeps what the file holds, and
+    // the store then holds what was written. A file that is missing, blank or cannot be read whole
+    // (that one kept aside first, as Load keeps it) is given the store whole. Never half-written.
+    // False before the first Load, on a write error, or while a file that cannot be read stands in
+    // its place and cannot be moved aside.
     bool Save();
     // The time that names a kept file; the computer's clock unless set.
     void SetClock(std::function<QDateTime()> now) { mNow = std::move(now); }
@@ -79,11 +90,19 @@ private:
     // Stores value under key; a value equal to the stored one changes nothing and writes nothing.
     void Put(const QString &key, const QJsonValue &value);
     void WriteChanges();
-    // Moves the file Load could not read to a free name beside it, never over another file.
-    void KeepUnreadable();
+    // What the file holds now.
+    struct OnDisk;
+    OnDisk Read() const;
+    // The file as found with what this copy changed since mOnFile laid over it.
+    QJsonObject ChangesOver(const QJsonObject &found) const;
+    // Moves the file that could not be read to a free name beside it, never over another file: the
+    // name it is kept under, empty when it could not be moved.
+    QString KeepUnreadable() const;
 
     QString mAppName;
     QJsonObject mPreferences;
+    // What the file held when this copy last read or wrote it.
+    QJsonObject mOnFile;
     QString mPreferencesFile;
     std::optional<Unreadable> mUnreadable;
     std::function<QDateTime()> mNow = [] { return QDateTime::currentDateTime(); };

@@ -64,8 +64,7 @@ QString DeviceErrorText(qint64 errorCode)
         return QStringLiteral("A file of that name is there already, one the list did not show: it was kept, "
                               "and nothing was stored.");
     case DeviceCodes::FileNotWhole:
-        return QStringLiteral("The file as the card holds it now could be read only up to an error, so storing "
-                              "over it would lose every setting after that point: nothing was stored.");
+        return FileNotWholeText({}, false);
     case DeviceCodes::ChangedSinceOpened:
         return QStringLiteral("The file was changed on the card since it was opened, so nothing was stored.");
     case DeviceCodes::LocalFileMissing:
@@ -115,6 +114,16 @@ QString DeviceReadErrorText(qint64 errorCode)
     if (errorCode == DeviceCodes::Forbidden)
         return QStringLiteral("It was refused (error 403): the card or folder does not allow it to be read.");
     return DeviceErrorText(errorCode);
+}
+
+QString FileNotWholeText(const QString &readError, bool inAFolder)
+{
+    // "Line 3: …" goes inside the sentence.
+    const QString where =
+        readError.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(readError.left(1).toLower() + readError.mid(1));
+    return QStringLiteral("The file as %1 holds it now could be read only up to an error%2, so storing over it would "
+                          "lose every setting after that point: nothing was stored.")
+        .arg(inAFolder ? QStringLiteral("the show's folder") : QStringLiteral("the card"), where);
 }
 
 QString DeviceErrorLogText(qint64 errorCode)

@@ -12,6 +12,10 @@ QString DeviceErrorText(qint64 errorCode);
 QString DeviceReadErrorText(qint64 errorCode);
 // The same sentence for the log, led by the code itself, which the sentence may leave out.
 QString DeviceErrorLogText(qint64 errorCode);
+// Why a store over a file read only up to an error (DeviceCodes::FileNotWhole) stored nothing:
+// readError says where the read stopped ("Line 3: …"; empty when unknown); inAFolder: the file is in
+// an offline project's folder, not on a card.
+QString FileNotWholeText(const QString &readError, bool inAFolder);
 
 // True for a code that is the device's HTTP error status (400 to 599): the device answered, and its
 // page says why.

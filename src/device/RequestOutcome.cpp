@@ -19,9 +19,9 @@ RequestOutcome RequestOutcome::TransportFailure(qint64 code)
     return {Kind::TransportFailed, code, {}};
 }
 
-RequestOutcome RequestOutcome::NotSent(qint64 reason)
+RequestOutcome RequestOutcome::NotSent(qint64 reason, QByteArray page)
 {
-    return {Kind::NotSent, reason == 0 ? DeviceCodes::NotStarted : reason, {}};
+    return {Kind::NotSent, reason == 0 ? DeviceCodes::NotStarted : reason, std::move(page)};
 }
 
 RequestOutcome RequestOutcome::FromCode(QByteArray text, qint64 errorCode)
@@ -64,7 +64,16 @@ QString RequestOutcome::message() const
 {
     if (ok())
         return {};
+    if (!mWords.isEmpty())
+        return mWords;
     return mRead ? DeviceReadErrorText(mCode) : DeviceErrorText(mCode);
+}
+
+RequestOutcome RequestOutcome::Saying(QString words) const
+{
+    RequestOutcome told = *this;
+    told.mWords = std::move(words);
+    return told;
 }
 
 RequestOutcome RequestOutcome::OfARead() const

@@ -24,8 +24,9 @@ public:
     static RequestOutcome Answer(QByteArray page = {});
     static RequestOutcome Refusal(qint64 status, QByteArray page = {});
     static RequestOutcome TransportFailure(qint64 code);
-    // reason is DeviceCodes::NotStarted when omitted.
-    static RequestOutcome NotSent(qint64 reason = 0);
+    // reason is DeviceCodes::NotStarted when omitted; page: what more the one who stopped it knows of
+    // why, for the words that tell it (where a file read only in part stopped).
+    static RequestOutcome NotSent(qint64 reason = 0, QByteArray page = {});
     // From the (text, error code) pair a listener is handed: code 0 is an answer, an HTTP status
     // from 200 up a refusal, the device's codes for a request that never went not sent, and any
     // other code a transport failure.
@@ -48,8 +49,10 @@ public:
     // The one integer of the (text, error code) pair: 0 for an answer, else code().
     qint64 legacyCode() const { return mKind == Kind::Answered ? 0 : mCode; }
     // The sentence that tells the user why it failed (DeviceErrorText, or DeviceReadErrorText for
-    // a read); empty for an answer.
+    // a read, unless Saying gave it); empty for an answer.
     QString message() const;
+    // The same outcome, told in these words.
+    RequestOutcome Saying(QString words) const;
     // The same outcome, of a request that read a file, an object or a listing.
     RequestOutcome OfARead() const;
 
@@ -66,6 +69,7 @@ private:
     qint64 mCode = 0;
     QByteArray mPage;
     bool mRead = false;
+    QString mWords;
 };
 
 // For the log: the kind and the code.

@@ -9,7 +9,8 @@ class QObject;
 // hears of it once.
 namespace ConfigRefusal {
 
-// Tells, through the pages' one path for failures, that file could not take the values at keyPaths.
+// Tells, through the pages' one path for failures, that file (named inside the show, a leading "/" or
+// not) could not take the values at keyPaths.
 void Tell(QObject *context, const QString &file, const QStringList &keyPaths);
 
 // Collects the key paths of one change whose values a tree refused.

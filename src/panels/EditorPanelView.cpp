@@ -58,7 +58,7 @@ void EditorPanelView::ShowPanel(QVEditorPanel *panel, const QVariant &data)
         return;
     WindowExtensions::AllowRedraw(this, false, true);
     QVEditorPanel *leaving = mCurrentPanel;
-    PanelHosting::SuspendOrClose(leaving, panel);
+    PanelHosting::SuspendOrClose(leaving, panel, keepLeft);
     // Once suspended or closed the old panel is no longer named, whatever the new one raises.
     mCurrentPanel = nullptr;
     if (panel) {

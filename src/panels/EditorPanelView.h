@@ -1,6 +1,7 @@
 #pragma once
 #include <QPointer>
 #include <QVariant>
+#include <functional>
 
 #include "panels/DeviceLink.h"
 #include "panels/PageHost.h"
@@ -22,6 +23,9 @@ public:
     QPointer<QVEditorPanel> parentPanel;
     // A 1-pixel frame, the panel laid 1 pixel inside it.
     bool showBorder = false;
+    // Offered a page just left that stays when left (QVEditorPanel::StaysWhenLeft): true when the
+    // owner takes it, to keep out of sight and show again. Unset, or false, such a page closes.
+    std::function<bool(QVEditorPanel *)> keepLeft;
 
     QVEditorPanel *CurrentPanel() const;
 

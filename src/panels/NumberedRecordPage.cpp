@@ -320,6 +320,11 @@ bool NumberedRecordPage::HasPendingEditsBesidesDeclined() const
     return ObjectList ? ObjectList->HoldsEditsBesidesDeclined(touched()) : touched();
 }
 
+QStringList NumberedRecordPage::UnstoredNames() const
+{
+    return Storer->UnstoredTitles(ObjectList, touched());
+}
+
 void NumberedRecordPage::StoreUnasked(int row)
 {
     const QVResourceListRowDataPtr record = ObjectList->rowData(row);

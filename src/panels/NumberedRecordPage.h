@@ -115,6 +115,7 @@ public:
     bool HasPendingEdits() const override;
     QStringList DeclinedRecords() const override;
     bool HasPendingEditsBesidesDeclined() const override;
+    QStringList UnstoredNames() const override;
 
     // The page's own field operations, apart from the base's ClearFields, CopyFromFields and
     // CopyToFields: the host calls those as it shows any panel, and they must change nothing here.

@@ -54,6 +54,17 @@ QStringList NumberedRecordStorer::DeclinedTitles(const QVResourceListBox *list) 
     return names;
 }
 
+QStringList NumberedRecordStorer::UnstoredTitles(const QVResourceListBox *list, bool shownTouched) const
+{
+    QStringList names;
+    if (list)
+        // By the number the store went to, as its failure was told.
+        for (const std::shared_ptr<Resource> &res : list->UnstoredRecords(shownTouched))
+            if (const QString name = Title(res->newResID != -1 ? res->newResID : res->resID); !names.contains(name))
+                names << name;
+    return names;
+}
+
 QString NumberedRecordStorer::QuestionTitle(int64_t number) const
 {
     return mNaming.question ? mNaming.question(number) : Title(number);

@@ -96,6 +96,8 @@ public:
     // The records the user declined to store over what is there (QVResourceListBox::DeclinedRecords),
     // named so; none without a list.
     QStringList DeclinedTitles(const QVResourceListBox *list) const;
+    // The records that could not be stored (QVResourceListBox::UnstoredRecords), named so.
+    QStringList UnstoredTitles(const QVResourceListBox *list, bool shownTouched) const;
 
 private:
     QString QuestionTitle(int64_t number) const;

@@ -313,6 +313,11 @@ void ObjectStore::Fail(const RequestOutcome &outcome)
     const QString told = went ? ChangeFailureText(outcome, notStored, {mWhat, QStringLiteral("stored")}) : notStored;
     if (mPanel && tellsFailure && tellsFailure(told, outcome))
         qCInfo(lcUi).noquote() << told << "Told by its page:" << DescribeOutcome(outcome);
+    else if (outcome.notSentFor(DeviceCodes::FileNotWhole))
+        // Where the read stopped, and whether the file is on a card or in the show's folder.
+        DeferredNotice::TellFailure(parent(), told,
+                                    outcome.Saying(FileNotWholeText(QString::fromUtf8(outcome.page()),
+                                                                    mStatus.Get() && mStatus.Get()->IsOffline())));
     else
         DeferredNotice::TellFailure(parent(), told, outcome);
     if (followUpOnFailure)
@@ -371,7 +376,7 @@ void ObjectStore::ReadBackEnded(const StoreReadBack::Held &held)
         return;
     }
     // The user was told that it may or may not have been stored: now it is known.
-    StoreReadBack::Tell(parent(), mWhat, held);
+    StoreReadBack::Tell(parent(), mWhat, held, true, namesMany);
     ReadBack read;
     static_cast<StoreReadBack::Held &>(read) = held;
     if (read.found && mResource && !mRenumbered) {

@@ -51,13 +51,15 @@ public:
 class ObjectStore : public QObject {
     Q_OBJECT
 public:
-    // what: how the user is told what was not stored ("Macro 3", "The settings file \"/show.cfg\"").
+    // what: how the user is told what was not stored ("Macro 3", "The notes of \"Big\"").
     // panel: the panel whose own updates follow the outcome while it lives.
     ObjectStore(ShowFileRequests *requests, const QString &what, QObject *panel);
     ~ObjectStore() override;
 
     // The row the object belongs to: marked unstored from the start until the device acknowledges.
     void row(const QVResourceListRowDataPtr &record) { mRecord = record; }
+    // what names more than one ("The LCD Display settings of "Big""): the words that follow it agree.
+    bool namesMany = false;
 
     // Run once the device has stored it, whether or not the panel is still there (a reload command).
     std::function<void()> followUp;

@@ -10,7 +10,8 @@ bool IsUnchanged(const QVEditorPanel *current, const QVEditorPanel *panel, const
     return panel == current && (!current || data == current->data);
 }
 
-void SuspendOrClose(QVEditorPanel *leaving, const QVEditorPanel *coming)
+void SuspendOrClose(QVEditorPanel *leaving, const QVEditorPanel *coming,
+                    const std::function<bool(QVEditorPanel *)> &keep)
 {
     if (!leaving)
         return;
@@ -24,6 +25,12 @@ void SuspendOrClose(QVEditorPanel *leaving, const QVEditorPanel *coming)
     // instead of being shown after its close.
     if (leaving == coming)
         return;
+    // Kept, it is resumed when shown again: its fields still hold what the device lacks.
+    if (keep && leaving->StaysWhenLeft() && keep(leaving)) {
+        leaving->Visible(false);
+        leaving->suspended = true;
+        return;
+    }
     leaving->close();
     leaving->deleteLater();
 }

@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "core/Logging.h"
+#include "core/StringExtensions.h"
 #include "device/DeviceCodes.h"
+#include "device/DeviceStatus.h"
 #include "device/QVShowConfig.h"
 #include "device/RequestOutcome.h"
 #include "device/RequestReply.h"
@@ -27,6 +29,12 @@ QObject *NoticeContext(QObject *window, QObject *page)
 }
 
 const QString kShowConfig = QStringLiteral("/show.cfg");
+
+// The file as the user is told of it: its name inside the show, without the leading "/".
+QString FileInTheShow(const QString &path)
+{
+    return path.startsWith(u'/') ? path.mid(1) : path;
+}
 
 std::shared_ptr<LibConfig::Config> TreeFrom(const QByteArray &text)
 {
@@ -113,8 +121,23 @@ void QVConfigEditorPanel::Load(bool again)
         return;
     }
     // Nothing was asked for: the fields keep what they show.
-    DeferredNotice::TellFailure(this, QStringLiteral("The settings file \"%1\" could not be read.").arg(path),
+    DeferredNotice::TellFailure(this, Named() + QStringLiteral(" could not be read."),
                                 RequestOutcome::NotSent(DeviceCodes::DeviceGone));
+}
+
+QString QVConfigEditorPanel::Named() const
+{
+    if (settingsName.isEmpty())
+        return QStringLiteral("The settings file \"%1\"").arg(FileInTheShow(path));
+    const QString show = ShowName();
+    if (show.isEmpty())
+        return QStringLiteral("The ") + settingsName;
+    return QStringLiteral("The %1 of \"%2\"").arg(settingsName, show);
+}
+
+QString QVConfigEditorPanel::ShowName() const
+{
+    return showFiles() ? StringExtensions::PathLeaf(showFiles()->showPath()) : QString();
 }
 
 void QVConfigEditorPanel::FillFields(bool)
@@ -160,7 +183,9 @@ void QVConfigEditorPanel::FileArrived(const QVariant &data)
     }
     const QByteArray text = data.toByteArray();
     mLoadRetry->Follow();
-    if (touched() && config && mAsRead && mAsRead->written && mReadError.isEmpty()) {
+    // Edits are never replaced by a read: they go over what it brought, also where the page read the
+    // file only in part before.
+    if (touched() && config && mAsRead && mAsRead->written) {
         LayEditsOver(text);
         return;
     }
@@ -201,6 +226,7 @@ void QVConfigEditorPanel::LayEditsOver(const QByteArray &text)
     ConfigEdits::LayOver(*written, *asRead, *mAsRead->written, path);
     config = laid;
     configBackup = TreeFrom(text);
+    mReadError.clear();
     mAsRead = AsRead{true, text, written};
     FillFields(true);
     touched(laid->StringValue(0) != written->StringValue(0));
@@ -216,7 +242,7 @@ void QVConfigEditorPanel::ApplyChanges()
             QStringLiteral("The changes could not be applied."),
             QStringLiteral("The settings file \"%1\" could not be read completely (%2), so storing it would lose "
                            "every setting after that point.")
-                .arg(path, mReadError));
+                .arg(FileInTheShow(path), mReadError));
         return;
     }
     const auto window = hostFace<ShowConfiguration>();
@@ -256,7 +282,8 @@ void QVConfigEditorPanel::ApplyChanges()
     auto laidText = std::make_shared<std::optional<QByteArray>>();
     const QPointer<QObject> windowObject = this->windowObject();
 
-    auto *store = new ObjectStore(showFiles(), QStringLiteral("The settings file \"%1\"").arg(path), this);
+    auto *store = new ObjectStore(showFiles(), Named(), this);
+    store->namesMany = !settingsName.isEmpty();
     if (isShowConfig) {
         store->ReloadWith(deviceCommands(), QStringLiteral("LOAD CONFIG"));
         store->followUpOnFailure = [window, windowObject, windowTrees](const RequestOutcome &) {
@@ -267,9 +294,15 @@ void QVConfigEditorPanel::ApplyChanges()
         };
     }
     store->failed = [this, generation, backup, before](const RequestOutcome &outcome) {
+        --mStoresUnderWay;
         StoreFailed(generation, backup, before, outcome);
+        emit StayEnded();
     };
-    store->stored = [this, generation, laidText] { Stored(generation, laidText); };
+    store->stored = [this, generation, laidText] {
+        --mStoresUnderWay;
+        Stored(generation, laidText);
+        emit StayEnded();
+    };
     store->ReadBackWith(deviceStatus());
     store->readBack = [this, generation, text, laidText, window](const ObjectStore::ReadBack &held) {
         const QByteArray sent = laidText->value_or(text);
@@ -277,10 +310,20 @@ void QVConfigEditorPanel::ApplyChanges()
         // The window's configuration follows what the device took.
         if (held.landed && path == kShowConfig && window && generation == mStoreGeneration)
             window->UpdateShowConfig(sent);
+        emit StayEnded();
     };
     // Laid over the file as the card holds it when the store goes, which may not be what the page
     // read: nothing of the panel's is used there, as the store outlives it.
     StoreOverCard::Kind kind = SettingsFile(before.found, before.bytes);
+    // The device takes its whole settings from the show's file as it loads it: one gone since the read
+    // is stored whole again, not just what the user changed.
+    kind.goneLaid = !isShowConfig;
+    auto gone = std::make_shared<bool>(false);
+    // Told once it is stored, as the store's failures are, also after the page has gone.
+    store->followUp = [gone, self = QPointer<ObjectStore>(store), told = GoneWords(isShowConfig)] {
+        if (*gone && self)
+            DeferredNotice::Tell(self->parent(), told.first, told.second);
+    };
     const std::shared_ptr<const LibConfig::Config> mine = config->Clone();
     auto laidTree = std::make_shared<std::shared_ptr<LibConfig::Config>>();
     kind.lay = [base = CopyOf(before.written), mine, file = path, laidTree, found = before.found,
@@ -290,17 +333,30 @@ void QVConfigEditorPanel::ApplyChanges()
         *laidTree = fresh;
         return fresh->StringValue(0);
     };
-    store->Over([kind, mine, file = path, text, laidText, laidTree, companion = StoreCompanion(),
+    store->Over([kind, mine, file = path, text, laidText, laidTree, gone, companion = StoreCompanion(),
                  isShowConfig, window, windowObject, windowTrees](bool there, const QByteArray &held) {
         const StoreOverCard::Decision decided = StoreOverCard::Decide(kind, text, there, held, file);
         switch (decided.found) {
-        case StoreOverCard::Found::NotWhole: return decided.laid;
+        case StoreOverCard::Found::NotWhole: {
+            // Where the read stopped, for the words that tell it.
+            ShowWrite::Laid refused = decided.laid;
+            refused.refusal = RequestOutcome::NotSent(DeviceCodes::FileNotWhole, TreeFrom(held)->readError().toUtf8());
+            return refused;
+        }
         case StoreOverCard::Found::AsRead:
             if (companion)
                 companion(*mine, false);
             return decided.laid;
-        case StoreOverCard::Found::Changed:
-        case StoreOverCard::Found::Gone: break;
+        case StoreOverCard::Found::Gone:
+            *gone = true;
+            // Stored whole again, as the page shows it.
+            if (!kind.goneLaid) {
+                if (companion)
+                    companion(*mine, false);
+                return decided.laid;
+            }
+            break;
+        case StoreOverCard::Found::Changed: break;
         }
         *laidText = decided.laid.data;
         if (companion)
@@ -312,6 +368,7 @@ void QVConfigEditorPanel::ApplyChanges()
         }
         return decided.laid;
     });
+    ++mStoresUnderWay;
     store->StoreFile(path, text);
     configBackup = TreeFrom(text);
     // Until the store says otherwise, the card holds what the page stores, and the page writes it.
@@ -345,6 +402,36 @@ void QVConfigEditorPanel::Stored(qint64 generation, const std::shared_ptr<const 
     FieldsShown();
 }
 
+std::pair<QString, QString> QVConfigEditorPanel::GoneWords(bool storedWhole) const
+{
+    const bool offline = deviceStatus() && deviceStatus()->IsOffline();
+    const QString message = QStringLiteral("The settings file \"%1\" of \"%2\" was no longer %3.")
+                                .arg(FileInTheShow(path), ShowName(),
+                                     offline ? QStringLiteral("in the show's folder") : QStringLiteral("on the card"));
+    if (storedWhole)
+        return {message, QStringLiteral("It was stored again as the page showed it: every setting it had read, with "
+                                        "your changes.")};
+    const QString settings = settingsName.isEmpty() ? QStringLiteral("settings") : settingsName;
+    return {message, QStringLiteral("Only the %1 you changed were stored, in a new file: the others went with the old "
+                                    "one.")
+                         .arg(settings)};
+}
+
+QStringList QVConfigEditorPanel::UnstoredNames() const
+{
+    if (!HasPendingEdits())
+        return {};
+    // The sheet names the show already.
+    if (settingsName.isEmpty())
+        return {QStringLiteral("the settings file \"%1\"").arg(FileInTheShow(path))};
+    return {QStringLiteral("the ") + settingsName};
+}
+
+bool QVConfigEditorPanel::StaysWhenLeft() const
+{
+    return !mClosed && (mStoresUnderWay > 0 || HasPendingEdits());
+}
+
 void QVConfigEditorPanel::closeEvent(QCloseEvent *event)
 {
     mClosed = true;
@@ -374,7 +461,7 @@ void QVConfigEditorPanel::FileNotRead(const RequestOutcome &outcome, const QStri
             mAsRead = AsRead{false, {}, std::make_shared<LibConfig::Config>()};
         return;
     }
-    const QString failure = QStringLiteral("The settings file \"%1\" could not be read.").arg(path);
+    const QString failure = Named() + QStringLiteral(" could not be read.");
     // Read again on the device's return, after the user was told: failing again, it is only logged.
     if (mLoadAgain)
         qCWarning(lcUi).noquote() << failure << "Read again:" << DescribeOutcome(outcome);
@@ -408,6 +495,8 @@ void QVConfigEditorPanel::StoreFailed(qint64 generation, const std::shared_ptr<L
         return;
     configBackup = backup ? TreeFrom(backup->StringValue(0)) : nullptr;
     mAsRead = before;
+    if (!mClosed)
+        ReferTo(*TreeFrom(before.found ? before.bytes : QByteArray()));
     // A file came where the page read none while the store went: it is read, and the edits go over it.
     if (ObjectStore::FoundFileThere(outcome) && !mClosed)
         Load(false);

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "panels/ConfigRefusal.h"
 #include "panels/ObjectStore.h"
@@ -35,6 +36,14 @@ public:
     std::shared_ptr<LibConfig::Config> configBackup;
     // The file inside the show, with a leading "/"; set by the subclass's constructor.
     QString path;
+    // What the page edits, as its messages name it beside the show's name ("LCD Display settings":
+    // "The LCD Display settings of "Big" could not be stored."); set by the subclass's constructor.
+    // Empty: the messages name the file.
+    QString settingsName;
+    // The page's settings as its messages name them, at the head of a sentence.
+    QString Named() const;
+    // The show's name, as the messages give it.
+    QString ShowName() const;
 
     void ApplyChanges() override;
     virtual void LoadConfig();
@@ -47,6 +56,10 @@ public:
     // unless the show has no such file yet or the panel has closed).
     virtual void FileArrived(const QVariant &data);
     virtual void FileNotRead(const RequestOutcome &outcome, const QString &filePath);
+    // Left with edits whose store is under way or failed: the window keeps the page to show again,
+    // the edits laid over its file as read then.
+    bool StaysWhenLeft() const override;
+    QStringList UnstoredNames() const override;
 
 signals:
     // Raised for the subclass right after the file was requested.
@@ -61,6 +74,10 @@ protected:
     void FieldsShown();
     // Reads the file again; the edits the page holds are laid over what it holds now.
     void ReadAgain() { Load(false); }
+    // A store failed: the card holds held still, not what the page applied. A page that tells its
+    // edits by references of its own (the values it last applied) takes them from held, so that the
+    // edits stay edits.
+    virtual void ReferTo(const LibConfig::Config &held) { Q_UNUSED(held) }
     // What goes to the device with a store of the page, just before its file (the variables' scope):
     // handed the tree stored, and whether the user's edits were laid over another's file. Made when
     // the store begins, and run whether or not the page is still there.
@@ -70,6 +87,9 @@ protected:
     // as applied may change.
     bool Comparing() const { return mComparing; }
     void Event_PanelDidBecomeActive() final;
+    // Shown again after it stayed when left (StaysWhenLeft): it reads its file, as activated, and its
+    // fields keep the edits, which go over what it holds.
+    void Event_PanelDidResume() final { Event_PanelDidBecomeActive(); }
     // Leaving the page stores what the user edited and did not apply, as closing the window does: a
     // page made afresh at each visit would drop it. A subclass that leaves more calls this first.
     void Event_PanelWillBecomeInactive() override;
@@ -97,6 +117,9 @@ private:
     // What the device holds, read once it answered again after a store that it left unanswered: the
     // edits count as applied when it holds what was sent.
     void TakeReadBack(qint64 generation, const QByteArray &sent, const ObjectStore::ReadBack &held);
+    // What the user is told of a store that found the file gone from the card since the page read it:
+    // storedWhole, the page's whole file was stored again; else only what the user changed.
+    std::pair<QString, QString> GoneWords(bool storedWhole) const;
     // What CopyFromFields makes of config now, config itself left as it is.
     std::shared_ptr<LibConfig::Config> WrittenNow();
     // The file as the card holds it now, read while the page holds edits: they go over it.
@@ -107,6 +130,8 @@ private:
     QString mReadError;
     // Counts the stores, so that a late failure of an older one leaves a newer backup alone.
     qint64 mStoreGeneration = 0;
+    // Stores begun that have no outcome yet.
+    int mStoresUnderWay = 0;
     // A closed panel waits for its deletion; replies that still arrive are dropped.
     bool mClosed = false;
     // Loads the device has not answered yet, and a failed one's retry once the device answers.

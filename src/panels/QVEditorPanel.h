@@ -90,12 +90,19 @@ public:
     // what is there, as the page's messages name them ("Macro 3"); and whether others are pending.
     virtual QStringList DeclinedRecords() const { return {}; }
     virtual bool HasPendingEditsBesidesDeclined() const { return HasPendingEdits(); }
+    // The others, what could not be stored, as the closing sheet names them in a sentence ("Macro 2",
+    // "the LCD Display settings"); empty when the page has no names for them.
+    virtual QStringList UnstoredNames() const { return {}; }
     // Stores the page runs by itself, not through an ObjectStore of the window, in the words of the
     // window's closing sheet ("the files of station 1"); empty once none is under way.
     virtual QStringList StoresUnderWay() const { return {}; }
     // The page's folder has gone from the card (another client moved or deleted it): its navigation
     // item leaves, but the page stays shown, with what it holds unstored, until the user leaves it.
     virtual bool StaysAfterItsItemLeft() const { return false; }
+    // A page made afresh at each choice, just left: what it stored on leaving is not on the device
+    // (the store is under way, or failed). Its window then keeps it, out of sight, and shows it again
+    // in place of a new one, until StayEnded says it holds nothing the device lacks.
+    virtual bool StaysWhenLeft() const { return false; }
     // Its navigation item left with a finished listing of the folder that held it: what the page
     // shows is no longer on the card.
     virtual void ItemLeftTheCard() {}
@@ -114,6 +121,9 @@ public:
 
 signals:
     void TouchedChanged(bool touched);
+    // A store of the page's has ended, or what it holds is on the device after all: StaysWhenLeft
+    // may have changed.
+    void StayEnded();
 
 protected:
     // One face of the window, for a part the panel makes to hold beyond a call: it follows the window

@@ -121,6 +121,20 @@ QList<std::shared_ptr<Resource>> QVResourceListBox::DeclinedRecords() const
     return records;
 }
 
+QList<std::shared_ptr<Resource>> QVResourceListBox::UnstoredRecords(bool shownTouched) const
+{
+    QList<std::shared_ptr<Resource>> records;
+    const int chosen = selectedRow();
+    for (int row = 0; row < ListCount(); ++row) {
+        const QVResourceListRowData &record = RecordAt(row);
+        if (!record.res || (!HasFolderGone() && RecordRowStates::HoldsDeclined(record)))
+            continue;
+        if ((record.unstored && record.storing == 0) || (shownTouched && row == chosen))
+            records << record.res;
+    }
+    return records;
+}
+
 bool QVResourceListBox::NeverStored(int row) const
 {
     if (row < 0 || row >= ListCount())

@@ -102,6 +102,8 @@ public:
     // (RecordRowStates::HoldsDeclined), in row order; none once the folder has gone, where nothing
     // can be stored.
     QList<std::shared_ptr<Resource>> DeclinedRecords() const;
+    // The records of the rows HoldsEditsBesidesDeclined counts, in row order: what could not be stored.
+    QList<std::shared_ptr<Resource>> UnstoredRecords(bool shownTouched) const;
     // The row holds a record the device never had (a paste it refused), with no store of it under
     // way: there is no file of its own to delete, whatever is listed under its number.
     bool NeverStored(int row) const;

@@ -62,20 +62,22 @@ void StoreReadBack::Ended(const RequestOutcome &outcome, const QByteArray &bytes
         mDone(held);
 }
 
-void StoreReadBack::Tell(QObject *context, const QString &what, const Held &held, bool whole)
+void StoreReadBack::Tell(QObject *context, const QString &what, const Held &held, bool whole, bool many)
 {
+    const QString was = many ? QStringLiteral("were") : QStringLiteral("was");
     platform::MessageDialog dialog;
     if (held.landed && whole) {
-        dialog.message = QStringLiteral("%1 was stored after all.").arg(what);
+        dialog.message = QStringLiteral("%1 %2 stored after all.").arg(what, was);
         dialog.explanation = QStringLiteral("The device answered again: it holds what was sent.");
     } else if (held.landed) {
         dialog.icon = platform::MessageDialog::Icon::Caution;
-        dialog.message = QStringLiteral("%1 was stored, but what should have followed it was not.").arg(what);
+        dialog.message = QStringLiteral("%1 %2 stored, but what should have followed %3 was not.")
+                             .arg(what, was, many ? QStringLiteral("them") : QStringLiteral("it"));
         dialog.explanation = QStringLiteral("The device answered again: it holds what was sent. The rest of the "
                                             "change is still to apply.");
     } else {
         dialog.icon = platform::MessageDialog::Icon::Caution;
-        dialog.message = QStringLiteral("%1 was not stored.").arg(what);
+        dialog.message = QStringLiteral("%1 %2 not stored.").arg(what, was);
         dialog.explanation = held.found
                                  ? QStringLiteral("The device answered again: it does not hold what was sent.")
                                  : QStringLiteral("The device answered again: it holds no such file.");

@@ -30,7 +30,7 @@ public:
         QByteArray bytes;
     };
 
-    // what: the store as the user was told of it ("Macro 3", "The settings file \"/show.cfg\"").
+    // what: the store as the user was told of it ("Macro 3", "The notes of \"Big\"").
     // sent: the bytes the store carried; rangeStart: where in the file a store by range wrote them
     // (-1: the whole file). Without status (or for an offline project, which nothing polls) only
     // the first read is made; a read that fails otherwise than unanswered ends it, logged.
@@ -41,8 +41,8 @@ public:
     // Tells the user, in context, what the device was found to hold after the store of what that had
     // been told as one that may or may not have been stored. whole: the store was all of the change;
     // else files that should have followed it were never written, and the change is not done even
-    // when the store landed.
-    static void Tell(QObject *context, const QString &what, const Held &held, bool whole = true);
+    // when the store landed. many: what names more than one ("The notes of "Big"").
+    static void Tell(QObject *context, const QString &what, const Held &held, bool whole = true, bool many = false);
 
     // The stores read back under root (a window) that have no answer yet, as the user was told of them.
     static QStringList Unanswered(const QObject *root);

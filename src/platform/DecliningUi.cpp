@@ -31,7 +31,7 @@ QString DecliningUi::ChooseSaveFileOfType(QWidget *, const QString &title, const
     return {};
 }
 
-QString DecliningUi::ChooseFolder(QWidget *, const QString &title, const QString &)
+QString DecliningUi::ChooseFolder(QWidget *, const QString &title, const QString &, FolderChoice)
 {
     NotAsked("folder chooser", title);
     return {};

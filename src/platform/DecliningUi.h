@@ -21,7 +21,8 @@ public:
                            const QString &startFolder, const QString &prompt = {}) override;
     QString ChooseSaveFileOfType(QWidget *over, const QString &title, const QString &suggestedName,
                                  const FileType &type) override;
-    QString ChooseFolder(QWidget *over, const QString &title, const QString &startFolder) override;
+    QString ChooseFolder(QWidget *over, const QString &title, const QString &startFolder,
+                         FolderChoice choice = FolderChoice::Existing) override;
     std::optional<QColor> ChooseColor(QWidget *over, const QColor &initial, const QString &title) override;
     int PopupMenu(const QStringList &items, const QPoint &globalPosition) override;
     int PopupMenuEntries(const QList<PopupEntry> &entries, const QPoint &globalPosition) override;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QGridLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPixmap>
@@ -195,8 +197,53 @@ QString ExistingFolder(const QString &start)
     return folder.isDir() ? folder.absoluteFilePath() : QString();
 }
 
+// A folder chooser; with TakeNew it also takes a folder the user names in it that is not there yet,
+// in a folder that is, as a save dialog takes a file's name: its caller makes it.
+class FolderDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    // Only with the dialog's own widgets, which it sets up.
+    void TakeNew()
+    {
+        mTakesNew = true;
+        setOption(QFileDialog::DontUseNativeDialog);
+        // The dialog greys its button for a name that is not there; these run after it has.
+        const auto enable = [this] {
+            auto *buttons = findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+            QPushButton *choose = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
+            if (choose && NamesNew())
+                choose->setEnabled(true);
+        };
+        if (auto *name = findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            connect(name, &QLineEdit::textChanged, this, enable);
+        connect(this, &QFileDialog::currentChanged, this, enable);
+        connect(this, &QFileDialog::directoryEntered, this, enable);
+    }
+
+    void accept() override
+    {
+        if (mTakesNew && NamesNew()) {
+            QDialog::accept();
+            return;
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    // The name typed is of no entry there, in a folder that is.
+    bool NamesNew() const
+    {
+        const QStringList files = selectedFiles();
+        const QFileInfo named(files.value(0));
+        return !files.isEmpty() && !named.exists() && !named.isSymLink() && named.dir().exists();
+    }
+
+    bool mTakesNew = false;
+};
+
 // The first file chosen in dialog, once it is accepted; empty otherwise.
-QString Chosen(const BlockingCalls::Made<QFileDialog> &dialog)
+template <class Dialog> QString Chosen(const BlockingCalls::Made<Dialog> &dialog)
 {
     if (BlockingCalls::Exec(dialog.get()) != QDialog::Accepted || !dialog || dialog->selectedFiles().isEmpty())
         return {};
@@ -250,9 +297,12 @@ QString QtUi::ChooseSaveFileOfType(QWidget *over, const QString &title, const QS
     return Chosen(dialog);
 }
 
-QString QtUi::ChooseFolder(QWidget *over, const QString &title, const QString &startFolder)
+QString QtUi::ChooseFolder(QWidget *over, const QString &title, const QString &startFolder, FolderChoice choice)
 {
-    const BlockingCalls::Made<QFileDialog> dialog(over, title);
+    const BlockingCalls::Made<FolderDialog> dialog(over, title);
+    // A system dialog would answer only a folder that is there.
+    if (choice == FolderChoice::OrNew)
+        dialog->TakeNew();
     if (const QString folder = ExistingFolder(startFolder); !folder.isEmpty())
         dialog->setDirectory(folder);
     dialog->setFileMode(QFileDialog::Directory);

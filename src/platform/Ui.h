@@ -45,6 +45,8 @@ struct PopupEntry {
     QImage icon; // none when null
 };
 
+enum class FolderChoice { Existing, OrNew };
+
 class Ui {
 public:
     virtual ~Ui() = default;
@@ -67,7 +69,10 @@ public:
     // The save dialog for one kind of file, in the system's default folder; empty when cancelled.
     virtual QString ChooseSaveFileOfType(QWidget *over, const QString &title, const QString &suggestedName,
                                          const FileType &type);
-    virtual QString ChooseFolder(QWidget *over, const QString &title, const QString &startFolder) = 0;
+    // A folder that is there; with FolderChoice::OrNew also one the user names in the chooser that is
+    // not there yet, in a folder that is: the caller makes it.
+    virtual QString ChooseFolder(QWidget *over, const QString &title, const QString &startFolder,
+                                 FolderChoice choice = FolderChoice::Existing) = 0;
     virtual std::optional<QColor> ChooseColor(QWidget *over, const QColor &initial, const QString &title) = 0;
     // A contextual menu of texts ("-" is a separator); the chosen index, or -1 when dismissed.
     virtual int PopupMenu(const QStringList &items, const QPoint &globalPosition) = 0;
@@ -109,7 +114,8 @@ public:
                            const QString &startFolder, const QString &prompt = {}) override;
     QString ChooseSaveFileOfType(QWidget *over, const QString &title, const QString &suggestedName,
                                  const FileType &type) override;
-    QString ChooseFolder(QWidget *over, const QString &title, const QString &startFolder) override;
+    QString ChooseFolder(QWidget *over, const QString &title, const QString &startFolder,
+                         FolderChoice choice = FolderChoice::Existing) override;
     std::optional<QColor> ChooseColor(QWidget *over, const QColor &initial, const QString &title) override;
     int PopupMenu(const QStringList &items, const QPoint &globalPosition) override;
     int PopupMenuEntries(const QList<PopupEntry> &entries, const QPoint &globalPosition) override;

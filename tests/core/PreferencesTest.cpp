@@ -8,6 +8,7 @@
 #include <QTime>
 #include <QTimer>
 #include <QUuid>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "AtScopeExit.h"
@@ -332,7 +333,7 @@ TEST_F(PreferencesTest, AFileThatCannotBeReadWholeIsKeptBesideItUnderANameOfItsO
 }
 
 // A file that can be neither read nor moved aside (its folder may not be written) stays in place,
-// byte for byte, and nothing is saved over it.
+// byte for byte, and nothing is saved over it; once it can be moved, a save keeps it aside first.
 TEST_F(PreferencesTest, AFileThatCannotBeReadNorKeptAsideIsNeverSavedOver)
 {
     if (!RunsWithoutCapabilities())
@@ -345,17 +346,22 @@ TEST_F(PreferencesTest, AFileThatCannotBeReadNorKeptAsideIsNeverSavedOver)
         QFile::setPermissions(filePath, QFile::ReadOwner | QFile::WriteOwner);
     });
     Prefs prefs(appName);
+    prefs.SetClock([] { return QDateTime(QDate(2024, 3, 9), QTime(21, 5, 7)); });
     EXPECT_FALSE(prefs.Load());
     ASSERT_TRUE(prefs.UnreadableFile());
     EXPECT_EQ(prefs.UnreadableFile()->keptAs, QString());
-    // The folder writable again, nothing is written over the file still.
-    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     prefs.SetIntegerValue("UpdateType", 1);
     ASSERT_TRUE(waitUntil([&] { return !prefs.ChangeWaiting(); }));
     EXPECT_FALSE(prefs.Save());
-    ASSERT_TRUE(QFile::setPermissions(filePath, QFile::ReadOwner | QFile::WriteOwner));
-    EXPECT_EQ(ReadFile(), kRemembered);
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({appName + ".pref"}));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList({appName + ".pref"}));
+
+    // The folder writable again, the file unreadable still: kept aside, and the store written whole.
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    EXPECT_TRUE(prefs.Save());
+    const QString kept = folder + "/" + appName + " (unreadable 2024-03-09 21.05.07).pref";
+    ASSERT_TRUE(QFile::setPermissions(kept, QFile::ReadOwner | QFile::WriteOwner));
+    EXPECT_EQ(FileBytes(kept), kRemembered);
+    EXPECT_EQ(OnDisk(), QJsonObject({{"UpdateType", 1}}));
 }
 
 TEST_F(PreferencesTest, SecondLoadReplacesOrKeeps)
@@ -483,4 +489,173 @@ TEST_F(PreferencesTest, AChangeThatCannotBeWrittenIsLogged)
     ASSERT_EQ(lines.size(), 1);
     EXPECT_EQ(lines[0].type, QtWarningMsg);
     EXPECT_EQ(lines[0].text, "The preferences could not be written to " + filePath);
+}
+
+// What another writer puts in the file while the program runs (a second copy of the program, the user
+// by hand): the keys this copy did not change since it last read or wrote the file keep what the file
+// holds, those it changed go over it, and the store then holds what was written.
+struct SharedFileCase {
+    const char *name;
+    QByteArray atLoad;
+    // Set and saved before the other writer writes.
+    QJsonObject mineBefore;
+    QByteArray otherWrites;
+    // Set after; a save follows.
+    QJsonObject mineAfter;
+    QByteArray expected;
+};
+
+TEST_F(PreferencesTest, ASaveWritesOnlyWhatThisCopyChangedOverWhatTheFileHoldsNow)
+{
+    const SharedFileCase cases[] = {
+        {"a key another writer added", R"({"LayoutScale": 150})", {},
+         R"({"LayoutScale": 150, "UpdateServer": "http://127.0.0.1:9"})", {{"NavigatorPreferredWidth", 640}},
+         R"({"LayoutScale": 150, "UpdateServer": "http://127.0.0.1:9", "NavigatorPreferredWidth": 640})"},
+        {"a key another writer changed", R"({"LayoutScale": 150, "UpdateAuto": 1})", {},
+         R"({"LayoutScale": 75, "UpdateAuto": 1})", {{"UpdateAuto", 0}}, R"({"LayoutScale": 75, "UpdateAuto": 0})"},
+        {"a key this copy changed before another writer changed it", R"({"LayoutScale": 150})",
+         {{"LayoutScale", 200}}, R"({"LayoutScale": 75})", {{"NavigatorPreferredWidth", 640}},
+         R"({"LayoutScale": 75, "NavigatorPreferredWidth": 640})"},
+        {"a key this copy added before another writer changed it", R"({})", {{"DesktopFolder", "Shows A"}},
+         R"({"DesktopFolder": "Shows B"})", {{"UpdateAuto", 0}}, R"({"DesktopFolder": "Shows B", "UpdateAuto": 0})"},
+        {"a key both changed since this copy's last write: this copy's", R"({"LayoutScale": 150})", {},
+         R"({"LayoutScale": 75, "UpdateAuto": 0})", {{"LayoutScale", 200}},
+         R"({"LayoutScale": 200, "UpdateAuto": 0})"},
+        {"a key another writer removed", R"({"LayoutScale": 150, "DesktopFolder": "Shows A"})", {},
+         R"({"LayoutScale": 150})", {{"UpdateAuto", 0}}, R"({"LayoutScale": 150, "UpdateAuto": 0})"},
+        {"a list goes whole as one key", R"({"InternetTestHosts": ["127.0.0.1"]})",
+         {}, R"({"InternetTestHosts": ["127.0.0.1", "127.0.0.2"]})", {{"InternetTestHosts", QJsonArray{"127.0.0.3"}}},
+         R"({"InternetTestHosts": ["127.0.0.3"]})"},
+    };
+    for (const SharedFileCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(c.atLoad);
+        Prefs prefs(appName);
+        ASSERT_TRUE(prefs.Load());
+        for (auto it = c.mineBefore.begin(); it != c.mineBefore.end(); ++it)
+            prefs.Set(it.key(), it.value());
+        ASSERT_TRUE(prefs.Save());
+        WriteFile(c.otherWrites);
+        for (auto it = c.mineAfter.begin(); it != c.mineAfter.end(); ++it)
+            prefs.Set(it.key(), it.value());
+        ASSERT_TRUE(waitUntil([&] { return !prefs.ChangeWaiting(); }));
+        const QJsonObject expected = QJsonDocument::fromJson(c.expected).object();
+        ASSERT_FALSE(expected.isEmpty());
+        EXPECT_EQ(OnDisk(), expected);
+        QJsonObject stored;
+        for (const QString &key : expected.keys())
+            EXPECT_NO_THROW(stored.insert(key, prefs.Get(key))) << key.toStdString();
+        EXPECT_EQ(stored, expected) << "the store holds what was written";
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({appName + ".pref"}));
+    }
+}
+
+// The remote devices go entry by entry, told apart by their addresses, letter case aside: what this
+// copy added, changed or removed goes over the file's list, which keeps every other entry, in its
+// place. This copy's list is changed as the device list changes it: a copy of the stored list set back.
+struct RemoteDevicesCase {
+    const char *name;
+    QByteArray otherWrites;
+    std::function<void(QList<QJsonObject> &)> change;
+    QByteArray expected;
+};
+
+TEST_F(PreferencesTest, TheRemoteDevicesGoEntryByEntryOverTheFilesList)
+{
+    const QByteArray atLoad = R"({"RemoteDevices": [
+        {"Address": "stage.local:8080", "Name": "Stage"},
+        {"Address": "Booth.local", "Name": "Booth"}]})";
+    const QByteArray othersAdded = R"({"RemoteDevices": [
+        {"Address": "stage.local:8080", "Name": "Stage"},
+        {"Address": "Booth.local", "Name": "Booth"},
+        {"Address": "127.0.0.3", "Name": "Theirs"}]})";
+    const auto at = [](QList<QJsonObject> &list, const QString &address) -> QJsonObject & {
+        for (QJsonObject &entry : list)
+            if (entry["Address"].toString() == address)
+                return entry;
+        ADD_FAILURE() << "no entry " << address.toStdString();
+        return list.first();
+    };
+    const RemoteDevicesCase cases[] = {
+        {"this copy adds one", othersAdded,
+         [](QList<QJsonObject> &list) { list.append({{"Address", "127.0.0.4"}, {"Name", "Mine"}}); },
+         R"({"RemoteDevices": [{"Address": "stage.local:8080", "Name": "Stage"}, {"Address": "Booth.local", "Name": "Booth"},
+             {"Address": "127.0.0.3", "Name": "Theirs"}, {"Address": "127.0.0.4", "Name": "Mine"}]})"},
+        {"this copy removes one", othersAdded,
+         [](QList<QJsonObject> &list) { list.removeAt(1); },
+         R"({"RemoteDevices": [{"Address": "stage.local:8080", "Name": "Stage"},
+             {"Address": "127.0.0.3", "Name": "Theirs"}]})"},
+        {"this copy renames one", othersAdded,
+         [&](QList<QJsonObject> &list) { at(list, "stage.local:8080")["Name"] = "Main Stage"; },
+         R"({"RemoteDevices": [{"Address": "stage.local:8080", "Name": "Main Stage"},
+             {"Address": "Booth.local", "Name": "Booth"}, {"Address": "127.0.0.3", "Name": "Theirs"}]})"},
+        {"another writer renamed the other one", R"({"RemoteDevices": [
+             {"Address": "stage.local:8080", "Name": "Stage"}, {"Address": "Booth.local", "Name": "Booth 2"}]})",
+         [&](QList<QJsonObject> &list) { at(list, "stage.local:8080")["Name"] = "Main Stage"; },
+         R"({"RemoteDevices": [{"Address": "stage.local:8080", "Name": "Main Stage"},
+             {"Address": "Booth.local", "Name": "Booth 2"}]})"},
+        {"the file spells the address in other letters", R"({"RemoteDevices": [
+             {"Address": "127.0.0.3", "Name": "Theirs"}, {"Address": "BOOTH.LOCAL", "Name": "Booth"},
+             {"Address": "STAGE.local:8080", "Name": "Stage"}]})",
+         [&](QList<QJsonObject> &list) {
+             list.removeAt(1);
+             at(list, "stage.local:8080")["Name"] = "Main Stage";
+         },
+         R"({"RemoteDevices": [{"Address": "127.0.0.3", "Name": "Theirs"},
+             {"Address": "stage.local:8080", "Name": "Main Stage"}]})"},
+        {"another writer removed the one this copy renamed", R"({"RemoteDevices": [
+             {"Address": "Booth.local", "Name": "Booth"}]})",
+         [&](QList<QJsonObject> &list) { at(list, "stage.local:8080")["Name"] = "Main Stage"; },
+         R"({"RemoteDevices": [{"Address": "Booth.local", "Name": "Booth"},
+             {"Address": "stage.local:8080", "Name": "Main Stage"}]})"},
+        {"this copy removes every one", othersAdded, [](QList<QJsonObject> &list) { list.clear(); },
+         R"({"RemoteDevices": [{"Address": "127.0.0.3", "Name": "Theirs"}]})"},
+        {"nothing left", R"({"RemoteDevices": [{"Address": "Booth.local", "Name": "Booth"}]})",
+         [](QList<QJsonObject> &list) { list.removeAt(1); }, R"({"RemoteDevices": {}})"},
+        {"set back as it was: the file's list stays", othersAdded, [](QList<QJsonObject> &) {}, othersAdded},
+    };
+    for (const RemoteDevicesCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(atLoad);
+        Prefs prefs(appName);
+        ASSERT_TRUE(prefs.Load());
+        WriteFile(c.otherWrites);
+        QList<QJsonObject> list = prefs.JSONArrayValue("RemoteDevices");
+        c.change(list);
+        prefs.JSONArrayValue("RemoteDevices", list);
+        prefs.SetIntegerValue("NavigatorPreferredWidth", 640);
+        ASSERT_TRUE(waitUntil([&] { return !prefs.ChangeWaiting(); }));
+        QJsonObject expected = QJsonDocument::fromJson(c.expected).object();
+        ASSERT_FALSE(expected.isEmpty());
+        expected.insert("NavigatorPreferredWidth", 640);
+        EXPECT_EQ(OnDisk(), expected);
+        EXPECT_EQ(prefs.Get("RemoteDevices"), expected.value("RemoteDevices"));
+    }
+}
+
+// A file that another writer left cut short is kept aside before the save, as a start-up keeps it;
+// the save then writes this copy's store whole, and the log says both.
+TEST_F(PreferencesTest, AFileFoundNotWholeAtASaveIsKeptAsideAndTheStoreWrittenWhole)
+{
+    WriteFile(kRemembered);
+    Prefs prefs(appName);
+    prefs.SetClock([] { return QDateTime(QDate(2024, 3, 9), QTime(21, 5, 7)); });
+    ASSERT_TRUE(prefs.Load());
+    const QByteArray cut = R"({"LayoutScale": 75, "RemoteDevices": [{"Addr)";
+    WriteFile(cut);
+    LogCapture log;
+    prefs.SetIntegerValue("NavigatorPreferredWidth", 640);
+    ASSERT_TRUE(waitUntil([&] { return !prefs.ChangeWaiting(); }));
+    const QString kept = folder + "/" + appName + " (unreadable 2024-03-09 21.05.07).pref";
+    EXPECT_EQ(FileBytes(kept), cut);
+    EXPECT_EQ(OnDisk(), QJsonObject({{"LayoutScale", 150},
+                                     {"RemoteDevices", QJsonArray{QJsonObject{{"Address", "127.0.0.1:8080"},
+                                                                              {"Name", "Upstairs"}}}},
+                                     {"NavigatorPreferredWidth", 640}}));
+    const QList<LogCapture::Line> lines = log.In("brevant.core");
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].type, QtWarningMsg);
+    EXPECT_EQ(lines[0].text, "The preferences file " + filePath + " could not be read; it is kept as " + kept +
+                                 " and the preferences of this program are written whole in its place");
+    EXPECT_FALSE(prefs.UnreadableFile()) << "what the start-up found";
 }

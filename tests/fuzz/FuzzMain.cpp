@@ -28,7 +28,11 @@ public:
     {
         return {};
     }
-    QString ChooseFolder(QWidget *, const QString &, const QString &) override { return {}; }
+    QString ChooseFolder(QWidget *, const QString &, const QString &,
+                         platform::FolderChoice = platform::FolderChoice::Existing) override
+    {
+        return {};
+    }
     std::optional<QColor> ChooseColor(QWidget *, const QColor &, const QString &) override { return std::nullopt; }
     int PopupMenu(const QStringList &, const QPoint &) override { return -1; }
     bool StartBrowser(const QUrl &) override { return true; }

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QSocketNotifier>
 #include <QTextStream>
+#include <QTimer>
 #include <csignal>
 #include <functional>
 #include <optional>
@@ -117,8 +118,12 @@ int main(int argc, char **argv)
     const QCommandLineOption holdStores(QStringLiteral("hold-stores"),
                                         QStringLiteral("Stores to the card (PUT) are received and never answered, "
                                                        "as by a device that froze on them."));
+    const QCommandLineOption refuseStores(QStringLiteral("refuse-stores-while"),
+                                          QStringLiteral("While this file exists, every store to the card (PUT) is "
+                                                         "refused with 500, as by a device with a failing card."),
+                                          QStringLiteral("file"));
     parser.addOptions({httpPort, group, discoveryPort, serial, name, show, writeShow, bareShow, password, liveData,
-                       changeCounters, holdStores});
+                       changeCounters, holdStores, refuseStores});
     parser.process(app);
     if (parser.isSet(writeShow)) {
         QString error;
@@ -189,6 +194,16 @@ int main(int argc, char **argv)
     std::optional<FakeDevice::Held> heldStores;
     if (parser.isSet(holdStores))
         heldStores = device.Hold("/sdcard/", "PUT");
+    // Looked for often enough for a walk by hand: made or removed, it holds from the next store on.
+    QTimer refusing;
+    if (parser.isSet(refuseStores)) {
+        QObject::connect(&refusing, &QTimer::timeout, &app, [&device, file = parser.value(refuseStores)] {
+            device.UnscriptPuts();
+            if (QFile::exists(file))
+                device.ScriptPut("/sdcard/", FakeDevice::Reply("<html><body>Internal Server Error</body></html>", 500));
+        });
+        refusing.start(100);
+    }
     device.Script("/get.cgi?req=ss", StatusRecord());
     // An empty page: the program keeps no command context from it.
     device.Script("/get.cgi?req=ecc", QByteArray());

@@ -120,10 +120,10 @@ platform::MessageAnswer ScriptedUi::RunMessage(const platform::MessageDialog &di
     return GoneUnder(parent, dialog.message) ? unanswered : answer;
 }
 
-QString ScriptedUi::ChooseOpenFile(QWidget *over, const QString &title, const QString &filter, const QString &,
-                                  const QString &actionCaption)
+QString ScriptedUi::ChooseOpenFile(QWidget *over, const QString &title, const QString &filter,
+                                  const QString &startFolder, const QString &actionCaption)
 {
-    calls.append({QStringLiteral("open"), title, filter, std::nullopt, actionCaption, {}, over});
+    calls.append({QStringLiteral("open"), title, filter, std::nullopt, actionCaption, {}, over, startFolder});
     if (OverClosed(over, title))
         return {};
     AsTheLoopWould(whileFileOpen);
@@ -153,9 +153,11 @@ QString ScriptedUi::ChooseSaveFileOfType(QWidget *over, const QString &title, co
     return GoneUnder(over, title) ? QString() : answer;
 }
 
-QString ScriptedUi::ChooseFolder(QWidget *over, const QString &title, const QString &startFolder)
+QString ScriptedUi::ChooseFolder(QWidget *over, const QString &title, const QString &startFolder,
+                                 platform::FolderChoice choice)
 {
-    calls.append({QStringLiteral("folder"), title, {}, std::nullopt, {}, {}, over, startFolder});
+    calls.append({QStringLiteral("folder"), title, {}, std::nullopt, {}, {}, over, startFolder,
+                  choice == platform::FolderChoice::OrNew});
     if (OverClosed(over, title))
         return {};
     AsTheLoopWould(whileFileOpen);

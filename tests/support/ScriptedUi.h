@@ -22,7 +22,9 @@ public:
         QString action = {}; // an open dialog's action caption, when it has its own
         QString prompt = {}; // a save dialog's prompt, when it has one
         QPointer<QWidget> over = {}; // the window (or part of one) a message or chooser stood over
-        QString start = {}; // the folder a save or folder dialog starts in, when it is given one
+        QString start = {}; // the folder a chooser starts in, when it is given one
+        // A folder chooser that also takes a folder named in it that is not there yet.
+        bool newFolderTaken = false;
     };
 
     QQueue<platform::MessageAnswer> messageAnswers;
@@ -94,7 +96,8 @@ public:
                            const QString &startFolder, const QString &prompt = {}) override;
     QString ChooseSaveFileOfType(QWidget *over, const QString &title, const QString &suggestedName,
                                  const platform::FileType &type) override;
-    QString ChooseFolder(QWidget *over, const QString &title, const QString &startFolder) override;
+    QString ChooseFolder(QWidget *over, const QString &title, const QString &startFolder,
+                         platform::FolderChoice choice = platform::FolderChoice::Existing) override;
     std::optional<QColor> ChooseColor(QWidget *over, const QColor &initial, const QString &title) override;
     int PopupMenu(const QStringList &items, const QPoint &globalPosition) override;
     int PopupMenuEntries(const QList<platform::PopupEntry> &entries, const QPoint &globalPosition) override;

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "ScriptedUi.h"
 #include "WaitUntil.h"
 #include "admin/FirmwareUpdateWindow.h"
+#include "core/PreferencesModule.h"
 #include "controls/SuperPushButton.h"
 #include "device/Brevant.h"
 #include "device/DeviceErrorText.h"
@@ -122,6 +124,35 @@ TEST_F(FirmwareWindowTest, TheQuestionsFollowTheKindOfDevice)
     EXPECT_EQ(ui.messages[0].title, "Confirm Firmware Update");
     EXPECT_TRUE(ui.calls.last().detail.contains("*.t7f"));
     EXPECT_EQ(Uploads(), 0);
+}
+
+// The firmware file chooser starts where the choosers of a show's folder start: in the folder the
+// "DesktopFolder" setting names, else on the Desktop; never in the folder the program was started from.
+TEST_F(FirmwareWindowTest, TheFirmwareChooserStartsWhereTheShowFolderChoosersStart)
+{
+    ScriptedUi &ui = ScriptedUi::Instance();
+    QTemporaryDir desktop;
+    const QString systemDesktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    ASSERT_FALSE(systemDesktop.isEmpty());
+    for (const QString &setting : {QString(), desktop.path()}) {
+        if (!setting.isEmpty())
+            PreferencesModule::Preferences->SetStringValue("DesktopFolder", setting);
+        for (const qint64 model : {160, 4096}) {
+            SCOPED_TRACE(model);
+            for (const bool offered : {true, false}) {
+                SCOPED_TRACE(offered ? "an image offered" : "none offered");
+                FirmwareImages saved = images;
+                if (!offered)
+                    images = {};
+                ui.Reset();
+                // "Choose Other…" beside an offered image, "Choose File…" without one.
+                EXPECT_EQ(Start(Device(model), {offered ? MessageAnswer::Alternate : MessageAnswer::Action}), nullptr);
+                images = saved;
+                ASSERT_EQ(ui.CountOf("open"), 1);
+                EXPECT_EQ(ui.calls.last().start, setting.isEmpty() ? systemDesktop : setting);
+            }
+        }
+    }
 }
 
 // Without an image of the device's kind there is no version to offer: the question says so and its

@@ -688,7 +688,8 @@ std::vector<ClientPage> PagesAndStationPlaces()
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, AnotherClientReturnTest,
-                         testing::Combine(testing::ValuesIn(PagesAndStationPlaces()), testing::Values(Where::Controller)),
+                         testing::Combine(testing::ValuesIn(PagesAndStationPlaces()),
+                                          testing::Values(Where::Controller)),
                          CaseName);
 INSTANTIATE_TEST_SUITE_P(Pages, AnotherClientCounterTest,
                          testing::Combine(testing::ValuesIn(CountedPages()), testing::Values(Where::Controller)),

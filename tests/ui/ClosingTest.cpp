@@ -347,10 +347,10 @@ TEST_F(ClosingTest, AProjectFolderThatRefusesTheNotesIsToldAndCloseAnywayLeavesI
     PressCtrl(window, Qt::Key_W);
     ASSERT_TRUE(waitUntil([&] { return Sheet(window) && Sheet(window)->asking(); }));
     ASSERT_EQ(ui.messages.size(), 1);
-    EXPECT_EQ(ui.messages.first().message, "The settings file \"/show.cfg\" could not be stored.");
+    const QString folderName = QDir(project.dir.path()).dirName();
+    EXPECT_EQ(ui.messages.first().message, "The notes of \"" + folderName + "\" could not be stored.");
     EXPECT_EQ(ui.messages.first().explanation,
               "It was refused (error 403): the card or folder may be read-only or full.");
-    const QString folderName = QDir(project.dir.path()).dirName();
     EXPECT_EQ(Sheet(window)->MessageLabel()->text(),
               "Close \"" + folderName + "\" without the changes that could not be stored?");
     EXPECT_EQ(EditorWindows().size(), 1);
@@ -671,8 +671,9 @@ TEST_F(ClosingTest, DontQuitAfterARefusedStoreKeepsTheProgramAndQuitAnywayThenQu
     EXPECT_EQ(ui.messages.first().explanation, "An internal error occurred on the device.");
     ClosingSheet *sheet = Sheet(controller);
     EXPECT_EQ(sheet->MessageLabel()->text(), "Quit without the changes to \"Demo\" that could not be stored?");
-    EXPECT_EQ(sheet->ExplanationLabel()->text(), "They are lost when the program quits. Don't Quit keeps the program "
-                                                 "and the window open, with the changes still to apply.");
+    EXPECT_EQ(sheet->ExplanationLabel()->text(), "Macro 2 could not be stored. They are lost when the program quits. "
+                                                 "Don't Quit keeps the program and the window open, with the changes "
+                                                 "still to apply.");
     EXPECT_EQ(sheet->CloseButton()->text(), "Quit Anyway");
     EXPECT_EQ(sheet->KeepButton()->text(), "Don't Quit");
     // The project's window stored its notes and closed meanwhile.

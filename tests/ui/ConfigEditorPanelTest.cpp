@@ -184,8 +184,12 @@ TEST_F(ConfigPanelOffline, AFileTheCardHoldsReadableOnlyInPartIsNotStoredOver)
     page->Edit(5);
     page->ApplyChanges();
     ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
-    EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "The settings file \"/show.cfg\" could not be stored.");
-    EXPECT_EQ(ScriptedUi::Instance().messages.last().explanation, DeviceErrorText(DeviceCodes::FileNotWhole));
+    // The file by its name in the show; where the read stopped, in the show's folder.
+    EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "The settings file \"show.cfg\" could not be stored.");
+    EXPECT_EQ(ScriptedUi::Instance().messages.last().explanation,
+              "The file as the show's folder holds it now could be read only up to an error (line 2: \"line\" where "
+              "\"=\" belongs after \"broken\"), so storing over it would lose every setting after that point: nothing "
+              "was stored.");
     EXPECT_EQ(ReadAll(show + "show.cfg"), broken) << "the settings after the error are not lost";
     EXPECT_TRUE(page->touched()) << "the edits wait to be applied again";
     EXPECT_EQ(page->field, 5);
@@ -203,7 +207,7 @@ TEST_F(ConfigPanelOffline, ARefusedOrFailedStoreKeepsTheEditsAndIsTold)
     const QByteArray loaded = editor->config()->config->StringValue(0);
     page->ApplyChanges();
     ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
-    EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "The settings file \"/show.cfg\" could not be stored.");
+    EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "The settings file \"show.cfg\" could not be stored.");
     EXPECT_EQ(ScriptedUi::Instance().messages.last().explanation, DeviceErrorText(DeviceCodes::DeviceGone));
     EXPECT_TRUE(page->touched()) << "the edits wait to be applied again";
     ASSERT_FALSE(editor->updates.isEmpty());
@@ -230,7 +234,7 @@ TEST_F(ConfigPanelOffline, ALoadNotSentIsToldFromTheEventLoopAndAssertsNothing)
     EXPECT_TRUE(EditorWindowTesting::OfflineSettled());
     EXPECT_FALSE(page->config);
     ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
-    EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "The settings file \"/show.cfg\" could not be read.");
+    EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "The settings file \"show.cfg\" could not be read.");
     EXPECT_EQ(ScriptedUi::Instance().messages.last().explanation, DeviceErrorText(DeviceCodes::DeviceGone));
 }
 

@@ -173,8 +173,8 @@ TEST_F(DMXUniversesTest, DeletingMergesTheOutputBelowWithEveryTransmitKey)
 }
 
 // A universe deleted while another client changed other settings of the file: the universe list
-// goes with its count and the ports' universes as the user left them, the other client's changes
-// elsewhere (a port's direction, the volume) stay.
+// goes with its count and the ports as the user left them (a port names its universe by its place in
+// the list, so the patch is one), the other client's changes elsewhere (the volume) stay.
 TEST_F(DMXUniversesTest, ADeletedUniverseGoesOverAnotherClientsChangesElsewhere)
 {
     const QByteArray ports = "ports = ( { direction = 2; universe = 3; }, { direction = 1; universe = 1; } ); ";
@@ -192,7 +192,7 @@ TEST_F(DMXUniversesTest, ADeletedUniverseGoesOverAnotherClientsChangesElsewhere)
     EXPECT_EQ(StoredValue("dmx.universes.[1].name"), "s:" + QByteArray("U2").toHex());
     EXPECT_EQ(StoredValue("dmx.universes.[2].name"), "");
     EXPECT_EQ(StoredValue("dmx.ports.[0].universe"), "i:3") << "as the user left the patch";
-    EXPECT_EQ(StoredValue("dmx.ports.[0].direction"), "i:0") << "the other client's direction stays";
+    EXPECT_EQ(StoredValue("dmx.ports.[0].direction"), "i:2") << "the port goes with the patch the user changed";
     EXPECT_EQ(StoredValue("audio.volume"), "i:50") << "the other client's volume stays";
     EXPECT_FALSE(page->touched());
 }

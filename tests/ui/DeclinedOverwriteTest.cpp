@@ -301,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, DeclinedOverwriteTest,
 
 // What closing asks of the edits still to apply, closing the window and quitting: a record the user
 // chose at the overwrite question not to store over another is named, and said to be so; what the
-// device did not take could not be stored; both at once are told together. On the Macros page,
+// device did not take is named as what could not be stored; both at once are told together. On the Macros page,
 // macro 1 renumbered onto macro 2 and declined, and macro 2's own edit refused by a folder at its
 // file's place.
 struct ClosingWords {
@@ -324,16 +324,18 @@ const ClosingWords kClosingWords[] = {
      "You chose not to replace what is there with them. They are lost when the program quits. Don't Quit keeps "
      "the program and the window open, with the changes still to apply."},
     {"NotStored", false, true, "Close \"%1\" without the changes that could not be stored?",
-     "They are lost when the window closes. Don't Close keeps it open, with the changes still to apply.",
+     "Macro 2 could not be stored. They are lost when the window closes. Don't Close keeps it open, with the "
+     "changes still to apply.",
      "Quit without the changes to \"%1\" that could not be stored?",
-     "They are lost when the program quits. Don't Quit keeps the program and the window open, with the changes "
-     "still to apply."},
+     "Macro 2 could not be stored. They are lost when the program quits. Don't Quit keeps the program and the "
+     "window open, with the changes still to apply."},
     {"Both", true, true, "Close \"%1\" without the changes that could not be stored and those to Macro 1?",
-     "You chose not to replace what is there with the changes to Macro 1. All of them are lost when the window "
-     "closes. Don't Close keeps it open, with the changes still to apply.",
+     "Macro 2 could not be stored. You chose not to replace what is there with the changes to Macro 1. All of them "
+     "are lost when the window closes. Don't Close keeps it open, with the changes still to apply.",
      "Quit without the changes to \"%1\" that could not be stored and those to Macro 1?",
-     "You chose not to replace what is there with the changes to Macro 1. All of them are lost when the program "
-     "quits. Don't Quit keeps the program and the window open, with the changes still to apply."},
+     "Macro 2 could not be stored. You chose not to replace what is there with the changes to Macro 1. All of them "
+     "are lost when the program quits. Don't Quit keeps the program and the window open, with the changes still to "
+     "apply."},
 };
 
 class ClosingWordsTest : public testing::TestWithParam<std::tuple<ClosingWords, Transport>>,

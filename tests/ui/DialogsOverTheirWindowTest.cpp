@@ -154,7 +154,7 @@ protected:
              },
              closeEditorWindow},
             {"a store failure told later", "message",
-             QStringLiteral("The settings file \"/show.cfg\" could not be stored."),
+             QStringLiteral("The notes of \"Demo\" could not be stored."),
              [this]() -> QWidget * {
                  EditorWindow *window = OpenPage<DescriptionEditorPanel>(
                      QStringLiteral("Notes"), QStringLiteral("SETTINGS"),

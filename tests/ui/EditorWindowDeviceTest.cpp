@@ -192,15 +192,19 @@ TEST_F(EditorWindowDeviceTest, AFrozenDeviceDuringAnApplyIsSaidInTheWindowUntilI
         return row >= 0 && !list->rowData(row)->loading;
     }));
     const int row = list->RowWithID(2, {}, 0);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      QPoint(list->ColumnLeft(2) + list->ColumnWidth(2) / 2,
-                             list->HeadingHeight() + (row - list->ScrollPosition()) * list->DefaultRowHeight() +
-                                 list->DefaultRowHeight() / 2));
+    const QPoint aimed(list->ColumnLeft(2) + list->ColumnWidth(2) / 2,
+                       list->HeadingHeight() + (row - list->ScrollPosition()) * list->DefaultRowHeight() +
+                           list->DefaultRowHeight() / 2);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, aimed);
     MacroPropertiesPanel *pane = macros->propertiesPanel;
     ASSERT_TRUE(waitUntil([&] { return pane->NameField->isEnabled() && pane->NameField->Text() == "Stage"; }));
     EXPECT_EQ(NoticeOf(window).title, QString());
     EXPECT_FALSE(window->DeviceNotice()->isVisible());
     const QRect page = window->EditorPanel()->geometry();
+    // Where the page and the row the user aimed at are on the screen.
+    const auto onScreen = [](QWidget *widget) { return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()); };
+    const QRect pageOnScreen = onScreen(window->EditorPanel());
+    const QPoint aimedOnScreen = list->viewport()->mapToGlobal(aimed);
 
     // The device freezes: neither the status poll nor the store is answered. A poll that has no
     // answer in a second counts as unanswered; the second poll to arrive from now was made after
@@ -224,9 +228,14 @@ TEST_F(EditorWindowDeviceTest, AFrozenDeviceDuringAnApplyIsSaidInTheWindowUntilI
     EXPECT_EQ(NoticeOf(window).line,
               "The device \"Rack\" is not reachable.  A store is waiting for the device…");
     EXPECT_FALSE(macros->ApplyButton->isEnabled());
-    // The line covers none of the page: the page starts below it and keeps its foot.
-    EXPECT_EQ(window->EditorPanel()->y(), window->DeviceNotice()->geometry().bottom() + 1);
-    EXPECT_EQ(window->EditorPanel()->geometry().bottom(), page.bottom());
+    // The line moves nothing under the pointer, and covers none of the page: a click aimed at a row
+    // still lands on it.
+    EXPECT_EQ(onScreen(window->EditorPanel()), pageOnScreen);
+    EXPECT_EQ(list->viewport()->mapToGlobal(aimed), aimedOnScreen);
+    const QRect line = onScreen(window->DeviceNotice());
+    EXPECT_TRUE(onScreen(window).contains(line)) << "the line is in the window";
+    EXPECT_FALSE(line.intersects(pageOnScreen)) << "the line covers none of the page";
+    EXPECT_FALSE(line.intersects(onScreen(window->SourceList()))) << "nor the navigation";
 
     // It answers again, and the store ends: both go, and the card holds the new name.
     device->SetHTTPTimeout(60000);

@@ -869,6 +869,8 @@ struct SettingsPage {
     const char *item;
     const char *section;
     const char *file;
+    // What its messages name, with the show's name.
+    const char *named;
 };
 
 void PrintTo(const SettingsPage &page, std::ostream *out)
@@ -877,10 +879,13 @@ void PrintTo(const SettingsPage &page, std::ostream *out)
 }
 
 const SettingsPage kSettingsPages[] = {
-    {"Hardware", "Hardware", "SETTINGS", "show.cfg"},    {"General", "General", "SETTINGS", "show.cfg"},
-    {"DMX", "DMX", "SETTINGS", "show.cfg"},              {"LCDDisplay", "LCD Display", "SETTINGS", "show.cfg"},
-    {"Location", "Location", "SETTINGS", "show.cfg"},    {"Notes", "Notes", "SETTINGS", "show.cfg"},
-    {"Variables", "Variables", "RESOURCES", "variables.cfg"},
+    {"Hardware", "Hardware", "SETTINGS", "show.cfg", "Hardware settings"},
+    {"General", "General", "SETTINGS", "show.cfg", "General settings"},
+    {"DMX", "DMX", "SETTINGS", "show.cfg", "DMX settings"},
+    {"LCDDisplay", "LCD Display", "SETTINGS", "show.cfg", "LCD Display settings"},
+    {"Location", "Location", "SETTINGS", "show.cfg", "Location settings"},
+    {"Notes", "Notes", "SETTINGS", "show.cfg", "notes"},
+    {"Variables", "Variables", "RESOURCES", "variables.cfg", "variables"},
 };
 
 class SettingsFailuresTest : public testing::TestWithParam<SettingsPage>, protected ListFailuresFixture {
@@ -889,7 +894,7 @@ protected:
     void TearDown() override { Close(); }
 
     QByteArray File() const { return Prefix() + GetParam().file; }
-    QString Told() const { return QStringLiteral("The settings file \"/%1\" could not be read.").arg(GetParam().file); }
+    QString Told() const { return QStringLiteral("The %1 of \"Demo\" could not be read.").arg(GetParam().named); }
     QVConfigEditorPanel *Page() const { return qobject_cast<QVConfigEditorPanel *>(page); }
 };
 

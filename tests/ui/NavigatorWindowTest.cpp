@@ -33,6 +33,7 @@
 #include "NotesTyping.h"
 #include "PostedCalls.h"
 #include "ReadingAsPermitted.h"
+#include "RealDialogs.h"
 #include "ScriptedUi.h"
 #include "TestOutput.h"
 #include "UiTesting.h"
@@ -219,10 +220,15 @@ protected:
     // window did not open.
     QVDeviceListBox *AddRemoteByTyping(const QString &address)
     {
+        Navigator()->DeviceList()->DeleteAllRows();
+        return AddAnotherRemoteByTyping(address);
+    }
+    // The same beside the rows the list has.
+    QVDeviceListBox *AddAnotherRemoteByTyping(const QString &address)
+    {
         NavigatorWindow *navigator = Navigator();
         navigator->Timer()->stop();
         QVDeviceListBox *list = navigator->DeviceList();
-        list->DeleteAllRows();
         NavigatorToolbar *bar = navigator->WindowToolbar();
         QTest::mouseClick(bar->widgetForAction(bar->AddRemoteItem->action()), Qt::LeftButton);
         if (!AddRemoteWindow::Exists())
@@ -1483,6 +1489,66 @@ TEST_F(NavigatorTest, ADeviceAddedByAddressReachesThePreferencesFileBeforeThePro
     }));
 }
 
+// Another copy of the program that shares the preferences file adds a device to it while this one
+// runs: it stays there whatever this copy's list does with its own devices.
+TEST_F(NavigatorTest, ADeviceAnotherCopyRemembersStaysWhileThisOneAddsRenamesAndRemovesItsOwn)
+{
+    FakeDevice upstairs, downstairs;
+    ASSERT_TRUE(upstairs.Start());
+    ASSERT_TRUE(downstairs.Start());
+    upstairs.Script("/get.cgi?req=ping", Datagram(Reply("QV2-8", 200, "", "Upstairs")));
+    downstairs.Script("/get.cgi?req=ping", Datagram(Reply("QV2-9", 200, "", "Downstairs")));
+    QVDeviceListBox *list = AddRemoteByTyping(upstairs.Address());
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(waitUntil([&] { return list->Cell(0, 1) == "Upstairs"; }));
+    const auto entry = [](const QString &name, const QString &address, const QString &serial) {
+        return QJsonObject{{"Name", name}, {"Address", address}, {"Serial", serial}, {"Model", 200}};
+    };
+    const QJsonObject theirs = entry("Booth", "127.0.0.1:1", "QV2-77");
+    const auto rowOf = [&](const QString &address) {
+        for (int row = 0; row < list->ListCount(); ++row)
+            if (const QVDeviceListRowDataPtr data = list->rowData(row); data->brevant && data->brevant->Identity().ipAddress == address)
+                return row;
+        return -1;
+    };
+    const auto onDisk = [] { return UiTesting::PreferencesOnDisk().value("RemoteDevices"); };
+    ASSERT_TRUE(waitUntil([&] { return onDisk() == QJsonArray{entry("Upstairs", upstairs.Address(), "QV2-8")}; }))
+        << testing::PrintToString(onDisk());
+    {
+        QJsonObject other = UiTesting::PreferencesOnDisk();
+        other.insert("RemoteDevices", QJsonArray{entry("Upstairs", upstairs.Address(), "QV2-8"), theirs});
+        QFile file(UiTesting::PreferencesFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(other).toJson());
+    }
+
+    // This copy adds a device.
+    ASSERT_TRUE(AddAnotherRemoteByTyping(downstairs.Address()));
+    ASSERT_TRUE(waitUntil([&] { return rowOf(downstairs.Address()) >= 0 && list->Cell(rowOf(downstairs.Address()), 1) == "Downstairs"; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return onDisk() == QJsonArray{entry("Upstairs", upstairs.Address(), "QV2-8"), theirs,
+                                      entry("Downstairs", downstairs.Address(), "QV2-9")};
+    })) << testing::PrintToString(onDisk());
+
+    // The first one is renamed on the device, and answers with its new name.
+    upstairs.Script("/get.cgi?req=ping", Datagram(Reply("QV2-8", 200, "", "Main Stage")));
+    list->HandleTimerTick();
+    ASSERT_TRUE(waitUntil([&] { return list->Cell(rowOf(upstairs.Address()), 1) == "Main Stage"; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return onDisk() == QJsonArray{entry("Main Stage", upstairs.Address(), "QV2-8"), theirs,
+                                      entry("Downstairs", downstairs.Address(), "QV2-9")};
+    })) << testing::PrintToString(onDisk());
+
+    // The second one is removed from the list.
+    list->HandleRemoveRow(rowOf(downstairs.Address()));
+    ASSERT_TRUE(waitUntil([&] {
+        return onDisk() == QJsonArray{entry("Main Stage", upstairs.Address(), "QV2-8"), theirs};
+    })) << testing::PrintToString(onDisk());
+    EXPECT_EQ(PreferencesModule::Preferences->JSONArrayValue("RemoteDevices"),
+              QList<QJsonObject>({entry("Main Stage", upstairs.Address(), "QV2-8"), theirs}))
+        << "the store holds what was written";
+}
+
 // ---- identify ----
 
 TEST_F(NavigatorTest, IdentifyStopReachesEveryDeviceStartedEvenIfItsRowWasRebuilt)
@@ -1691,13 +1757,15 @@ TEST_F(TransferTest, TheShowFolderDialogsStartWhereNewShowStarts)
         QWidget *focus;
         std::function<int()> row;
         const char *kind, *title;
+        // A folder chooser that takes a folder named in it that is not there yet.
+        bool newFolderTaken;
     } dialogs[] = {
-        {"File", "New Show…", navigator->ProjectList(), [] { return -1; }, "save", "Create New Show"},
+        {"File", "New Show…", navigator->ProjectList(), [] { return -1; }, "save", "Create New Show", false},
         {"Device", "Download Show…", devices, [&] { return devices->FindShowForDevice(device.get(), "Demo"); },
-         "folder", "Download Show"},
+         "folder", "Download Show", true},
         {"Device", "Upload Show…", devices, [&] { return devices->RowForDevice(device.get()); }, "folder",
-         "Upload Show"},
-        {"File", "Open…", devices, [] { return -1; }, "folder", "Open Show"},
+         "Upload Show", false},
+        {"File", "Open…", devices, [] { return -1; }, "folder", "Open Show", false},
     };
     for (const auto &dialog : dialogs) {
         SCOPED_TRACE(dialog.item);
@@ -1711,6 +1779,7 @@ TEST_F(TransferTest, TheShowFolderDialogsStartWhereNewShowStarts)
         EXPECT_EQ(ui.calls.last().kind, dialog.kind);
         EXPECT_EQ(ui.calls.last().text, dialog.title);
         EXPECT_EQ(ui.calls.last().start, desktop.path());
+        EXPECT_EQ(ui.calls.last().newFolderTaken, dialog.newFolderTaken);
     }
 }
 
@@ -1774,6 +1843,49 @@ QMap<QString, QByteArray> DownloadedTree(const QString &folder)
     return tree;
 }
 
+// Device > Download Show… into a folder the user names in the real chooser and that is not there
+// yet: the chooser takes it, as a save dialog takes a new file's name, and the download makes it.
+TEST_F(TransferTest, DownloadShowIntoAFolderNamedInTheChooserMakesIt)
+{
+    NavigatorWindow *navigator = Navigator();
+    FakeDevice fake;
+    server.WriteFile("shows/Second/show.cfg", "name = \"Second\";\n");
+    ASSERT_NO_FATAL_FAILURE(ListTheDevicesShows(fake, navigator));
+    QVDeviceListBox *list = navigator->DeviceList();
+    Focus(list);
+    UserChoices::ClickListRow(list, list->FindShowForDevice(device.get(), "Demo"));
+    // Whatever the chooser says is read and answered, so that a refusal fails the test, not hangs it.
+    RealDialogs::MessageWatch told([](QMessageBox *box) { box->accept(); });
+    bool typed = false;
+    QTimer chooser;
+    chooser.setInterval(10);
+    QObject::connect(&chooser, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(RealDialogs::Up());
+        if (!dialog)
+            return;
+        if (typed) {
+            dialog->reject(); // it stayed up: the name was refused
+            return;
+        }
+        typed = RealDialogs::TypeIntoFileChooser("DemoCopy");
+    });
+    chooser.start();
+    {
+        const RealDialogs::RealUi real;
+        Choose(navigator, "Device", "Download Show…");
+    }
+    chooser.stop();
+    EXPECT_TRUE(typed);
+    EXPECT_EQ(told.texts, QStringList()) << "the chooser refused the name";
+    QPointer<DownloadShowWindow> window = WindowUp<DownloadShowWindow>(navigator);
+    ASSERT_TRUE(window);
+    window->closeDelayMs = 0;
+    ASSERT_TRUE(waitUntil([&] { return window.isNull(); }, 15000));
+    EXPECT_EQ(DownloadedTree(desktop.filePath("DemoCopy")),
+              (QMap<QString, QByteArray>{{"Demo/", {}}, {"Demo/show.cfg", "name = \"Demo\";\n"},
+                                         {"Demo/cues/", {}}, {"Demo/cues/c1.cue", "C1"}}));
+}
+
 // The expansion the user gave a device's row stays while an editor window of its show opens and
 // closes and while a download comes and ends. The list ages as it does each second (the test gives
 // the ticks) and the device answers each ping, so only a collapse of the program's own shows.
@@ -1825,6 +1937,95 @@ TEST_F(TransferTest, ADeviceRowStaysOpenAcrossAnEditorWindowAndADownload)
     ASSERT_TRUE(age());
     EXPECT_TRUE(open()) << "after the download";
     EXPECT_TRUE(QFileInfo::exists(destination.filePath("Demo/show.cfg")));
+}
+
+// A device that restarts stops answering long enough for its row to age to a plain row; when it
+// answers again its row is a folder of its shows once more, open with its shows listed afresh if the
+// user had left it open, closed if closed. The same for a device found on the local network and one
+// added by address.
+TEST_F(TransferTest, ADeviceRowComesBackAfterARestartAsTheUserLeftIt)
+{
+    NavigatorWindow *navigator = Navigator();
+    FakeDevice fake;
+    server.WriteFile("shows/Second/show.cfg", "name = \"Second\";\n");
+    ASSERT_TRUE(fake.Start());
+    fake.PassSdCardTo(server);
+    fake.Script("/exe.cgi", QByteArray("OK"));
+    navigator->Timer()->stop();
+    QVDeviceListBox *list = navigator->DeviceList();
+    TheApp().internetIsReachable = true;
+    const QStringList answer = Reply("QV2-5", 160, "shows/Demo/");
+    QStringList localAnswer = answer;
+    localAnswer[1] = fake.Address();
+    const struct {
+        const char *name;
+        bool remote;
+    } kinds[] = {{"local", false}, {"by address", true}};
+    for (const auto &kind : kinds) {
+        for (const bool leftOpen : {true, false}) {
+            SCOPED_TRACE(std::string(kind.name) + (leftOpen ? ", left open" : ", left closed"));
+            list->DeleteAllRows();
+            if (kind.remote) {
+                fake.Script("/get.cgi?req=ping", Datagram(answer));
+                SetUpIdentity(device).ipAddress = fake.Address();
+                SetUpIdentity(device).model = 160;
+                navigator->AddBrevantToList(device, false);
+            } else {
+                navigator->HandleUDPPingResponse(localAnswer, 0);
+            }
+            ASSERT_EQ(list->ListCount(), 1);
+            Brevant *shown = list->rowData(0)->brevant.get();
+            const auto showsListed = [&] {
+                const int row = list->RowForDevice(shown);
+                return row >= 0 && list->Expanded(row) && list->FindShowForDevice(shown, "Demo") > row &&
+                       list->FindShowForDevice(shown, "Second") > row;
+            };
+            // One of the list's ticks; while the device answers, a ping that goes out is answered
+            // before the next.
+            const auto tick = [&](bool answers) {
+                navigator->TimerAction();
+                const QVDeviceListRowDataPtr data = list->rowData(list->RowForDevice(shown));
+                if (answers && kind.remote && data && data->remotePingTimeout == QVDeviceListBox::kPingAtTick)
+                    EXPECT_TRUE(waitUntil(
+                        [&] { return data->remotePingTimeout == QVDeviceListBox::kRemotePingTicks; }, 15000));
+            };
+            const int rounds = 3 * QVDeviceListBox::kRemotePingTicks;
+            for (int round = 0; round < rounds && !list->RowIsFolder(0); ++round)
+                tick(true);
+            ASSERT_TRUE(list->RowIsFolder(0));
+            list->SetExpanded(0, true);
+            ASSERT_TRUE(waitUntil(showsListed, 15000));
+            ASSERT_TRUE(DeviceSettled(*shown));
+            if (!leftOpen)
+                list->SetExpanded(0, false);
+
+            // It restarts: silent past its time, its row ages to a plain one.
+            fake.Script("/get.cgi?req=ping", FakeDevice::Reply::Silent());
+            for (int round = 0; round < rounds && list->RowIsFolder(0); ++round)
+                tick(false);
+            ASSERT_FALSE(list->RowIsFolder(0));
+            ASSERT_EQ(list->ListCount(), 1) << "no show rows below it";
+
+            // It answers again.
+            const qsizetype listings = fake.Targets().count("/sdcard/shows/");
+            fake.Script("/get.cgi?req=ping", Datagram(answer));
+            if (kind.remote) {
+                for (int round = 0; round < rounds && !list->RowIsFolder(0); ++round)
+                    tick(true);
+            } else {
+                navigator->HandleUDPPingResponse(localAnswer, 0);
+            }
+            ASSERT_TRUE(list->RowIsFolder(0));
+            if (leftOpen) {
+                EXPECT_TRUE(waitUntil(showsListed, 15000)) << "open again, its shows listed";
+                EXPECT_GT(fake.Targets().count("/sdcard/shows/"), listings) << "listed afresh";
+            } else {
+                EXPECT_FALSE(list->Expanded(0));
+                EXPECT_EQ(list->ListCount(), 1);
+            }
+            ASSERT_TRUE(DeviceSettled(*shown));
+        }
+    }
 }
 
 // A download that would replace a project folder an editor window has open: the question names the
@@ -1948,10 +2149,14 @@ TEST_F(ReplaceOpenProjectTest, AWindowKeptOpenAfterItsEditsWereRefusedKeepsItsFo
     QPointer<EditorWindow> window;
     ASSERT_NO_FATAL_FAILURE(window = DownloadOverTheOpenProject(fake, destination.path(), MessageAnswer::Action));
     ASSERT_TRUE(window);
-    ASSERT_TRUE(waitUntil([&] { return window->closingSheet() && window->closingSheet()->asking(); }, 15000));
+    // A window that closes after all (its notes stored) fails here, and the tests after it still run.
+    ASSERT_TRUE(waitUntil([&] { return !window || (window->closingSheet() && window->closingSheet()->asking()); },
+                          15000));
+    ASSERT_TRUE(window) << "the window closed without asking: " << ui.LastMessage().toStdString();
     QTest::mouseClick(window->closingSheet()->KeepButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return ui.LastMessage() == "The show was not downloaded."; }, 15000))
         << ui.LastMessage().toStdString();
+    ASSERT_TRUE(window);
     EXPECT_EQ(ui.messages.last().explanation,
               "The window \"" + window->windowTitle() + "\" stayed open on the folder it would have replaced.");
     ASSERT_TRUE(PostedCallsDone());

@@ -696,7 +696,8 @@ TEST_P(StationLayoutsFollowTest, TheLayoutIsMadeAgainOnlyFromWhatItIsMadeFrom)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StationLayoutsFollowTest,
-                         testing::Combine(testing::ValuesIn(kLayoutCases), testing::Values(Where::Controller, Where::Project)),
+                         testing::Combine(testing::ValuesIn(kLayoutCases),
+                                          testing::Values(Where::Controller, Where::Project)),
                          [](const testing::TestParamInfo<std::tuple<LayoutCase, Where>> &info) {
                              return std::string(std::get<0>(info.param).name) +
                                     (std::get<1>(info.param) == Where::Controller ? "_Controller" : "_Project");
@@ -726,7 +727,8 @@ TEST_P(PagedLayoutsTest, DrawnLayoutsOfEveryPageAreAskedAboutOnce)
                           15000));
 
     QMap<QString, QByteArray> after = Files();
-    EXPECT_EQ(Settings(after.take("station.cfg")), Settings(QByteArray(kPagedLobby).replace("buttons = 4", "buttons = 2")));
+    EXPECT_EQ(Settings(after.take("station.cfg")),
+              Settings(QByteArray(kPagedLobby).replace("buttons = 4", "buttons = 2")));
     QMap<QString, QByteArray> expected = before;
     expected.remove("station.cfg");
     for (int p : {1, 2}) {
@@ -737,9 +739,11 @@ TEST_P(PagedLayoutsTest, DrawnLayoutsOfEveryPageAreAskedAboutOnce)
     }
     EXPECT_EQ(after, expected);
     ASSERT_EQ(ui.messages.size(), kept ? 3 : 2) << ui.LastMessage().toStdString();
-    EXPECT_EQ(ui.messages[1].message, "The layouts of pages 1 and 2 of \"Lobby\" were drawn or changed since they were made.");
-    EXPECT_EQ(ui.messages[1].explanation, "Do you want to replace them with blank layouts of the station's buttons and "
-                                          "colour as stored now? What they draw is lost: this operation cannot be undone.");
+    EXPECT_EQ(ui.messages[1].message,
+              "The layouts of pages 1 and 2 of \"Lobby\" were drawn or changed since they were made.");
+    EXPECT_EQ(ui.messages[1].explanation,
+              "Do you want to replace them with blank layouts of the station's buttons and colour as stored now? What "
+              "they draw is lost: this operation cannot be undone.");
     if (kept) {
         EXPECT_EQ(ui.messages[2].message, "The layouts of pages 1 and 2 of \"Lobby\" were kept as they are.");
         EXPECT_EQ(ui.messages[2].explanation, "They may still draw the station's earlier buttons or colour.");
@@ -748,7 +752,8 @@ TEST_P(PagedLayoutsTest, DrawnLayoutsOfEveryPageAreAskedAboutOnce)
 
 INSTANTIATE_TEST_SUITE_P(Answers, PagedLayoutsTest,
                          testing::Combine(testing::Values(Where::Controller, Where::Project),
-                                          testing::Values(platform::MessageAnswer::Action, platform::MessageAnswer::Cancel)),
+                                          testing::Values(platform::MessageAnswer::Action,
+                                                          platform::MessageAnswer::Cancel)),
                          [](const testing::TestParamInfo<std::tuple<Where, platform::MessageAnswer>> &info) {
                              return std::string(std::get<0>(info.param) == Where::Controller ? "Controller"
                                                                                              : "Project") +
@@ -821,6 +826,17 @@ TEST_P(StationLayoutOverTheCardTest, ALayoutAnotherClientChangedIsReplacedOnlyOn
         EXPECT_TRUE(page->touched()) << "the layout stays, to save";
         EXPECT_TRUE(page->ApplyButton()->isEnabled());
         EXPECT_EQ(page->layoutPanel(), layout.data());
+        {
+            // Closing does not send it again unchanged, nor ask again: the sheet says that the user chose
+            // not to replace what the card holds.
+            QString why;
+            const QString show = OnController() ? QStringLiteral("Demo") : QDir(project.dir.path()).dirName();
+            EXPECT_EQ(EditorWindowTesting::AskedOnClosing(window, [&] { return Quiet(); }, Qt::Key_W, &why),
+                      "Close \"" + show + "\" without the changes to the layout of \"Lobby\"?");
+            EXPECT_EQ(why, "You chose not to replace what is there with them. They are lost when the window closes. "
+                           "Don't Close keeps it open, with the changes still to apply.");
+            EXPECT_EQ(ui.CountOf("message"), 1) << ui.LastMessage().toStdString();
+        }
         break;
     case LayoutWay::Replace:
         ASSERT_TRUE(waitUntil([&] { return ShowFile(OnController(), file) == edited && !page->touched() && Quiet(); }))
@@ -831,9 +847,9 @@ TEST_P(StationLayoutOverTheCardTest, ALayoutAnotherClientChangedIsReplacedOnlyOn
     if (TheWay() != LayoutWay::Unchanged) {
         ASSERT_FALSE(ui.messages.isEmpty());
         // Named as the station's own layout; offline, in the show's folder.
-        EXPECT_EQ(ui.LastMessage(), OnController()
-                                        ? "The layout of \"Lobby\" was changed on the card since it was opened."
-                                        : "The layout of \"Lobby\" was changed in the show's folder since it was opened.");
+        EXPECT_EQ(ui.LastMessage(),
+                  OnController() ? "The layout of \"Lobby\" was changed on the card since it was opened."
+                                 : "The layout of \"Lobby\" was changed in the show's folder since it was opened.");
         EXPECT_EQ(ui.messages.last().explanation,
                   "Do you want to replace it with the one shown? This operation cannot be undone.");
     }

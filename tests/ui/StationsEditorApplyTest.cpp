@@ -414,9 +414,10 @@ TEST_P(NewStationSavedTest, ASavedStationOffersPagesAtOnce)
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Transports, NewStationSavedTest, testing::Bool(), [](const testing::TestParamInfo<bool> &info) {
-    return std::string(info.param ? "Controller" : "Project");
-});
+INSTANTIATE_TEST_SUITE_P(Transports, NewStationSavedTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool> &info) {
+                             return std::string(info.param ? "Controller" : "Project");
+                         });
 
 TEST_F(StationsApplyTest, ANewStationReadsNothingBeforeItsSaveAndShowsItsStoredButtonsAfter)
 {
@@ -1407,7 +1408,8 @@ TEST_P(ButtonDeleteTest, AButtonIsDeletedOnlyOnceTheUserAgrees)
     const QString file = "stations/3/p1/1.button";
     ASSERT_TRUE(onDevice ? OpenOnDevice() : Open());
     ASSERT_TRUE(Choose(TestShow::kPagedStation));
-    ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 1 && ButtonRows() == QList<int64_t>({1}) && Quiet(); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return page->CurrentPageID() == 1 && ButtonRows() == QList<int64_t>({1}) && Quiet(); }));
     UserChoices::ClickListRow(page->NavigationList(), page->NavigationList()->RowWithID(1, "3", 0));
     ASSERT_TRUE(waitUntil([&] { return page->triggerPanel() && Quiet(); }));
     const QByteArray before = ShowFile(onDevice, file);
@@ -1433,8 +1435,8 @@ TEST_P(ButtonDeleteTest, AButtonIsDeletedOnlyOnceTheUserAgrees)
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ButtonDeleteTest,
-                         testing::Combine(testing::Bool(),
-                                          testing::Values(platform::MessageAnswer::Action, platform::MessageAnswer::Cancel)),
+                         testing::Combine(testing::Bool(), testing::Values(platform::MessageAnswer::Action,
+                                                                           platform::MessageAnswer::Cancel)),
                          [](const testing::TestParamInfo<std::tuple<bool, platform::MessageAnswer>> &info) {
                              return std::string(std::get<0>(info.param) ? "Controller" : "Project") +
                                     (std::get<1>(info.param) == platform::MessageAnswer::Action ? "Delete" : "Cancel");

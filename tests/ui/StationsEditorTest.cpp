@@ -1165,8 +1165,9 @@ TEST_P(StationsLayoutLeftTest, AChangedLayoutIsSavedBeforeTheChoiceIsFollowed)
         return;
     }
     ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1 && Quiet(); })) << ui.LastMessage().toStdString();
-    EXPECT_TRUE(ui.LastMessage().startsWith(l.page ? QStringLiteral("The layout of page 1 of \"Foyer Screen\" could not be stored")
-                                                   : QStringLiteral("The layout of \"Lobby\" could not be stored")))
+    const QString notStored = l.page ? QStringLiteral("The layout of page 1 of \"Foyer Screen\" could not be stored")
+                                     : QStringLiteral("The layout of \"Lobby\" could not be stored");
+    EXPECT_TRUE(ui.LastMessage().startsWith(notStored))
         << ui.LastMessage().toStdString();
     EXPECT_EQ(Shown(), own);
     EXPECT_EQ(page->layoutPanel(), layout.data()) << "the layout stays, with its edit";

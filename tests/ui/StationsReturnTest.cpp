@@ -125,7 +125,8 @@ TEST_P(StationsReturnRequestsTest, EachFolderIsListedOnceAndEachFileReadOnce)
     const qsizetype mark = fake.requests.size();
     status->Release();
     // The return reads the station shown as the card holds it: its settings last of all.
-    const QByteArray settings = QByteArray("/sdcard/shows/Demo/stations/") + QByteArray::number(GetParam()) + "/station.cfg";
+    const QByteArray settings =
+        QByteArray("/sdcard/shows/Demo/stations/") + QByteArray::number(GetParam()) + "/station.cfg";
     ASSERT_TRUE(waitUntil([&] {
         return std::any_of(fake.requests.cbegin() + mark, fake.requests.cend(),
                            [&](const FakeDevice::Request &request) { return request.target == settings; }) &&
@@ -166,8 +167,8 @@ protected:
     }
     static QByteArray Named(const QByteArray &name, int64_t number)
     {
-        return "name = \"" + name + "\";\nstyle = \"Marlowen\";\ndriverID = 1;\nstation = " + QByteArray::number(number) +
-               ";\nbuttons = 6;\n";
+        return "name = \"" + name + "\";\nstyle = \"Marlowen\";\ndriverID = 1;\nstation = " +
+               QByteArray::number(number) + ";\nbuttons = 6;\n";
     }
 };
 
@@ -183,8 +184,8 @@ TEST_P(StationSettingsReadTest, AStationChosenShowsItsSettingsAsTheCardHoldsThem
     ASSERT_EQ(MenuText(2), "2: Booth");
     OtherClientWrite(OnController(), project, "stations/2/station.cfg", Named("Green Room", 2));
     ASSERT_TRUE(Choose(2));
-    ASSERT_TRUE(waitUntil([&] { return page->stationPanel() && page->stationPanel()->NameField->Text() == "Green Room"; },
-                          15000))
+    ASSERT_TRUE(waitUntil(
+        [&] { return page->stationPanel() && page->stationPanel()->NameField->Text() == "Green Room"; }, 15000))
         << page->stationPanel()->NameField->Text().toStdString();
     EXPECT_EQ(MenuText(2), "2: Green Room");
     EXPECT_FALSE(page->touched());
@@ -207,8 +208,8 @@ TEST_F(StationSettingsRiseTest, ARiseReadsTheSettingsOfTheStationShownWithoutAnE
     ASSERT_FALSE(page->touched());
     server.WriteFile("shows/Demo/stations/2/station.cfg", Named("Green Room", 2));
     ASSERT_NO_FATAL_FAILURE(MoveCounter());
-    ASSERT_TRUE(waitUntil([&] { return page->stationPanel() && page->stationPanel()->NameField->Text() == "Green Room"; },
-                          15000));
+    ASSERT_TRUE(waitUntil(
+        [&] { return page->stationPanel() && page->stationPanel()->NameField->Text() == "Green Room"; }, 15000));
     EXPECT_EQ(MenuText(2), "2: Green Room");
     EXPECT_FALSE(page->touched());
 }

@@ -113,6 +113,8 @@ struct StorePage {
     std::function<void(const WebDAVServer &card)> prepare;
     // What the user is told of a failed store, before the fault's explanation.
     QString failure;
+    // That sentence names more than one ("The notes of "Demo""): the words after it agree.
+    bool namesMany = false;
     // The stored file once the edit is on the card, spelt out whole: built from the file that was
     // there, a fault of the program's writer would be in both.
     std::function<QByteArray()> stored;
@@ -214,21 +216,29 @@ QString StoreNamed(const QString &notStored)
     return notStored.endsWith(tail) ? notStored.chopped(tail.size()) : notStored;
 }
 
-// The card holds what it held before: a file other than the one sent (found), or none.
-ReadBackTold NotStoredAfterAll(const QString &notStored, bool found)
+// "was", or "were" after a name of more than one ("The notes of "Demo"").
+QString Was(bool many)
 {
-    return {StoreNamed(notStored) + QStringLiteral(" was not stored."),
+    return many ? QStringLiteral("were") : QStringLiteral("was");
+}
+
+// The card holds what it held before: a file other than the one sent (found), or none. many: the
+// store's name names more than one.
+ReadBackTold NotStoredAfterAll(const QString &notStored, bool found, bool many = false)
+{
+    return {StoreNamed(notStored) + " " + Was(many) + QStringLiteral(" not stored."),
             found ? QStringLiteral("The device answered again: it does not hold what was sent.")
                   : QStringLiteral("The device answered again: it holds no such file.")};
 }
 
 // The card holds what was sent; whole: that was all of the change.
-ReadBackTold StoredAfterAll(const QString &notStored, bool whole)
+ReadBackTold StoredAfterAll(const QString &notStored, bool whole, bool many = false)
 {
     if (whole)
-        return {StoreNamed(notStored) + QStringLiteral(" was stored after all."),
+        return {StoreNamed(notStored) + " " + Was(many) + QStringLiteral(" stored after all."),
                 QStringLiteral("The device answered again: it holds what was sent.")};
-    return {StoreNamed(notStored) + QStringLiteral(" was stored, but what should have followed it was not."),
+    return {StoreNamed(notStored) + " " + Was(many) + QStringLiteral(" stored, but what should have followed ") +
+                (many ? "them" : "it") + QStringLiteral(" was not."),
             QStringLiteral("The device answered again: it holds what was sent. The rest of the change is still to "
                            "apply.")};
 }
@@ -589,7 +599,8 @@ StorePage Notes(const std::string &name, const QString &text)
             page->DescriptionField->insertPlainText(text);
             return true;
         });
-    notes.failure = QStringLiteral("The settings file \"/show.cfg\" could not be stored.");
+    notes.failure = QStringLiteral("The notes of \"Demo\" could not be stored.");
+    notes.namesMany = true;
     notes.stored = [text] { return ShowWith([text](ShowText &show) { show.description = text.toUtf8(); }); };
     return notes;
 }
@@ -684,8 +695,15 @@ std::vector<StorePage> SettingsPages()
                                ");\n");
          }},
     };
+    // Each page's settings as its messages name them, with the show's name.
+    const std::map<std::string, QString> named = {
+        {"General", "General settings"},   {"LCDDisplay", "LCD Display settings"}, {"Location", "Location settings"},
+        {"Hardware", "Hardware settings"}, {"DMXSettings", "DMX settings"},         {"Notes", "notes"},
+        {"Variables", "variables"},
+    };
     for (StorePage &page : pages) {
-        page.failure = QStringLiteral("The settings file \"/%1\" could not be stored.").arg(page.storePath);
+        page.failure = QStringLiteral("The %1 of \"Demo\" could not be stored.").arg(named.at(page.name));
+        page.namesMany = true;
         if (!page.stored)
             page.stored = stored.at(page.name);
     }
@@ -1044,7 +1062,7 @@ protected:
             << ui.LastMessage().toStdString();
         if (LeavesItUnknown(fault)) {
             ExpectToldThenReadBack(messagesBefore, Told(page().failure, fault), Explanation(fault),
-                                   NotStoredAfterAll(page().failure, server.Exists(card)));
+                                   NotStoredAfterAll(page().failure, server.Exists(card), page().namesMany));
         } else {
             ExpectToldOnce(messagesBefore, Told(page().failure, fault), Explanation(fault));
         }
@@ -1116,7 +1134,8 @@ protected:
                   1);
     }
 
-    EditorWindow *window = nullptr;
+    // Gone once the window has closed, as a store that went through after all lets it.
+    QPointer<EditorWindow> window;
 };
 
 class StoreFaultsTest : public testing::TestWithParam<std::tuple<int, Fault>>, protected StoreFaults {
@@ -1300,7 +1319,7 @@ TEST_P(UnansweredStoreTest, AStoreTheCardTookWithoutAnsweringIsReadBackAndShownA
     ASSERT_TRUE(waitUntil([&] { return ui.messages.size() >= messagesBefore + 2; }, 15000))
         << ui.LastMessage().toStdString();
     ExpectToldThenReadBack(messagesBefore, Told(page().failure, Fault::NoAnswer), Explanation(Fault::NoAnswer),
-                           StoredAfterAll(page().failure, page().wholeInOneFile));
+                           StoredAfterAll(page().failure, page().wholeInOneFile, page().namesMany));
     EXPECT_EQ(server.ReadFile(card), page().stored());
     answers.Release();
     doubled.Release();
@@ -2619,19 +2638,23 @@ TEST_P(ClosingWithAnEditTest, ARefusedStoreIsToldOnceAndDontCloseKeepsTheWindowW
     ScriptStores(FaultReply(Fault::ServerError));
 
     PressCtrlW();
-    ASSERT_TRUE(waitUntil([&] { return window->closingSheet() && window->closingSheet()->asking(); }, 15000))
+    ASSERT_TRUE(waitUntil([&] { return !window || (window->closingSheet() && window->closingSheet()->asking()); },
+                          15000))
         << Sent().toStdString();
+    ASSERT_TRUE(window) << "the window closed without asking: " << Sent().toStdString();
     ExpectToldOnce(messagesBefore, page().failure, Explanation(Fault::ServerError));
     ClosingSheet *sheet = window->closingSheet();
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_EQ(sheet->MessageLabel()->text(), "Close \"Demo\" without the changes that could not be stored?");
-    EXPECT_EQ(sheet->ExplanationLabel()->text(), "They are lost when the window closes. Don't Close keeps it open, "
-                                                 "with the changes still to apply.");
+    // As the sheet names it: as the failure does, without the show's name, which the sheet names already.
+    const QString named = StoreNamed(page().failure).remove(QStringLiteral(" of \"Demo\""));
+    EXPECT_EQ(sheet->ExplanationLabel()->text(), named + " could not be stored. They are lost when the window closes. "
+                                                         "Don't Close keeps it open, with the changes still to apply.");
     EXPECT_EQ(sheet->CloseButton()->text(), "Close Anyway");
     EXPECT_EQ(sheet->KeepButton()->text(), "Don't Close");
 
     QTest::mouseClick(sheet->KeepButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return !window->isClosing() && !window->closingSheet(); }));
+    ASSERT_TRUE(waitUntil([&] { return window && !window->isClosing() && !window->closingSheet(); }));
     ASSERT_TRUE(Marked());
     EXPECT_FALSE(Closed());
     EXPECT_TRUE(page().pending(shown));

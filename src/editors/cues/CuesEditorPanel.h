@@ -160,6 +160,7 @@ public:
     bool HasPendingEdits() const override;
     QStringList DeclinedRecords() const override;
     bool HasPendingEditsBesidesDeclined() const override;
+    QStringList UnstoredNames() const override;
     bool StaysAfterItsItemLeft() const override { return folderGone(); }
     void ItemLeftTheCard() override;
     // The stack's or zone's folder has gone from the card, as the window's record says: nothing more

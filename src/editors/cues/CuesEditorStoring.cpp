@@ -208,6 +208,14 @@ bool CuesEditorPanel::HasPendingEditsBesidesDeclined() const
            (mObjectList ? mObjectList->HoldsEditsBesidesDeclined(touched()) : touched());
 }
 
+QStringList CuesEditorPanel::UnstoredNames() const
+{
+    QStringList names = mStorer->UnstoredTitles(mObjectList, touched() && !mTouchedOverride);
+    if (mZonePanel && mZonePanel->touched())
+        names << QStringLiteral("the settings of the zone \"%1\"").arg(mZonePanel->zoneName());
+    return names;
+}
+
 void CuesEditorPanel::RevertButton_Action()
 {
     if (mTouchedOverride) {

@@ -38,6 +38,7 @@ DMXEditorPanel::DMXEditorPanel(QWidget *parent) : QVConfigEditorPanel(parent)
 {
     setObjectName(QStringLiteral("DMXEditorPanel"));
     path = QStringLiteral("/show.cfg");
+    settingsName = QStringLiteral("DMX settings");
     resize(620, 403);
     CreateControls();
     connect(this, &QVConfigEditorPanel::PanelDidBecomeActive, this, &DMXEditorPanel::PageBecameActive);

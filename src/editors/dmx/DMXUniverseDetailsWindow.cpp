@@ -620,7 +620,7 @@ bool DMXUniverseDetailsWindow::DoApply()
     WriteValues();
     mChange = nullptr;
     if (!change.Commit()) {
-        ConfigRefusal::Tell(this, QStringLiteral("/show.cfg"), change.refused());
+        ConfigRefusal::Tell(this, QStringLiteral("show.cfg"), change.refused());
         return false;
     }
     emit Changed();

@@ -66,6 +66,7 @@ GeneralEditorPanel::GeneralEditorPanel(QWidget *parent) : QVConfigEditorPanel(pa
 {
     setObjectName(QStringLiteral("GeneralEditorPanel"));
     path = QStringLiteral("/show.cfg");
+    settingsName = QStringLiteral("General settings");
     SettingsPictures::Register();
     resize(620, 403);
     PaintSettingsBackground(this);

@@ -88,6 +88,7 @@ LCDDisplayEditorPanel::LCDDisplayEditorPanel(QWidget *parent) : QVConfigEditorPa
 {
     setObjectName(QStringLiteral("LCDDisplayEditorPanel"));
     path = QStringLiteral("/show.cfg");
+    settingsName = QStringLiteral("LCD Display settings");
     SettingsPictures::Register();
     resize(561, 403);
     PaintSettingsBackground(this);
@@ -238,7 +239,7 @@ void LCDDisplayEditorPanel::CopyToFields(const QVariant &, bool)
         return;
     for (int64_t corner = 1; corner <= 4; ++corner)
         OriginalCorner(corner) = config->GetIntValue(QString::fromLatin1(kLCDCornerKeys[corner - 1]), -1);
-    ReadStoredBrightness();
+    ReadStoredBrightness(config.get());
     for (int64_t corner = 1; corner <= 4; ++corner)
         ShowCorner(corner, OriginalCorner(corner));
     for (int64_t corner = 1; corner <= 4; ++corner) {
@@ -313,10 +314,17 @@ void LCDDisplayEditorPanel::UpdateLCDField(int64_t corner, int64_t id)
     }
 }
 
-void LCDDisplayEditorPanel::ReadStoredBrightness()
+void LCDDisplayEditorPanel::ReadStoredBrightness(const LibConfig::Config *tree)
 {
-    mOriginalLevel = config ? config->GetIntValue(kBacklightKey, kFullBacklight) : kFullBacklight;
+    mOriginalLevel = tree ? tree->GetIntValue(kBacklightKey, kFullBacklight) : kFullBacklight;
     mOriginalBrightness = BrevantUIHelpers::Pin(BrevantUIHelpers::PercentFromLevel(mOriginalLevel), 0, 100);
+}
+
+void LCDDisplayEditorPanel::ReferTo(const LibConfig::Config &held)
+{
+    for (int64_t corner = 1; corner <= 4; ++corner)
+        OriginalCorner(corner) = held.GetIntValue(QString::fromLatin1(kLCDCornerKeys[corner - 1]), -1);
+    ReadStoredBrightness(&held);
 }
 
 int64_t LCDDisplayEditorPanel::ShowBrightness(int64_t percent)
@@ -377,8 +385,10 @@ void LCDDisplayEditorPanel::Event_PanelDidBecomeActive_LCD()
         mRegistered = true;
         device->SystemStatusObserverAdd(this, windowObject());
     }
-    if (config) {
-        ReadStoredBrightness();
+    // Shown again with edits the device does not hold (its store failed as it was left), the
+    // brightness stays as the user left it.
+    if (config && !touched()) {
+        ReadStoredBrightness(config.get());
         ShowBrightness(mOriginalBrightness);
     }
 }

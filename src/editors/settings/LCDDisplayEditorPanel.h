@@ -52,7 +52,9 @@ public:
 
     void CheckTouched();
     void DoRevert();
-    void ReadStoredBrightness();
+    // The level stored in tree (full when it holds none), and the percent it shows as: what an edit
+    // of the brightness is told against.
+    void ReadStoredBrightness(const LibConfig::Config *tree);
     // Shows percent on the slider, its field and the sample, sending nothing; answers the level it
     // stands for: the stored one while it reads as stored.
     int64_t ShowBrightness(int64_t percent);
@@ -72,6 +74,7 @@ public:
 protected:
     void Event_PanelWillBecomeInactive() override;
     void Event_TouchedChanged(bool value) override;
+    void ReferTo(const LibConfig::Config &held) override;
 
 private:
     void Event_PanelDidBecomeActive_LCD();

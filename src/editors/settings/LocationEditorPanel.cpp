@@ -73,6 +73,7 @@ LocationEditorPanel::LocationEditorPanel(QWidget *parent) : QVConfigEditorPanel(
 {
     setObjectName(QStringLiteral("LocationEditorPanel"));
     path = QStringLiteral("/show.cfg");
+    settingsName = QStringLiteral("Location settings");
     SettingsPictures::Register();
     resize(620, 430);
     PaintSettingsBackground(this);

@@ -98,6 +98,7 @@ ModelEditorPanel::ModelEditorPanel(QWidget *parent) : QVConfigEditorPanel(parent
 {
     setObjectName(QStringLiteral("ModelEditorPanel"));
     path = QStringLiteral("/show.cfg");
+    settingsName = QStringLiteral("Hardware settings");
     SettingsPictures::Register();
     resize(620, 474);
     PaintSettingsBackground(this);
@@ -244,6 +245,11 @@ void ModelEditorPanel::CopyFromFields(const QVariant &)
     // What is applied becomes the reference only once the tree holds it.
     if (config && Took(config->SetIntValue(key, model), key) && !Comparing())
         mOriginalModel = model;
+}
+
+void ModelEditorPanel::ReferTo(const LibConfig::Config &held)
+{
+    mOriginalModel = held.GetIntValue(QStringLiteral("preferredModel"), -1);
 }
 
 void ModelEditorPanel::Event_TouchedChanged(bool value)

@@ -32,6 +32,7 @@ public:
 
 protected:
     void Event_TouchedChanged(bool value) override;
+    void ReferTo(const LibConfig::Config &held) override;
 
 private:
     void CheckOnly(int row);

@@ -11,6 +11,7 @@
 #include "model/StationResource.h"
 #include "model/TriggerResource.h"
 #include "editors/stations/writes/StationRecord.h"
+#include "panels/GoneFolders.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/QVStationMenu.h"
 #include "panels/RecordRowStates.h"
@@ -32,8 +33,15 @@ QString TitleInItsFolder(const Resource &res, const QVStationMenu &stations)
 {
     const int64_t station = StationFolderNumber(res.directory, 1);
     const auto own = std::dynamic_pointer_cast<StationResource>(stations.GetResourceByID(station));
-    return StationRecordTitle(
-        StationRecord::Of(res, res.resID, station, own ? own->name() : QString(), StationFolderNumber(res.directory, 2)));
+    return StationRecordTitle(StationRecord::Of(res, res.resID, station, own ? own->name() : QString(),
+                                                StationFolderNumber(res.directory, 2)));
+}
+
+void MarkSettingsToRead(const QVResourceListRowDataPtr &record, const GoneFolders *gone)
+{
+    if (record && record->res && !record->unstored && !record->newRecord && record->storing == 0 &&
+        !(gone && gone->IsGone(record->res->Path())))
+        record->dirty = true;
 }
 
 bool SamePath(const QString &answered, const QString &path)

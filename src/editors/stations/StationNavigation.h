@@ -6,6 +6,7 @@
 
 #include "panels/QVResourceListRowData.h"
 
+class GoneFolders;
 class QVResourceListBox;
 class QVStationMenu;
 class Resource;
@@ -41,6 +42,11 @@ Shape ShapeOf(const StationResource &station);
 // A record as the page names it, of the station (named as its menu names it) and page whose folder
 // holds it, shown or not: "Button 3 of page 1 of "Foyer Screen"".
 QString TitleInItsFolder(const Resource &res, const QVStationMenu &stations);
+
+// A station's or page's settings are read again, edits and all; never a record the device has not
+// taken, one being stored, a new station's, or one in a folder that has gone (gone: the window's
+// record of what has).
+void MarkSettingsToRead(const QVResourceListRowDataPtr &record, const GoneFolders *gone);
 
 // A path as a device answers it, the show's folder in front, is path.
 bool SamePath(const QString &answered, const QString &path);

@@ -88,7 +88,8 @@ void StationsEditorPanel::DoResourceDelete(bool ask)
     if (ask && !(platform::Ui::Current().AsyncModifiers() & Qt::AltModifier)) {
         platform::MessageDialog dialog;
         dialog.icon = platform::MessageDialog::Icon::Stop;
-        dialog.message = QStringLiteral("Do you want to delete %1?").arg(StationNavigation::TitleInItsFolder(*button, *mStationMenu));
+        dialog.message = QStringLiteral("Do you want to delete %1?")
+                             .arg(StationNavigation::TitleInItsFolder(*button, *mStationMenu));
         dialog.explanation = QStringLiteral("This operation cannot be undone.");
         dialog.actionText = QStringLiteral("Delete");
         dialog.cancelText = QStringLiteral("Cancel");

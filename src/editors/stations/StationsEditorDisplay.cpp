@@ -472,9 +472,9 @@ void StationsEditorPanel::SystemStatusChanged(SystemStatus status, bool isActive
         // The station shown is read again, as are its page's settings when they hold edits (a page's
         // settings are only its name and PIN, read when chosen), edits held laid over what the card
         // holds. Another station's are read when chosen.
-        MarkSettingsToRead(SettingsRow(false));
+        StationNavigation::MarkSettingsToRead(SettingsRow(false), GoneFolders::Of(showFiles()));
         if (const QVResourceListRowDataPtr page = SettingsRow(true); page && IsUnsaved(page->res))
-            MarkSettingsToRead(page);
+            StationNavigation::MarkSettingsToRead(page, GoneFolders::Of(showFiles()));
         bool settings = false;
         for (const QVResourceListRowDataPtr &record : {SettingsRow(false), SettingsRow(true)})
             if (record && record->dirty) {

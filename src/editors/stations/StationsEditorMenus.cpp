@@ -1,3 +1,4 @@
+#include "editors/stations/StationNavigation.h"
 #include "editors/stations/StationsEditorPanel.h"
 
 #include "controls/SuperPopupMenu.h"
@@ -74,7 +75,7 @@ void StationsEditorPanel::StationMenu_UserChanged()
                                before && before->res ? StationFolderNumber(before->res->directory, 1) : -1);
         // Chosen, it is read again as any row chosen is, first of its rows: another client may have
         // changed it.
-        MarkSettingsToRead(mStationMenu->SelectedRowData());
+        StationNavigation::MarkSettingsToRead(mStationMenu->SelectedRowData(), GoneFolders::Of(showFiles()));
         ShowStation(number);
         FollowChosenRecord(before);
     }

@@ -50,6 +50,12 @@ void PlaceStationsControl(QWidget *control, const char *name, int left, int top,
     Anchors::Lock(control, locks);
 }
 
+// The page's edits are the layout shown, which the user chose not to store over the card's.
+bool StationsLayoutDeclined(const LayoutEditorPanel *layout, bool touched)
+{
+    return layout && touched && layout->Declined();
+}
+
 // The row holds what the user declined to store over what is there, its folder still on the card.
 bool StationsHoldsDeclined(const QVResourceListRowDataPtr &record, const GoneFolders *gone)
 {
@@ -262,9 +268,9 @@ void StationsEditorPanel::BindControls()
                 record && record->res && !record->unstored && !IsGone(record->res->Path()))
                 record->dirty = true;
         for (int row = 0; row < mStationMenu->ListCount(); ++row)
-            MarkSettingsToRead(mStationMenu->rowData(row));
+            StationNavigation::MarkSettingsToRead(mStationMenu->rowData(row), GoneFolders::Of(showFiles()));
         for (int64_t row = 0; row < mPageMenu->PageCount(); ++row)
-            MarkSettingsToRead(mPageMenu->rowData(row));
+            StationNavigation::MarkSettingsToRead(mPageMenu->rowData(row), GoneFolders::Of(showFiles()));
         qCInfo(lcUi) << "the device answers again: the stations and the station shown are read again";
         if (IsVariableButtonStation())
             BuildNavigationList(CurrentStation(), true);
@@ -419,8 +425,10 @@ void StationsEditorPanel::ApplyButton_Action()
 
 void StationsEditorPanel::StorePendingEdits()
 {
-    // What the device refused and the user was told of goes again only when changed or applied.
-    if (touched() && !ObjectStore::RefusedAsIs(CurrentRowData()))
+    // What the device refused and the user was told of, or a layout the user chose not to store over
+    // the card's, goes again only when changed or applied.
+    if (touched() && !ObjectStore::RefusedAsIs(CurrentRowData()) &&
+        !StationsLayoutDeclined(mLayoutPanel, touched()))
         ApplyButton_Action();
 }
 
@@ -441,12 +449,40 @@ QStringList StationsEditorPanel::DeclinedRecords() const
     for (int row = 0; row < mNavigationList->ListCount(); ++row)
         add(mNavigationList->rowData(row));
     std::for_each(mLeftEdits.begin(), mLeftEdits.end(), add);
+    if (StationsLayoutDeclined(mLayoutPanel, touched()))
+        names << mLayoutPanel->LayoutTitle(mLayoutPanel->page());
     return names;
 }
 
 bool StationsEditorPanel::HasPendingEditsBesidesDeclined() const
 {
     return PendingEdits(false);
+}
+
+QStringList StationsEditorPanel::UnstoredNames() const
+{
+    QStringList names;
+    const GoneFolders *gone = GoneFolders::Of(showFiles());
+    const auto add = [&](const QVResourceListRowDataPtr &record, bool edited) {
+        if (!record || !record->res || StationsHoldsDeclined(record, gone) ||
+            !(edited || (record->unstored && record->storing == 0)))
+            return;
+        if (const QString name = StationNavigation::TitleInItsFolder(*record->res, *mStationMenu);
+            !names.contains(name))
+            names << name;
+    };
+    add(CurrentRowData(), touched() && !StationsLayoutDeclined(mLayoutPanel, touched()));
+    for (int row = 0; row < mNavigationList->ListCount(); ++row)
+        add(mNavigationList->rowData(row), false);
+    for (const QVResourceListRowDataPtr &record : mGoneEdits)
+        add(record, false);
+    for (const QVResourceListRowDataPtr &record : mLeftEdits)
+        add(record, false);
+    for (int row = 0; row < mStationMenu->ListCount(); ++row)
+        add(mStationMenu->rowData(row), false);
+    for (int64_t row = 0; row < mPageMenu->PageCount(); ++row)
+        add(mPageMenu->rowData(row), false);
+    return names;
 }
 
 bool StationsEditorPanel::PendingEdits(bool declinedToo) const
@@ -456,7 +492,8 @@ bool StationsEditorPanel::PendingEdits(bool declinedToo) const
         return declinedToo || !StationsHoldsDeclined(record, gone);
     };
     // A new station is never on the card until saved, shown or not.
-    if ((touched() && counts(CurrentRowData())) || mNewResource >= 0)
+    const bool layoutKept = !declinedToo && StationsLayoutDeclined(mLayoutPanel, touched());
+    if ((touched() && counts(CurrentRowData()) && !layoutKept) || mNewResource >= 0)
         return true;
     // A record whose store was refused or failed, also one whose row the list has left for another
     // page or station, and one left with its edits in a station or page that has gone.

@@ -174,6 +174,7 @@ public:
     // A record of a station or page that has gone counts as not stored, whatever the user declined.
     QStringList DeclinedRecords() const override;
     bool HasPendingEditsBesidesDeclined() const override;
+    QStringList UnstoredNames() const override;
     QStringList StoresUnderWay() const override;
 
 private:
@@ -344,9 +345,6 @@ private:
     void RowEditsKept(const QVResourceListRowDataPtr &record);
     // The station shown holds what the card does now: its page controls and list follow it.
     void FollowStationShown(const std::shared_ptr<StationResource> &station);
-    // A station's or page's settings are read again, edits and all; never a record the device has
-    // not taken, one being stored, the new station, or one in a folder that has gone.
-    void MarkSettingsToRead(const QVResourceListRowDataPtr &record);
     // A navigation row whose file has gone has left the list.
     void NavigationRowGone(const QVResourceListRowDataPtr &record);
     // The row shown from an earlier read whose new read failed: the device may hold a newer record

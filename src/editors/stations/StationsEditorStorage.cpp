@@ -303,7 +303,9 @@ void StationsEditorPanel::RowArrived(const std::shared_ptr<Resource> &res)
     }
     // A station object whose file held no record of its kind: told once, when it arrives.
     if (record && !res->valid && mNavigationList->RowWithResource(res) >= 0)
-        DeferredNotice::Tell(this, StationNavigation::TitleInItsFolder(*res, *mStationMenu) + QStringLiteral(" could not be read."),
+        DeferredNotice::Tell(this,
+                             StationNavigation::TitleInItsFolder(*res, *mStationMenu) +
+                                 QStringLiteral(" could not be read."),
                              QStringLiteral("Its file %1 is not a %2 record; it is left as it is.")
                                  .arg(res->Path(), StationKindWord(StationKindOf(*res)).toLower()));
     if (record) {
@@ -389,13 +391,6 @@ void StationsEditorPanel::RowEditsKept(const QVResourceListRowDataPtr &record)
         EnableResourceButtons();
     }
     CheckForDirtyRows();
-}
-
-void StationsEditorPanel::MarkSettingsToRead(const QVResourceListRowDataPtr &record)
-{
-    if (record && record->res && !record->unstored && !record->newRecord && record->storing == 0 &&
-        !IsGone(record->res->Path()))
-        record->dirty = true;
 }
 
 void StationsEditorPanel::NavigationRowGone(const QVResourceListRowDataPtr &record)

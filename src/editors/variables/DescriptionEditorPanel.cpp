@@ -25,6 +25,7 @@ DescriptionEditorPanel::DescriptionEditorPanel(QWidget *parent) : QVConfigEditor
 {
     setObjectName(QStringLiteral("DescriptionEditorPanel"));
     path = QStringLiteral("/show.cfg");
+    settingsName = QStringLiteral("notes");
     VariablesPictures::Register();
     resize(561, 403);
     QPalette shade = palette();

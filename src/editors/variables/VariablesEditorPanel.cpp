@@ -45,6 +45,7 @@ VariablesEditorPanel::VariablesEditorPanel(QWidget *parent) : QVConfigEditorPane
 {
     setObjectName(QStringLiteral("VariablesEditorPanel"));
     path = QStringLiteral("/variables.cfg");
+    settingsName = QStringLiteral("variables");
     mPoller.SetPeriods(Periods());
 
     VariablesPictures::Register();

@@ -188,6 +188,7 @@ void LayoutEditorPanel::StoreLayout(const QString &layout, const std::optional<O
     store->stored = [this, name, bytes] {
         // The card holds what is stored: the next store replaces it without asking.
         mOpened.insert(name, Opened{true, bytes});
+        mDeclinedEdits = -1;
         emit Touched(false);
         emit LayoutSaved();
     };
@@ -241,9 +242,11 @@ void LayoutEditorPanel::AskBeforeReplacing(const QString &layout, int64_t page, 
         const DeviceStatus *device = self->deviceStatus();
         const OverwriteQuestion::Answer answer =
             OverwriteQuestion::ChangedSinceOpened(what, device && device->IsOffline()).Ask(true, self->window());
-        // Cancel stores nothing: the layout stays changed, to save.
+        // Cancel stores nothing: the layout stays changed, to save, and is not sent again unchanged.
         if (self && answer == OverwriteQuestion::Answer::Replace)
             self->StoreLayout(layout, found);
+        else if (self)
+            self->mDeclinedEdits = self->mEdits;
     });
 }
 

@@ -408,6 +408,7 @@ void LayoutEditorPanel::StationView_DocumentComplete()
 void LayoutEditorPanel::ShowPage(int64_t page, int64_t width, int64_t height)
 {
     mPage = page;
+    mDeclinedEdits = -1;
     mPageWidth = width;
     mPageHeight = height;
     mToldWrongValues = false;
@@ -420,6 +421,7 @@ void LayoutEditorPanel::DoRevert()
 {
     ++revertCount;
     mSaveAwaited = false;
+    mDeclinedEdits = -1;
     RunScript(EditPageCall());
     emit Touched(false);
     ChangeDisplayMode(Tools);

@@ -47,6 +47,9 @@ public:
     void DoApply();
     // Asked for the layout by DoApply and not answered yet: the store it owes has not begun.
     bool SaveAwaited() const { return mSaveAwaited; }
+    // The layout shown is the one the user chose, at the question, not to store over the card's:
+    // nothing has been edited since.
+    bool Declined() const { return mDeclinedEdits == mEdits; }
     // The layout file of page as the page editor was given it when it opened the page, or as it
     // was stored since; none until then. found false: the card had none.
     struct Opened {
@@ -160,6 +163,8 @@ private:
     // neither has moved on since.
     int64_t mEdits = 0;
     int64_t mStores = 0;
+    // mEdits when the user declined to replace the card's layout; -1: not declined.
+    int64_t mDeclinedEdits = -1;
     void CopyLayoutData(const QString &text);
     void PasteLayoutData();
     void Send(const QJsonObject &message);

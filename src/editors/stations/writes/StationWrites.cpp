@@ -735,10 +735,12 @@ void StationWrites::AskBeforeReplacingLayouts(const StationRecord &station, cons
                             for (const DrawnLayout &layout : drawn) {
                                 StationRecord named = station.With(StationRecord::Kind::Layout);
                                 named.page = layout.page;
-                                self->AddQueue(FileQueueItem::StoreFile(layout.path, StationWritesBytes(blank), nullptr),
-                                               named);
+                                self->AddQueue(
+                                    FileQueueItem::StoreFile(layout.path, StationWritesBytes(blank), nullptr), named);
                             }
-                            self->Step([self] { self->TellFirstFailure(self->FirstFailureTitle(), QStringLiteral("stored")); });
+                            self->Step([self] {
+                                self->TellFirstFailure(self->FirstFailureTitle(), QStringLiteral("stored"));
+                            });
                             self->QueueReload();
                             self->OpenFileProgressModal(QStringLiteral("Updating Station\u2026"));
                             self->ProcessFileQueue();
