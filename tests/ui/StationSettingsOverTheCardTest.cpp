@@ -291,6 +291,17 @@ protected:
         return files;
     }
     static QByteArray Settings(const QByteArray &bytes) { return SettingsByName(bytes); }
+    // Station 1 with four buttons, as the page reads it and shows it.
+    static inline const QByteArray kFourButtonLobby =
+        "name = \"Lobby\";\nstyle = \"Marlowen\";\ndriverID = 1;\nstation = 1;\nbuttons = 4;\n";
+    void ShowFourButtonLobby()
+    {
+        ASSERT_TRUE(OpenWithFile(OnController(), "stations/1/station.cfg", kFourButtonLobby));
+        for (const char *gone : {"5.button", "6.button", "7.button", "8.button"})
+            ASSERT_NO_FATAL_FAILURE(Remove(QStringLiteral("stations/1/") + gone));
+        ASSERT_TRUE(Choose(1));
+        ASSERT_EQ(page->stationPanel()->ButtonsMenu->itemIndex(), 4);
+    }
 };
 
 class StationFilesOverTheCardTest : public StationOneFolder, public testing::WithParamInterface<Where> {
@@ -343,13 +354,8 @@ TEST_P(StationFilesOverTheCardTest, ANameTypedOverAnotherClientsWebAccessAndCoun
 
 TEST_P(StationFilesOverTheCardTest, MoreButtonsOverACardWithFewerGiveTheStationEveryButtonItHasNow)
 {
-    // Station 1 as read: four buttons.
-    const QByteArray asRead = "name = \"Lobby\";\nstyle = \"Marlowen\";\ndriverID = 1;\nstation = 1;\nbuttons = 4;\n";
-    ASSERT_TRUE(OpenWithFile(OnController(), "stations/1/station.cfg", asRead));
-    for (const char *gone : {"5.button", "6.button", "7.button", "8.button"})
-        ASSERT_NO_FATAL_FAILURE(Remove(QStringLiteral("stations/1/") + gone));
-    ASSERT_TRUE(Choose(1));
-    ASSERT_EQ(page->stationPanel()->ButtonsMenu->itemIndex(), 4);
+    const QByteArray asRead = kFourButtonLobby;
+    ASSERT_NO_FATAL_FAILURE(ShowFourButtonLobby());
     // The other client took buttons 3 and 4 away.
     const QByteArray button = ShowFile(OnController(), "stations/1/1.button");
     Write("stations/1/station.cfg", QByteArray(asRead).replace("buttons = 4", "buttons = 2"));
@@ -394,13 +400,8 @@ protected:
 
 TEST_P(HubAloneTest, AHubTypedAloneKeepsAnotherClientsCountAndTheirButtonFiles)
 {
-    // Station 1 as read: four buttons.
-    const QByteArray asRead = "name = \"Lobby\";\nstyle = \"Marlowen\";\ndriverID = 1;\nstation = 1;\nbuttons = 4;\n";
-    ASSERT_TRUE(OpenWithFile(OnController(), "stations/1/station.cfg", asRead));
-    for (const char *gone : {"5.button", "6.button", "7.button", "8.button"})
-        ASSERT_NO_FATAL_FAILURE(Remove(QStringLiteral("stations/1/") + gone));
-    ASSERT_TRUE(Choose(1));
-    ASSERT_EQ(page->stationPanel()->ButtonsMenu->itemIndex(), 4);
+    const QByteArray asRead = kFourButtonLobby;
+    ASSERT_NO_FATAL_FAILURE(ShowFourButtonLobby());
     const QByteArray theirs = QByteArray(asRead).replace("buttons = 4", "buttons = 2");
     const qsizetype mark = fake.requests.size();
     QMap<QString, QByteArray> before;

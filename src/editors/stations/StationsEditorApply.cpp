@@ -188,12 +188,10 @@ void StationsEditorPanel::RecordStoreEnded(const QVResourceListRowDataPtr &row, 
         row->resID = res->resID;
         StationNavigation::PlaceInNumberOrder(*mNavigationList, row);
     }
-    if (station)
-        mStationMenu->RefreshRowWithResource(res, false);
-    else if (pageRecord)
-        mPageMenu->RefreshRowWithResource(res, false);
-    else
-        mNavigationList->RefreshRowWithResource(res, false);
+    // Its row is drawn again, wherever it is.
+    mStationMenu->RefreshRowWithResource(res, false);
+    mPageMenu->RefreshRowWithResource(res, false);
+    mNavigationList->RefreshRowWithResource(res, false);
     // Shown under its new number: a page's moved with its folder when it was queued. A station or
     // page stored is shown as stored (a new station offered pages).
     if (shown && moved)
