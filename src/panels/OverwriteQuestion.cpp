@@ -41,9 +41,10 @@ OverwriteQuestion OverwriteQuestion::Save(const QString &name)
                    kOverwriteCannotBeUndone, QStringLiteral("Overwrite"));
 }
 
-OverwriteQuestion OverwriteQuestion::ChangedSinceOpened(const QString &what)
+OverwriteQuestion OverwriteQuestion::ChangedSinceOpened(const QString &what, bool offline)
 {
-    return Caution(what + QStringLiteral(" was changed on the card since it was opened."),
+    return Caution(what + (offline ? QStringLiteral(" was changed in the show's folder since it was opened.")
+                                   : QStringLiteral(" was changed on the card since it was opened.")),
                    QStringLiteral("Do you want to replace it with the one shown? ") + kOverwriteCannotBeUndone,
                    QStringLiteral("Replace"));
 }

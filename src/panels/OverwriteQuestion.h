@@ -35,9 +35,9 @@ public:
     // A paste of a record whose number is taken ("Macro 3 already exists."), kind naming the record
     // ("Macro", "Button"); asNew offers to paste it as a new one instead.
     static OverwriteQuestion Paste(const QString &kind, const QString &number, bool asNew);
-    // A file another client changed on the card since the page opened it, which a store would replace
-    // ("The layout of page 3.2"): asked before it is replaced.
-    static OverwriteQuestion ChangedSinceOpened(const QString &what);
+    // A file another client changed on the card (offline: in the show's folder) since the page opened
+    // it, which a store would replace ("The layout of "Lobby""): asked before it is replaced.
+    static OverwriteQuestion ChangedSinceOpened(const QString &what, bool offline);
     // Files added under names the list shows (folders: some of them folders, which keep what they hold).
     static OverwriteQuestion Files(const QStringList &names, bool folders);
 

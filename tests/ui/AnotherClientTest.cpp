@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -159,6 +160,37 @@ TEST_P(AnotherClientCounterTest, ACounterThatMovesReadsTheEditedRowUnderTheEdits
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
 }
 
+// A device that comes back after it stopped answering, perhaps restarted on another card, moves no
+// counter: the row shown with edits is read again all the same, its edits laid over what the card
+// holds now, which Revert goes back to.
+class AnotherClientReturnTest : public AnotherClientTest {};
+
+TEST_P(AnotherClientReturnTest, ADeviceBackReadsTheEditedRowUnderTheEdits)
+{
+    ASSERT_TRUE(Choose(Page().secondNumber, "Beta"));
+    Retype("Typed");
+    ASSERT_TRUE(page->touched());
+    ASSERT_TRUE(StopAnswering(held));
+    Write(Page().second, Page().record("Beta", 7));
+    const int reads = Reads(Page().second);
+    held->Release();
+
+    // An output holds nothing but its name: only its read tells it was read again.
+    ASSERT_TRUE(waitUntil([&] {
+        const QVResourceListRowDataPtr record = Record(Page().secondNumber);
+        return Reads(Page().second) > reads && record && record->resCopy &&
+               record->resCopy->StringValue() == Page().record("Beta", 7);
+    }, 15000)) << "the shown row is read again";
+    ASSERT_TRUE(WaitSettled());
+    EXPECT_EQ(Reads(Page().second), reads + 1);
+    EXPECT_EQ(ShownName(), "Typed");
+    EXPECT_TRUE(page->touched());
+    EXPECT_EQ(Stores(), 0);
+
+    ASSERT_TRUE(Applied(Page().second, Page().record("Typed", 7)));
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
+}
+
 std::string CaseName(const testing::TestParamInfo<Case> &info)
 {
     return std::string(std::get<0>(info.param).name) +
@@ -225,6 +257,17 @@ std::vector<ClientPage> RecordPages()
 
 INSTANTIATE_TEST_SUITE_P(Pages, UnreadableRowTest,
                          testing::Combine(testing::ValuesIn(RecordPages()), testing::Values(Where::Controller, Where::Project)),
+                         CaseName);
+std::vector<ClientPage> PagesAndStationPlaces()
+{
+    std::vector<ClientPage> pages(std::begin(kPages), std::end(kPages));
+    pages.insert(pages.end(), std::begin(kStationPlaces), std::end(kStationPlaces));
+    return pages;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, AnotherClientReturnTest,
+                         testing::Combine(testing::ValuesIn(PagesAndStationPlaces()),
+                                          testing::Values(Where::Controller)),
                          CaseName);
 INSTANTIATE_TEST_SUITE_P(Pages, AnotherClientCounterTest,
                          testing::Combine(testing::ValuesIn(CountedPages()), testing::Values(Where::Controller)),

@@ -812,7 +812,7 @@ TEST_F(LayoutEditorPanelTest, AStoreAnsweredWithAnotherAcknowledgementFailsAndIs
     ASSERT_EQ(host.stores, QStringList({"stations/3/html/2.layout"}));
     host.storeListener->FILE_ReceiveACK("stations/3/html/2.layout", 3, {});
     ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
-    EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "The layout of page 3.2 could not be stored.");
+    EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "The layout of page 2 of station 3 could not be stored.");
     EXPECT_TRUE(events.isEmpty()) << "an acknowledgement of another kind is no store";
     ASSERT_TRUE(PostedCallsDone());
     EXPECT_TRUE(Commands().isEmpty()) << "nothing stored, nothing to reload";
@@ -850,7 +850,7 @@ TEST_F(LayoutEditorPanelTest, ARefusedOrFailedStoreIsToldAndTheLayoutStaysChange
             host.storeListener->FILE_ReceiveError(500, "stations/3/html/2.layout", {});
         EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << "told from the event loop, not inside the answer";
         ASSERT_TRUE(waitUntil([] { return ScriptedUi::Instance().CountOf("message") == 1; }));
-        EXPECT_TRUE(ScriptedUi::Instance().LastMessage().contains("page 3.2")) << ScriptedUi::Instance().LastMessage().toStdString();
+        EXPECT_TRUE(ScriptedUi::Instance().LastMessage().contains("page 2 of station 3")) << ScriptedUi::Instance().LastMessage().toStdString();
         EXPECT_EQ(events, QStringList({"touched true"})) << "still changed, nothing saved";
         delete window;
         window = nullptr;

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <bit>
 #include <functional>
+#include <iterator>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -24,6 +25,8 @@
 #include "editors/cues/CuePropertiesPanel.h"
 #include "editors/cues/CuesEditorPanel.h"
 #include "editors/stations/StationsEditorPanel.h"
+#include "editors/stations/forms/OutputPropertiesPanel.h"
+#include "editors/stations/forms/PortPropertiesPanel.h"
 #include "editors/stations/forms/TriggerPropertiesPanel.h"
 #include "editors/stations/writes/StationFileQueue.h"
 #include "model/Resource.h"
@@ -113,6 +116,18 @@ inline QByteArray ButtonRecord(const QByteArray &name, int detail)
            Bytes({0, 0, 0, 0, 1, 1}) + Text(name) + Text(PowerOnRule(detail));
 }
 
+// An output holds only its name.
+inline QByteArray OutputRecord(const QByteArray &name, int)
+{
+    return "O1" + Zeros(30) + Text(name);
+}
+
+// A port at 9600 bit/s (detail 1) or 19200, 8-N-1, no receive protocol, no options.
+inline QByteArray PortRecord(const QByteArray &name, int detail)
+{
+    return "P1" + Little(detail == 1 ? 9600 : 19200, 4) + Zeros(26) + Text(name);
+}
+
 enum class Kind { Numbered, Cues, Buttons };
 
 struct ClientPage {
@@ -128,6 +143,8 @@ struct ClientPage {
     std::function<QByteArray(const QByteArray &name, int detail)> record;
     // The device's change counter the page follows; -1 for none.
     int counter = -1;
+    // The station whose records they are, on the Stations page.
+    int64_t station = 1;
 };
 
 enum class Where { Controller, Project };
@@ -154,6 +171,17 @@ inline const ClientPage kPages[] = {
     // Buttons 3 and 4 of station 1, which has eight.
     {"Buttons", "Stations", "TRIGGERS", Kind::Buttons, "stations/1/3.button", "stations/1/4.button", 3, 4,
      ButtonRecord, 5},
+};
+
+// The other records a station shows beside its buttons: those of station 0, the controller's own,
+// which has eight contacts and outputs and two ports.
+inline const ClientPage kStationPlaces[] = {
+    {"Contacts", "Stations", "TRIGGERS", Kind::Buttons, "stations/0/3.contact", "stations/0/4.contact", 3, 4,
+     ButtonRecord, 5, 0},
+    {"Outputs", "Stations", "TRIGGERS", Kind::Buttons, "stations/0/3.output", "stations/0/4.output", 3, 4,
+     OutputRecord, -1, 0},
+    {"Ports", "Stations", "TRIGGERS", Kind::Buttons, "stations/0/1.port", "stations/0/2.port", 1, 2, PortRecord, -1,
+     0},
 };
 
 // A page of ClientPage's with its two records, on the card or in the project; Page() and
@@ -240,14 +268,17 @@ protected:
         page = EditorWindowTesting::CurrentPage(window);
         if (Page().kind == Kind::Buttons) {
             auto *stations = qobject_cast<StationsEditorPanel *>(page);
+            const int64_t station = Page().station;
             if (!stations ||
-                !waitUntil([&] { return stations->StationMenu()->RowWithID(1, {}, 0) >= 0 && Settled(); }, 15000))
+                !waitUntil([&] { return stations->StationMenu()->RowWithID(station, {}, 0) >= 0 && Settled(); }, 15000))
                 return false;
-            const int row = stations->StationMenu()->RowWithID(1, {}, 0);
-            QTest::mouseClick(stations->StationMenu(), Qt::LeftButton, {}, QPoint(20, 10));
-            stations->StationMenu()->hidePopup();
-            stations->StationMenu()->setCurrentIndex(row);
-            if (!waitUntil([&] { return stations->CurrentStationID() == 1; }))
+            const int row = stations->StationMenu()->RowWithID(station, {}, 0);
+            if (stations->StationMenu()->ListIndex() != row) {
+                QTest::mouseClick(stations->StationMenu(), Qt::LeftButton, {}, QPoint(20, 10));
+                stations->StationMenu()->hidePopup();
+                stations->StationMenu()->setCurrentIndex(row);
+            }
+            if (!waitUntil([&] { return stations->CurrentStationID() == station; }))
                 return false;
         }
         list = List();
@@ -274,7 +305,11 @@ protected:
         case Kind::Cues: return qobject_cast<CuesEditorPanel *>(page)->propertiesPanel()->NameField;
         case Kind::Buttons: {
             auto *stations = qobject_cast<StationsEditorPanel *>(page);
-            return stations->triggerPanel() ? stations->triggerPanel()->NameField : nullptr;
+            if (stations->triggerPanel())
+                return stations->triggerPanel()->NameField;
+            if (stations->outputPanel())
+                return stations->outputPanel()->NameField;
+            return stations->portPanel() ? stations->portPanel()->NameField : nullptr;
         }
         }
         return nullptr;

@@ -149,7 +149,7 @@ protected:
 
 public:
     // The Stations page with another station shown and every row read; then the station chosen from
-    // its menu as the user does, with the reads of its folder held.
+    // its menu as the user does, its settings read again first, with the reads of its folder held.
     QVResourceListBox *ShowStation(int64_t number, int64_t before)
     {
         window->SelectItemByName(GetParam().item, GetParam().section);
@@ -170,8 +170,11 @@ public:
         if (!stations || !settled() || !choose(before) || !settled())
             return nullptr;
         HoldReads();
+        if (!choose(number) || !waitUntil([&] { return held->Ready() == 1; }, 15000) ||
+            !LastRead().endsWith("/station.cfg") || !ReleaseOne())
+            return nullptr;
         firstRequest = fake.requests.size();
-        return choose(number) ? stations->NavigationList() : nullptr;
+        return stations->NavigationList();
     }
 
 protected:

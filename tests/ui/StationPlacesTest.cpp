@@ -130,14 +130,6 @@ protected:
     void Remove(const QString &file) { ASSERT_TRUE(QFile::remove(FullPath(file))) << file.toStdString(); }
     bool Exists(const QString &file) const { return QFile::exists(FullPath(file)); }
 
-    // The device's trigger counter moves on; the page hears of it at the next status poll.
-    void MoveCounter()
-    {
-        ASSERT_TRUE(waitUntil([&] { return page->lastTriggerSeed() == mSeed; }, 15000)) << "no status heard yet";
-        Brevant::SystemStatus status = EditorWindowTesting::Status(0xFFF, 0, 0);
-        status.setResChangeSeed(5, ++mSeed);
-        fake.Script("/get.cgi?req=ss", status.StringValue());
-    }
 
     // Stores sent to the card since the window opened.
     int Writes() const
@@ -173,7 +165,6 @@ protected:
     }
     int Messages() const { return int(ScriptedUi::Instance().CountOf("message")); }
 
-    uint8_t mSeed = 0;
 };
 
 class StationPlacesTest : public PlacesOnCard, public testing::WithParamInterface<Case> {

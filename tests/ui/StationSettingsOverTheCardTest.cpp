@@ -18,6 +18,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <tuple>
 #include <vector>
@@ -135,14 +136,6 @@ protected:
                      fake.requests[i].target == "/sdcard/shows/Demo/" + file.toUtf8();
         return count;
     }
-    // The device's stations' change count moves on; the page hears of it at the next status poll.
-    void MoveCounter()
-    {
-        ASSERT_TRUE(waitUntil([&] { return page->lastTriggerSeed() == mSeed; }, 15000)) << "no status heard yet";
-        Brevant::SystemStatus next = EditorWindowTesting::Status(0xFFF, 0, 0);
-        next.setResChangeSeed(5, ++mSeed);
-        fake.Script("/get.cgi?req=ss", next.StringValue());
-    }
     // The record the form shows, and the one Revert goes back to.
     QVResourceListRowDataPtr Row() const
     {
@@ -152,7 +145,6 @@ protected:
     QByteArray Values(const QByteArray &bytes) const { return Record().page ? bytes : SettingsByName(bytes); }
 
     std::unique_ptr<FakeDevice::Held> status;
-    uint8_t mSeed = 0;
 };
 
 
@@ -188,12 +180,10 @@ QByteArray PageRecord(const QByteArray &pin, const QByteArray &name)
 }
 
 const SettingsRecord kRecords[] = {
-    // The typed name over the other client's colour and zone; the viewport the program gives the
-    // style's stations goes with the store.
+    // The typed name over the other client's colour and zone.
     {"StationSettings", 1, false, "stations/1/station.cfg", kTheirStation,
      QByteArray(kTheirStation).replace("\"Lobby\"", "\"Front Door\""),
-     QByteArray(kTheirStation).replace("\"Lobby\"", "\"Front Door\"") +
-         "viewportWidth = 228;\nviewportHeight = 356;\nviewportScaleMode = 2;\n",
+     QByteArray(kTheirStation).replace("\"Lobby\"", "\"Front Door\""),
      2, [](StationSettingsOverTheCardTest &t) { TypeName(t, "Front Door"); },
      [](StationSettingsOverTheCardTest &t) {
          StationPropertiesPanel *panel = t.Page()->stationPanel();
@@ -278,9 +268,10 @@ INSTANTIATE_TEST_SUITE_P(Records, StationSettingsOverTheCardTest, testing::Value
 // The station's files follow it as the card holds it with the user's change: nothing is written or
 // deleted for what the user left alone, and a count the user changed goes from the records the card
 // still has.
-class StationFilesOverTheCardTest : public StationsPageTest, public testing::WithParamInterface<Where> {
+// Station 1's folder on the card or in the project folder, as another client changes it.
+class StationOneFolder : public StationsPageTest {
 protected:
-    bool OnController() const { return GetParam() == Where::Controller; }
+    virtual bool OnController() const = 0;
     QString Folder() const
     {
         return OnController() ? server.SdCard() + "/shows/Demo/stations/1" : project.dir.filePath("stations/1");
@@ -300,6 +291,22 @@ protected:
         return files;
     }
     static QByteArray Settings(const QByteArray &bytes) { return SettingsByName(bytes); }
+    // Station 1 with four buttons, as the page reads it and shows it.
+    static inline const QByteArray kFourButtonLobby =
+        "name = \"Lobby\";\nstyle = \"Marlowen\";\ndriverID = 1;\nstation = 1;\nbuttons = 4;\n";
+    void ShowFourButtonLobby()
+    {
+        ASSERT_TRUE(OpenWithFile(OnController(), "stations/1/station.cfg", kFourButtonLobby));
+        for (const char *gone : {"5.button", "6.button", "7.button", "8.button"})
+            ASSERT_NO_FATAL_FAILURE(Remove(QStringLiteral("stations/1/") + gone));
+        ASSERT_TRUE(Choose(1));
+        ASSERT_EQ(page->stationPanel()->ButtonsMenu->itemIndex(), 4);
+    }
+};
+
+class StationFilesOverTheCardTest : public StationOneFolder, public testing::WithParamInterface<Where> {
+protected:
+    bool OnController() const override { return GetParam() == Where::Controller; }
 };
 
 // A Marlowen's layout as the program writes it for its buttons and housing colour, written out here.
@@ -325,7 +332,8 @@ TEST_P(StationFilesOverTheCardTest, ANameTypedOverAnotherClientsWebAccessAndCoun
     Write("stations/1/station.cfg", theirs);
     Write("stations/1/9.button", button);
     Write("stations/1/10.button", button);
-    Write("stations/1/htpasswd", "crew:{SHA}5en6G6MezRroT3XKqkdPOmY/BfQ=\n");
+    // A second login beside the station's own: no writer of this program makes that file.
+    Write("stations/1/htpasswd", "crew:{SHA}5en6G6MezRroT3XKqkdPOmY/BfQ=\nfoh:{SHA}qUqP5cyxm6YcTAhz05Hph5gvu9M=\n");
     Write("stations/1/html/.htaccess", kProtectedAccess);
     Write("stations/1/html/0.layout", MarlowenLayout(10, 2));
     const QMap<QString, QByteArray> before = Files();
@@ -335,8 +343,7 @@ TEST_P(StationFilesOverTheCardTest, ANameTypedOverAnotherClientsWebAccessAndCoun
 
     QMap<QString, QByteArray> after = Files();
     EXPECT_EQ(Settings(after.take("station.cfg")),
-              Settings(QByteArray(theirs).replace("\"Lobby\"", "\"Front Door\"") +
-                       "viewportWidth = 228;\nviewportHeight = 356;\nviewportScaleMode = 2;\n"));
+              Settings(QByteArray(theirs).replace("\"Lobby\"", "\"Front Door\"")));
     QMap<QString, QByteArray> expected = before;
     expected.remove("station.cfg");
     EXPECT_EQ(after.keys(), expected.keys());
@@ -347,13 +354,8 @@ TEST_P(StationFilesOverTheCardTest, ANameTypedOverAnotherClientsWebAccessAndCoun
 
 TEST_P(StationFilesOverTheCardTest, MoreButtonsOverACardWithFewerGiveTheStationEveryButtonItHasNow)
 {
-    // Station 1 as read: four buttons.
-    const QByteArray asRead = "name = \"Lobby\";\nstyle = \"Marlowen\";\ndriverID = 1;\nstation = 1;\nbuttons = 4;\n";
-    ASSERT_TRUE(OpenWithFile(OnController(), "stations/1/station.cfg", asRead));
-    for (const char *gone : {"5.button", "6.button", "7.button", "8.button"})
-        ASSERT_NO_FATAL_FAILURE(Remove(QStringLiteral("stations/1/") + gone));
-    ASSERT_TRUE(Choose(1));
-    ASSERT_EQ(page->stationPanel()->ButtonsMenu->itemIndex(), 4);
+    const QByteArray asRead = kFourButtonLobby;
+    ASSERT_NO_FATAL_FAILURE(ShowFourButtonLobby());
     // The other client took buttons 3 and 4 away.
     const QByteArray button = ShowFile(OnController(), "stations/1/1.button");
     Write("stations/1/station.cfg", QByteArray(asRead).replace("buttons = 4", "buttons = 2"));
@@ -367,9 +369,7 @@ TEST_P(StationFilesOverTheCardTest, MoreButtonsOverACardWithFewerGiveTheStationE
     ApplyAndWait();
 
     QMap<QString, QByteArray> after = Files();
-    EXPECT_EQ(Settings(after.take("station.cfg")),
-              Settings(QByteArray(asRead).replace("buttons = 4", "buttons = 8") +
-                       "viewportWidth = 228;\nviewportHeight = 356;\nviewportScaleMode = 2;\n"));
+    EXPECT_EQ(Settings(after.take("station.cfg")), Settings(QByteArray(asRead).replace("buttons = 4", "buttons = 8")));
     // Every button from the third on made new, blank; the ones there kept.
     QMap<QString, QByteArray> expected = before;
     expected.remove("station.cfg");
@@ -381,9 +381,384 @@ TEST_P(StationFilesOverTheCardTest, MoreButtonsOverACardWithFewerGiveTheStationE
     EXPECT_FALSE(page->touched());
 }
 
+// A hub typed alone is one setting of its own while the card holds the style the page read: the other
+// client's count stays, and no button file follows what the user did not change, whether the store
+// reads the card's file at Apply, or the page read it again under the edit before (the device back,
+// its change count moved).
+class HubAloneTest : public StationOneFolder, public testing::WithParamInterface<std::tuple<Where, Way>> {
+protected:
+    void TearDown() override
+    {
+        if (status)
+            status->Release();
+        StationOneFolder::TearDown();
+    }
+    bool OnController() const override { return std::get<0>(GetParam()) == Where::Controller; }
+    Way TheWay() const { return std::get<1>(GetParam()); }
+    std::unique_ptr<FakeDevice::Held> status;
+};
+
+TEST_P(HubAloneTest, AHubTypedAloneKeepsAnotherClientsCountAndTheirButtonFiles)
+{
+    const QByteArray asRead = kFourButtonLobby;
+    ASSERT_NO_FATAL_FAILURE(ShowFourButtonLobby());
+    const QByteArray theirs = QByteArray(asRead).replace("buttons = 4", "buttons = 2");
+    const qsizetype mark = fake.requests.size();
+    QMap<QString, QByteArray> before;
+    ASSERT_NO_FATAL_FAILURE(over_the_card::Make(TheWay(), {
+                                                              [&] {
+                                                                  Write("stations/1/station.cfg", theirs);
+                                                                  Remove("stations/1/3.button");
+                                                                  Remove("stations/1/4.button");
+                                                                  before = Files();
+                                                              },
+                                                              [&] { Retype(page->stationPanel()->HubIDField, "3"); },
+                                                              [&] { return StopAnswering(status); },
+                                                              [&] { status->Release(); },
+                                                              [&] { MoveCounter(); },
+                                                          }));
+    ASSERT_TRUE(page->touched());
+    if (over_the_card::ReadAgain(TheWay())) {
+        int reads = 0;
+        ASSERT_TRUE(waitUntil([&] {
+            reads = 0;
+            for (qsizetype i = mark; i < fake.requests.size(); ++i)
+                reads += fake.requests[i].method == "GET" &&
+                         fake.requests[i].target == "/sdcard/shows/Demo/stations/1/station.cfg";
+            return reads >= 1 && Quiet();
+        }, 15000));
+        ASSERT_EQ(page->stationPanel()->ButtonsMenu->itemIndex(), 2) << "the card's count, under the hub typed";
+    }
+    ApplyAndWait();
+
+    QMap<QString, QByteArray> after = Files();
+    EXPECT_EQ(Settings(after.take("station.cfg")), Settings(theirs + "hubID = 3;\n"));
+    before.remove("station.cfg");
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
+}
+
+std::vector<std::tuple<Where, Way>> HubAloneCases()
+{
+    std::vector<std::tuple<Where, Way>> cases;
+    for (Where where : {Where::Controller, Where::Project})
+        for (Way way : {Way::Apply, Way::NewCard, Way::CounterRise})
+            if (over_the_card::Possible(where, way, true))
+                cases.emplace_back(where, way);
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, HubAloneTest, testing::ValuesIn(HubAloneCases()),
+                         [](const testing::TestParamInfo<std::tuple<Where, Way>> &info) {
+                             return over_the_card::Name(std::get<0>(info.param), std::get<1>(info.param));
+                         });
+
 INSTANTIATE_TEST_SUITE_P(Transports, StationFilesOverTheCardTest, testing::Values(Where::Controller, Where::Project),
                          [](const testing::TestParamInfo<Where> &info) {
                              return std::string(info.param == Where::Controller ? "Controller" : "Project");
+                         });
+
+// ---------------------------------------------------------------- a paged station's count
+
+// A button station with pages, each page with its own buttons and layout: its count changed is stored
+// into every page folder, with every page's layout, whether Apply stores it or another station chosen
+// in the menu does.
+enum class CountStoredBy { Apply, MenuChoice };
+
+// Station 1 as the other client left it: a button station with four buttons on each of two pages.
+class PagedLobbyFolder : public StationOneFolder {
+protected:
+    // The folder written before the window opens, each page's layout as given; the station's settings
+    // shown.
+    [[nodiscard]] bool OpenPagedLobby(const QByteArray &firstLayout, const QByteArray &secondLayout)
+    {
+        if (OnController())
+            StartCard();
+        const QString root = OnController() ? server.SdCard() + "/shows/Demo/" : project.dir.path() + "/";
+        for (const char *gone : {"1", "2", "3", "4", "5", "6", "7", "8"})
+            QFile::remove(root + "stations/1/" + gone + ".button");
+        QFile::remove(root + "stations/1/html/0.layout");
+        const auto write = [&](const QString &file, const QByteArray &bytes) {
+            OtherClientWrite(OnController(), project, file, bytes);
+        };
+        write("stations/1/station.cfg", kPagedLobby);
+        for (int page : {1, 2}) {
+            write(QStringLiteral("stations/1/p%1/0.page").arg(page), PageRecord("", "Page"));
+            for (int n = 1; n <= 4; ++n)
+                write(QStringLiteral("stations/1/p%1/%2.button").arg(page).arg(n),
+                      NewButtonBytes("B" + QByteArray::number(n)));
+            write(QStringLiteral("stations/1/html/%1.layout").arg(page), page == 1 ? firstLayout : secondLayout);
+        }
+        if (OnController()) {
+            StartDevice();
+            window = EditorWindowTesting::OpenWindow(device, "shows/Demo/");
+            if (!Settle())
+                return false;
+        } else if (!Open()) {
+            return false;
+        }
+        if (!Choose(1) ||
+            !waitUntil([&] { return page->PageMenu()->PageCount() == 2 && page->CurrentPageID() == 1 && Quiet(); },
+                       15000))
+            return false;
+        UserChoices::ClickListRow(page->NavigationList(), page->NavigationList()->FindRowByName("Station Settings"));
+        return waitUntil([&] { return page->stationPanel() && Quiet(); }, 15000);
+    }
+
+    static inline const QByteArray kPagedLobby = "name = \"Lobby\";\nstyle = \"Marlowen\";\ndriverID = 1;\n"
+                                                 "station = 1;\nbuttons = 4;\nhasPages = 1;\n";
+};
+
+class PagedStationCountTest : public PagedLobbyFolder,
+                              public testing::WithParamInterface<std::tuple<Where, int64_t, CountStoredBy>> {
+protected:
+    bool OnController() const override { return std::get<0>(GetParam()) == Where::Controller; }
+    int64_t Wanted() const { return std::get<1>(GetParam()); }
+    CountStoredBy StoredBy() const { return std::get<2>(GetParam()); }
+};
+
+TEST_P(PagedStationCountTest, EveryPageFollowsTheCountAsApplyHasIt)
+{
+    ASSERT_TRUE(OpenPagedLobby(MarlowenLayout(4, 0), MarlowenLayout(4, 0)));
+    const QMap<QString, QByteArray> before = Files();
+
+    DMXPageTesting::ChooseRow(page->stationPanel()->ButtonsMenu, Wanted());
+    ASSERT_TRUE(page->touched());
+    // The question before buttons go.
+    ScriptedUi::Instance().messageAnswers.enqueue(platform::MessageAnswer::Action);
+    if (StoredBy() == CountStoredBy::Apply)
+        ApplyAndWait();
+    else
+        ASSERT_TRUE(Choose(2));
+    ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
+
+    QMap<QString, QByteArray> after = Files();
+    const QByteArray count = "buttons = " + QByteArray::number(Wanted());
+    EXPECT_EQ(Settings(after.take("station.cfg")), Settings(QByteArray(kPagedLobby).replace("buttons = 4", count)));
+    QMap<QString, QByteArray> expected = before;
+    expected.remove("station.cfg");
+    for (int p : {1, 2}) {
+        for (int64_t n = Wanted() + 1; n <= 4; ++n)
+            expected.remove(QStringLiteral("p%1/%2.button").arg(p).arg(n));
+        for (int64_t n = 5; n <= Wanted(); ++n)
+            expected.insert(QStringLiteral("p%1/%2.button").arg(p).arg(n), NewButtonBytes(""));
+        expected[QStringLiteral("html/%1.layout").arg(p)] = MarlowenLayout(int(Wanted()), 0);
+    }
+    EXPECT_EQ(after.keys(), expected.keys());
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
+    EXPECT_FALSE(after.contains("3.button")) << "a paged station's buttons are its pages'";
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), Wanted() < 4 ? 1 : 0)
+        << ScriptedUi::Instance().LastMessage().toStdString();
+    ScriptedUi::Instance().messageAnswers.clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, PagedStationCountTest,
+                         testing::Combine(testing::Values(Where::Controller, Where::Project), testing::Values(2, 8),
+                                          testing::Values(CountStoredBy::Apply, CountStoredBy::MenuChoice)),
+                         [](const testing::TestParamInfo<std::tuple<Where, int64_t, CountStoredBy>> &info) {
+                             return std::string(std::get<0>(info.param) == Where::Controller ? "Controller"
+                                                                                             : "Project") +
+                                    (std::get<1>(info.param) < 4 ? "Lowered" : "Raised") +
+                                    (std::get<2>(info.param) == CountStoredBy::Apply ? "ByApply" : "ByMenuChoice");
+                         });
+
+// ---------------------------------------------------------------- a button station's layouts
+
+// A button station's layout is made from its style, buttons and colour: an Apply that changes none of
+// them leaves it and the viewport as they are; one that does makes it again where it is a blank layout
+// of the station as read or as the card holds it, or missing, and asks before replacing one drawn.
+struct LayoutCase {
+    const char *name;
+    // Station 1's layout as the page reads it, and as another client leaves it before Apply (empty:
+    // untouched; "<none>": deleted).
+    QByteArray read;
+    QByteArray theirs;
+    // Another client's station.cfg before Apply; empty: untouched.
+    QByteArray theirStation;
+    // The user's edit: a name typed, or a button count chosen.
+    bool rename;
+    // The answer to the question before a drawn layout is replaced; none: no question is asked.
+    std::optional<platform::MessageAnswer> answer;
+    QByteArray stored;
+    // station.cfg as stored.
+    QByteArray storedStation;
+};
+
+void PrintTo(const LayoutCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+// Station 1 as read: eight buttons, a viewport of its own.
+const QByteArray kLobbyRead = "name = \"Lobby\";\nstyle = \"Marlowen\";\ndriverID = 1;\nstation = 1;\nbuttons = 8;\n"
+                              "viewportWidth = 240;\nviewportHeight = 360;\nviewportScaleMode = 1;\n";
+// A layout drawn in the layout editor: the station control moved.
+const QByteArray kDrawn = "{ \"background\":\"#fff\", \"controls\":[{ \"x\":48, \"y\":24, \"type\":\"qvMarlowen\", "
+                          "\"width\":196, \"height\":324, \"numButtons\":8, \"stationColor\":0, \"stationNumber\":1, "
+                          "\"svg_id\":\"BrevantStudioSvg1\" }] }\n";
+const QByteArray kTheirLabel = "{ \"background\":\"#fff\", \"controls\":[{ \"type\":\"label\", \"text\":\"Bar\" }] }\n";
+
+QByteArray Renamed(const QByteArray &station)
+{
+    return QByteArray(station).replace("\"Lobby\"", "\"Front Door\"");
+}
+QByteArray FourButtons(const QByteArray &station)
+{
+    return QByteArray(station).replace("buttons = 8", "buttons = 4");
+}
+
+const LayoutCase kLayoutCases[] = {
+    {"RenameKeepsADrawnLayout", kDrawn, {}, {}, true, std::nullopt, kDrawn, Renamed(kLobbyRead)},
+    // Another client's layout and viewport, changed while the page was shown.
+    {"RenameKeepsAnotherClientsLayoutAndViewport", MarlowenLayout(8, 0), kTheirLabel,
+     QByteArray(kLobbyRead).replace("viewportWidth = 240", "viewportWidth = 300"), true, std::nullopt, kTheirLabel,
+     Renamed(QByteArray(kLobbyRead).replace("viewportWidth = 240", "viewportWidth = 300"))},
+    {"CountOverTheTemplateAsRead", MarlowenLayout(8, 0), {}, {}, false, std::nullopt, MarlowenLayout(4, 0),
+     FourButtons(kLobbyRead)},
+    // Another client gave the station another colour, and its layout with it.
+    {"CountOverTheCardsTemplate", MarlowenLayout(8, 0), MarlowenLayout(8, 2), kLobbyRead + "color = 2;\n", false,
+     std::nullopt, MarlowenLayout(4, 2), FourButtons(kLobbyRead) + "color = 2;\n"},
+    {"CountWithALayoutTheCardLacks", MarlowenLayout(8, 0), "<none>", {}, false, std::nullopt, MarlowenLayout(4, 0),
+     FourButtons(kLobbyRead)},
+    {"CountOverADrawnLayoutReplaced", kDrawn, {}, {}, false, platform::MessageAnswer::Action, MarlowenLayout(4, 0),
+     FourButtons(kLobbyRead)},
+    {"CountOverADrawnLayoutKept", kDrawn, {}, {}, false, platform::MessageAnswer::Cancel, kDrawn,
+     FourButtons(kLobbyRead)},
+    {"CountOverAnotherClientsLayoutKept", MarlowenLayout(8, 0), kTheirLabel, {}, false,
+     platform::MessageAnswer::Cancel, kTheirLabel, FourButtons(kLobbyRead)},
+};
+
+class StationLayoutsFollowTest : public StationsPageTest,
+                                 public testing::WithParamInterface<std::tuple<LayoutCase, Where>> {
+protected:
+    const LayoutCase &Case() const { return std::get<0>(GetParam()); }
+    bool OnController() const { return std::get<1>(GetParam()) == Where::Controller; }
+    QByteArray Card(const QString &file) { return ShowFile(OnController(), file); }
+};
+
+TEST_P(StationLayoutsFollowTest, TheLayoutIsMadeAgainOnlyFromWhatItIsMadeFrom)
+{
+    const LayoutCase &c = Case();
+    const QString layout = "stations/1/html/0.layout";
+    if (OnController()) {
+        StartCard();
+        server.WriteFile("shows/Demo/stations/1/station.cfg", kLobbyRead);
+        server.WriteFile("shows/Demo/" + layout, c.read);
+        StartDevice();
+        window = EditorWindowTesting::OpenWindow(device, "shows/Demo/");
+        ASSERT_TRUE(Settle());
+    } else {
+        project.Write("stations/1/station.cfg", kLobbyRead);
+        project.Write(layout, c.read);
+        ASSERT_TRUE(Open());
+    }
+    ASSERT_TRUE(Choose(1));
+    if (c.theirs == "<none>")
+        ASSERT_TRUE(QFile::remove(OtherClientPath(OnController(), project, layout)));
+    else if (!c.theirs.isEmpty())
+        OtherClientWrite(OnController(), project, layout, c.theirs);
+    if (!c.theirStation.isEmpty())
+        OtherClientWrite(OnController(), project, "stations/1/station.cfg", c.theirStation);
+
+    ScriptedUi &ui = ScriptedUi::Instance();
+    if (c.rename) {
+        Retype(page->stationPanel()->NameField, "Front Door");
+    } else {
+        DMXPageTesting::ChooseRow(page->stationPanel()->ButtonsMenu, 4);
+        // Four buttons go.
+        ui.messageAnswers.enqueue(platform::MessageAnswer::Action);
+    }
+    if (c.answer)
+        ui.messageAnswers.enqueue(*c.answer);
+    QStringList expected;
+    if (!c.rename)
+        expected << "Are you sure you want to change station properties? Doing so will remove 4 buttons.|";
+    if (c.answer)
+        expected << "The layout of \"Lobby\" was drawn or changed since it was made.|Do you want to replace it with "
+                    "a blank layout of the station's buttons and colour as stored now? What it draws is lost: this "
+                    "operation cannot be undone.";
+    if (c.answer == platform::MessageAnswer::Cancel)
+        expected << "The layout of \"Lobby\" was kept as it is.|It may still draw the station's earlier buttons or "
+                    "colour.";
+    ApplyAndWait();
+    // The question comes once the station is stored, and a replacement is stored after it.
+    ASSERT_TRUE(waitUntil([&] { return ui.messages.size() >= expected.size() && Quiet() && ui.openMessages == 0; },
+                          15000));
+
+    EXPECT_EQ(Card(layout), c.stored);
+    EXPECT_EQ(SettingsByName(Card("stations/1/station.cfg")), SettingsByName(c.storedStation));
+    EXPECT_EQ(Card("stations/1/5.button"), c.rename ? Card("stations/1/4.button") : QByteArray("<missing>"));
+    QStringList asked;
+    for (const platform::MessageDialog &message : ui.messages)
+        asked << message.message + u'|' + message.explanation;
+    EXPECT_EQ(asked, expected);
+    EXPECT_FALSE(page->touched());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StationLayoutsFollowTest,
+                         testing::Combine(testing::ValuesIn(kLayoutCases),
+                                          testing::Values(Where::Controller, Where::Project)),
+                         [](const testing::TestParamInfo<std::tuple<LayoutCase, Where>> &info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) == Where::Controller ? "_Controller" : "_Project");
+                         });
+
+// A paged button station whose pages' layouts were both drawn: its count changed asks once, naming both
+// pages; Cancel keeps both and stores the rest, Replace replaces both.
+class PagedLayoutsTest : public PagedLobbyFolder,
+                         public testing::WithParamInterface<std::tuple<Where, platform::MessageAnswer>> {
+protected:
+    bool OnController() const override { return std::get<0>(GetParam()) == Where::Controller; }
+    platform::MessageAnswer Answer() const { return std::get<1>(GetParam()); }
+};
+
+TEST_P(PagedLayoutsTest, DrawnLayoutsOfEveryPageAreAskedAboutOnce)
+{
+    const QByteArray second = QByteArray(kDrawn).replace("\"x\":48", "\"x\":60");
+    ASSERT_TRUE(OpenPagedLobby(kDrawn, second));
+    const QMap<QString, QByteArray> before = Files();
+    DMXPageTesting::ChooseRow(page->stationPanel()->ButtonsMenu, 2);
+    ScriptedUi &ui = ScriptedUi::Instance();
+    ui.messageAnswers.enqueue(platform::MessageAnswer::Action);
+    ui.messageAnswers.enqueue(Answer());
+    const bool kept = Answer() != platform::MessageAnswer::Action;
+    ApplyAndWait();
+    ASSERT_TRUE(waitUntil([&] { return ui.messages.size() >= (kept ? 3 : 2) && Quiet() && ui.openMessages == 0; },
+                          15000));
+
+    QMap<QString, QByteArray> after = Files();
+    EXPECT_EQ(Settings(after.take("station.cfg")),
+              Settings(QByteArray(kPagedLobby).replace("buttons = 4", "buttons = 2")));
+    QMap<QString, QByteArray> expected = before;
+    expected.remove("station.cfg");
+    for (int p : {1, 2}) {
+        expected.remove(QStringLiteral("p%1/3.button").arg(p));
+        expected.remove(QStringLiteral("p%1/4.button").arg(p));
+        if (!kept)
+            expected[QStringLiteral("html/%1.layout").arg(p)] = MarlowenLayout(2, 0);
+    }
+    EXPECT_EQ(after, expected);
+    ASSERT_EQ(ui.messages.size(), kept ? 3 : 2) << ui.LastMessage().toStdString();
+    EXPECT_EQ(ui.messages[1].message,
+              "The layouts of pages 1 and 2 of \"Lobby\" were drawn or changed since they were made.");
+    EXPECT_EQ(ui.messages[1].explanation,
+              "Do you want to replace them with blank layouts of the station's buttons and colour as stored now? What "
+              "they draw is lost: this operation cannot be undone.");
+    if (kept) {
+        EXPECT_EQ(ui.messages[2].message, "The layouts of pages 1 and 2 of \"Lobby\" were kept as they are.");
+        EXPECT_EQ(ui.messages[2].explanation, "They may still draw the station's earlier buttons or colour.");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, PagedLayoutsTest,
+                         testing::Combine(testing::Values(Where::Controller, Where::Project),
+                                          testing::Values(platform::MessageAnswer::Action,
+                                                          platform::MessageAnswer::Cancel)),
+                         [](const testing::TestParamInfo<std::tuple<Where, platform::MessageAnswer>> &info) {
+                             return std::string(std::get<0>(info.param) == Where::Controller ? "Controller"
+                                                                                             : "Project") +
+                                    (std::get<1>(info.param) == platform::MessageAnswer::Action ? "Replace" : "Cancel");
                          });
 
 // ---------------------------------------------------------------- a layout another client changed
@@ -458,7 +833,7 @@ TEST_P(StationLayoutOverTheCardTest, ALayoutAnotherClientChangedIsReplacedOnlyOn
             QString why;
             const QString show = OnController() ? QStringLiteral("Demo") : QDir(project.dir.path()).dirName();
             EXPECT_EQ(EditorWindowTesting::AskedOnClosing(window, [&] { return Quiet(); }, Qt::Key_W, &why),
-                      "Close \"" + show + "\" without the changes to the layout of page 1.0?");
+                      "Close \"" + show + "\" without the changes to the layout of \"Lobby\"?");
             EXPECT_EQ(why, "You chose not to replace what is there with them. They are lost when the window closes. "
                            "Don't Close keeps it open, with the changes still to apply.");
             EXPECT_EQ(ui.CountOf("message"), 1) << ui.LastMessage().toStdString();
@@ -472,7 +847,10 @@ TEST_P(StationLayoutOverTheCardTest, ALayoutAnotherClientChangedIsReplacedOnlyOn
     }
     if (TheWay() != LayoutWay::Unchanged) {
         ASSERT_FALSE(ui.messages.isEmpty());
-        EXPECT_EQ(ui.LastMessage(), "The layout of page 1.0 was changed on the card since it was opened.");
+        // Named as the station's own layout; offline, in the show's folder.
+        EXPECT_EQ(ui.LastMessage(),
+                  OnController() ? "The layout of \"Lobby\" was changed on the card since it was opened."
+                                 : "The layout of \"Lobby\" was changed in the show's folder since it was opened.");
         EXPECT_EQ(ui.messages.last().explanation,
                   "Do you want to replace it with the one shown? This operation cannot be undone.");
     }

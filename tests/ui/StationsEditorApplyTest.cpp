@@ -208,7 +208,8 @@ TEST_F(StationsApplyTest, AFixedStationWithPagesChangesItsButtonsInEveryPageFold
 
 // Every kind of edit the station's panel takes, typed, chosen and clicked as the user would, reaches
 // the card as the device reads it: the untouched settings as they were, the edited ones in their place,
-// the new ones after them in the order they were made, then the viewport of the station's style.
+// the new ones after them in the order they were made; the viewport, which no type was chosen for, is
+// left as it was (none), and the colour changed makes the layout again.
 TEST_F(StationsApplyTest, TypedChosenAndClickedEditsAreStoredAsTheDeviceReadsThem)
 {
     StartCard();
@@ -262,10 +263,7 @@ TEST_F(StationsApplyTest, TypedChosenAndClickedEditsAreStoredAsTheDeviceReadsThe
                                                                                "webAccess = 1;\n"
                                                                                "userName = \"stage\";\n"
                                                                                "password = \"s3cret\";\n"
-                                                                               "onColor = \"FF0000\";\n"
-                                                                               "viewportWidth = 228;\n"
-                                                                               "viewportHeight = 356;\n"
-                                                                               "viewportScaleMode = 2;\n"));
+                                                                               "onColor = \"FF0000\";\n"));
     EXPECT_FALSE(page->touched());
 }
 
@@ -282,8 +280,9 @@ TEST_F(StationsApplyTest, ARenumberedStationMovesItsFolderFirst)
     const qsizetype from = fake.requests.size();
     QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return Reloaded(from); }, 15000));
+    // Nothing its layout is made from changed: the layout moves with the folder, and stays.
     EXPECT_EQ(Writes(from), QStringList({"MOVE stations/2/", "PUT stations/7/station.cfg",
-                                         "PUT stations/7/html/0.layout", "/exe.cgi?usr=-1&cmd=LOAD+STATIONS"}));
+                                         "/exe.cgi?usr=-1&cmd=LOAD+STATIONS"}));
     EXPECT_TRUE(server.Exists("shows/Demo/stations/7/6.button"));
     EXPECT_FALSE(server.Exists("shows/Demo/stations/2"));
     EXPECT_EQ(page->CurrentStationID(), 7);
@@ -380,12 +379,14 @@ TEST_F(StationsApplyTest, AStyleWithoutABlankLayoutGetsAnEmptyLayoutFile)
     ASSERT_TRUE(server.Exists("shows/Demo/stations/4/html/0.layout"));
     EXPECT_EQ(server.ReadFile("shows/Demo/stations/4/html/0.layout"), QByteArray());
 
-    server.WriteFile("shows/Demo/stations/4/html/0.layout", "stale");
+    // Nothing the layout is made from changed: what another client put there stays.
+    server.WriteFile("shows/Demo/stations/4/html/0.layout", "theirs");
     Retype(page->stationPanel()->NameField, "Bar");
     from = fake.requests.size();
     QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return Reloaded(from); }, 15000));
-    EXPECT_EQ(server.ReadFile("shows/Demo/stations/4/html/0.layout"), QByteArray()) << "rewritten on Apply";
+    EXPECT_EQ(server.ReadFile("shows/Demo/stations/4/html/0.layout"), QByteArray("theirs"));
+    EXPECT_FALSE(Writes(from).contains("PUT stations/4/html/0.layout"));
 
     ASSERT_TRUE(QDir(server.SdCard() + "/shows/Demo/stations/4/html").removeRecursively());
     ASSERT_TRUE(Choose(1));
@@ -396,6 +397,28 @@ TEST_F(StationsApplyTest, AStyleWithoutABlankLayoutGetsAnEmptyLayoutFile)
 
 // A station not yet saved has nothing to read: its page lists only its settings. Once saved, its rows
 // show what was stored.
+// A new button station, once its Save has stored it, offers pages at once, as a stored station does.
+class NewStationSavedTest : public StationsApplyTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(NewStationSavedTest, ASavedStationOffersPagesAtOnce)
+{
+    ASSERT_TRUE(GetParam() ? OpenOnDevice() : Open());
+    QTest::mouseClick(page->StationAddButton(), Qt::LeftButton, {}, QPoint(8, 8));
+    ASSERT_TRUE(waitUntil([&] { return page->newResource() == 4 && page->stationPanel(); }));
+    EXPECT_FALSE(page->stationPanel()->PagesAddButton->isVisible()) << "not before it is stored";
+    QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return page->newResource() < 0 && !page->fileQueue().Busy() && Quiet(); }, 15000));
+    ASSERT_TRUE(page->stationPanel());
+    EXPECT_EQ(page->CurrentStationID(), 4);
+    EXPECT_TRUE(page->stationPanel()->PagesAddButton->isVisible());
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, NewStationSavedTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool> &info) {
+                             return std::string(info.param ? "Controller" : "Project");
+                         });
+
 TEST_F(StationsApplyTest, ANewStationReadsNothingBeforeItsSaveAndShowsItsStoredButtonsAfter)
 {
     ASSERT_TRUE(OpenOnDevice());
@@ -720,6 +743,8 @@ TEST_F(StationsApplyTest, AFailedStepLeavesTheRowEditedAndIsToldOnce)
     project.Write("stations/1/html", "not a folder");
     ASSERT_TRUE(page->stationPanel());
     Retype(page->stationPanel()->NameField, "Front Door");
+    // Another colour: the layout is made again.
+    Choose(page->stationPanel()->ColorMenu, 2);
     QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !page->fileQueue().Busy(); }));
     EXPECT_EQ(StoredStation(1).name(), "Front Door") << "what could be stored was";
@@ -733,6 +758,86 @@ TEST_F(StationsApplyTest, AFailedStepLeavesTheRowEditedAndIsToldOnce)
     ASSERT_TRUE(waitUntil([&] { return project.device->PendingOfflineReplies() == 0 && !page->fileQueue().Busy(); }));
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 1);
 }
+
+// A station's settings the device refuses, whatever started their store: another station chosen in the
+// menu, Apply before the page is left (leaving the Stations page keeps its edits, storing nothing), the
+// window closed. The edit stays to apply with its station, shown so once it is shown again, and closing
+// asks about it; Apply then stores it.
+enum class StoredBy { MenuChoice, LeavingThePage, Closing };
+
+class StationRefusedTest : public StationsApplyTest, public testing::WithParamInterface<StoredBy> {};
+
+TEST_P(StationRefusedTest, ARefusedStationStaysToApplyAndClosingAsksAboutIt)
+{
+    ASSERT_TRUE(OpenOnDevice());
+    const QPointer<EditorWindow> open(window);
+    ASSERT_TRUE(Choose(1));
+    Retype(page->stationPanel()->NameField, "Seven Refused");
+    ASSERT_TRUE(page->touched());
+    fake.ScriptPut("/sdcard/shows/Demo/stations/1/station.cfg", FakeDevice::Reply("Refused", 500));
+    ScriptedUi &ui = ScriptedUi::Instance();
+    const QString closing = "Close \"Demo\" without the changes that could not be stored?";
+    switch (GetParam()) {
+    case StoredBy::MenuChoice:
+        ASSERT_TRUE(Choose(2));
+        break;
+    case StoredBy::LeavingThePage:
+        QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+        break;
+    case StoredBy::Closing:
+        EXPECT_EQ(AskedOnClosing(window, [&] { return Quiet(); }), closing);
+        ASSERT_TRUE(open) << "the window closed without asking";
+        break;
+    }
+    ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1 && Quiet(); }, 15000));
+    EXPECT_EQ(ui.LastMessage(), "Station 1 \"Seven Refused\" could not be stored.");
+    EXPECT_EQ(ui.messages.last().explanation, "An internal error occurred on the device.");
+    EXPECT_TRUE(page->HasPendingEdits());
+    const int row = page->StationMenu()->RowWithID(1, {}, 0);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(page->StationMenu()->itemText(row), "1: Seven Refused");
+
+    // Shown again: the edit is still to apply.
+    if (GetParam() == StoredBy::MenuChoice)
+        ASSERT_TRUE(Choose(1));
+    if (GetParam() == StoredBy::LeavingThePage) {
+        ASSERT_TRUE(window->SelectItemByName("Macros", "RESOURCES"));
+        ASSERT_TRUE(waitUntil([&] { return EditorWindowTesting::CurrentPage(window) != page; }));
+        EXPECT_TRUE(page->HasPendingEdits());
+        ASSERT_TRUE(window->SelectItemByName("Stations", "TRIGGERS"));
+        ASSERT_TRUE(waitUntil([&] { return EditorWindowTesting::CurrentPage(window) == page && Quiet(); }, 15000));
+    }
+    ASSERT_TRUE(page->stationPanel());
+    EXPECT_EQ(page->stationPanel()->NameField->Text(), "Seven Refused");
+    EXPECT_TRUE(page->touched());
+    EXPECT_TRUE(page->ApplyButton()->isEnabled());
+    EXPECT_TRUE(page->RevertButton()->isEnabled());
+    // Closing stores it as Save does, refused again.
+    if (GetParam() != StoredBy::Closing) {
+        EXPECT_EQ(AskedOnClosing(window, [&] { return Quiet(); }), closing);
+        ASSERT_TRUE(open) << "the window closed without asking";
+    }
+
+    fake.UnscriptPuts();
+    const qsizetype told = ui.CountOf("message");
+    QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !page->touched() && Quiet(); }, 15000));
+    StationResource stored(1);
+    stored.StringValue(server.ReadFile("shows/Demo/stations/1/station.cfg"));
+    EXPECT_EQ(stored.name(), "Seven Refused");
+    EXPECT_FALSE(page->HasPendingEdits());
+    EXPECT_EQ(ui.CountOf("message"), told) << ui.LastMessage().toStdString();
+}
+
+std::string StoredByName(const testing::TestParamInfo<StoredBy> &info)
+{
+    static const char *const names[] = {"MenuChoice", "LeavingThePage", "Closing"};
+    return names[int(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, StationRefusedTest,
+                         testing::Values(StoredBy::MenuChoice, StoredBy::LeavingThePage, StoredBy::Closing),
+                         StoredByName);
 
 // A new station whose record the device refuses gets nothing more written. Saved again, the folders
 // made the first time answer that they are there already, which counts as made.
@@ -782,6 +887,27 @@ TEST_F(StationsApplyTest, ANewPageTakesTheNumberAfterTheHighest)
     EXPECT_EQ(page->pagePanel()->record->resID, 5);
     EXPECT_TRUE(page->PageDeleteButton()->isEnabled());
 }
+
+// A layout another client left under the number of the page "+" makes, without a page folder, is kept:
+// the new page's layout is made only where the card has none.
+class NewPageLayoutTest : public StationsApplyTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(NewPageLayoutTest, ALayoutLeftUnderTheNewPagesNumberIsKept)
+{
+    const QByteArray theirs = "{ \"background\":\"#abc\", \"controls\":[] }\n";
+    ASSERT_TRUE(OpenWithFile(GetParam(), "stations/3/html/2.layout", theirs));
+    ASSERT_TRUE(Choose(TestShow::kPagedStation));
+    ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 1 && Quiet(); }, 15000));
+    QTest::mouseClick(page->PageAddButton(), Qt::LeftButton, {}, QPoint(8, 8));
+    ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 2 && Quiet(); }, 15000));
+    EXPECT_NE(ShowFile(GetParam(), "stations/3/p2/0.page"), "<missing>");
+    EXPECT_EQ(ShowFile(GetParam(), "stations/3/html/2.layout"), theirs);
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, NewPageLayoutTest, testing::Bool(), [](const testing::TestParamInfo<bool> &info) {
+    return std::string(info.param ? "Controller" : "Project");
+});
 
 // The page made with "+" has its folder listed once, for its buttons, after the device has stored it
 // and been told to reload.
@@ -1132,7 +1258,9 @@ TEST_F(StationsApplyTest, OnlyAMissingWebFolderOfTheStationNamedIsRepaired)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(DescribeOutcome(c.outcome).toStdString());
-        page->writes().RepairStationWebFolder(2, c.outcome, "stations/2/html/");
+        page->writes().RepairStationWebFolder(
+            std::dynamic_pointer_cast<StationResource>(page->StationMenu()->GetResourceByID(2)), c.outcome,
+            "stations/2/html/");
         // A repair looks for the station on the card first.
         ASSERT_TRUE(waitUntil([&] {
             return !page->fileQueue().Busy() && ProjectHas("stations/2/html/0.layout") == c.repaired;
@@ -1261,11 +1389,58 @@ TEST_F(StationsButtonsTest, TheListsAddAndDeleteButtonsGoThroughTheQueue)
     ASSERT_TRUE(page->triggerPanel()) << "the new button is chosen";
     EXPECT_EQ(page->triggerPanel()->record->resID, 2);
     EXPECT_TRUE(page->ResourceDeleteButton()->isEnabled());
+    ScriptedUi::Instance().messageAnswers.enqueue(platform::MessageAnswer::Action);
     QTest::mouseClick(page->ResourceDeleteButton(), Qt::LeftButton, {}, QPoint(8, 8));
     ASSERT_TRUE(waitUntil([&] { return ButtonRows() == QList<int64_t>({1}) && Quiet(); }));
     EXPECT_FALSE(ProjectHas("stations/3/p1/2.button"));
     EXPECT_EQ(page->triggerPanel(), nullptr);
 }
+
+// "-" under a touch screen's buttons deletes the button shown only once the user agrees, as deleting
+// a station or a page does; Alt held deletes without asking, as there.
+class ButtonDeleteTest : public StationsButtonsTest,
+                         public testing::WithParamInterface<std::tuple<bool, platform::MessageAnswer>> {};
+
+TEST_P(ButtonDeleteTest, AButtonIsDeletedOnlyOnceTheUserAgrees)
+{
+    const bool onDevice = std::get<0>(GetParam());
+    const platform::MessageAnswer answer = std::get<1>(GetParam());
+    const QString file = "stations/3/p1/1.button";
+    ASSERT_TRUE(onDevice ? OpenOnDevice() : Open());
+    ASSERT_TRUE(Choose(TestShow::kPagedStation));
+    ASSERT_TRUE(
+        waitUntil([&] { return page->CurrentPageID() == 1 && ButtonRows() == QList<int64_t>({1}) && Quiet(); }));
+    UserChoices::ClickListRow(page->NavigationList(), page->NavigationList()->RowWithID(1, "3", 0));
+    ASSERT_TRUE(waitUntil([&] { return page->triggerPanel() && Quiet(); }));
+    const QByteArray before = ShowFile(onDevice, file);
+    ScriptedUi &ui = ScriptedUi::Instance();
+    ui.messageAnswers.enqueue(answer);
+    QTest::mouseClick(page->ResourceDeleteButton(), Qt::LeftButton, {}, QPoint(8, 8));
+    ASSERT_EQ(ui.CountOf("message"), 1);
+    EXPECT_EQ(ui.LastMessage(), "Do you want to delete Button 1 of page 1 of \"Foyer Screen\"?");
+    EXPECT_EQ(ui.messages.last().explanation, "This operation cannot be undone.");
+    EXPECT_EQ(ui.messages.last().actionText, "Delete");
+    if (answer == platform::MessageAnswer::Action) {
+        ASSERT_TRUE(waitUntil([&] { return ButtonRows().isEmpty() && Quiet(); }, 15000));
+        EXPECT_EQ(ShowFile(onDevice, file), "<missing>");
+        EXPECT_EQ(page->triggerPanel(), nullptr);
+    } else {
+        ASSERT_TRUE(waitUntil([&] { return Quiet(); }, 15000));
+        EXPECT_EQ(ShowFile(onDevice, file), before);
+        EXPECT_EQ(ButtonRows(), QList<int64_t>({1}));
+        ASSERT_TRUE(page->triggerPanel()) << "the button stays shown";
+        EXPECT_EQ(page->triggerPanel()->record->resID, 1);
+    }
+    EXPECT_EQ(ui.CountOf("message"), 1) << ui.LastMessage().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ButtonDeleteTest,
+                         testing::Combine(testing::Bool(), testing::Values(platform::MessageAnswer::Action,
+                                                                           platform::MessageAnswer::Cancel)),
+                         [](const testing::TestParamInfo<std::tuple<bool, platform::MessageAnswer>> &info) {
+                             return std::string(std::get<0>(info.param) ? "Controller" : "Project") +
+                                    (std::get<1>(info.param) == platform::MessageAnswer::Action ? "Delete" : "Cancel");
+                         });
 
 // A station of each type whose buttons are its page's files, just saved: its first page's button
 // header is listed at once, and a button is added with "+" or by its layout editor into that page's
@@ -1351,7 +1526,7 @@ TEST_F(StationsButtonsTest, TheShownPanelsHeightIsFollowedAndItsCommandLinesGoTo
     UserChoices::ClickListRow(page->NavigationList(), page->NavigationList()->FindRowByName("Page Settings"));
     ASSERT_TRUE(page->pagePanel());
     page->pagePanel()->resize(page->pagePanel()->width(), 900);
-    page->TriggerPanelSizeChangedHandler();
+    emit page->pagePanel()->SizeChanged();
     EXPECT_EQ(page->ScrollView()->contentHeight(), 900);
 
     const int button = page->NavigationList()->RowWithID(1, "3", 0);
@@ -1359,10 +1534,11 @@ TEST_F(StationsButtonsTest, TheShownPanelsHeightIsFollowedAndItsCommandLinesGoTo
     UserChoices::ClickListRow(page->NavigationList(), button);
     ASSERT_TRUE(page->triggerPanel());
     page->triggerPanel()->resize(page->triggerPanel()->width(), 640);
-    page->TriggerPanelSizeChangedHandler();
+    emit page->triggerPanel()->SizeChanged();
     EXPECT_EQ(page->ScrollView()->contentHeight(), 640);
 
-    EXPECT_TRUE(page->TestScriptHandler("GO 3"));
+    ASSERT_TRUE(page->triggerPanel()->TestScript);
+    EXPECT_TRUE(page->triggerPanel()->TestScript("GO 3"));
     EXPECT_TRUE(waitUntil([&] {
         for (const QByteArray &target : fake.Targets())
             if (target.startsWith("/exe.cgi") && target.contains("GO+3"))
@@ -1458,7 +1634,9 @@ const std::vector<StationsNewCase> &StationsNewCases()
         {"Pages", StationsMade::Pages, 1, "stations/1/p1/0.page",
          {"stations/1/station.cfg", "stations/1/1.button", "stations/1/8.button", "stations/1/p1/1.button",
           "stations/1/html/0.layout", "stations/1/html/1.layout"},
-         "Station 1 \"Lobby\" could not be given pages (Page 1 of \"Lobby\").", "Page 1 already exists."},
+         "Station 1 \"Lobby\" could not be given pages.",
+         "Its folder holds a page folder, \"stations/1/p1/\", that another client made: it was kept, and the "
+         "station stays without pages. Move or delete that folder to give the station pages."},
     };
     return cases;
 }

@@ -37,6 +37,7 @@
 #include "editors/stations/forms/PortPropertiesPanel.h"
 #include "editors/stations/writes/StationFileQueue.h"
 #include "editors/stations/forms/StationPropertiesPanel.h"
+#include "editors/stations/StationButtonFolder.h"
 #include "editors/stations/StationsEditorPanel.h"
 #include "editors/stations/forms/TriggerPropertiesPanel.h"
 #include "model/CueResource.h"
@@ -473,6 +474,7 @@ TEST_F(StationsEditorTest, EachButtonPressRunsItsOperationOnce)
     Click(Row(1, 1));
     ASSERT_TRUE(page->triggerPanel());
     EXPECT_TRUE(page->ResourceDeleteButton()->isEnabled());
+    ui.messageAnswers.enqueue(platform::MessageAnswer::Action);
     Press(page->ResourceDeleteButton());
     ASSERT_TRUE(waitUntil([&] { return !ProjectHas("stations/3/p1/2.button"); }));
     EXPECT_TRUE(ProjectHas("stations/3/p1/1.button"));
@@ -1041,9 +1043,9 @@ TEST_F(StationsEditorTest, AButtonListingThatFailsIsToldOnceOverTheWindow)
     ScriptedUi &ui = ScriptedUi::Instance();
     const qsizetype told = ui.CountOf("message");
     // A folder that is not there holds no buttons; a listing of another station says nothing of this one.
-    page->ButtonListingFailed(folder, RequestOutcome::Refusal(DeviceCodes::NotFound));
-    page->ButtonListingFailed("stations/1/", RequestOutcome::Refusal(500));
-    page->ButtonListingFailed(folder, RequestOutcome::Refusal(500));
+    page->buttonFolder()->ListingFailed(folder, RequestOutcome::Refusal(DeviceCodes::NotFound));
+    page->buttonFolder()->ListingFailed("stations/1/", RequestOutcome::Refusal(500));
+    page->buttonFolder()->ListingFailed(folder, RequestOutcome::Refusal(500));
     ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == told + 1; }));
     EXPECT_EQ(ui.LastMessage(), "The buttons of station 3 could not be listed; some may be missing from the list.");
     EXPECT_EQ(ui.messages.last().explanation, DeviceErrorText(500));
@@ -1163,9 +1165,9 @@ TEST_P(StationsLayoutLeftTest, AChangedLayoutIsSavedBeforeTheChoiceIsFollowed)
         return;
     }
     ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1 && Quiet(); })) << ui.LastMessage().toStdString();
-    EXPECT_TRUE(ui.LastMessage().startsWith(QStringLiteral("The layout of page %1.%2 could not be stored")
-                                                .arg(l.station)
-                                                .arg(l.page ? 1 : 0)))
+    const QString notStored = l.page ? QStringLiteral("The layout of page 1 of \"Foyer Screen\" could not be stored")
+                                     : QStringLiteral("The layout of \"Lobby\" could not be stored");
+    EXPECT_TRUE(ui.LastMessage().startsWith(notStored))
         << ui.LastMessage().toStdString();
     EXPECT_EQ(Shown(), own);
     EXPECT_EQ(page->layoutPanel(), layout.data()) << "the layout stays, with its edit";

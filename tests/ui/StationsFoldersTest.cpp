@@ -83,14 +83,6 @@ protected:
         return held;
     }
 
-    // The device's trigger counter moves on; the page hears of it at the next status poll.
-    void MoveCounter()
-    {
-        ASSERT_TRUE(waitUntil([&] { return page->lastTriggerSeed() == mSeed; }, 15000)) << "no status heard yet";
-        Brevant::SystemStatus status = EditorWindowTesting::Status(0xFFF, 0, 0);
-        status.setResChangeSeed(5, ++mSeed);
-        fake.Script("/get.cgi?req=ss", status.StringValue());
-    }
     // What the page asked of the card since mark: the method and the path below the show.
     QStringList AskedSince(qsizetype mark) const
     {
@@ -119,7 +111,6 @@ protected:
         return rows;
     }
 
-    uint8_t mSeed = 0;
 };
 
 // ---------------------------------------------------------------- a folder made under the number
@@ -239,8 +230,8 @@ class StationsCounterTest : public StationsFoldersTest, public testing::WithPara
 // The user edits a button of a station whose buttons are its files; another client deletes that
 // button's file, and the counter's rise reads the row, which keeps the edits; Apply stores it again.
 // A later rise of the counter, with another client's change behind it, is acted on as every rise
-// is: the page reads the station's buttons, each once and nothing more, and shows the change; or it
-// finds the stations' folder moved away, and tells it.
+// is: the page reads the station's settings and its buttons, each once and nothing more, and shows
+// the change; or it finds the stations' folder moved away at the first of them, and tells it.
 TEST_P(StationsCounterTest, ARiseAfterTheApplyOfAButtonAnotherClientDeletedIsActedOn)
 {
     ScriptedUi &ui = ScriptedUi::Instance();
@@ -283,15 +274,17 @@ TEST_P(StationsCounterTest, ARiseAfterTheApplyOfAButtonAnotherClientDeletedIsAct
             << page->NavigationList()->Cell(second, 0).toStdString() << "\n" << AskedSince(mark).join('\n').toStdString();
         QStringList asked = AskedSince(mark);
         asked.sort();
-        EXPECT_EQ(asked, QStringList({"GET stations/3/p1/1.button", "GET stations/3/p1/2.button"}));
+        EXPECT_EQ(asked, QStringList({"GET stations/3/p1/1.button", "GET stations/3/p1/2.button",
+                                      "GET stations/3/station.cfg"}));
         EXPECT_EQ(ui.CountOf("message"), 0) << ui.LastMessage().toStdString();
     } else {
         ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") >= 1 && Quiet(); }, 15000))
             << AskedSince(mark).join('\n').toStdString();
         EXPECT_EQ(ui.CountOf("message"), 1);
         EXPECT_EQ(ui.LastMessage(), "The station \"3: Foyer Screen\" is no longer on the card: it was moved or deleted there.");
-        EXPECT_EQ(AskedSince(mark).count("GET stations/3/p1/1.button"), 1);
-        EXPECT_EQ(AskedSince(mark).count("GET stations/3/p1/2.button"), 0) << "nothing more is read there";
+        EXPECT_EQ(AskedSince(mark).count("GET stations/3/station.cfg"), 1);
+        EXPECT_EQ(AskedSince(mark).count("GET stations/3/p1/1.button"), 0) << "nothing more is read there";
+        EXPECT_EQ(AskedSince(mark).count("GET stations/3/p1/2.button"), 0);
     }
 }
 

@@ -155,6 +155,16 @@ protected:
         return waitUntil([&] { return page->CurrentStationID() == station && Quiet(); }, 15000);
     }
 
+    // The device's trigger counter (the stations' change count) moves on; the page hears of it at the
+    // next status poll.
+    void MoveCounter()
+    {
+        ASSERT_TRUE(waitUntil([&] { return page->lastTriggerSeed() == mSeed; }, 15000)) << "no status heard yet";
+        Brevant::SystemStatus status = EditorWindowTesting::Status(0xFFF, 0, 0);
+        status.setResChangeSeed(5, ++mSeed);
+        fake.Script("/get.cgi?req=ss", status.StringValue());
+    }
+
     static void Pick(QComboBox *menu, int row) { PickStationsMenuRow(menu, row); }
     int Row(int64_t section, int item) const { return StationsRow(page, section, item); }
     int Row(const QString &text) const { return page->NavigationList()->FindRowByName(text); }
@@ -196,4 +206,6 @@ protected:
     EditorWindowTesting::Project project;
     EditorWindow *window = nullptr;
     StationsEditorPanel *page = nullptr;
+    // The stations' change count the device says last.
+    uint8_t mSeed = 0;
 };

@@ -468,7 +468,7 @@ StorePage Stations()
 {
     StorePage p;
     p.name = "Stations";
-    // The station's layout follows its record.
+    // The files that follow the station's record are decided once it is stored.
     p.wholeInOneFile = false;
     p.item = QStringLiteral("Stations");
     p.section = QStringLiteral("TRIGGERS");
@@ -742,7 +742,7 @@ StorePage Layout(const std::string &name, const QByteArray &layoutText)
     };
     layout.pending = [](QWidget *panel) { return panel->property("edited").toBool(); };
     layout.reload = QStringLiteral("Load Page 3.2");
-    layout.failure = QStringLiteral("The layout of page 3.2 could not be stored.");
+    layout.failure = QStringLiteral("The layout of page 2 of station 3 could not be stored.");
     layout.stored = [layoutText] { return layoutText; };
     return layout;
 }
@@ -858,18 +858,14 @@ std::vector<StorePage> Pages()
                                 return QByteArray("Z1\x01", 3) + QByteArray(29, '\0') + QByteArray("\xe0", 1) +
                                        QByteArray(2047, '\0') + QByteArray(4, '\0');
                             }));
-    // A station of its style takes its style's screen as it is stored: the settings in the order
-    // they were first set, then the screen's.
+    // A station renamed keeps its settings as they were, its viewport among them.
     pages.push_back(Telling(Stations(), "Station 1 \"Lobby Changed\" could not be stored.",
                             [] {
                                 return QByteArray("name = \"Lobby Changed\";\n"
                                                   "style = \"Marlowen\";\n"
                                                   "driverID = 1;\n"
                                                   "station = 1;\n"
-                                                  "buttons = 8;\n"
-                                                  "viewportWidth = 228;\n"
-                                                  "viewportHeight = 356;\n"
-                                                  "viewportScaleMode = 2;\n");
+                                                  "buttons = 8;\n");
                             }));
     for (StorePage &settings : SettingsPages())
         pages.push_back(std::move(settings));
@@ -1625,8 +1621,8 @@ TEST_F(StoreIntoAMissingFolderTest, TheCardsConflictTellsTheZoneGoneAndWritesNot
     EXPECT_FALSE(QDir(folder).exists()) << "the zone's folder came back";
 }
 
-// Station 1 given web access with a user and password: its record, its password file, its web
-// folder's access file and its layout are stored in that order. The access file is refused.
+// Station 1 given web access with a user and password: its record, its password file and its web
+// folder's access file are stored in that order. The access file is refused.
 class StationFilesFaultTest : public testing::Test, protected StoreFaults {
 protected:
     void SetUp() override { Begin(); }
@@ -1676,10 +1672,7 @@ TEST_F(StationFilesFaultTest, AFailureInTheMiddleLeavesTheFilesBeforeItStoredAnd
                               "buttons = 8;\n"
                               "webAccess = 1;\n"
                               "userName = \"crew\";\n"
-                              "password = \"secret\";\n"
-                              "viewportWidth = 228;\n"
-                              "viewportHeight = 356;\n"
-                              "viewportScaleMode = 2;\n";
+                              "password = \"secret\";\n";
     // The password's SHA-1, in base 64.
     const QByteArray passwords = "crew:{SHA}5en6G6MezRroT3XKqkdPOmY/BfQ=\n";
     EXPECT_EQ(Card("station.cfg"), record) << Card("station.cfg").constData();

@@ -209,9 +209,10 @@ protected:
     }
     void TearDown() override { CloseShow(); }
 
-    // The station renamed and applied, with the store of held answered only once the window has
-    // closed under a message; the requests that came after, the device's status polls left out, once
-    // two of those have come since the store was answered.
+    // The station renamed and given another colour, which makes its layout again, and applied, with
+    // the store of held answered only once the window has closed under a message; the requests that
+    // came after, the device's status polls left out, once two of those have come since the store
+    // was answered.
     QList<QByteArray> ApplyClosingOn(const QByteArray &held)
     {
         FakeDevice::Held put = fake.Hold(held, "PUT");
@@ -219,6 +220,7 @@ protected:
         name->setFocus();
         name->selectAll();
         QTest::keyClicks(name, "Mine");
+        UserChoices::ChooseMenuRow(page->stationPanel()->ColorMenu, 2);
         QTest::mouseClick(page->ApplyButton(), Qt::LeftButton, {}, QPoint(6, 6));
         EXPECT_TRUE(waitUntil([&] { return put.Waiting() == 1; }, 15000));
         CloseUnderMessage(window);

@@ -8,8 +8,12 @@
 #include "model/OutputResource.h"
 #include "model/PortResource.h"
 #include "model/Resource.h"
+#include "model/StationResource.h"
 #include "model/TriggerResource.h"
+#include "editors/stations/writes/StationRecord.h"
+#include "panels/GoneFolders.h"
 #include "panels/QVResourceListBox.h"
+#include "panels/QVStationMenu.h"
 #include "panels/RecordRowStates.h"
 #include "platform/Graphics.h"
 #include "platform/Pictures.h"
@@ -24,6 +28,36 @@ constexpr int kNavigationIconShift = 26;
 } // namespace
 
 namespace StationNavigation {
+
+QString TitleInItsFolder(const Resource &res, const QVStationMenu &stations)
+{
+    const int64_t station = StationFolderNumber(res.directory, 1);
+    const auto own = std::dynamic_pointer_cast<StationResource>(stations.GetResourceByID(station));
+    return StationRecordTitle(StationRecord::Of(res, res.resID, station, own ? own->name() : QString(),
+                                                StationFolderNumber(res.directory, 2)));
+}
+
+void MarkSettingsToRead(const QVResourceListRowDataPtr &record, const GoneFolders *gone)
+{
+    if (record && record->res && !record->unstored && !record->newRecord && record->storing == 0 &&
+        !(gone && gone->IsGone(record->res->Path())))
+        record->dirty = true;
+}
+
+bool SamePath(const QString &answered, const QString &path)
+{
+    return !path.isEmpty() && (answered == path || answered.endsWith(u'/' + path));
+}
+
+Shape ShapeOf(const StationResource &station)
+{
+    return {.station = station.resID,
+            .buttons = station.buttons(),
+            .contacts = station.contacts(),
+            .outputs = station.outputs(),
+            .ports = station.ports(),
+            .paged = station.hasPages()};
+}
 
 QString CellText(QVResourceListBox &list, const std::shared_ptr<Resource> &res,
                  const std::function<bool(const std::shared_ptr<Resource> &)> &unsaved)

@@ -6,8 +6,11 @@
 
 #include "panels/QVResourceListRowData.h"
 
+class GoneFolders;
 class QVResourceListBox;
+class QVStationMenu;
 class Resource;
+class StationResource;
 namespace platform {
 class Graphics;
 }
@@ -23,6 +26,30 @@ struct Sections {
     int64_t outputs = -1;
     int64_t ports = -1;
 };
+
+// What a station's list is built from: its number, counts and pages.
+struct Shape {
+    int64_t station = -1;
+    int64_t buttons = 0;
+    int64_t contacts = 0;
+    int64_t outputs = 0;
+    int64_t ports = 0;
+    bool paged = false;
+    bool operator==(const Shape &) const = default;
+};
+Shape ShapeOf(const StationResource &station);
+
+// A record as the page names it, of the station (named as its menu names it) and page whose folder
+// holds it, shown or not: "Button 3 of page 1 of "Foyer Screen"".
+QString TitleInItsFolder(const Resource &res, const QVStationMenu &stations);
+
+// A station's or page's settings are read again, edits and all; never a record the device has not
+// taken, one being stored, a new station's, or one in a folder that has gone (gone: the window's
+// record of what has).
+void MarkSettingsToRead(const QVResourceListRowDataPtr &record, const GoneFolders *gone);
+
+// A path as a device answers it, the show's folder in front, is path.
+bool SamePath(const QString &answered, const QString &path);
 
 // The text of res's row, which PaintText reads: its number, the number typed for it, and its name
 // or what the row waits for. unsaved: whether a record holds edits not applied.

@@ -45,7 +45,8 @@ void StationsEditorPanel::DoResourceAdd()
     }
     const int header = mNavigationList->FindRowByNameStartsWith(QStringLiteral("-Buttons"));
     if (const QString refusal = ButtonAddRefusal(); header < 0 || !refusal.isEmpty()) {
-        mWrites->TellButtonNotAdded(refusal.isEmpty() ? QStringLiteral("Its buttons are still being listed.") : refusal);
+        mWrites->TellButtonNotAdded(refusal.isEmpty() ? QStringLiteral("Its buttons are still being listed.") : refusal,
+                                    CurrentStationID());
         return;
     }
     int at = header + 1;
@@ -63,23 +64,13 @@ void StationsEditorPanel::DoResourceAdd()
     mHighestButtonID = std::max(mHighestButtonID, number);
     if (mLayoutPanel)
         mLayoutPanel->nextButtonID(mHighestButtonID + 1);
-    mWrites->QueueNewButton(button, false);
+    // Chosen once stored.
+    mWrites->QueueNewButton(button, WritesShown(), false, true);
     mWrites->QueueReload();
-    mWrites->Step([this] {
-        if (!mCheckingRows)
-            CheckForDirtyRows();
-    });
-    mWrites->Step([this, number, category] {
-        const int row = mNavigationList->RowWithID(number, category, 0);
-        if (row < 0)
-            return;
-        ShowNavigationRow(row);
-        EnableResourceButtons();
-    });
     mWrites->ProcessFileQueue();
 }
 
-void StationsEditorPanel::DoResourceDelete()
+void StationsEditorPanel::DoResourceDelete(bool ask)
 {
     // Nothing is deleted from a station or page that has gone.
     if (!IsVariableButtonStation() || IsGone(mViewPath)) {
@@ -93,10 +84,22 @@ void StationsEditorPanel::DoResourceDelete()
         platform::Ui::Current().Beep();
         return;
     }
+    // Asked first, as a station or a page is; Alt deletes at once, as there.
+    if (ask && !(platform::Ui::Current().AsyncModifiers() & Qt::AltModifier)) {
+        platform::MessageDialog dialog;
+        dialog.icon = platform::MessageDialog::Icon::Stop;
+        dialog.message = QStringLiteral("Do you want to delete %1?")
+                             .arg(StationNavigation::TitleInItsFolder(*button, *mStationMenu));
+        dialog.explanation = QStringLiteral("This operation cannot be undone.");
+        dialog.actionText = QStringLiteral("Delete");
+        dialog.cancelText = QStringLiteral("Cancel");
+        if (platform::Ui::Current().ShowMessage(dialog, window()) != platform::MessageAnswer::Action)
+            return;
+    }
     mNavigationList->RemoveRow(row);
     PageClearFields();
     mLastRowData.reset();
-    mWrites->DeleteButton(button);
+    mWrites->DeleteButton(button, WritesShown());
 }
 
 void StationsEditorPanel::SelectButtonWithID(int64_t buttonID)

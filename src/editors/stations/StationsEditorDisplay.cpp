@@ -15,6 +15,7 @@
 #include "editors/stations/forms/PagePropertiesPanel.h"
 #include "editors/stations/forms/PortPropertiesPanel.h"
 #include "editors/stations/forms/StationPropertiesPanel.h"
+#include "editors/stations/StationButtonFolder.h"
 #include "editors/stations/StationNavigation.h"
 #include "editors/stations/StationsEditorPanel.h"
 #include "editors/stations/forms/TriggerPropertiesPanel.h"
@@ -163,7 +164,7 @@ void StationsEditorPanel::ShowStation(int64_t number)
     mStationDeleteButton->setEnabled(number != 0);
     EnableResourceButtons();
     CheckForDirtyRows();
-    mWrites->CheckStationWebFolder(number);
+    mWrites->CheckStationWebFolder(station, mNewResource);
 }
 
 void StationsEditorPanel::ShowNoStation()
@@ -223,7 +224,7 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
     const QVResourceListRowDataPtr chosen = keepSelection ? mNavigationList->rowData(mNavigationList->selectedRow())
                                                           : nullptr;
     const bool chosenListed = section >= 0 && section == mButtonsSection && mButtonsSection >= 0 &&
-                              !mButtonListingFolder.isEmpty();
+                              !mButtonFolder->Folder().isEmpty();
     // Records already read stay with the rows of the same files; a listed button's row holding edits
     // the device has not taken stays too, as a list page's row outlives a listing.
     QHash<QString, QVResourceListRowDataPtr> known;
@@ -246,6 +247,10 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
         if (stillToApply(record) && std::find(mLeftEdits.begin(), mLeftEdits.end(), record) == mLeftEdits.end())
             mLeftEdits.push_back(record);
     }
+    // The row chosen stays chosen while the listing comes, edits or not: what is typed into it is
+    // still its edit.
+    if (chosen && chosen->res && std::find(edited.begin(), edited.end(), chosen) == edited.end())
+        edited.push_back(chosen);
     std::erase_if(mLeftEdits, [&](const QVResourceListRowDataPtr &record) { return !stillToApply(record); });
     for (const QVResourceListRowDataPtr &record : mLeftEdits)
         if (!known.contains(keyOf(*record->res))) {
@@ -255,12 +260,9 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
     mNavigationList->DeleteAllRows();
     mButtonsSection = mContactsSection = mOutputsSection = mPortsSection = -1;
     mButtonsAwaitPage = false;
-    mButtonListingFolder.clear();
-    mListedButtons.clear();
-    mListedModified.clear();
-    mKnownButtons.clear();
-    mButtonsFoundGone.clear();
+    mButtonFolder->Clear();
     mHighestButtonID = 0;
+    mListShape = station ? StationNavigation::ShapeOf(*station) : StationNavigation::Shape();
     if (!station)
         return;
 
@@ -332,20 +334,15 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
         if (buttons > 0) {
             addRows(buttons, buttonFolder, trigger(0));
         } else if (showFiles()) {
-            // Buttons not fixed in number: the files of the folder are the buttons.
-            mButtonListingFolder = buttonFolder;
-            // A failure of another station's buttons is no longer wanted.
-            if (!mButtonFailedFolder.isEmpty() && mButtonFailedFolder != buttonFolder) {
-                mButtonFailedFolder.clear();
-                UpdateFailureCaption();
-            }
-            // The listing brings the files; the rows holding edits stay meanwhile, in number order.
+            // Buttons not fixed in number: the files of the folder are the buttons. The listing brings
+            // them; the rows holding edits stay meanwhile, in number order.
             std::sort(edited.begin(), edited.end(), [](const auto &a, const auto &b) { return a->resID < b->resID; });
+            QHash<int64_t, QVResourceListRowDataPtr> read;
             for (const QVResourceListRowDataPtr &record : std::as_const(known)) {
                 const auto *listed = dynamic_cast<const TriggerResource *>(record->res.get());
                 if (listed && listed->resType == 0 && record->res->directory == buttonFolder &&
                     std::find(edited.begin(), edited.end(), record) == edited.end())
-                    mKnownButtons.insert(record->resID, record);
+                    read.insert(record->resID, record);
             }
             for (const QVResourceListRowDataPtr &record : edited) {
                 const auto *listed = dynamic_cast<const TriggerResource *>(record->res.get());
@@ -357,8 +354,7 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
                 mNavigationList->RefreshRow(row, false);
                 mHighestButtonID = std::max(mHighestButtonID, record->resID);
             }
-            if (!IsGone(buttonFolder))
-                ListButtons();
+            mButtonFolder->List(buttonFolder, std::move(read));
         }
     }
     if (station->contacts() > 0) {
@@ -394,52 +390,13 @@ void StationsEditorPanel::BuildNavigationList(const std::shared_ptr<StationResou
     }
 }
 
-void StationsEditorPanel::KeepLeftEdit(const QVResourceListRowDataPtr &record)
-{
-    // A station's or a page's record stays in its menu; one of what is shown is in the list, and one
-    // of a station or page that has gone goes with it.
-    if (std::dynamic_pointer_cast<StationResource>(record->res) || std::dynamic_pointer_cast<PageResource>(record->res) ||
-        GoneFolders::Holds(mShownFolder, record->res->Path()) || IsGone(record->res->Path()))
-        return;
-    record->unstored = true;
-    if (std::find(mLeftEdits.begin(), mLeftEdits.end(), record) == mLeftEdits.end())
-        mLeftEdits.push_back(record);
-}
-
-void StationsEditorPanel::DropLeftEditsUnder(const QString &folder)
-{
-    std::erase_if(mLeftEdits, [&](const QVResourceListRowDataPtr &record) {
-        return !record->res || GoneFolders::Holds(folder, record->res->Path());
-    });
-}
-
-void StationsEditorPanel::ListButtons()
-{
-    const QString folder = mButtonListingFolder;
-    auto *reply = RequestReply::ForListing(this, QStringLiteral("the listing of ") + folder);
-    reply->entryListed = [this](const QString &path, const QDateTime &modified, qint64, bool isFolder) {
-        ButtonFileListed(path, modified, isFolder);
-    };
-    reply->listingEnded = [this, folder] {
-        // Only the folder of the buttons shown says which of their rows have gone.
-        if (folder == mButtonListingFolder)
-            DropButtonsNotListed();
-        ButtonListingEnded();
-    };
-    reply->failed = [this, folder](const RequestOutcome &outcome, const QString &path) {
-        qCWarning(lcUi).noquote() << QStringLiteral("Received error %1 for %2").arg(outcome.code()).arg(path);
-        ButtonListingFailed(folder, outcome);
-    };
-    showFiles()->GetDirectoryListingFromPath(folder, reply);
-}
-
 bool StationsEditorPanel::KeepRowWithoutFile(const QVResourceListRowDataPtr &record)
 {
     if (!record->res)
         return false;
     const auto *trigger = dynamic_cast<const TriggerResource *>(record->res.get());
     const bool listedButton = trigger && trigger->resType == 0 && IsVariableButtonStation() &&
-                              !mButtonListingFolder.isEmpty();
+                              !mButtonFolder->Folder().isEmpty();
     // Read no more: the row's answer has come. Its folder is on the card: the list looked first.
     record->dirty = false;
     record->loading = false;
@@ -455,9 +412,7 @@ bool StationsEditorPanel::KeepRowWithoutFile(const QVResourceListRowDataPtr &rec
     // The folder's files are the buttons: a listing of it decides, and the row leaves at its end.
     qCInfo(lcUi) << "the file of" << record->res->Path() << "has gone; its folder is listed again";
     mNavigationList->InvalidateCell(row, -1);
-    mButtonsFoundGone.push_back(record);
-    if (showFiles())
-        ListButtons();
+    mButtonFolder->FoundGone(record);
     return true;
 }
 
@@ -477,25 +432,6 @@ void StationsEditorPanel::EmptyPlace(const QVResourceListRowDataPtr &record)
     if (Shows(gone))
         PageCopyToFields(StationsResourceVariant(blank), false);
     EnableResourceButtons();
-}
-
-void StationsEditorPanel::DropButtonsNotListed()
-{
-    std::vector<std::weak_ptr<QVResourceListRowData>> found;
-    found.swap(mButtonsFoundGone);
-    for (const std::weak_ptr<QVResourceListRowData> &weak : found) {
-        const QVResourceListRowDataPtr record = weak.lock();
-        const int row = record ? mNavigationList->RowOfRecord(record) : -1;
-        // Listed after all: a file that is there and could not be read, not asked for again until chosen.
-        if (row < 0 || std::find(mListedButtons.begin(), mListedButtons.end(), record->resID) != mListedButtons.end())
-            continue;
-        // Edits typed meanwhile stay with their row, for Apply to store again.
-        if (record->unstored || record->storing > 0 || IsUnsaved(record->res))
-            continue;
-        qCInfo(lcUi) << "button" << record->resID << "is not listed: its row goes";
-        mNavigationList->RemoveRow(row);
-        NavigationRowGone(record);
-    }
 }
 
 // ---------------------------------------------------------------- loading rows
@@ -533,11 +469,25 @@ void StationsEditorPanel::SystemStatusChanged(SystemStatus status, bool isActive
         return;
     const int64_t seed = status.resChangeSeed(5);
     if (mLastTriggerSeed != -1 && seed != mLastTriggerSeed) {
-        ReadEditedSettingsAgain();
+        // The station shown is read again, as are its page's settings when they hold edits (a page's
+        // settings are only its name and PIN, read when chosen), edits held laid over what the card
+        // holds. Another station's are read when chosen.
+        StationNavigation::MarkSettingsToRead(SettingsRow(false), GoneFolders::Of(showFiles()));
+        if (const QVResourceListRowDataPtr page = SettingsRow(true); page && IsUnsaved(page->res))
+            StationNavigation::MarkSettingsToRead(page, GoneFolders::Of(showFiles()));
+        bool settings = false;
+        for (const QVResourceListRowDataPtr &record : {SettingsRow(false), SettingsRow(true)})
+            if (record && record->dirty) {
+                qCInfo(lcUi).noquote() << "the stations changed on the device:" << record->res->Path()
+                                       << (IsUnsaved(record->res) ? "is read again under the edits" : "is read again");
+                settings = true;
+            }
+        if (settings)
+            CheckForDirtyRows();
         // Buttons and contacts changed on the device: their rows are read again, a folder found there
         // before is looked for again at the next file found gone, and the station or page shown
         // that has gone is looked for to be found back.
-        if (GoneFolders *record = Gone()) {
+        if (GoneFolders *record = GoneFolders::Of(showFiles())) {
             record->NewLook();
             record->LookAgain(mShownFolder);
         }
@@ -606,11 +556,11 @@ template <class Panel> Panel *StationsEditorPanel::OpenObjectPanel(Panel *&slot)
         connect(slot, &StationObjectPanel::DataChanged, this, &StationsEditorPanel::RecordEdited);
         // The panels that have rules report their height and test command lines.
         if constexpr (requires { &Panel::SizeChanged; })
-            connect(slot, &Panel::SizeChanged, this, &StationsEditorPanel::TriggerPanelSizeChangedHandler);
+            connect(slot, &Panel::SizeChanged, this, [this, slot] { mScrollView->contentHeight(slot->height()); });
         if constexpr (requires(Panel *panel) { panel->TestScript = std::function<bool(const QString &)>(); })
-            slot->TestScript = [this](const QString &text) { return TestScriptHandler(text); };
+            slot->TestScript = [this](const QString &text) { return mRecords->TestScript(text); };
         if constexpr (requires { &Panel::AddPagesAction; })
-            connect(slot, &Panel::AddPagesAction, this, [this] { mWrites->AddPagesHandler(); });
+            connect(slot, &Panel::AddPagesAction, this, [this] { mWrites->AddPagesHandler(WritesShown()); });
         mScrollView->EmbedPanel(slot, 0, 0, true);
     }
     return slot;
@@ -628,12 +578,16 @@ void StationsEditorPanel::PageCopyToFields(const QVariant &data, bool refresh)
         if (!mLayoutPanel && station) {
             mLayoutPanel = new LayoutEditorPanel(*this, station->resID, page, station->style(), station->viewportWidth(),
                                                 station->viewportHeight());
+            mLayoutPanel->StationName = [this, number = station->resID] {
+                const auto shown = std::dynamic_pointer_cast<StationResource>(mStationMenu->GetResourceByID(number));
+                return shown ? shown->name() : QString();
+            };
             connect(mLayoutPanel, &LayoutEditorPanel::Touched, this, [this](bool value) { touched(value); });
             connect(mLayoutPanel, &LayoutEditorPanel::LayoutSaved, this, &StationsEditorPanel::LayoutSavedHandler);
-            connect(mLayoutPanel, &LayoutEditorPanel::AddButtonResource, mWrites,
-                    &StationWrites::AddButtonResourceHandler);
-            connect(mLayoutPanel, &LayoutEditorPanel::DeleteButtonResource, mWrites,
-                    &StationWrites::DeleteButtonResourceHandler);
+            connect(mLayoutPanel, &LayoutEditorPanel::AddButtonResource, this,
+                    [this](int64_t number) { mWrites->AddButtonResourceHandler(number, WritesShown()); });
+            connect(mLayoutPanel, &LayoutEditorPanel::DeleteButtonResource, this,
+                    [this](int64_t number) { mWrites->DeleteButtonResourceHandler(number, WritesShown()); });
             connect(mLayoutPanel, &LayoutEditorPanel::LinkToButton, this, &StationsEditorPanel::SelectButtonWithID);
             mLayoutPanel->nextButtonID(mHighestButtonID + 1);
             // The page editor scrolls its own page: the panel fills the view, with no bar around it,
@@ -708,20 +662,6 @@ void StationsEditorPanel::RecordEdited(const std::shared_ptr<Resource> &res, boo
         mPageMenu->RefreshRowWithResource(res, false);
     else
         mNavigationList->RefreshRowWithResource(res, false);
-}
-
-void StationsEditorPanel::TriggerPanelSizeChangedHandler()
-{
-    // The shown panel's height, whichever panel reported it.
-    if (mTriggerPanel)
-        mScrollView->contentHeight(mTriggerPanel->height());
-    else if (mPagePanel)
-        mScrollView->contentHeight(mPagePanel->height());
-}
-
-bool StationsEditorPanel::TestScriptHandler(const QString &text)
-{
-    return mRecords->TestScript(text);
 }
 
 void StationsEditorPanel::LayoutSavedHandler()

@@ -33,36 +33,10 @@ std::pair<int64_t, int64_t> StationsGoneNumbers(const QString &folder)
 
 } // namespace
 
-GoneFolders *StationsEditorPanel::Gone() const
-{
-    return GoneFolders::Of(showFiles());
-}
-
 bool StationsEditorPanel::IsGone(const QString &path) const
 {
-    const GoneFolders *record = Gone();
+    const GoneFolders *record = GoneFolders::Of(showFiles());
     return record && !path.isEmpty() && record->IsGone(path);
-}
-
-void StationsEditorPanel::HearGoneFolders()
-{
-    GoneFolders *record = Gone();
-    if (!record || record == mRecord)
-        return;
-    mRecord = record;
-    connect(record, &GoneFolders::FolderFoundGone, this, &StationsEditorPanel::FolderFoundGone);
-    connect(record, &GoneFolders::FolderFoundBack, this, &StationsEditorPanel::FolderFoundBack);
-    // A look for a station or a page lists the menu that shows the folder holding it: the same
-    // listing shows what the card holds.
-    record->ListWith(this, [this](const QString &folder) {
-        if (platform::SameText(folder, mStationMenu->path))
-            mStationMenu->RefreshListing(-1);
-        else if (!mPageMenu->isHidden() && platform::SameText(folder, mPageMenu->path))
-            mPageMenu->RefreshListing(-1);
-        else
-            return false;
-        return true;
-    });
 }
 
 QStringList StationsEditorPanel::UnstoredUnder(const QString &gone) const
@@ -196,18 +170,9 @@ QVResourceListRowDataPtr StationsEditorPanel::SettingsRow(bool page) const
     return kept && kept->res && IsGone(kept->res->Path()) ? kept : nullptr;
 }
 
-void StationsEditorPanel::KeepGoneEdit(const QVResourceListRowDataPtr &record)
-{
-    if (!record || !record->res)
-        return;
-    record->unstored = true;
-    if (std::find(mGoneEdits.begin(), mGoneEdits.end(), record) == mGoneEdits.end())
-        mGoneEdits.push_back(record);
-}
-
 bool StationsEditorPanel::UnchooseGoneShown()
 {
-    const GoneFolders *record = Gone();
+    const GoneFolders *record = GoneFolders::Of(showFiles());
     const QString gone = record ? record->GoneUnder(mShownFolder) : QString();
     if (gone.isEmpty())
         return false;

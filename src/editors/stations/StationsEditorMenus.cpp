@@ -1,3 +1,4 @@
+#include "editors/stations/StationNavigation.h"
 #include "editors/stations/StationsEditorPanel.h"
 
 #include "controls/SuperPopupMenu.h"
@@ -72,11 +73,14 @@ void StationsEditorPanel::StationMenu_UserChanged()
         const QVResourceListRowDataPtr before = mLastRowData;
         StoreShownBeforeChoice(*mStationMenu,
                                before && before->res ? StationFolderNumber(before->res->directory, 1) : -1);
+        // Chosen, it is read again as any row chosen is, first of its rows: another client may have
+        // changed it.
+        StationNavigation::MarkSettingsToRead(mStationMenu->SelectedRowData(), GoneFolders::Of(showFiles()));
         ShowStation(number);
         FollowChosenRecord(before);
     }
     // A station or page found gone before is looked for again: the menu shows what the card holds.
-    if (GoneFolders *record = Gone())
+    if (GoneFolders *record = GoneFolders::Of(showFiles()))
         record->LookAgainWithin(mStationMenu->path);
 }
 

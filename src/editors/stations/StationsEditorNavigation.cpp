@@ -39,8 +39,11 @@ void StationsEditorPanel::NavigationList_UserChanged()
 {
     // What a station or page that has gone held is stored nowhere: it stays, an edit not stored.
     if (touched() && mLastRowData && mLastRowData->res && IsGone(mLastRowData->res->Path())) {
-        // Kept in its row, the edit is no longer the pane's: what is chosen now shows its own.
-        KeepGoneEdit(mLastRowData);
+        // Kept in its row, an edit not stored, which the closing asks about, until another station or
+        // page is shown; no longer the pane's: what is chosen now shows its own.
+        mLastRowData->unstored = true;
+        if (std::find(mGoneEdits.begin(), mGoneEdits.end(), mLastRowData) == mGoneEdits.end())
+            mGoneEdits.push_back(mLastRowData);
         touched(false);
     } else if (touched()) {
         if (mLayoutPanel) {
@@ -137,6 +140,6 @@ bool StationsEditorPanel::NavigationList_HandleEditCut()
     ResourceBundle bundle;
     bundle.AddResource(record->res, record->resID, record->res->resType);
     bundle.CopyToClipboard();
-    DoResourceDelete();
+    DoResourceDelete(false);
     return true;
 }

@@ -54,7 +54,7 @@ void StationsEditorPanel::NewPageCompletionCallback(const QVariant &userData)
         return;
     }
     // A page made where one went is a new page, the card's: nothing of the one that went stays.
-    if (GoneFolders *record = Gone(); record && record->IsGone(pageRecord->directory)) {
+    if (GoneFolders *record = GoneFolders::Of(showFiles()); record && record->IsGone(pageRecord->directory)) {
         record->Made(pageRecord->directory);
         for (int row = mNavigationList->ListCount() - 1; row >= 0; --row)
             if (const QVResourceListRowDataPtr made = mNavigationList->rowData(row);
@@ -65,7 +65,9 @@ void StationsEditorPanel::NewPageCompletionCallback(const QVariant &userData)
         });
     }
     // Nothing of an earlier page under its number is left in it.
-    DropLeftEditsUnder(pageRecord->directory);
+    std::erase_if(mLeftEdits, [&](const QVResourceListRowDataPtr &record) {
+        return !record->res || GoneFolders::Holds(pageRecord->directory, record->res->Path());
+    });
     // The station may have been left meanwhile: the page joins its menu only while it is shown.
     if (!StationsPagesOfShown(*this, *pageRecord))
         return;

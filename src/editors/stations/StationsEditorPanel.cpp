@@ -1,14 +1,16 @@
 #include "editors/stations/StationsEditorPanel.h"
 
 #include <QLabel>
-#include <QPainter>
+#include <QPalette>
 #include <algorithm>
 
+#include "base/Text.h"
 #include "controls/ListControlFillerBar.h"
 #include "controls/SuperPushButton.h"
 #include "controls/SuperSpriteButton.h"
 #include "core/Logging.h"
 #include "device/DeviceStatus.h"
+#include "editors/stations/StationButtonFolder.h"
 #include "editors/stations/StationNavigation.h"
 #include "editors/stations/layout/LayoutEditorPanel.h"
 #include "editors/stations/forms/OutputPropertiesPanel.h"
@@ -48,6 +50,18 @@ void PlaceStationsControl(QWidget *control, const char *name, int left, int top,
     Anchors::Lock(control, locks);
 }
 
+// The page's edits are the layout shown, which the user chose not to store over the card's.
+bool StationsLayoutDeclined(const LayoutEditorPanel *layout, bool touched)
+{
+    return layout && touched && layout->Declined();
+}
+
+// The row holds what the user declined to store over what is there, its folder still on the card.
+bool StationsHoldsDeclined(const QVResourceListRowDataPtr &record, const GoneFolders *gone)
+{
+    return RecordRowStates::HoldsDeclined(record) && !(gone && gone->IsGone(record->res->Path()));
+}
+
 SuperSpriteButton *StationsSpriteButton(QWidget *parent, const char *name, const char *sprite, QRect area, int locks)
 {
     auto *button = new SuperSpriteButton(parent);
@@ -64,7 +78,7 @@ StationsEditorPanel::StationsEditorPanel(QWidget *parent) : QVEditorPanel(parent
 {
     setObjectName(QStringLiteral("StationsEditorPanel"));
     resize(620, 430);
-    mWrites = new StationWrites(*this, this);
+    mWrites = new StationWrites(*this, *this, *this, this);
     mRowReads.owner = this;
     mRowReads.arrived = [this](const std::shared_ptr<Resource> &res) { RowArrived(res); };
     mRowReads.editsKept = [this](const QVResourceListRowDataPtr &record) { RowEditsKept(record); };
@@ -73,6 +87,11 @@ StationsEditorPanel::StationsEditorPanel(QWidget *parent) : QVEditorPanel(parent
     mRowReads.held = [this](const QVResourceListRowDataPtr &) { CheckForDirtyRows(); };
     // A list that went on by itself past a row whose file had gone hands the run back at its end.
     mRowReads.noneLeft = [this] { CheckForDirtyRows(); };
+    // The page's own light grey ground.
+    QPalette ground = palette();
+    ground.setColor(QPalette::Window, QColor(240, 240, 240));
+    setPalette(ground);
+    setAutoFillBackground(true);
     CreateControls();
     BindControls();
     hide();
@@ -214,25 +233,44 @@ void StationsEditorPanel::BindControls()
     // The buttons of the station shown are listed again as its list is built.
     mButtonRetry = new ListRetry(
         [this] {
-            if (!mButtonFailedFolder.isEmpty() && mButtonFailedFolder == mButtonListingFolder)
+            if (mButtonFolder->Failed())
                 BuildNavigationList(CurrentStation(), true);
         },
         this);
+    mButtonFolder = new StationButtonFolder(
+        *mNavigationList,
+        {.files = [this] { return showFiles(); },
+         .gone = [this] { return GoneFolders::Of(showFiles()); },
+         .category = [this] { return StationsCategory(); },
+         .station = [this] { return CurrentStationID(); },
+         .unsaved = [this](const std::shared_ptr<Resource> &res) { return IsUnsaved(res); },
+         .listed = [this](int64_t number) { mHighestButtonID = std::max(mHighestButtonID, number); },
+         .rowGone = [this](const QVResourceListRowDataPtr &record) { NavigationRowGone(record); },
+         .ended =
+             [this] {
+                 if (mLayoutPanel)
+                     mLayoutPanel->nextButtonID(mHighestButtonID + 1);
+                 if (!mCheckingRows)
+                     CheckForDirtyRows();
+             },
+         .failuresChanged = [this] { UpdateFailureCaption(); },
+         .failed = [this](bool again) { mButtonRetry->Failed(again); }},
+        this);
     mButtonRetry->deviceStatus = [this] { return deviceStatus(); };
     // A device back, perhaps restarted on another card: the station shown is read as it holds it now,
-    // but what holds edits the device has not taken; the menus name every station and page as the
-    // card does, and the settings shown with edits have them laid over what it holds. The menus list
+    // but what holds edits the device has not taken; the record shown with edits has them laid over
+    // what it holds, as at a rise of the counter. The menus name every station and page as the card
+    // does, and the settings shown with edits have them laid over what it holds. The menus list
     // themselves again. A page out of sight does this once it is shown again.
     mButtonRetry->returned = [this] {
-        const QVResourceListRowDataPtr shown = touched() ? CurrentRowData() : nullptr;
         for (int row = 0; row < mNavigationList->ListCount(); ++row)
             if (const QVResourceListRowDataPtr record = mNavigationList->rowData(row);
-                record && record->res && !record->unstored && record != shown && !IsGone(record->res->Path()))
+                record && record->res && !record->unstored && !IsGone(record->res->Path()))
                 record->dirty = true;
         for (int row = 0; row < mStationMenu->ListCount(); ++row)
-            MarkSettingsToRead(mStationMenu->rowData(row));
+            StationNavigation::MarkSettingsToRead(mStationMenu->rowData(row), GoneFolders::Of(showFiles()));
         for (int64_t row = 0; row < mPageMenu->PageCount(); ++row)
-            MarkSettingsToRead(mPageMenu->rowData(row));
+            StationNavigation::MarkSettingsToRead(mPageMenu->rowData(row), GoneFolders::Of(showFiles()));
         qCInfo(lcUi) << "the device answers again: the stations and the station shown are read again";
         if (IsVariableButtonStation())
             BuildNavigationList(CurrentStation(), true);
@@ -242,8 +280,20 @@ void StationsEditorPanel::BindControls()
 
     connect(mStationAddButton, &SuperSpriteButton::Action, this, [this] { DoNewStation(); });
     connect(mStationDeleteButton, &SuperSpriteButton::Action, this, [this] { DeleteSelectedStation(); });
-    connect(mPageAddButton, &SuperSpriteButton::Action, this, [this] { mWrites->DoNewPage(); });
-    connect(mPageDeleteButton, &SuperSpriteButton::Action, this, [this] { mWrites->DeleteSelectedPage(); });
+    connect(mPageAddButton, &SuperSpriteButton::Action, this, [this] { mWrites->DoNewPage(WritesShown()); });
+    connect(mPageDeleteButton, &SuperSpriteButton::Action, this, [this] {
+        const QString deleted = PagePath();
+        const StationWrites::PageDeleted what = mWrites->DeleteSelectedPage(WritesShown());
+        if (what == StationWrites::PageDeleted::None)
+            return;
+        // What the page held still to apply goes with it: the user chose to delete it.
+        std::erase_if(mLeftEdits, [&](const QVResourceListRowDataPtr &record) {
+            return !record->res || GoneFolders::Holds(deleted, record->res->Path());
+        });
+        if (what == StationWrites::PageDeleted::Page)
+            ChangeNavigationToPage(CurrentPageID());
+        UpdatePageDeleteEnable();
+    });
     connect(mResourceAddButton, &SuperSpriteButton::Action, this, [this] { DoResourceAdd(); });
     connect(mResourceDeleteButton, &SuperSpriteButton::Action, this, [this] { DoResourceDelete(); });
     // Until a station is shown there is none to delete and no page row.
@@ -251,12 +301,6 @@ void StationsEditorPanel::BindControls()
     mStationDeleteButton->setEnabled(false);
 
     RecordListController::OfferFileNew(this, QStringLiteral("Station"), [this] { DoNewStation(); });
-}
-
-void StationsEditorPanel::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), QColor(240, 240, 240));
 }
 
 void StationsEditorPanel::UpdateFailureCaption()
@@ -268,7 +312,7 @@ void StationsEditorPanel::UpdateFailureCaption()
         caption = QStringLiteral("Stations could not be listed");
     else if (mPageMenu->Failures().listingFailed)
         caption = QStringLiteral("Pages could not be listed");
-    else if (!mButtonFailedFolder.isEmpty() && mButtonFailedFolder == mButtonListingFolder)
+    else if (mButtonFolder->Failed())
         caption = QStringLiteral("Buttons could not be listed");
     else if (notRead > 0)
         caption = QStringLiteral("%1 could not be read").arg(notRead);
@@ -293,7 +337,22 @@ void StationsEditorPanel::Event_PanelDidBecomeActive()
                 << QStringLiteral("station %1 button at %2,%3").arg(QLatin1String(name)).arg(centre.x()).arg(centre.y());
         }
     }
-    HearGoneFolders();
+    // The page hears the window's record of what has gone, and lists its menus for the record's looks:
+    // the same listing shows what the card holds.
+    if (GoneFolders *record = GoneFolders::Of(showFiles()); record && record != mRecord) {
+        mRecord = record;
+        connect(record, &GoneFolders::FolderFoundGone, this, &StationsEditorPanel::FolderFoundGone);
+        connect(record, &GoneFolders::FolderFoundBack, this, &StationsEditorPanel::FolderFoundBack);
+        record->ListWith(this, [this](const QString &folder) {
+            if (platform::SameText(folder, mStationMenu->path))
+                mStationMenu->RefreshListing(-1);
+            else if (!mPageMenu->isHidden() && platform::SameText(folder, mPageMenu->path))
+                mPageMenu->RefreshListing(-1);
+            else
+                return false;
+            return true;
+        });
+    }
     mStationMenu->xDeleteAllRows();
     mStationMenu->RefreshListing(-1);
     PageClearFields();
@@ -309,7 +368,7 @@ void StationsEditorPanel::Event_PanelDidResume()
     // Shown again: what was found there is looked for again, the menus show what the card holds
     // (also from a device that keeps no change counters), and the station or page shown is looked
     // for in those same listings, or found back there.
-    GoneFolders *record = Gone();
+    GoneFolders *record = GoneFolders::Of(showFiles());
     if (record)
         record->NewLook();
     mStationMenu->RefreshListing(-1);
@@ -368,7 +427,8 @@ void StationsEditorPanel::StorePendingEdits()
 {
     // What the device refused and the user was told of, or a layout the user chose not to store over
     // the card's, goes again only when changed or applied.
-    if (touched() && !ObjectStore::RefusedAsIs(CurrentRowData()) && !LayoutDeclined())
+    if (touched() && !ObjectStore::RefusedAsIs(CurrentRowData()) &&
+        !StationsLayoutDeclined(mLayoutPanel, touched()))
         ApplyButton_Action();
 }
 
@@ -381,21 +441,17 @@ QStringList StationsEditorPanel::DeclinedRecords() const
 {
     QStringList names;
     const auto add = [&](const QVResourceListRowDataPtr &record) {
-        if (HoldsDeclined(record))
-            if (const QString name = TitleInItsFolder(*record->res); !names.contains(name))
+        if (StationsHoldsDeclined(record, GoneFolders::Of(showFiles())))
+            if (const QString name = StationNavigation::TitleInItsFolder(*record->res, *mStationMenu);
+                !names.contains(name))
                 names << name;
     };
     for (int row = 0; row < mNavigationList->ListCount(); ++row)
         add(mNavigationList->rowData(row));
     std::for_each(mLeftEdits.begin(), mLeftEdits.end(), add);
-    if (LayoutDeclined())
-        names << QStringLiteral("the layout of page %1.%2").arg(mLayoutPanel->station()).arg(mLayoutPanel->page());
+    if (StationsLayoutDeclined(mLayoutPanel, touched()))
+        names << mLayoutPanel->LayoutTitle(mLayoutPanel->page());
     return names;
-}
-
-bool StationsEditorPanel::LayoutDeclined() const
-{
-    return mLayoutPanel && touched() && mLayoutPanel->Declined();
 }
 
 bool StationsEditorPanel::HasPendingEditsBesidesDeclined() const
@@ -406,13 +462,16 @@ bool StationsEditorPanel::HasPendingEditsBesidesDeclined() const
 QStringList StationsEditorPanel::UnstoredNames() const
 {
     QStringList names;
+    const GoneFolders *gone = GoneFolders::Of(showFiles());
     const auto add = [&](const QVResourceListRowDataPtr &record, bool edited) {
-        if (!record || !record->res || HoldsDeclined(record) || !(edited || (record->unstored && record->storing == 0)))
+        if (!record || !record->res || StationsHoldsDeclined(record, gone) ||
+            !(edited || (record->unstored && record->storing == 0)))
             return;
-        if (const QString name = TitleInItsFolder(*record->res); !names.contains(name))
+        if (const QString name = StationNavigation::TitleInItsFolder(*record->res, *mStationMenu);
+            !names.contains(name))
             names << name;
     };
-    add(CurrentRowData(), touched() && !LayoutDeclined());
+    add(CurrentRowData(), touched() && !StationsLayoutDeclined(mLayoutPanel, touched()));
     for (int row = 0; row < mNavigationList->ListCount(); ++row)
         add(mNavigationList->rowData(row), false);
     for (const QVResourceListRowDataPtr &record : mGoneEdits)
@@ -426,24 +485,15 @@ QStringList StationsEditorPanel::UnstoredNames() const
     return names;
 }
 
-bool StationsEditorPanel::HoldsDeclined(const QVResourceListRowDataPtr &record) const
-{
-    return RecordRowStates::HoldsDeclined(record) && !IsGone(record->res->Path());
-}
-
-QString StationsEditorPanel::TitleInItsFolder(const Resource &res) const
-{
-    const int64_t station = StationFolderNumber(res.directory, 1);
-    const auto own = std::dynamic_pointer_cast<StationResource>(mStationMenu->GetResourceByID(station));
-    return StationRecordTitle(
-        StationRecord::Of(res, res.resID, station, own ? own->name() : QString(), StationFolderNumber(res.directory, 2)));
-}
-
 bool StationsEditorPanel::PendingEdits(bool declinedToo) const
 {
-    const auto counts = [&](const QVResourceListRowDataPtr &record) { return declinedToo || !HoldsDeclined(record); };
+    const GoneFolders *gone = GoneFolders::Of(showFiles());
+    const auto counts = [&](const QVResourceListRowDataPtr &record) {
+        return declinedToo || !StationsHoldsDeclined(record, gone);
+    };
     // A new station is never on the card until saved, shown or not.
-    if ((touched() && counts(CurrentRowData()) && (declinedToo || !LayoutDeclined())) || mNewResource >= 0)
+    const bool layoutKept = !declinedToo && StationsLayoutDeclined(mLayoutPanel, touched());
+    if ((touched() && counts(CurrentRowData()) && !layoutKept) || mNewResource >= 0)
         return true;
     // A record whose store was refused or failed, also one whose row the list has left for another
     // page or station, and one left with its edits in a station or page that has gone.
@@ -471,7 +521,7 @@ QStringList StationsEditorPanel::StoresUnderWay() const
     if (mWrites->Queue().Busy())
         stores << QStringLiteral("the stations' files");
     if (mLayoutPanel && mLayoutPanel->SaveAwaited())
-        stores << QStringLiteral("the layout of page %1.%2").arg(mLayoutPanel->station()).arg(mLayoutPanel->page());
+        stores << mLayoutPanel->LayoutTitle(mLayoutPanel->page());
     return stores;
 }
 

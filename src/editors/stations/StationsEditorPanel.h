@@ -11,6 +11,7 @@
 
 #include "device/SystemStatusObserver.h"
 #include "editors/stations/StationNavigation.h"
+#include "editors/stations/forms/StationFormHost.h"
 #include "editors/stations/writes/StationWrites.h"
 #include "editors/stations/writes/StationWritesHost.h"
 #include "panels/FolderListing.h"
@@ -31,6 +32,7 @@ class QVStationMenu;
 class RecordListController;
 class Resource;
 class ScrollContainer;
+class StationButtonFolder;
 class GoneFolders;
 class StationObjectPanel;
 class StationPropertiesPanel;
@@ -49,7 +51,10 @@ class ProgressWheel;
 // menu, everything of the chosen station that can be edited in the navigation list below them, and
 // the chosen row's properties to the right. The page is kept while the window lives: leaving it
 // keeps its unsaved edits, and it stays a status observer until it is closed.
-class StationsEditorPanel : public QVEditorPanel, public SystemStatusObserver, public StationWritesHost {
+class StationsEditorPanel : public QVEditorPanel,
+                            public SystemStatusObserver,
+                            public StationFormHost,
+                            public StationWritesHost {
     Q_OBJECT
 public:
     explicit StationsEditorPanel(QWidget *parent = nullptr);
@@ -75,18 +80,19 @@ public:
     int64_t outputsSection() const { return mOutputsSection; }
     int64_t portsSection() const { return mPortsSection; }
     bool reselectRowAfterLayoutSave() const { return mReselectRowAfterLayoutSave; }
+    StationButtonFolder *buttonFolder() const { return mButtonFolder; }
     // Every write of the page goes through them, and through their one file queue.
     StationWrites &writes() const { return *mWrites; }
     const StationFileQueue &fileQueue() const { return mWrites->Queue(); }
     platform::ProgressWheel *LoadIndicator() const { return mLoadIndicator; }
-    QVStationMenu *StationMenu() const override { return mStationMenu; }
+    QVStationMenu *StationMenu() const { return mStationMenu; }
     SuperSpriteButton *StationAddButton() const { return mStationAddButton; }
     SuperSpriteButton *StationDeleteButton() const { return mStationDeleteButton; }
     QLabel *PageLabel() const { return mPageLabel; }
     QVPageMenu *PageMenu() const override { return mPageMenu; }
     SuperSpriteButton *PageAddButton() const { return mPageAddButton; }
     SuperSpriteButton *PageDeleteButton() const { return mPageDeleteButton; }
-    QVResourceListBox *NavigationList() const override { return mNavigationList; }
+    QVResourceListBox *NavigationList() const { return mNavigationList; }
     SuperSpriteButton *ResourceAddButton() const { return mResourceAddButton; }
     SuperSpriteButton *ResourceDeleteButton() const { return mResourceDeleteButton; }
     ScrollContainer *ScrollView() const { return mScrollView; }
@@ -95,22 +101,24 @@ public:
 
     // Computed from the menus.
     int64_t CurrentStationID() const override;
-    std::shared_ptr<StationResource> CurrentStation() const override;
+    std::shared_ptr<StationResource> CurrentStation() const;
     int64_t CurrentPageID() const override;
-    std::shared_ptr<PageResource> CurrentPage() const override;
-    QVResourceListRowDataPtr CurrentRowData() const override;
+    std::shared_ptr<PageResource> CurrentPage() const;
+    QVResourceListRowDataPtr CurrentRowData() const;
     bool IsVariableButtonStation() const override;
     // Why no button can be added to the station shown now; empty when one can.
-    QString ButtonAddRefusal() const override;
-    QString StationPath() const override;
-    QString PagePath() const override;
+    QString ButtonAddRefusal() const;
+    QString StationPath() const;
+    QString PagePath() const;
+    // What the page shows, as one of its writes is queued.
+    StationsShown WritesShown() const;
 
     // Showing (StationsEditorDisplay.cpp).
     void ShowStation(int64_t number);
-    void ChangeNavigationToPage(int64_t number) override;
-    void BuildNavigationList(const std::shared_ptr<StationResource> &station, bool keepSelection) override;
+    void ChangeNavigationToPage(int64_t number);
+    void BuildNavigationList(const std::shared_ptr<StationResource> &station, bool keepSelection);
     bool CheckForDirtyRows();
-    void UpdatePageDeleteEnable() override;
+    void UpdatePageDeleteEnable();
 
     // Applying (StationsEditorApply.cpp): the shown panel's edits taken, then the writes store them.
     void DoApply(const QVResourceListRowDataPtr &rowData, bool newStationAfter);
@@ -122,21 +130,19 @@ public:
     void NewPageCompletionCallback(const QVariant &userData) override;
 
     // Storing (StationsEditorStorage.cpp).
-    void DoNewStation() override;
+    void DoNewStation();
     void DeleteSelectedStation();
     void DoResourceAdd();
-    void DoResourceDelete();
+    // The button shown deleted; ask: once the user agrees (a cut, which keeps it on the clipboard,
+    // asks nothing).
+    void DoResourceDelete(bool ask = true);
     void AddResourceItem(const std::shared_ptr<Resource> &res, const QString &category);
-    void DisplayPagesUI(bool show) override;
-    void EnableResourceButtons() override;
+    void DisplayPagesUI(bool show);
+    void EnableResourceButtons();
 
     // Handlers of the embedded panels: an edit of the record shown, redrawn at once with redraw.
     void RecordEdited(const std::shared_ptr<Resource> &res, bool redraw);
     void LayoutSavedHandler();
-    // The trigger and page panels' height is followed; their rules' command lines are tested on
-    // the device.
-    void TriggerPanelSizeChangedHandler();
-    bool TestScriptHandler(const QString &text);
 
     // Buttons of a touch-screen page (StationsEditorButtons.cpp): the layout editor's requests, and
     // bringing a button into view.
@@ -149,9 +155,6 @@ public:
     void RowArrived(const std::shared_ptr<Resource> &res);
     void RowNotRead(const RequestOutcome &outcome, const QString &path);
 
-    // The listing of a variable-button station's buttons failed: the rows shown may be missing some.
-    // It is listed again once the device answers again and when the page is shown again.
-    void ButtonListingFailed(const QString &folder, const RequestOutcome &outcome);
     // What the page's menus and list could not get from the device, said under the list; nothing
     // when they have it all.
     void UpdateFailureCaption();
@@ -177,12 +180,6 @@ public:
 private:
     // HasPendingEdits; declinedToo false: but for what the user declined to store over what is there.
     bool PendingEdits(bool declinedToo) const;
-    // The row holds what the user declined to store over what is there, its folder still on the card.
-    bool HoldsDeclined(const QVResourceListRowDataPtr &record) const;
-    // The page's edits are the layout shown, which the user chose not to store over the card's.
-    bool LayoutDeclined() const;
-    // A record as the page names it, of the station and page whose folder holds it, shown or not.
-    QString TitleInItsFolder(const Resource &res) const;
 
 protected:
     void Event_PanelDidBecomeActive() override;
@@ -190,7 +187,6 @@ protected:
     void Event_PanelWillBecomeInactive() override;
     bool Event_PanelWillBeSuspended() override;
     void Event_TouchedChanged(bool value) override;
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     void CreateControls();
@@ -240,32 +236,28 @@ private:
     void PageClearFields();
     // The page of a show without stations: no station, page or object shown.
     void ShowNoStation();
-    void PageCopyToFields(const QVariant &data, bool refresh) override;
+    void PageCopyToFields(const QVariant &data, bool refresh);
     void ClosePanelsExcept(QWidget *keep);
     StationObjectPanel *ShownObjectPanel() const;
     template <class Panel> Panel *OpenObjectPanel(Panel *&slot);
     bool IsUnsaved(const std::shared_ptr<Resource> &res) const;
-    // A station object whose file held no record of its kind: told once, when it arrives.
-    void TellUnreadableRecord(const std::shared_ptr<Resource> &res);
 
     // StationWritesHost: what the writes show once they have ended.
-    bool Shows(const std::shared_ptr<Resource> &res) const override;
-    void newResource(int64_t number) override { mNewResource = number; }
-    bool Touched() const override { return touched(); }
-    void Touch(bool edits) override { touched(edits); }
-    void FollowTouched() override { Event_TouchedChanged(touched()); }
-    void ShowNavigationRow(int row) override;
+    void CreateNewStationCallback() override;
+    void RecordStoreEnded(const QVResourceListRowDataPtr &row, bool stored, bool renumbered) override;
+    void ShowRecord(const std::shared_ptr<Resource> &res, const Showing &how) override;
+    void NumberPutBack(const std::shared_ptr<Resource> &record, int64_t numberBefore, int64_t typed) override;
+    void NewStationWaits(int64_t number, bool waits) override;
+    // The property area shows res.
+    bool Shows(const std::shared_ptr<Resource> &res) const;
     // The station shown has its folder under another number now (renumbered, or put back).
     void FollowStationFolder(const QString &folder) override;
     // The chosen row's record shown untouched, or touched where the device has not taken it (an edit
     // to apply, RecordRowStates::EditToApply); true for the latter.
     bool ShowEditToApply(const QVResourceListRowDataPtr &record);
-    // The number typed for the row's record was refused in words, or the overwrite declined (asked):
-    // nothing is stored, the number goes back, and the other edits stay to apply
-    // (RecordRowStates::KeepDeclined). refresh: as PageCopyToFields has it.
     void KeepDeclinedEdits(const QVResourceListRowDataPtr &rowData, bool neverStored, bool refresh,
                            bool asked) override;
-    void ClearFieldFocus() override;
+    void ClearFieldFocus();
     QString StationsCategory() const { return QString::number(CurrentStationID()); }
     StationNavigation::Sections NavigationSections() const
     {
@@ -303,6 +295,8 @@ private:
     int64_t mHighestButtonID = 0;
     // The list was built before the station's page was chosen: its buttons follow the choice.
     bool mButtonsAwaitPage = false;
+    // What the list was last built for.
+    StationNavigation::Shape mListShape;
     // The row whose panel was shown last: the one pending edits belong to.
     QVResourceListRowDataPtr mLastRowData;
     // A change of navigation row waits for the layout to be saved.
@@ -331,48 +325,26 @@ private:
     SuperPushButton *mApplyButton = nullptr;
 
     bool mRegistered = false;
-    // The folder whose button files the last listing of a variable-button station asked for, and
-    // the numbers it has listed so far; rows are made for them when the listing ends.
-    QString mButtonListingFolder;
-    std::vector<int64_t> mListedButtons;
-    // When each listed button's file last changed, and the rows of the buttons read before the list
-    // was built again: those the listing finds unchanged keep their records, and are not read again.
-    QHash<int64_t, QDateTime> mListedModified;
-    QHash<int64_t, QVResourceListRowDataPtr> mKnownButtons;
-    // The button folder whose last listing failed; asked again by mButtonRetry.
-    QString mButtonFailedFolder;
+    // The files of a touch screen's button folder, which are its buttons.
+    StationButtonFolder *mButtonFolder = nullptr;
+    // Asks again for the button folder whose listing failed, and hears the device come back.
     ListRetry *mButtonRetry = nullptr;
-    void ButtonFileListed(const QString &path, const QDateTime &modified, bool isFolder);
-    void ButtonListingEnded();
-    void TakeListedButtons();
-    // Lists mButtonListingFolder for the rows of a variable-button station's buttons.
-    void ListButtons();
     // A row whose file a read found gone stays for now: a place of the station's counts stays for
     // good, emptied, as one that never had a file; a listed button until a listing of its folder ends
     // without it. Its read has ended either way.
     bool KeepRowWithoutFile(const QVResourceListRowDataPtr &record);
     void EmptyPlace(const QVResourceListRowDataPtr &record);
-    // The listed buttons whose files reads found gone; at the end of the listing they asked for, each
-    // that it did not list leaves.
-    std::vector<std::weak_ptr<QVResourceListRowData>> mButtonsFoundGone;
-    void DropButtonsNotListed();
     // The deletion of a station's folder has been acknowledged.
     void StationFolderDeleted(const QString &path) override;
     // The list's part that the pages with a record list share.
     RecordListController *mRecords = nullptr;
     // The record of a station, page or navigation row shown is read once more from the card, before
     // the others still to be read, one read at a time across the page's lists.
-    void ReadShownRecordAgain(const QVResourceListRowDataPtr &record) override;
+    void ReadShownRecordAgain(const QVResourceListRowDataPtr &record);
     // A read that found the record shown edited: what the card holds now is under the edits.
     void RowEditsKept(const QVResourceListRowDataPtr &record);
     // The station shown holds what the card does now: its page controls and list follow it.
     void FollowStationShown(const std::shared_ptr<StationResource> &station);
-    // A station's or page's settings are read again, edits and all; never a record the device has
-    // not taken, one being stored, the new station, or one in a folder that has gone.
-    void MarkSettingsToRead(const QVResourceListRowDataPtr &record);
-    // The device's count of its stations' changes rose: the station's or page's settings shown with
-    // edits are read again, the edits laid over what the card holds.
-    void ReadEditedSettingsAgain();
     // A navigation row whose file has gone has left the list.
     void NavigationRowGone(const QVResourceListRowDataPtr &record);
     // The row shown from an earlier read whose new read failed: the device may hold a newer record
@@ -384,10 +356,7 @@ private:
     // more is read or stored under it; the station or page shown stays, with what it holds unstored,
     // until another is chosen, and is read again once the card lists it again. What lies beside it
     // (a gone page's station, its other pages) is read and stored as ever.
-    GoneFolders *Gone() const;
     bool IsGone(const QString &path) const;
-    // The page hears the window's record, and lists its menus for the record's looks.
-    void HearGoneFolders();
     void FolderFoundGone(const QString &gone);
     void FolderFoundBack(const QString &folder);
     // The station or page shown that has gone is chosen in neither menu once it lists the card
@@ -396,16 +365,13 @@ private:
     // What the folder that has gone held unstored, as the message names it: the record shown with
     // edits ("Button 3", "The station's settings") and the rows left with theirs.
     QStringList UnstoredUnder(const QString &gone) const;
-    // The row left with edits, in the station or page shown that has gone: an edit not stored, which
+    // The rows left with edits, in the station or page shown that has gone: edits not stored, which
     // the closing asks about, until another station or page is shown.
-    void KeepGoneEdit(const QVResourceListRowDataPtr &record);
     std::vector<QVResourceListRowDataPtr> mGoneEdits;
     // The navigation rows that left the list, for another page or station, with an edit the device
     // has not taken (refused, declined, or not stored): still to apply, asked about at closing, and
     // back in the list with their page or station; gone with its folder when that is deleted.
     std::vector<QVResourceListRowDataPtr> mLeftEdits;
-    void KeepLeftEdit(const QVResourceListRowDataPtr &record) override;
-    void DropLeftEditsUnder(const QString &folder) override;
     // The menu rows of the station and page shown that have gone from their menus: their settings
     // stay shown, as their other rows do, until another is shown.
     QVResourceListRowDataPtr mGoneStationRow;

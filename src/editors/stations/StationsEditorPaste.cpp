@@ -1,6 +1,7 @@
 #include <QPointer>
 
 #include "device/RequestOutcome.h"
+#include "editors/stations/StationNavigation.h"
 #include "editors/stations/StationsEditorPanel.h"
 #include "editors/stations/writes/StationRecord.h"
 #include "editors/stations/writes/StationWrites.h"
@@ -99,7 +100,7 @@ bool StationsEditorPanel::NavigationList_PasteResource(const std::shared_ptr<Res
     }
     const QVResourceListRowDataPtr record = mNavigationList->rowData(row);
     record->resCopy = heldBefore;
-    auto *request = new ObjectStore(showFiles(), mWrites->TitleOf(*res), this);
+    auto *request = new ObjectStore(showFiles(), StationNavigation::TitleInItsFolder(*res, *mStationMenu), this);
     request->row(record);
     // The saved copy keeps the record's kind: a contact's copy must compare equal to the contact.
     const std::shared_ptr<Resource> saved = RecordRowStates::SavedCopy(res);

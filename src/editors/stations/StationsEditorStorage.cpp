@@ -38,24 +38,6 @@
 
 // Storing: a new station, a deleted one, records put into the list, and the page's file listener.
 
-namespace {
-
-// A device answers with the path as it knows it, the show's folder in front.
-bool StationsSamePath(const QString &answered, const QString &path)
-{
-    if (path.isEmpty())
-        return false;
-    return answered == path || answered.endsWith(u'/' + path);
-}
-
-QString WithoutTrailingSlash(QString path)
-{
-    while (path.endsWith(u'/'))
-        path.chop(1);
-    return path;
-}
-
-} // namespace
 
 void StationsEditorPanel::DoNewStation()
 {
@@ -244,12 +226,12 @@ void StationsEditorPanel::StationFolderDeleted(const QString &path)
     // lists in a show without one; never a number the menu does not offer. What it held still to
     // apply goes with it.
     std::erase_if(mLeftEdits, [&](const QVResourceListRowDataPtr &record) {
-        return !record->res || StationsSamePath(path, record->res->Path().section(u'/', 0, 1) + u'/');
+        return !record->res || StationNavigation::SamePath(path, record->res->Path().section(u'/', 0, 1) + u'/');
     });
     int64_t shown = -1;
     for (int row = mStationMenu->ListCount() - 1; row >= 0; --row) {
         const QVResourceListRowDataPtr record = mStationMenu->rowData(row);
-        if (record && record->res && StationsSamePath(path, record->res->directory))
+        if (record && record->res && StationNavigation::SamePath(path, record->res->directory))
             mStationMenu->DeleteRow(row);
         else if (record && (shown != 0 || record->resID == 0))
             shown = record->resID;
@@ -263,86 +245,6 @@ void StationsEditorPanel::StationFolderDeleted(const QString &path)
     mWrites->ReloadStations();
 }
 
-void StationsEditorPanel::ButtonListingEnded()
-{
-    if (!mButtonFailedFolder.isEmpty()) {
-        mButtonFailedFolder.clear();
-        UpdateFailureCaption();
-    }
-    TakeListedButtons();
-    if (mLayoutPanel)
-        mLayoutPanel->nextButtonID(mHighestButtonID + 1);
-    if (!mCheckingRows)
-        CheckForDirtyRows();
-}
-
-void StationsEditorPanel::ButtonFileListed(const QString &path, const QDateTime &modified, bool isFolder)
-{
-    if (isFolder || mButtonListingFolder.isEmpty() || mButtonsSection < 0)
-        return;
-    // Only the files of the folder last asked for: a listing of a station left meanwhile is dropped.
-    const QString leaf = StringExtensions::PathLeaf(path);
-    if (!StationsSamePath(path, mButtonListingFolder + leaf) ||
-        !platform::SameText(StringExtensions::PathExtension(leaf), QStringLiteral("button")))
-        return;
-    mListedButtons.push_back(platform::LeadingInteger(leaf));
-    mListedModified.insert(mListedButtons.back(), modified);
-}
-
-void StationsEditorPanel::TakeListedButtons()
-{
-    std::vector<int64_t> numbers;
-    numbers.swap(mListedButtons);
-    const int header = mNavigationList->FindRowByNameStartsWith(QStringLiteral("-Buttons"));
-    if (numbers.empty() || header < 0 || mButtonListingFolder.isEmpty())
-        return;
-    // The listed numbers in order, merged into the button rows in one walk: a folder of many files
-    // lists in linear time, in whatever order the files came.
-    std::sort(numbers.begin(), numbers.end());
-    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-    const QString category = StationsCategory();
-    const auto buttonAt = [this](int row) -> QVResourceListRowDataPtr {
-        if (row >= mNavigationList->ListCount())
-            return nullptr;
-        QVResourceListRowDataPtr record = mNavigationList->rowData(row);
-        const auto listed = record ? std::dynamic_pointer_cast<TriggerResource>(record->res) : nullptr;
-        return listed && listed->resType == 0 ? record : nullptr;
-    };
-    int row = header + 1;
-    for (const int64_t number : numbers) {
-        // A row of a record the device never took stands for no file: the one listed under its number
-        // is another's, with a row of its own.
-        while (const QVResourceListRowDataPtr record = buttonAt(row)) {
-            if (record->resID > number || (record->resID == number && !record->newRecord))
-                break;
-            ++row;
-        }
-        if (const QVResourceListRowDataPtr record = buttonAt(row); record && record->resID == number) {
-            ++row;
-            continue;
-        }
-        const QDateTime modified = mListedModified.value(number);
-        if (const QVResourceListRowDataPtr read = mKnownButtons.value(number)) {
-            // Read before: read again only when its file changed since.
-            mNavigationList->InsertRow(row, QString());
-            mNavigationList->rowData(row, read);
-            if (!modified.isValid() || read->lastModified != modified)
-                read->dirty = true;
-            read->lastModified = modified;
-            mNavigationList->RefreshRow(row, false);
-        } else {
-            auto button = std::make_shared<TriggerResource>(number);
-            button->resType = 0;
-            button->directory = mButtonListingFolder;
-            mNavigationList->rowData(StationNavigation::InsertRow(*mNavigationList, row, button, category))->lastModified = modified;
-        }
-        ++row;
-        mHighestButtonID = std::max(mHighestButtonID, number);
-    }
-    mKnownButtons.clear();
-    mListedModified.clear();
-}
-
 // ---------------------------------------------------------------- the lists' reads
 
 void StationsEditorPanel::RowNotRead(const RequestOutcome &outcome, const QString &path)
@@ -350,7 +252,7 @@ void StationsEditorPanel::RowNotRead(const RequestOutcome &outcome, const QStrin
     qCWarning(lcUi).noquote() << "could not read" << path << DescribeOutcome(outcome);
     // A load of the chain: that row is not asked for again, and the others still load.
     const auto unreadable = [&](const QVResourceListRowDataPtr &record) {
-        if (!record || !record->res || !record->dirty || !StationsSamePath(path, record->res->Path()))
+        if (!record || !record->res || !record->dirty || !StationNavigation::SamePath(path, record->res->Path()))
             return false;
         record->dirty = false;
         record->loading = false;
@@ -399,8 +301,13 @@ void StationsEditorPanel::RowArrived(const std::shared_ptr<Resource> &res)
     } else if (const int navigationRow = mNavigationList->RowWithResource(res); navigationRow >= 0) {
         record = mNavigationList->rowData(navigationRow);
     }
+    // A station object whose file held no record of its kind: told once, when it arrives.
     if (record && !res->valid && mNavigationList->RowWithResource(res) >= 0)
-        TellUnreadableRecord(res);
+        DeferredNotice::Tell(this,
+                             StationNavigation::TitleInItsFolder(*res, *mStationMenu) +
+                                 QStringLiteral(" could not be read."),
+                             QStringLiteral("Its file %1 is not a %2 record; it is left as it is.")
+                                 .arg(res->Path(), StationKindWord(StationKindOf(*res)).toLower()));
     if (record) {
         record->resCopy = RecordRowStates::SavedCopy(res);
         record->dirty = false;
@@ -431,19 +338,14 @@ void StationsEditorPanel::RowArrived(const std::shared_ptr<Resource> &res)
 
 void StationsEditorPanel::FollowStationShown(const std::shared_ptr<StationResource> &station)
 {
-    // The station's counts are known now: its list is built for them.
+    // The station's counts are known now: its list is built for them, unless it was built for the
+    // same (the device back, every station read again), which would list its buttons once more.
     DisplayPagesUI(station->hasPages());
-    BuildNavigationList(station, true);
+    if (StationNavigation::ShapeOf(*station) != mListShape)
+        BuildNavigationList(station, true);
     if (station->hasPages() && mPageMenu->PageCount() == 0)
         mPageMenu->RefreshListing(-1);
     EnableResourceButtons();
-}
-
-void StationsEditorPanel::TellUnreadableRecord(const std::shared_ptr<Resource> &res)
-{
-    const QString kind = StationKindWord(StationKindOf(*res)).toLower();
-    DeferredNotice::Tell(this, mWrites->TitleOf(*res) + QStringLiteral(" could not be read."),
-                         QStringLiteral("Its file %1 is not a %2 record; it is left as it is.").arg(res->Path(), kind));
 }
 
 void StationsEditorPanel::ReadShownRecordAgain(const QVResourceListRowDataPtr &record)
@@ -491,26 +393,6 @@ void StationsEditorPanel::RowEditsKept(const QVResourceListRowDataPtr &record)
     CheckForDirtyRows();
 }
 
-void StationsEditorPanel::MarkSettingsToRead(const QVResourceListRowDataPtr &record)
-{
-    if (record && record->res && !record->unstored && !record->newRecord && record->storing == 0 &&
-        !IsGone(record->res->Path()))
-        record->dirty = true;
-}
-
-void StationsEditorPanel::ReadEditedSettingsAgain()
-{
-    if (!touched() || (!mStationPanel && !mPagePanel))
-        return;
-    const QVResourceListRowDataPtr record = CurrentRowData();
-    MarkSettingsToRead(record);
-    if (record && record->dirty) {
-        qCInfo(lcUi).noquote() << "the stations changed on the device:" << record->res->Path()
-                               << "is read again under the edits";
-        CheckForDirtyRows();
-    }
-}
-
 void StationsEditorPanel::NavigationRowGone(const QVResourceListRowDataPtr &record)
 {
     if (mUnreadRecord.lock() == record)
@@ -523,33 +405,3 @@ void StationsEditorPanel::NavigationRowGone(const QVResourceListRowDataPtr &reco
     EnableResourceButtons();
     CheckForDirtyRows();
 }
-
-void StationsEditorPanel::ButtonListingFailed(const QString &folder, const RequestOutcome &outcome)
-{
-    // A listing of a station left meanwhile says nothing of the rows shown now.
-    if (mButtonListingFolder.isEmpty() ||
-        !StationsSamePath(WithoutTrailingSlash(folder), WithoutTrailingSlash(mButtonListingFolder))) {
-        return;
-    }
-    mListedButtons.clear();
-    // A page without a folder yet has no buttons, as in a project; one another client took away is
-    // found gone, and told.
-    if (outcome.refusedWith(DeviceCodes::NotFound)) {
-        if (GoneFolders *record = Gone(); record && GoneFolders::Lookable(folder))
-            record->Look(folder, this, [](const GoneFolders::Result &) {});
-        return;
-    }
-    const QString failure = QStringLiteral("The buttons of station %1 could not be listed; some may be "
-                                           "missing from the list.")
-                                .arg(CurrentStationID());
-    // Told once: listed again and failing again, it only reaches the log.
-    const bool again = mButtonFailedFolder == mButtonListingFolder;
-    if (again)
-        qCWarning(lcUi).noquote() << failure << DescribeOutcome(outcome);
-    else
-        ListingNotice::TellFailure(this, failure, outcome);
-    mButtonFailedFolder = mButtonListingFolder;
-    mButtonRetry->Failed(again);
-    UpdateFailureCaption();
-}
-

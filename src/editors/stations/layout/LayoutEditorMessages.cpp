@@ -16,7 +16,9 @@
 #include "editors/stations/layout/LayoutEditorPanel.h"
 #include "editors/stations/layout/LayoutServerLink.h"
 #include "editors/stations/layout/LibraryView.h"
+#include "editors/stations/writes/StationRecord.h"
 #include "device/DeviceCodes.h"
+#include "device/DeviceStatus.h"
 #include "device/RequestOutcome.h"
 #include "device/ShowWrite.h"
 #include "panels/ObjectStore.h"
@@ -156,6 +158,17 @@ void LayoutEditorPanel::DoApply()
     Send(QJsonObject{{QStringLiteral("command"), QStringLiteral("save")}, {QStringLiteral("type"), QString()}});
 }
 
+QString LayoutEditorPanel::LayoutTitle(int64_t page) const
+{
+    StationRecord layout;
+    layout.kind = StationRecord::Kind::Layout;
+    layout.station = mStation;
+    layout.stationName = StationName ? StationName() : QString();
+    // Page 0 is the layout of a station without pages.
+    layout.page = page > 0 ? page : -1;
+    return StationRecordTitle(layout);
+}
+
 std::optional<LayoutEditorPanel::Opened> LayoutEditorPanel::OpenedLayout(int64_t page) const
 {
     const auto opened = mOpened.constFind(QString::number(page) + QStringLiteral(".layout"));
@@ -169,8 +182,7 @@ void LayoutEditorPanel::StoreLayout(const QString &layout, const std::optional<O
     const QString path = QString::fromUtf8(mHttpServer ? mHttpServer->rootDir() : QByteArray()) + name;
     const QString command = QStringLiteral("Load Page %1.%2").arg(mStation).arg(mPage);
     const QByteArray bytes = layout.toUtf8();
-    auto *store =
-        new ObjectStore(showFiles(), QStringLiteral("The layout of page %1.%2").arg(mStation).arg(mPage), this);
+    auto *store = new ObjectStore(showFiles(), StationSentenceStart(LayoutTitle(mPage)), this);
     // The device shows the stored page again also when the panel has closed meanwhile.
     store->ReloadWith(deviceCommands(), command);
     store->stored = [this, name, bytes] {
@@ -226,8 +238,10 @@ void LayoutEditorPanel::AskBeforeReplacing(const QString &layout, int64_t page, 
         // Another page shown meanwhile: its own layout is another's to save.
         if (!self || self->mPage != page)
             return;
-        const QString what = QStringLiteral("The layout of page %1.%2").arg(self->mStation).arg(page);
-        const OverwriteQuestion::Answer answer = OverwriteQuestion::ChangedSinceOpened(what).Ask(true, self->window());
+        const QString what = StationSentenceStart(self->LayoutTitle(page));
+        const DeviceStatus *device = self->deviceStatus();
+        const OverwriteQuestion::Answer answer =
+            OverwriteQuestion::ChangedSinceOpened(what, device && device->IsOffline()).Ask(true, self->window());
         // Cancel stores nothing: the layout stays changed, to save, and is not sent again unchanged.
         if (self && answer == OverwriteQuestion::Answer::Replace)
             self->StoreLayout(layout, found);

@@ -4,6 +4,7 @@
 #include <QJsonValue>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <QHash>
 #include <memory>
 #include <optional>
@@ -84,6 +85,11 @@ public:
     // True once the page editor has drawn its first page in the view.
     bool firstFrameShown() const { return mFirstFrameShown; }
     const QString &style() const { return mStyle; }
+    // The station's name as its page shows it now; none: it is named by its number.
+    std::function<QString()> StationName;
+    // The layout of page as the user is told of it ("the layout of "Lobby"", "the layout of page 2 of
+    // "Foyer Screen"").
+    QString LayoutTitle(int64_t page) const;
 
     platform::HTMLView *StationView = nullptr;
     QTimer *PingTimer = nullptr;

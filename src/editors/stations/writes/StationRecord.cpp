@@ -79,14 +79,24 @@ QString StationKindWord(StationRecord::Kind kind)
     }
 }
 
+namespace {
+
+// The station a record is of, as its title ends: "Lobby", quoted, or "station 4" without a name.
+QString StationWithin(const StationRecord &record)
+{
+    return record.stationName.isEmpty() ? QStringLiteral("station %1").arg(record.station)
+                                        : u'"' + record.stationName + u'"';
+}
+
+} // namespace
+
 QString StationRecordTitle(const StationRecord &record)
 {
     using Kind = StationRecord::Kind;
     const QString number = QString::number(record.number);
     if (record.kind == Kind::Station)
         return RecordTitle(StationKindWord(record.kind), number, record.stationName);
-    const QString within = record.stationName.isEmpty() ? QStringLiteral("station %1").arg(record.station)
-                                                        : u'"' + record.stationName + u'"';
+    const QString within = StationWithin(record);
     // A paged station's buttons and layouts are its pages'.
     const QString ofPage = record.page >= 0 ? QStringLiteral("page %1 of ").arg(record.page) : QString();
     switch (record.kind) {
@@ -96,6 +106,22 @@ QString StationRecordTitle(const StationRecord &record)
     case Kind::WebPassword: return QStringLiteral("the web access password of ") + within;
     default: return RecordTitle(StationKindWord(record.kind), number, {}, ofPage + within);
     }
+}
+
+QString StationLayoutsTitle(const StationRecord &station, const std::vector<int64_t> &pages)
+{
+    StationRecord layout = station.With(StationRecord::Kind::Layout);
+    if (pages.size() < 2) {
+        layout.page = pages.empty() ? -1 : pages.front();
+        return StationRecordTitle(layout);
+    }
+    QString numbers;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0)
+            numbers += i + 1 == pages.size() ? QStringLiteral(" and ") : QStringLiteral(", ");
+        numbers += QString::number(pages[i]);
+    }
+    return QStringLiteral("the layouts of pages %1 of %2").arg(numbers, StationWithin(station));
 }
 
 QString StationSentenceStart(QString title)

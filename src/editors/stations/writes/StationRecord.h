@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 class Resource;
 
@@ -40,6 +41,9 @@ QString StationKindWord(StationRecord::Kind kind);
 // "Foyer Screen"", "the web folder of "Lobby"". What starts a sentence takes its capital from
 // StationSentenceStart.
 QString StationRecordTitle(const StationRecord &record);
+// The layouts of the station's pages (-1: its own), as one title: "the layout of "Lobby"", "the layouts
+// of pages 1 and 2 of "Lobby"".
+QString StationLayoutsTitle(const StationRecord &station, const std::vector<int64_t> &pages);
 QString StationSentenceStart(QString title);
 // A station's or page's number that another has, as the page refuses it: "Station 2 already exists.",
 // "Page 2 already exists."; empty for a record of another kind.

@@ -10,18 +10,20 @@
 #include "device/FileQueueItem.h"
 #include "device/ShowFileRequests.h"
 #include "editors/stations/writes/StationWritesHost.h"
-#include "panels/PageDevice.h"
-#include "panels/PageWindow.h"
 #include "model/PageResource.h"
 #include "model/Resource.h"
+#include "model/SettingsUnits.h"
 #include "model/StationResource.h"
 #include "panels/GoneFolders.h"
 #include "panels/ObjectStore.h"
+#include "panels/PageDevice.h"
+#include "panels/PageWindow.h"
 #include "panels/QVPageMenu.h"
 #include "panels/QVResourceListBox.h"
 #include "panels/QVStationMenu.h"
 #include "panels/RecordRowStates.h"
 #include "platform/Ui.h"
+#include "support/DeferredNotice.h"
 
 // Apply: the edit is checked, its files go on the file queue, and steps after them mark the row
 // stored, rebuild the list and have the device reload its stations.
@@ -37,9 +39,9 @@ std::shared_ptr<QByteArray> StationWritesBytes(const QByteArray &bytes)
 
 } // namespace
 
-StationWrites::StationWrites(StationWritesHost &page, QWidget *over)
-    : QObject(over), mPage(page), mOver(over),
-      mFileQueue(new StationFileQueue([this]() -> ShowFileRequests * { return mPage.pageWindow().showFiles(); }, this))
+StationWrites::StationWrites(StationWritesHost &page, const PageDevice &device, const PageWindow &window, QWidget *over)
+    : QObject(over), mPage(page), mDevice(device), mWindow(window), mOver(over),
+      mFileQueue(new StationFileQueue([this]() -> ShowFileRequests * { return mWindow.showFiles(); }, this))
 {
 }
 
@@ -79,11 +81,11 @@ void StationWrites::StepDeciding(const QString &what, std::function<void()> step
     mFileQueue->AppendDeciding(OwnStep(std::move(step)), what);
 }
 
-void StationWrites::StepApplied(const QVResourceListRowDataPtr &rowData, const StationRecord &stored)
+void StationWrites::StepApplied(const QVResourceListRowDataPtr &rowData, const StationRecord &stored, bool isNew)
 {
     if (rowData)
         mApplying.push_back(rowData);
-    Step([this, rowData, stored] { DoApplyCallback(rowData, stored); });
+    Step([this, rowData, stored, isNew] { DoApplyCallback(rowData, stored, isNew); });
 }
 
 bool StationWrites::Applying(const QVResourceListRowDataPtr &record) const
@@ -94,7 +96,7 @@ bool StationWrites::Applying(const QVResourceListRowDataPtr &record) const
 
 void StationWrites::QueueReload()
 {
-    mFileQueue->AppendReload(OwnStep([this] { ReloadStationsCallback(); }), mPage.pageDevice().deviceCommands(),
+    mFileQueue->AppendReload(OwnStep([this] { ReloadStationsCallback(); }), mDevice.deviceCommands(),
                              QStringLiteral("LOAD STATIONS"));
 }
 
@@ -110,8 +112,8 @@ void StationWrites::ProcessFileQueue()
 
 void StationWrites::ReloadStations()
 {
-    QObject *window = mPage.pageWindow().windowObject();
-    SendReload(mPage.pageDevice().deviceCommands(), QStringLiteral("LOAD STATIONS"), window ? window : mOver.data());
+    QObject *window = mWindow.windowObject();
+    SendReload(mDevice.deviceCommands(), QStringLiteral("LOAD STATIONS"), window ? window : mOver.data());
 }
 
 void StationWrites::ReloadStationsCallback()
@@ -126,7 +128,7 @@ void StationWrites::ReloadStationsCallback()
 
 GoneFolders *StationWrites::Gone() const
 {
-    return GoneFolders::Of(mPage.pageWindow().showFiles());
+    return GoneFolders::Of(mWindow.showFiles());
 }
 
 bool StationWrites::IsGone(const QString &path) const
@@ -171,11 +173,12 @@ bool StationWrites::VerifyResourceChange(const FolderSettings &before, const Fol
            platform::MessageAnswer::Action;
 }
 
-bool StationWrites::ConfirmApplyOverUnread(const Resource &res)
+bool StationWrites::ConfirmApplyOverUnread(const Resource &res, const StationsShown &shown)
 {
     platform::MessageDialog dialog;
     dialog.icon = platform::MessageDialog::Icon::Caution;
-    dialog.message = QStringLiteral("The device may hold a newer %1 than the one shown.").arg(TitleOf(res));
+    dialog.message = QStringLiteral("The device may hold a newer %1 than the one shown.")
+                         .arg(StationRecordTitle(RecordOf(res, res.resID, shown)));
     dialog.explanation = QStringLiteral("It could not be read again. Applying replaces the "
                                         "device's copy with the one shown.");
     dialog.actionText = QStringLiteral("Apply");
@@ -187,9 +190,10 @@ bool StationWrites::ConfirmApplyOverUnread(const Resource &res)
 
 // ---------------------------------------------------------------- a station
 
-void StationWrites::RefuseStationChange(const QVResourceListRowDataPtr &rowData, int64_t numberBefore)
+void StationWrites::RefuseStationChange(const QVResourceListRowDataPtr &rowData, int64_t numberBefore,
+                                        const StationsShown &shown)
 {
-    QVStationMenu *stations = mPage.StationMenu();
+    QVStationMenu *stations = shown.stations;
     const int64_t numberNow = rowData->resID;
     if (numberNow != numberBefore && stations->RenumberStation(numberNow, numberBefore)) {
         // The menu goes back to the number the device still has the folder under.
@@ -203,23 +207,17 @@ void StationWrites::RefuseStationChange(const QVResourceListRowDataPtr &rowData,
         rowData->res->directory = QStringLiteral("stations/%1/").arg(rowData->resID);
     }
     rowData->res->newResID = -1;
-    mPage.PageCopyToFields(QVariant::fromValue(rowData->res), false);
-    stations->RefreshRowWithResource(rowData->res, false);
-    mPage.Touch(!(rowData->resCopy && rowData->res->IsEqualTo(rowData->resCopy.get())));
-    mPage.ClearFieldFocus();
+    mPage.ShowRecord(rowData->res, {.refresh = false, .touchedFromCopy = true});
     mFileQueue->DropWaiting();
 }
 
-void StationWrites::ApplyStation(const QVResourceListRowDataPtr &rowData, bool newStationAfter)
+bool StationWrites::ApplyStation(const QVResourceListRowDataPtr &rowData, bool newStationAfter,
+                                 const StationsShown &shown)
 {
     const auto st = std::dynamic_pointer_cast<StationResource>(rowData->res);
-    mNewSettings = FolderSettings::Of(*st);
-    const bool isNew = mPage.newResource() >= 0 && st->resID == mPage.newResource();
-    if (isNew) {
-        ApplyNewStation(rowData, newStationAfter);
-        return;
-    }
-    QVStationMenu *stations = mPage.StationMenu();
+    if (shown.newStation >= 0 && st->resID == shown.newStation)
+        return ApplyNewStation(rowData, newStationAfter, shown);
+    QVStationMenu *stations = shown.stations;
     const auto old = std::dynamic_pointer_cast<StationResource>(rowData->resCopy);
     const int64_t numberBefore = st->resID;
     bool renumbered = false;
@@ -228,7 +226,7 @@ void StationWrites::ApplyStation(const QVResourceListRowDataPtr &rowData, bool n
         if (!stations->RenumberStation(st->resID, n)) {
             platform::Ui::Current().Message(mOver, StationNumberTaken(StationRecord::Kind::Station, n));
             mPage.KeepDeclinedEdits(rowData, false, true, false);
-            return;
+            return false;
         }
         AddQueue(FileQueueItem::MoveItem(QStringLiteral("stations/%1/").arg(numberBefore),
                                          QStringLiteral("stations/%1/").arg(n), ShowWrite::Taken::Refuse, nullptr),
@@ -243,29 +241,28 @@ void StationWrites::ApplyStation(const QVResourceListRowDataPtr &rowData, bool n
         renumbered = true;
     }
 
-    mOldSettings = old ? FolderSettings::Of(*old) : FolderSettings();
     if (old && old->driverID() == 1 && st->driverID() != 1) {
         platform::Ui::Current().Message(mOver,
             QStringLiteral("Changing an existing station into an Tessel station is not currently supported.\n\n"
                            "Please create a new Tessel station or delete and re-create this station as an Tessel "
                            "station instead."));
-        RefuseStationChange(rowData, numberBefore);
-        return;
+        RefuseStationChange(rowData, numberBefore, shown);
+        return false;
     }
     if (old && old->driverID() != 1 && st->driverID() == 1) {
         platform::Ui::Current().Message(mOver,
             QStringLiteral("Changing an Tessel station into a non-Tessel station is not currently supported.\n\n"
                            "Please create a new station or delete and re-create this station instead."));
-        RefuseStationChange(rowData, numberBefore);
-        return;
+        RefuseStationChange(rowData, numberBefore, shown);
+        return false;
     }
-    if (!VerifyResourceChange(mOldSettings, mNewSettings)) {
-        RefuseStationChange(rowData, numberBefore);
-        return;
+    if (!VerifyResourceChange(old ? FolderSettings::Of(*old) : FolderSettings(), FolderSettings::Of(*st))) {
+        RefuseStationChange(rowData, numberBefore, shown);
+        return false;
     }
 
-    if (st->driverID() == 1)
-        st->SetDefaultStationParams();
+    // The viewport stays as read, or as the card holds it: only a type chosen (the form does it) and a
+    // new station set the style's own.
     const StationRecord station = StationRecord::Of(*st, st->resID, st->resID, st->name());
     // The station's folder follows its record: once the record (or the folder's move) has failed,
     // nothing more is written, so the folder never holds what the record does not say. The record
@@ -273,13 +270,18 @@ void StationWrites::ApplyStation(const QVResourceListRowDataPtr &rowData, bool n
     // that station to the one stored: nothing is written or deleted for what the user left alone.
     const auto found = std::make_shared<RecordRowStates::CardRecord>();
     AddUnlessFailed(StoreSettings(st, rowData->resCopy, found), station);
+    // What the files that follow are decided by, as it is now: the station as read and as the user made
+    // it, and its pages as the menu lists them (a choice that follows the store shows another station).
+    QueuedStation queued{.read = old ? std::dynamic_pointer_cast<const StationResource>(RecordRowStates::SavedCopy(old))
+                                     : std::make_shared<const StationResource>(),
+                         .mine = std::dynamic_pointer_cast<const StationResource>(RecordRowStates::SavedCopy(st)),
+                         .pages = shown.stationID == st->resID ? shown.pageNumbers : std::vector<int64_t>()};
     StepDeciding(QStringLiteral("the files of %1 that follow its settings").arg(st->directory),
-                 [this, st, found, read = mOldSettings, mine = mNewSettings, paged = st->hasPages()] {
+                 [this, st, found, queued, rowData] {
                      if (found->laid)
-                         ShowLaidStation(st, paged, false);
+                         ShowLaidStation(st, rowData, false);
                      const auto card = std::dynamic_pointer_cast<StationResource>(found->held);
-                     mFileQueue->PutNextUnlessFailed(
-                         StationFolderItems(*st, card ? FolderSettings::Of(*card) : read, read, mine));
+                     mFileQueue->PutNextUnlessFailed(StationFolderItems(*st, card ? *card : *queued.read, queued));
                  });
     StepApplied(rowData, station);
     // The number goes back before the list is built again: its rows are the folder's the station
@@ -289,14 +291,14 @@ void StationWrites::ApplyStation(const QVResourceListRowDataPtr &rowData, bool n
         Step([this, st, numberBefore, typed, station] {
             // Another client's station under the new number kept the folder where it was.
             if (FolderMoveRefused(station)) {
-                PutBackStationNumber(st, numberBefore, typed);
+                mPage.NumberPutBack(st, numberBefore, typed);
                 return;
             }
-            if (mPage.CurrentStation() == st)
-                mPage.PageCopyToFields(QVariant::fromValue(std::shared_ptr<Resource>(st)), true);
+            mPage.ShowRecord(st, {});
         });
     }
     EndStationApply(newStationAfter, QStringLiteral("Updating Station\u2026"));
+    return true;
 }
 
 std::shared_ptr<FileQueueItem> StationWrites::StoreSettings(const std::shared_ptr<Resource> &res,
@@ -310,48 +312,44 @@ std::shared_ptr<FileQueueItem> StationWrites::StoreSettings(const std::shared_pt
                                 nullptr);
 }
 
-void StationWrites::ShowLaidStation(const std::shared_ptr<StationResource> &st, bool pagedBefore, bool saved)
+void StationWrites::ShowLaidStation(const std::shared_ptr<StationResource> &st, const QVResourceListRowDataPtr &row,
+                                    bool saved)
 {
-    QVStationMenu *stations = mPage.StationMenu();
-    const int row = stations->RowWithResource(st);
-    if (row < 0)
-        return;
     // What is stored is what Revert goes back to, where the store stands for the station as it was.
-    if (saved)
-        stations->rowData(row)->resCopy = RecordRowStates::SavedCopy(st);
-    stations->RefreshRowWithResource(st, false);
-    if (mPage.CurrentStation() != st)
-        return;
-    if (mPage.Shows(st))
-        mPage.PageCopyToFields(QVariant::fromValue(std::shared_ptr<Resource>(st)), true);
-    // Another's station with pages, or without: the page controls follow it.
-    if (st->hasPages() != pagedBefore)
-        mPage.RefreshPagesCallback();
+    if (saved && row && row->res == st)
+        row->resCopy = RecordRowStates::SavedCopy(st);
+    // Another's station with pages, or without: the page shows it as it is now.
+    mPage.ShowRecord(st, {});
 }
 
-StationWrites::FolderItems StationWrites::StationFolderItems(const StationResource &st, const FolderSettings &card,
-                                                             const FolderSettings &read,
-                                                             const FolderSettings &mine) const
+StationWrites::FolderItems StationWrites::StationFolderItems(const StationResource &st, const StationResource &card,
+                                                             const QueuedStation &queued)
 {
     const FolderSettings wanted = FolderSettings::Of(st);
-    // Only what the user changed is written: a setting the user left alone is the card's, and so are
-    // its files. A web access the user changed goes from what was read, so that an earlier store of
-    // it that did not reach every file is made whole. A count the user changed goes from the fewer
-    // of what was read and what the card holds: records are added from there (one there is kept) or
+    const FolderSettings read = FolderSettings::Of(*queued.read);
+    const FolderSettings held = FolderSettings::Of(card);
+    // Only what the user changed is written, as the settings file's table says which files follow
+    // which settings: a setting the user left alone is the card's, and so are its files. A web access
+    // the user changed goes from what was read, so that an earlier store of it that did not reach
+    // every file is made whole. A count the user changed (or a type chosen) goes from the fewer of
+    // what was read and what the card holds: records are added from there (one there is kept) or
     // removed down to the user's, never beyond what the user saw, so another client's records stay.
+    const auto follows = [&](SettingsUnits::Files files) {
+        return SettingsUnits::Follows(st.FileName(), files, *queued.read->config(), *queued.mine->config());
+    };
     FolderSettings from = wanted;
-    if (StationFolderTexts::WebAccessDiffers(read, mine)) {
+    if (follows(SettingsUnits::Files::WebAccess)) {
         from.webAccess = read.webAccess;
         from.userName = read.userName;
         from.password = read.password;
     }
-    const auto count = [](int64_t asRead, int64_t held, int64_t typed, int64_t want) {
-        return asRead != typed ? std::min(asRead, held) : want;
+    const auto count = [&](SettingsUnits::Files files, int64_t asRead, int64_t onCard, int64_t want) {
+        return follows(files) ? std::min(asRead, onCard) : want;
     };
-    from.buttons = count(read.buttons, card.buttons, mine.buttons, wanted.buttons);
-    from.contacts = count(read.contacts, card.contacts, mine.contacts, wanted.contacts);
-    from.outputs = count(read.outputs, card.outputs, mine.outputs, wanted.outputs);
-    from.ports = count(read.ports, card.ports, mine.ports, wanted.ports);
+    from.buttons = count(SettingsUnits::Files::Buttons, read.buttons, held.buttons, wanted.buttons);
+    from.contacts = count(SettingsUnits::Files::Contacts, read.contacts, held.contacts, wanted.contacts);
+    from.outputs = count(SettingsUnits::Files::Outputs, read.outputs, held.outputs, wanted.outputs);
+    from.ports = count(SettingsUnits::Files::Ports, read.ports, held.ports, wanted.ports);
 
     FolderItems items;
     const auto add = [&items](const std::vector<StationFolderTexts::FolderChange> &changes) {
@@ -359,60 +357,80 @@ StationWrites::FolderItems StationWrites::StationFolderItems(const StationResour
             items.emplace_back(change.item, change.record);
     };
     const QString folder = st.directory;
-    QVPageMenu *pages = mPage.PageMenu();
-    // The pages of the station shown; another station's are not in the menu.
-    const int64_t pageCount = mPage.CurrentStationID() == st.resID ? pages->PageCount() : 0;
     FolderSettings stored = from;
     if (st.hasPages()) {
         // Every page has buttons of its own, and the device reads a paged station's buttons from its
         // page folders only: a changed count changes each page's folder, never the station's own.
         stored.buttons = wanted.buttons;
         add(StationFolderTexts::FolderChanges(stored, wanted, st, folder, folder));
-        for (int64_t row = 0; row < pageCount; ++row) {
+        for (const int64_t number : queued.pages) {
             FolderSettings page = wanted;
             page.buttons = from.buttons;
-            const int64_t number = pages->rowData(row)->resID;
             const QString pageFolder = folder + QStringLiteral("p%1/").arg(number);
             add(StationFolderTexts::FolderChanges(page, wanted, st, folder, pageFolder, number));
         }
     } else {
         add(StationFolderTexts::FolderChanges(stored, wanted, st, folder, folder));
     }
-    // A style without a blank layout still has its layout file, with no bytes.
-    if (st.driverID() == 1) {
-        const QByteArray layout = StationFolderTexts::BlankLayout(st);
+    // A button station's layouts are made from its style, buttons and colour: written only where the
+    // user changed one of those, each read first. A template (of the station as read, or as the card
+    // holds it) is replaced at once and a layout the card lacks is made; one drawn or changed since
+    // is replaced only once the user agrees, asked once for all of them.
+    if (st.driverID() == 1 && follows(SettingsUnits::Files::Layouts)) {
+        const QByteArray blank = StationFolderTexts::BlankLayout(st);
+        const QByteArray asRead = StationFolderTexts::BlankLayout(*queued.read);
+        const QByteArray cards = StationFolderTexts::BlankLayout(card);
         const StationRecord station = StationRecord::Of(st, st.resID, st.resID, st.name());
+        const auto drawn = std::make_shared<std::vector<DrawnLayout>>();
         // page: -1 for the station's own layout, "0.layout".
         const auto store = [&](int64_t page) {
             StationRecord named = station.With(StationRecord::Kind::Layout);
             named.page = page;
             const QString path = folder + QStringLiteral("html/%1.layout").arg(std::max<int64_t>(page, 0));
-            items.emplace_back(FileQueueItem::StoreFile(path, StationWritesBytes(layout), nullptr), named);
+            ShowWrite write = ShowWrite::StoreFile(path, blank);
+            write.Over([blank, asRead, cards, drawn, page, path](bool there, const QByteArray &found) {
+                ShowWrite::Laid laid;
+                laid.data = blank;
+                if (there && found == blank) {
+                    laid.then = ShowWrite::Laid::Then::Nothing;
+                } else if (there && found != asRead && found != cards) {
+                    drawn->push_back({page, path});
+                    laid.then = ShowWrite::Laid::Then::Nothing;
+                }
+                return laid;
+            });
+            items.emplace_back(FileQueueItem::Write(write, QStringLiteral("Store ") + path, nullptr), named);
         };
         if (st.hasPages()) {
-            for (int64_t row = 0; row < pageCount; ++row)
-                store(pages->rowData(row)->resID);
+            for (const int64_t number : queued.pages)
+                store(number);
         } else {
             store(-1);
         }
+        items.emplace_back(OwnStep([this, drawn, station, blank] {
+                               if (!drawn->empty())
+                                   AskBeforeReplacingLayouts(station, *drawn, blank);
+                           }),
+                           StationRecord());
     }
     return items;
 }
 
-void StationWrites::ApplyNewStation(const QVResourceListRowDataPtr &rowData, bool newStationAfter)
+bool StationWrites::ApplyNewStation(const QVResourceListRowDataPtr &rowData, bool newStationAfter,
+                                    const StationsShown &shown)
 {
     const auto st = std::dynamic_pointer_cast<StationResource>(rowData->res);
-    QVStationMenu *stations = mPage.StationMenu();
+    QVStationMenu *stations = shown.stations;
     if (st->newResID > 0 && st->newResID != st->resID) {
         // A number another station has would write into that station's folder.
         const int64_t n = st->newResID;
         if (!stations->RenumberStation(st->resID, n)) {
             platform::Ui::Current().Message(mOver, StationNumberTaken(StationRecord::Kind::Station, n));
             mPage.KeepDeclinedEdits(rowData, true, true, false);
-            return;
+            return false;
         }
         st->resID = n;
-        mPage.newResource(n);
+        mPage.NewStationWaits(n, true);
         stations->SortByRowTag();
         stations->itemIndex(n);
     }
@@ -436,7 +454,6 @@ void StationWrites::ApplyNewStation(const QVResourceListRowDataPtr &rowData, boo
     }
     if (st->driverID() == 4)
         st->buttons(-1);
-    mOldSettings = FolderSettings();
 
     const StationRecord station = StationRecord::Of(*st, st->resID, st->resID, st->name());
     StationRecord firstLayout = station.With(StationRecord::Kind::Layout);
@@ -469,24 +486,20 @@ void StationWrites::ApplyNewStation(const QVResourceListRowDataPtr &rowData, boo
     AddUnlessFailed(FileQueueItem::StoreFile(folder + QStringLiteral("html/%1.layout").arg(firstPage),
                                              StationWritesBytes(layout), nullptr),
                     firstLayout);
-    FolderSettings stored = mOldSettings;
-    for (const StationFolderTexts::FolderChange &change :
-         StationFolderTexts::FolderChanges(stored, mNewSettings, *st, folder, buttonFolder, paged ? 1 : -1))
+    FolderSettings stored;
+    for (const StationFolderTexts::FolderChange &change : StationFolderTexts::FolderChanges(
+             stored, FolderSettings::Of(*st), *st, folder, buttonFolder, paged ? 1 : -1))
         AddUnlessFailed(change.item, change.record);
-    StepApplied(rowData, station);
+    StepApplied(rowData, station, true);
     if (paged) {
         Step([this, st] {
             // The new station's first page is shown once it is stored; one not stored has none.
-            if (mPage.CurrentStation() != st || !mFileQueue->Failures().isEmpty())
-                return;
-            mPage.DisplayPagesUI(true);
-            QVPageMenu *pages = mPage.PageMenu();
-            pages->path = st->directory;
-            pages->selectIDAfterRefresh = 1;
-            pages->RefreshListing(1);
+            if (mFileQueue->Failures().isEmpty())
+                mPage.ShowRecord(st, {});
         });
     }
     EndStationApply(newStationAfter, QStringLiteral("Creating new Station\u2026"));
+    return true;
 }
 
 bool StationWrites::OwnNewFolder(const QString &folder, const std::shared_ptr<Resource> &station) const
@@ -500,21 +513,22 @@ void StationWrites::EndStationApply(bool newStationAfter, const QString &caption
     Step([this] { mPage.BuildNavigationListCallback(); });
     QueueReload();
     if (newStationAfter)
-        Step([this] { NewStationAfterApply(); });
+        Step([this] { mPage.CreateNewStationCallback(); });
     OpenFileProgressModal(caption);
     ProcessFileQueue();
 }
 
 // ---------------------------------------------------------------- a page's number
 
-bool StationWrites::ApplyPageNumber(const QVResourceListRowDataPtr &rowData, int64_t *movedFrom)
+bool StationWrites::ApplyPageNumber(const QVResourceListRowDataPtr &rowData, const StationsShown &shown,
+                                    int64_t *movedFrom)
 {
     const auto pg = std::dynamic_pointer_cast<PageResource>(rowData->res);
     if (pg->newResID == -1 || pg->newResID == pg->resID) {
         pg->newResID = -1;
         return true;
     }
-    QVPageMenu *pages = mPage.PageMenu();
+    QVPageMenu *pages = shown.pages;
     const int64_t n = pg->newResID;
     QString refusal;
     if (pages->RowWithID(n) != -1)
@@ -527,8 +541,8 @@ bool StationWrites::ApplyPageNumber(const QVResourceListRowDataPtr &rowData, int
         mPage.KeepDeclinedEdits(rowData, false, true, false);
         return false;
     }
-    const QString station = mPage.StationPath();
-    StationRecord oldLayout = RecordOfShown(StationRecord::Kind::Layout);
+    const QString station = shown.stationPath;
+    StationRecord oldLayout = RecordOfShown(StationRecord::Kind::Layout, shown);
     oldLayout.page = pg->resID;
     // The page's rows are listed and read in its new folder only once the folder has moved there:
     // asked sooner, the card would answer that the page has gone.
@@ -536,9 +550,9 @@ bool StationWrites::ApplyPageNumber(const QVResourceListRowDataPtr &rowData, int
     Step([this, failedBefore] { *failedBefore = mFileQueue->Failures().size(); });
     // A folder another client made under the new number is kept: the page keeps its own, and
     // nothing of it follows.
-    AddQueue(FileQueueItem::MoveItem(mPage.PagePath(), station + QStringLiteral("p%1/").arg(n),
+    AddQueue(FileQueueItem::MoveItem(shown.pagePath, station + QStringLiteral("p%1/").arg(n),
                                      ShowWrite::Taken::Refuse, nullptr),
-             RecordOf(*pg, n));
+             RecordOf(*pg, n, shown));
     Step([this, failedBefore] {
         if (mFileQueue->Failures().size() == *failedBefore)
             mPage.BuildNavigationListCallback();
@@ -560,17 +574,18 @@ bool StationWrites::ApplyPageNumber(const QVResourceListRowDataPtr &rowData, int
 
 // ---------------------------------------------------------------- a record of the list, or a page
 
-void StationWrites::ApplyRecord(const QVResourceListRowDataPtr &applied, bool newStationAfter)
+bool StationWrites::ApplyRecord(const QVResourceListRowDataPtr &applied, bool newStationAfter,
+                                const StationsShown &shown)
 {
     QVResourceListRowDataPtr rowData = applied;
     const std::shared_ptr<Resource> res = rowData->res;
     const bool isPage = std::dynamic_pointer_cast<PageResource>(res) != nullptr;
     int64_t movedFrom = -1;
-    if (isPage && !ApplyPageNumber(rowData, &movedFrom))
-        return;
-    QVResourceListBox *list = mPage.NavigationList();
+    if (isPage && !ApplyPageNumber(rowData, shown, &movedFrom))
+        return false;
+    QVResourceListBox *list = shown.list;
     const QString kind = StationKindWord(StationKindOf(*res));
-    const QString category = QString::number(mPage.CurrentStationID());
+    const QString category = QString::number(shown.stationID);
     const bool renumbering = !isPage && res->newResID >= 0 && res->newResID != res->resID;
     // A place read as having no file, or a record the device never took: nothing of its own to move
     // or delete, and the file under its number, if one has come, is another client's.
@@ -589,7 +604,7 @@ void StationWrites::ApplyRecord(const QVResourceListRowDataPtr &applied, bool ne
     if (!taken) {
         mPage.KeepDeclinedEdits(rowData, withoutFile, false, true);
         list->RefreshRowWithResource(res, false);
-        return;
+        return false;
     }
     // The user agreed to replace the file another row lists under the number.
     const bool replacesOther = overOther && *taken == ShowWrite::Taken::Replace;
@@ -617,7 +632,7 @@ void StationWrites::ApplyRecord(const QVResourceListRowDataPtr &applied, bool ne
         if (takenOver && oldRow >= 0 && oldRow != newRow)
             list->RemoveRow(oldRow);
     }
-    const StationRecord stored = RecordOf(*res, target);
+    const StationRecord stored = RecordOf(*res, target, shown);
     // A number the list did not show is looked for first, and a file there is kept.
     std::shared_ptr<FileQueueItem> store = FileQueueItem::StoreResource(res, nullptr, *taken);
     // A page's settings go over what the card holds when they are stored.
@@ -647,7 +662,7 @@ void StationWrites::ApplyRecord(const QVResourceListRowDataPtr &applied, bool ne
         const int64_t typed = res->resID;
         Step([this, res, movedFrom, typed, stored] {
             if (FolderMoveRefused(stored))
-                PutBackPageNumber(res, movedFrom, typed);
+                mPage.NumberPutBack(res, movedFrom, typed);
         });
     } else if (renumbering) {
         // A file another client stored under the new number kept the record where it was: listed
@@ -658,43 +673,76 @@ void StationWrites::ApplyRecord(const QVResourceListRowDataPtr &applied, bool ne
         });
     }
     QueueReload();
-    if (selectAfter) {
-        Step([this, target, category, res] {
-            const int row = mPage.NavigationList()->RowWithID(target, category, res->resType);
-            if (row >= 0)
-                mPage.ShowNavigationRow(row);
-        });
-    }
+    // The row that took the record over is the one chosen.
+    if (selectAfter)
+        Step([this, res] { mPage.ShowRecord(res, {.refresh = false, .choose = true}); });
     if (newStationAfter)
-        Step([this] { NewStationAfterApply(); });
-    mPage.Touch(false);
+        Step([this] { mPage.CreateNewStationCallback(); });
     ProcessFileQueue();
     if (rowData->res)
         list->RefreshRowWithResource(rowData->res, false);
-    mPage.ClearFieldFocus();
+    return true;
 }
 
 void StationWrites::NewFileNotStored(const QVResourceListRowDataPtr &record, const std::shared_ptr<Resource> &res,
                                      int64_t number, int64_t target, bool emptyPlace)
 {
-    QVResourceListBox *list = mPage.NavigationList();
     // Stored, or applied, reverted or replaced since: what came after decides.
-    if (mFileQueue->AllStored() || record->res != res || list->RowOfRecord(record) < 0)
+    if (mFileQueue->AllStored() || record->res != res)
         return;
     // Under its own number again, with the one typed for it still to apply.
     RecordRowStates::NotStored(*record, *res, number, target, nullptr);
-    list->RefreshRowWithResource(res, false);
-    if (mPage.Shows(res))
-        mPage.PageCopyToFields(QVariant::fromValue(res), true);
+    mPage.ShowRecord(res, {});
     // A file another client gave the place since it was read is read into it, under the edits.
     if (emptyPlace && FirstFailureFoundFileThere())
         ReadIntoPlace(record);
 }
 
-void StationWrites::NewStationAfterApply()
+void StationWrites::AskBeforeReplacingLayouts(const StationRecord &station, const std::vector<DrawnLayout> &drawn,
+                                              const QByteArray &blank)
 {
-    // Only once the edits are stored: a failed apply leaves them pending, and asks again on the
-    // next New.
-    if (!mPage.Touched())
-        mPage.DoNewStation();
+    std::vector<int64_t> pages;
+    for (const DrawnLayout &layout : drawn)
+        pages.push_back(layout.page);
+    const QString what = StationSentenceStart(StationLayoutsTitle(station, pages));
+    const bool one = drawn.size() == 1;
+    platform::MessageDialog dialog;
+    dialog.icon = platform::MessageDialog::Icon::Caution;
+    dialog.message = what + (one ? QStringLiteral(" was drawn or changed since it was made.")
+                                 : QStringLiteral(" were drawn or changed since they were made."));
+    dialog.explanation = (one ? QStringLiteral("Do you want to replace it with a blank layout")
+                              : QStringLiteral("Do you want to replace them with blank layouts")) +
+                         QStringLiteral(" of the station's buttons and colour as stored now? What ") +
+                         (one ? QStringLiteral("it draws") : QStringLiteral("they draw")) +
+                         QStringLiteral(" is lost: this operation cannot be undone.");
+    dialog.actionText = QStringLiteral("Replace");
+    dialog.cancelText = QStringLiteral("Cancel");
+    dialog.cancelIsDefault = true;
+    const QPointer<StationWrites> self(this);
+    DeferredNotice::Ask(mOver, dialog, mOver ? mOver->window() : nullptr,
+                        [self, station, drawn, blank, what, one](platform::MessageAnswer answer) {
+                            if (!self)
+                                return;
+                            if (answer != platform::MessageAnswer::Action) {
+                                DeferredNotice::Tell(self->mOver,
+                                                     what + (one ? QStringLiteral(" was kept as it is.")
+                                                                 : QStringLiteral(" were kept as they are.")),
+                                                     (one ? QStringLiteral("It") : QStringLiteral("They")) +
+                                                         QStringLiteral(" may still draw the station's earlier "
+                                                                        "buttons or colour."));
+                                return;
+                            }
+                            for (const DrawnLayout &layout : drawn) {
+                                StationRecord named = station.With(StationRecord::Kind::Layout);
+                                named.page = layout.page;
+                                self->AddQueue(
+                                    FileQueueItem::StoreFile(layout.path, StationWritesBytes(blank), nullptr), named);
+                            }
+                            self->Step([self] {
+                                self->TellFirstFailure(self->FirstFailureTitle(), QStringLiteral("stored"));
+                            });
+                            self->QueueReload();
+                            self->OpenFileProgressModal(QStringLiteral("Updating Station\u2026"));
+                            self->ProcessFileQueue();
+                        });
 }

@@ -4,67 +4,57 @@
 #include <cstdint>
 #include <memory>
 
-#include "editors/stations/forms/StationFormHost.h"
 #include "panels/QVResourceListRowData.h"
 
-class PageResource;
-class QVResourceListBox;
-class QVStationMenu;
 class Resource;
-class StationResource;
 
-// The Stations page as its writes see it: what its forms see, the menus and the list that hold the
-// records written, the station, page and record shown, and what the page shows once a write has
-// ended. The page implements it; the writes reach nothing else of the page.
-class StationWritesHost : public StationFormHost {
+// The Stations page as its writes report to it once a write has ended, or was refused as it was
+// queued: what was stored, refused or has gone, and the record to show. The writes take what they
+// need of the page when a write is queued (StationsShown); what comes back is drawn by the page, as
+// the page shows things then. The page implements it.
+class StationWritesHost {
 public:
-    virtual QVStationMenu *StationMenu() const = 0;
-    virtual QVResourceListBox *NavigationList() const = 0;
+    // How a record comes back to be shown.
+    struct Showing {
+        // Its form shows it again though it holds the same record (PageCopyToFields' refresh).
+        bool refresh = true;
+        // Apply and Revert follow whether it differs from its saved copy now.
+        bool touchedFromCopy = false;
+        // It holds an edit still to apply.
+        bool edits = false;
+        // Its row is chosen and shown, wherever the list holds it.
+        bool choose = false;
+        // It is read again from the card, as the user's choice reads it.
+        bool readAgain = false;
+    };
 
-    // What is shown.
-    virtual std::shared_ptr<StationResource> CurrentStation() const = 0;
-    virtual std::shared_ptr<PageResource> CurrentPage() const = 0;
-    virtual QVResourceListRowDataPtr CurrentRowData() const = 0;
-    virtual QString StationPath() const = 0;
-    virtual QString PagePath() const = 0;
-    // Why no button can be added to the station shown now; empty when one can.
-    virtual QString ButtonAddRefusal() const = 0;
-    // The property area shows res.
-    virtual bool Shows(const std::shared_ptr<Resource> &res) const = 0;
-    // The new station that waits to be stored: this one, or -1 for none.
-    using StationFormHost::newResource;
-    virtual void newResource(int64_t number) = 0;
-    // Whether the record shown holds edits not applied; Apply and Revert follow a change of it, and
-    // follow the page again, changed or not, at FollowTouched.
-    virtual bool Touched() const = 0;
-    virtual void Touch(bool edits) = 0;
-    virtual void FollowTouched() = 0;
-
-    // What the page shows once a write has ended, as StationsEditorPanel says.
-    virtual void PageCopyToFields(const QVariant &data, bool refresh) = 0;
-    virtual void ClearFieldFocus() = 0;
-    virtual void KeepDeclinedEdits(const QVResourceListRowDataPtr &rowData, bool neverStored, bool refresh,
-                                   bool asked) = 0;
-    virtual void FollowStationFolder(const QString &folder) = 0;
-    virtual void ChangeNavigationToPage(int64_t number) = 0;
-    virtual void DisplayPagesUI(bool show) = 0;
-    virtual void BuildNavigationList(const std::shared_ptr<StationResource> &station, bool keepSelection) = 0;
+    // The list of the station shown built again, as the card holds it now.
     virtual void BuildNavigationListCallback() = 0;
+    // The station shown has pages now, or none: its page controls and list follow it.
     virtual void RefreshPagesCallback() = 0;
-    virtual void EnableResourceButtons() = 0;
-    virtual void UpdatePageDeleteEnable() = 0;
-    // The navigation row chosen and its record shown.
-    virtual void ShowNavigationRow(int row) = 0;
-    virtual void ReadShownRecordAgain(const QVResourceListRowDataPtr &record) = 0;
-    virtual void StationFolderDeleted(const QString &path) = 0;
     // The page "+" made, a PageResource, once its files are stored or not.
     virtual void NewPageCompletionCallback(const QVariant &userData) = 0;
-    // A record whose store did not go through after its row left the list for another page or
-    // station: an edit still to apply, kept until its page or station is shown again.
-    virtual void KeepLeftEdit(const QVResourceListRowDataPtr &record) = 0;
-    // What the page shows still to apply under folder goes with it.
-    virtual void DropLeftEditsUnder(const QString &folder) = 0;
-    virtual void DoNewStation() = 0;
+    // The new station asked for while edits were being stored, once they are.
+    virtual void CreateNewStationCallback() = 0;
+    // A station's folder has been deleted.
+    virtual void StationFolderDeleted(const QString &path) = 0;
+    // The store of the row's record ended: stored (renumbered: under a number its row did not show),
+    // or not, its edit left to apply wherever the row is.
+    virtual void RecordStoreEnded(const QVResourceListRowDataPtr &row, bool stored, bool renumbered) = 0;
+    // The number typed for the row's record was refused in words, or the overwrite declined (asked):
+    // nothing is stored, the number goes back, and the other edits stay to apply. refresh: as
+    // Showing has it.
+    virtual void KeepDeclinedEdits(const QVResourceListRowDataPtr &rowData, bool neverStored, bool refresh,
+                                   bool asked) = 0;
+    // res holds what it is to show now: shown, and its row and menu row drawn again.
+    virtual void ShowRecord(const std::shared_ptr<Resource> &res, const Showing &how) = 0;
+    // The station shown has its folder under another number now (renumbered, or put back).
+    virtual void FollowStationFolder(const QString &folder) = 0;
+    // The move of a renumbered station's or page's folder was refused for a folder another client
+    // made under the new number: it takes numberBefore back, typed still to apply.
+    virtual void NumberPutBack(const std::shared_ptr<Resource> &record, int64_t numberBefore, int64_t typed) = 0;
+    // The new station number waits to be stored (waits), or waits no more (once stored).
+    virtual void NewStationWaits(int64_t number, bool waits) = 0;
 
 protected:
     ~StationWritesHost() = default;

@@ -46,28 +46,21 @@ QString NotDoneSentence(const QString &what, const QString &done, const QString 
 
 } // namespace
 
-StationRecord StationWrites::RecordOfShown(StationRecord::Kind kind, int64_t number) const
+StationRecord StationWrites::RecordOfShown(StationRecord::Kind kind, const StationsShown &shown, int64_t number)
 {
-    const auto shown = mPage.CurrentStation();
     StationRecord record;
     record.kind = kind;
     record.number = number;
-    record.station = mPage.CurrentStationID();
-    record.stationName = shown ? shown->name() : QString();
+    record.station = shown.stationID;
+    record.stationName = shown.station ? shown.station->name() : QString();
     return record;
 }
 
-StationRecord StationWrites::RecordOf(const Resource &res, int64_t number) const
+StationRecord StationWrites::RecordOf(const Resource &res, int64_t number, const StationsShown &shown)
 {
-    const auto shown = mPage.CurrentStation();
     // A paged station's buttons are its pages'.
-    const int64_t page = shown && shown->hasPages() ? mPage.CurrentPageID() : -1;
-    return StationRecord::Of(res, number, mPage.CurrentStationID(), shown ? shown->name() : QString(), page);
-}
-
-QString StationWrites::TitleOf(const Resource &res) const
-{
-    return StationRecordTitle(RecordOf(res, res.resID));
+    const int64_t page = shown.station && shown.station->hasPages() ? shown.pageID : -1;
+    return StationRecord::Of(res, number, shown.stationID, shown.station ? shown.station->name() : QString(), page);
 }
 
 QString StationWrites::FailureTitle(const StationFileQueue::Failure &failure)
@@ -132,46 +125,31 @@ bool StationWrites::TellFolderTaken(const QString &what, const QString &done, bo
 
 // ---------------------------------------------------------------- after a record's files
 
-void StationWrites::DoApplyCallback(const QVResourceListRowDataPtr &rowData, const StationRecord &stored)
+void StationWrites::DoApplyCallback(const QVResourceListRowDataPtr &rowData, const StationRecord &stored, bool wasNew)
 {
     std::erase_if(mApplying, [&](const auto &applying) { return applying.expired() || applying.lock() == rowData; });
     const QList<StationFileQueue::Failure> failures = mFileQueue->Failures();
     // Only the new station's own store ends its wait: another's leaves it waiting for its Save.
-    const bool wasNew = mPage.newResource() >= 0 && rowData && rowData->res &&
-                        rowData->res->resID == mPage.newResource() &&
-                        std::dynamic_pointer_cast<StationResource>(rowData->res);
-    if (wasNew)
-        mPage.newResource(-1);
+    if (wasNew && rowData && rowData->res)
+        mPage.NewStationWaits(rowData->res->resID, false);
     if (!mFileQueue->AllStored()) {
         // Not all of it reached the device: the row stays edited, and the user hears of it once.
         const StationFileQueue::Failure &first = failures.first();
         if (!wasNew || !TellFolderTaken(FirstFailureTitle(), QStringLiteral("stored")))
             TellNotDone(first.outcome, FirstFailureTitle(), QStringLiteral("stored"), {}, first.path);
         // A station that was never stored stays new: saved again, it is made again from its folders.
-        if (wasNew && rowData && std::dynamic_pointer_cast<StationResource>(rowData->res))
-            mPage.newResource(rowData->res->resID);
+        if (wasNew && rowData && rowData->res)
+            mPage.NewStationWaits(rowData->res->resID, true);
         // Refused for a folder or file there already, and told: not sent again unasked while it stays
         // as it was.
-        if (ObjectStore::FoundFileThere(first.outcome)) {
-            if (rowData && rowData->res) {
-                rowData->refusedSent = rowData->res->StringValue();
-                rowData->refusedNumber = rowData->res->newResID != -1 ? rowData->res->newResID : rowData->res->resID;
-                rowData->declined = false;
-            }
-            // A new station's folder or record the list did not show: listed, it gets its row.
-            if (wasNew)
-                mPage.StationMenu()->RefreshListing(-1);
+        if (ObjectStore::FoundFileThere(first.outcome) && rowData && rowData->res) {
+            rowData->refusedSent = rowData->res->StringValue();
+            rowData->refusedNumber = rowData->res->newResID != -1 ? rowData->res->newResID : rowData->res->resID;
+            rowData->declined = false;
         }
-        // A record of the list holds an edit to apply until it is stored or reverted, also one whose
-        // row the list left meanwhile for another page or station.
-        if (rowData && rowData->res && mPage.NavigationList()->RowOfRecord(rowData) >= 0)
-            rowData->unstored = true;
-        else if (rowData && rowData->res)
-            mPage.KeepLeftEdit(rowData);
-        if (rowData && rowData->res && rowData == mPage.CurrentRowData()) {
-            mPage.Touch(false);
-            mPage.Touch(true);
-        }
+        // A record holds an edit to apply until it is stored or reverted, wherever its row is.
+        if (rowData && rowData->res)
+            mPage.RecordStoreEnded(rowData, false, false);
         // A record the device left unanswered may be stored: what the device holds decides, once it
         // answers again. Only with nothing after it held back is the change whole then.
         if (first.outcome.unanswered() && rowData && rowData->res && first.path == rowData->res->Path()) {
@@ -192,44 +170,23 @@ void StationWrites::DoApplyCallback(const QVResourceListRowDataPtr &rowData, con
         Step([this] { mPage.BuildNavigationListCallback(); });
         ProcessFileQueue();
     }
-    QVResourceListBox *list = mPage.NavigationList();
+    if (!rowData || !rowData->res)
+        return;
     // A record of the list stored under a number that was free keeps its row, which takes the number
     // and its place in number order.
-    const bool renumbered = rowData && rowData->res && list->RowWithResource(rowData->res) >= 0 &&
-                            rowData->resID != rowData->res->resID;
-    if (renumbered) {
-        rowData->resID = rowData->res->resID;
-        StationNavigation::PlaceInNumberOrder(*list, rowData);
-    }
-    if (rowData && rowData->res) {
-        rowData->sentUnanswered.clear();
-        rowData->refusedSent.clear();
-        rowData->refusedNumber = -1;
-        rowData->declined = false;
-        rowData->newRecord = false;
-        rowData->withoutFile = false;
-        if (rowData->storing == 0)
-            rowData->unstored = false;
-        // What is stored is a record of its kind, whatever the file held before.
-        rowData->res->valid = true;
-        rowData->resCopy = RecordRowStates::SavedCopy(rowData->res);
-        if (std::dynamic_pointer_cast<StationResource>(rowData->res))
-            mPage.StationMenu()->RefreshRowWithResource(rowData->res, false);
-        else if (std::dynamic_pointer_cast<PageResource>(rowData->res))
-            mPage.PageMenu()->RefreshRowWithResource(rowData->res, false);
-        else
-            list->RefreshRowWithResource(rowData->res, false);
-        // Shown under its new number: a page's moved with its folder when it was queued.
-        if (rowData == mPage.CurrentRowData() && renumbered)
-            mPage.PageCopyToFields(QVariant::fromValue(rowData->res), false);
-        else if (rowData == mPage.CurrentRowData() && std::dynamic_pointer_cast<PageResource>(rowData->res))
-            mPage.PageCopyToFields(QVariant::fromValue(rowData->res), true);
-    }
-    if (mPage.Touched())
-        mPage.Touch(false);
-    else if (wasNew)
-        mPage.FollowTouched();
-    mPage.ClearFieldFocus();
+    const bool renumbered = rowData->resID != rowData->res->resID;
+    rowData->sentUnanswered.clear();
+    rowData->refusedSent.clear();
+    rowData->refusedNumber = -1;
+    rowData->declined = false;
+    rowData->newRecord = false;
+    rowData->withoutFile = false;
+    if (rowData->storing == 0)
+        rowData->unstored = false;
+    // What is stored is a record of its kind, whatever the file held before.
+    rowData->res->valid = true;
+    rowData->resCopy = RecordRowStates::SavedCopy(rowData->res);
+    mPage.RecordStoreEnded(rowData, true, renumbered);
 }
 
 void StationWrites::ReadBackRecord(const QVResourceListRowDataPtr &rowData, const StationRecord &stored, bool wasNew,
@@ -239,14 +196,13 @@ void StationWrites::ReadBackRecord(const QVResourceListRowDataPtr &rowData, cons
     const QByteArray sent = res->StringValue();
     QPointer<StationWrites> self(this);
     const QString what = StationRecordTitle(stored);
-    StoreReadBack::Start(mOver, mPage.pageWindow().showFiles(), mPage.pageDevice().deviceStatus(), what, res->Path(), sent, -1,
+    StoreReadBack::Start(mOver, mWindow.showFiles(), mDevice.deviceStatus(), what, res->Path(), sent, -1,
                          [self, rowData, res, wasNew, whole, what](const StoreReadBack::Held &held) {
         // Gone, applied again or reverted since: what came after decides.
         if (!self || rowData->res != res || self->mFileQueue->Busy())
             return;
         StationWritesHost &page = self->mPage;
         StoreReadBack::Tell(self->mOver, what, held, whole);
-        const bool shown = rowData == page.CurrentRowData();
         const bool stored = held.landed && whole;
         // Stored after all, or Revert goes back to what the device holds. A record stored without the
         // files that follow it stays pending, so that Apply writes them.
@@ -256,18 +212,13 @@ void StationWrites::ReadBackRecord(const QVResourceListRowDataPtr &rowData, cons
             rowData->resCopy = onDevice;
         }
         if (stored) {
-            if (wasNew && page.newResource() == res->resID)
-                page.newResource(-1);
+            if (wasNew)
+                page.NewStationWaits(res->resID, false);
             res->valid = true;
             rowData->unstored = false;
             self->ReloadStations();
         }
-        if (std::dynamic_pointer_cast<StationResource>(res))
-            page.StationMenu()->RefreshRowWithResource(res, false);
-        if (shown) {
-            page.Touch(!(rowData->resCopy && res->IsEqualTo(rowData->resCopy.get())));
-            page.FollowTouched();
-        }
+        page.ShowRecord(res, {.refresh = false, .touchedFromCopy = true});
     });
 }
 
@@ -279,64 +230,16 @@ bool StationWrites::FolderMoveRefused(const StationRecord &moved) const
     return FirstFailureFoundFileThere() && failures.first().record == moved;
 }
 
-void StationWrites::PutBackStationNumber(const std::shared_ptr<Resource> &station, int64_t numberBefore, int64_t typed)
-{
-    QVStationMenu *stations = mPage.StationMenu();
-    const int row = stations->RowWithResource(station);
-    if (row >= 0 && stations->RenumberStation(typed, numberBefore)) {
-        station->directory = QStringLiteral("stations/%1/").arg(numberBefore);
-        mPage.FollowStationFolder(station->directory);
-        // The number typed stays typed, for the user to mend.
-        station->newResID = typed;
-        stations->SortByRowTag();
-        stations->itemIndex(numberBefore);
-    }
-    if (mPage.CurrentStation() == station) {
-        mPage.PageCopyToFields(QVariant::fromValue(station), true);
-        mPage.Touch(true);
-    }
-    stations->RefreshListing(-1);
-}
-
-void StationWrites::PutBackPageNumber(const std::shared_ptr<Resource> &pageRecord, int64_t numberBefore, int64_t typed)
-{
-    QVPageMenu *pages = mPage.PageMenu();
-    const int64_t row = pages->RowWithResource(pageRecord);
-    const bool shown = mPage.CurrentPage() == pageRecord;
-    if (row >= 0 && pages->RowWithID(numberBefore) < 0) {
-        pageRecord->resID = numberBefore;
-        // The number typed stays typed, for the user to mend.
-        pageRecord->newResID = typed;
-        pageRecord->directory = mPage.StationPath() + QStringLiteral("p%1/").arg(numberBefore);
-        if (const QVPageMenu::RowData record = pages->rowData(row)) {
-            record->resID = numberBefore;
-            record->category = QStringLiteral("p%1").arg(numberBefore);
-        }
-        if (shown) {
-            pages->SetRowTag(pages->ListIndex(), numberBefore);
-            pages->itemIndex(numberBefore);
-        }
-        pages->RefreshRowWithResource(pageRecord, false);
-    }
-    if (shown) {
-        mPage.ChangeNavigationToPage(numberBefore);
-        mPage.PageCopyToFields(QVariant::fromValue(pageRecord), true);
-        mPage.Touch(true);
-    }
-    pages->RefreshListing(-1);
-}
-
 void StationWrites::ReadIntoPlace(const QVResourceListRowDataPtr &record)
 {
     const std::shared_ptr<Resource> res = record->res;
-    if (!res || !mPage.pageWindow().showFiles())
+    if (!res || !mWindow.showFiles())
         return;
     const std::shared_ptr<Resource> theirs = RecordRowStates::BlankPlace(*res);
     auto *reply = RequestReply::ForObject(this, QStringLiteral("the read of ") + res->Path());
     reply->objectArrived = [this, record, res, theirs](const QVariant &) {
-        QVResourceListBox *list = mPage.NavigationList();
         // Reverted, applied again or gone since: what came after decides.
-        if (record->res != res || record->storing > 0 || list->RowOfRecord(record) < 0)
+        if (record->res != res || record->storing > 0)
             return;
         if (theirs->valid) {
             LayEditsOver(*res, *RecordRowStates::BlankPlace(*res), *theirs);
@@ -353,39 +256,37 @@ void StationWrites::ReadIntoPlace(const QVResourceListRowDataPtr &record)
         record->refusedSent = res->StringValue();
         record->refusedNumber = res->newResID != -1 ? res->newResID : res->resID;
         record->declined = false;
-        list->RefreshRowWithResource(res, false);
-        if (mPage.Shows(res)) {
-            mPage.PageCopyToFields(QVariant::fromValue(res), true);
-            mPage.Touch(false);
-            mPage.Touch(true);
-        }
+        mPage.ShowRecord(res, {.edits = true});
     };
     reply->failed = [path = res->Path()](const RequestOutcome &outcome, const QString &) {
         // The place keeps the edits, still to apply; its next choice reads it again.
         qCWarning(lcUi).noquote() << "the file another client gave" << path << "could not be read:"
                                   << DescribeOutcome(outcome);
     };
-    mPage.pageWindow().showFiles()->RequestLoadResource(theirs, reply);
+    mWindow.showFiles()->RequestLoadResource(theirs, reply);
 }
 
 // ---------------------------------------------------------------- buttons of a touch-screen page
 
-void StationWrites::QueueNewButton(const std::shared_ptr<Resource> &button, bool listAfter)
+void StationWrites::QueueNewButton(const std::shared_ptr<Resource> &button, const StationsShown &shown,
+                                   bool listAfter, bool choose)
 {
     // Its number comes from the buttons last listed: a button another client stored under it since is
     // kept, told, and listed.
-    AddQueue(FileQueueItem::StoreNewResource(button, {}, nullptr), RecordOf(*button, button->resID));
-    Step([this, listAfter] {
+    AddQueue(FileQueueItem::StoreNewResource(button, {}, nullptr), RecordOf(*button, button->resID, shown));
+    Step([this, listAfter, choose, button] {
         const bool failed = TellFirstFailure(FirstFailureTitle(), QStringLiteral("stored"));
         // The listing shows what the device holds.
         if (failed || listAfter)
             EnumerateButtonResourcesCallback();
+        else if (choose)
+            mPage.ShowRecord(button, {.refresh = false, .choose = true});
     });
 }
 
-void StationWrites::DeleteButton(const std::shared_ptr<Resource> &button)
+void StationWrites::DeleteButton(const std::shared_ptr<Resource> &button, const StationsShown &shown)
 {
-    const StationRecord deleted = RecordOf(*button, button->resID);
+    const StationRecord deleted = RecordOf(*button, button->resID, shown);
     AddQueue(FileQueueItem::DeleteItem(button->Path(), nullptr), deleted);
     Step([this, deleted] {
         TellFirstFailure(StationRecordTitle(deleted), QStringLiteral("deleted"));
@@ -404,68 +305,63 @@ std::shared_ptr<TriggerResource> StationWrites::BlankButton(int64_t number, cons
     return button;
 }
 
-void StationWrites::TellButtonNotAdded(const QString &why)
+void StationWrites::TellButtonNotAdded(const QString &why, int64_t station)
 {
-    DeferredNotice::Tell(mOver, QStringLiteral("No button can be added to Station %1.").arg(mPage.CurrentStationID()),
-                         why);
+    DeferredNotice::Tell(mOver, QStringLiteral("No button can be added to Station %1.").arg(station), why);
 }
 
-void StationWrites::AddButtonResourceHandler(int64_t number)
+void StationWrites::AddButtonResourceHandler(int64_t number, const StationsShown &shown)
 {
-    if (!mPage.IsVariableButtonStation() || number <= 0) {
+    if (!shown.variableButtons || number <= 0) {
         qCWarning(lcUi) << "Trying to add button to fixed button station";
         return;
     }
     // Without a page chosen the button would go into the station's own folder, where no page finds it.
-    if (const QString refusal = mPage.ButtonAddRefusal(); !refusal.isEmpty()) {
-        TellButtonNotAdded(refusal);
+    if (!shown.buttonAddRefusal.isEmpty()) {
+        TellButtonNotAdded(shown.buttonAddRefusal, shown.stationID);
         return;
     }
-    QueueNewButton(BlankButton(number, mPage.PagePath()), true);
+    QueueNewButton(BlankButton(number, shown.pagePath), shown, true);
     QueueReload();
     ProcessFileQueue();
 }
 
-void StationWrites::DeleteButtonResourceHandler(int64_t number)
+void StationWrites::DeleteButtonResourceHandler(int64_t number, const StationsShown &shown)
 {
-    if (!mPage.IsVariableButtonStation() || number <= 0) {
+    if (!shown.variableButtons || number <= 0) {
         qCWarning(lcUi) << "Trying to delete button from fixed button station";
         return;
     }
-    DeleteButton(BlankButton(number, mPage.PagePath()));
+    DeleteButton(BlankButton(number, shown.pagePath), shown);
 }
 
 void StationWrites::EnumerateButtonResourcesCallback()
 {
     // The page's folder is listed again: the button rows follow its files.
-    mPage.BuildNavigationList(mPage.CurrentStation(), true);
-    mPage.EnableResourceButtons();
+    mPage.BuildNavigationListCallback();
 }
 
 // ---------------------------------------------------------------- the pages of a station
 
-void StationWrites::UndirtyStation()
+void StationWrites::DoNewPage(const StationsShown &shown)
 {
-    if (const QVResourceListRowDataPtr record = mPage.StationMenu()->SelectedRowData(); record && record->res)
-        record->resCopy = RecordRowStates::SavedCopy(record->res);
-}
-
-void StationWrites::DoNewPage()
-{
-    const auto station = mPage.CurrentStation();
+    const auto station = shown.station;
     // Nothing is made in a station that has gone.
-    if (!station || IsGone(mPage.StationPath())) {
+    if (!station || IsGone(shown.stationPath)) {
         platform::Ui::Current().Beep();
         return;
     }
-    const int64_t number = std::max<int64_t>(1, mPage.PageMenu()->HighestID() + 1);
+    int64_t highest = 0;
+    for (const int64_t listed : shown.pageNumbers)
+        highest = std::max(highest, listed);
+    const int64_t number = highest + 1;
     const QString folder = StringExtensions::PathDir(station->Path());
     const QString pageFolder = folder + QStringLiteral("p%1/").arg(number);
     auto pageRecord = std::make_shared<PageResource>(number);
     pageRecord->name = QStringLiteral("Untitled");
     pageRecord->directory = pageFolder;
 
-    const StationRecord page = RecordOf(*pageRecord, number);
+    const StationRecord page = RecordOf(*pageRecord, number, shown);
     // A page another client made under that number meanwhile is kept, and nothing is written into it.
     AddQueue(FileQueueItem::CreateNewDirectory(pageFolder, nullptr), page);
     AddUnlessFailed(FileQueueItem::StoreNewResource(pageRecord, {}, nullptr), page);
@@ -477,12 +373,15 @@ void StationWrites::DoNewPage()
         trigger->directory = pageFolder;
         AddUnlessFailed(FileQueueItem::StoreResource(trigger, nullptr), inPage.With(inPage.kind, button));
     }
-    // The station's own viewport stays: nothing here stores the station.
+    // The station's own viewport stays: nothing here stores the station. A layout another client left
+    // under the page's number is kept, as the page's.
     const QByteArray layout = StationFolderTexts::BlankLayout(*station);
-    if (!layout.isEmpty())
-        AddUnlessFailed(FileQueueItem::StoreFile(folder + QStringLiteral("html/%1.layout").arg(number),
-                                                 std::make_shared<QByteArray>(layout), nullptr),
+    if (!layout.isEmpty()) {
+        const QString path = folder + QStringLiteral("html/%1.layout").arg(number);
+        AddUnlessFailed(FileQueueItem::Write(ShowWrite::StoreFile(path, layout).OnTaken(ShowWrite::Taken::Keep),
+                                             QStringLiteral("Store ") + path, nullptr),
                         inPage.With(StationRecord::Kind::Layout));
+    }
     QueueReload();
     Step([this, pageRecord] {
         mPage.NewPageCompletionCallback(QVariant::fromValue(std::shared_ptr<Resource>(pageRecord)));
@@ -491,9 +390,9 @@ void StationWrites::DoNewPage()
     ProcessFileQueue();
 }
 
-void StationWrites::MoveListedButtons(const QString &folder, bool unlessFailed)
+void StationWrites::MoveListedButtons(const QString &folder, const StationsShown &shown, bool unlessFailed)
 {
-    QVResourceListBox *list = mPage.NavigationList();
+    QVResourceListBox *list = shown.list;
     for (int row = 0; row < list->ListCount(); ++row) {
         const QVResourceListRowDataPtr record = list->rowData(row);
         const auto button = record ? std::dynamic_pointer_cast<TriggerResource>(record->res) : nullptr;
@@ -502,7 +401,7 @@ void StationWrites::MoveListedButtons(const QString &folder, bool unlessFailed)
         auto move = FileQueueItem::MoveItem(button->Path(), folder + StringExtensions::PathLeaf(button->Path()),
                                             ShowWrite::Taken::Refuse, nullptr);
         // Named as the station's button, which it is on either side of the move.
-        const StationRecord moved = RecordOfShown(StationRecord::Kind::Button, button->resID);
+        const StationRecord moved = RecordOfShown(StationRecord::Kind::Button, shown, button->resID);
         if (unlessFailed)
             AddUnlessFailed(std::move(move), moved);
         else
@@ -510,60 +409,74 @@ void StationWrites::MoveListedButtons(const QString &folder, bool unlessFailed)
     }
 }
 
-StationRecord StationWrites::StoreShownStationPaged(const std::shared_ptr<StationResource> &station, bool paged,
+StationRecord StationWrites::StoreShownStationPaged(const StationsShown &shown, bool paged,
                                                     const std::shared_ptr<bool> &stored)
 {
-    const QVResourceListRowDataPtr row = mPage.StationMenu()->SelectedRowData();
+    const std::shared_ptr<StationResource> station = shown.station;
+    const QVResourceListRowDataPtr row = shown.stationRow;
     const std::shared_ptr<Resource> read = row ? row->resCopy : nullptr;
     station->hasPages(paged);
-    UndirtyStation();
-    const StationRecord record = RecordOf(*station, station->resID);
+    // The station shown as stored, what Revert goes back to.
+    if (row && row->res)
+        row->resCopy = RecordRowStates::SavedCopy(row->res);
+    const StationRecord record = RecordOf(*station, station->resID, shown);
     const auto found = std::make_shared<RecordRowStates::CardRecord>();
     AddUnlessFailed(StoreSettings(station, read, found), record);
-    Step([this, station, paged, found, stored] {
+    Step([this, station, row, found, stored] {
         const bool went = mFileQueue->Failures().isEmpty();
         if (stored)
             *stored = went;
         if (went && found->laid)
-            ShowLaidStation(station, paged, true);
+            ShowLaidStation(station, row, true);
     });
     return record;
 }
 
-void StationWrites::AddPagesHandler()
+void StationWrites::AddPagesHandler(const StationsShown &shown)
 {
-    const auto station = mPage.CurrentStation();
-    if (!station || station->hasPages() || IsGone(mPage.StationPath())) {
+    const auto station = shown.station;
+    if (!station || station->hasPages() || IsGone(shown.stationPath)) {
         platform::Ui::Current().Beep();
         return;
     }
-    const QString folder = mPage.StationPath();
+    const QString folder = shown.stationPath;
     const QString firstPage = folder + QStringLiteral("p1/");
     auto pageRecord = std::make_shared<PageResource>(1);
     pageRecord->name = QStringLiteral("Untitled");
     pageRecord->directory = firstPage;
-    const StationRecord pageNamed = RecordOfShown(StationRecord::Kind::Page, 1);
+    const StationRecord pageNamed = RecordOfShown(StationRecord::Kind::Page, shown, 1);
     // A page another client gave the station meanwhile is kept, and nothing more is written.
     AddQueue(FileQueueItem::CreateNewDirectory(firstPage, nullptr), pageNamed);
     AddUnlessFailed(FileQueueItem::StoreNewResource(pageRecord, {}, nullptr), pageNamed);
     const auto stationStored = std::make_shared<bool>(false);
-    const StationRecord stationRecord = StoreShownStationPaged(station, true, stationStored);
-    MoveListedButtons(firstPage, true);
+    const StationRecord stationRecord = StoreShownStationPaged(shown, true, stationStored);
+    MoveListedButtons(firstPage, shown, true);
     // The station had no pages: a layout under a page's number is left from earlier ones.
     AddUnlessFailed(FileQueueItem::MoveItemIfThere(folder + QStringLiteral("html/0.layout"),
                                                    folder + QStringLiteral("html/1.layout"),
                                                    ShowWrite::Taken::Replace, nullptr),
-                    RecordOfShown(StationRecord::Kind::Layout));
-    Step([this, station, stationStored, title = StationRecordTitle(stationRecord)] {
+                    RecordOfShown(StationRecord::Kind::Layout, shown));
+    Step([this, station, stationStored, pageNamed, firstPage, row = shown.stationRow,
+          title = StationRecordTitle(stationRecord)] {
         const QString done = QStringLiteral("given pages");
-        if ((!TellFolderTaken(title, done, true) && !TellFirstFailure(title, done, true)) || *stationStored)
+        const QList<StationFileQueue::Failure> &failures = mFileQueue->Failures();
+        if (!failures.isEmpty() && failures.first().record == pageNamed && FirstFailureFoundFileThere()) {
+            // Another client's page folder: the user is told where it is, and what stands in the way.
+            DeferredNotice::Tell(mOver, StationSentenceStart(title) + QStringLiteral(" could not be given pages."),
+                                 QStringLiteral("Its folder holds a page folder, \"%1\", that another client made: "
+                                                "it was kept, and the station stays without pages. Move or delete "
+                                                "that folder to give the station pages.")
+                                     .arg(firstPage));
+        } else if (!TellFirstFailure(title, done, true)) {
+            return;
+        }
+        if (*stationStored)
             return;
         // Not paged on the device: the station is read again, as the card holds it.
         station->hasPages(false);
-        if (mPage.CurrentStation() == station) {
-            UndirtyStation();
-            mPage.ReadShownRecordAgain(mPage.StationMenu()->SelectedRowData());
-        }
+        if (row && row->res == station)
+            row->resCopy = RecordRowStates::SavedCopy(station);
+        mPage.ShowRecord(station, {.refresh = false, .readAgain = true});
     });
     Step([this] { mPage.RefreshPagesCallback(); });
     QueueReload();
@@ -571,13 +484,13 @@ void StationWrites::AddPagesHandler()
     ProcessFileQueue();
 }
 
-void StationWrites::DeleteSelectedPage()
+StationWrites::PageDeleted StationWrites::DeleteSelectedPage(const StationsShown &shown)
 {
-    const auto pageRecord = mPage.CurrentPage();
-    const auto station = mPage.CurrentStation();
+    const auto pageRecord = shown.page;
+    const auto station = shown.station;
     if (!pageRecord || !station)
-        return;
-    QVPageMenu *pages = mPage.PageMenu();
+        return PageDeleted::None;
+    QVPageMenu *pages = shown.pages;
     const int64_t number = pageRecord->resID;
     const bool last = pages->PageCount() < 2;
     if (!(platform::Ui::Current().AsyncModifiers() & Qt::AltModifier)) {
@@ -592,14 +505,12 @@ void StationWrites::DeleteSelectedPage()
         dialog.cancelText = QStringLiteral("Cancel");
         if (platform::Ui::Current().ShowMessage(dialog, mOver ? mOver->window() : nullptr) !=
             platform::MessageAnswer::Action)
-            return;
+            return PageDeleted::None;
     }
-    const QString folder = mPage.StationPath();
-    const QString pageFolder = mPage.PagePath();
-    // What the page held still to apply goes with it: the user chose to delete it.
-    mPage.DropLeftEditsUnder(pageFolder);
-    const StationRecord pageNamed = RecordOf(*pageRecord, number);
-    StationRecord layout = RecordOfShown(StationRecord::Kind::Layout);
+    const QString folder = shown.stationPath;
+    const QString pageFolder = shown.pagePath;
+    const StationRecord pageNamed = RecordOf(*pageRecord, number, shown);
+    StationRecord layout = RecordOfShown(StationRecord::Kind::Layout, shown);
     layout.page = number;
     if (!last) {
         AddQueue(FileQueueItem::DeleteItem(pageFolder, nullptr), pageNamed);
@@ -610,40 +521,38 @@ void StationWrites::DeleteSelectedPage()
         Step([this, title = StationRecordTitle(pageNamed)] {
             // The menu shows what the card still holds.
             if (TellFirstFailure(title, QStringLiteral("deleted"), true))
-                mPage.PageMenu()->RefreshListing(-1);
+                mPage.RefreshPagesCallback();
         });
         QueueReload();
         ProcessFileQueue();
         pages->DeleteRow(pages->RowWithID(number));
         if (pages->PageCount() > 0)
             pages->SelectRowWithID(pages->rowData(0)->resID);
-        mPage.ChangeNavigationToPage(mPage.CurrentPageID());
-        mPage.UpdatePageDeleteEnable();
-        return;
+        return PageDeleted::Page;
     }
     // The last page: its buttons and layout go back to the station, which is unpaged again. Once
     // anything of that failed, the page folder stays, with whatever did not move out of it.
-    MoveListedButtons(folder, false);
+    MoveListedButtons(folder, shown, false);
     // The station was paged: a layout of its unpaged self is left from earlier.
     AddQueue(FileQueueItem::MoveItemIfThere(folder + QStringLiteral("html/%1.layout").arg(number),
                                             folder + QStringLiteral("html/0.layout"), ShowWrite::Taken::Replace,
                                             nullptr),
              layout);
-    const StationRecord stationRecord = StoreShownStationPaged(station, false);
+    const StationRecord stationRecord = StoreShownStationPaged(shown, false);
     AddUnlessFailed(FileQueueItem::DeleteItem(pageFolder, nullptr), pageNamed);
-    Step([this, station, title = StationRecordTitle(stationRecord)] {
+    Step([this, station, row = shown.stationRow, title = StationRecordTitle(stationRecord)] {
         if (mFileQueue->Failures().isEmpty())
             return;
         // Still paged on the device.
         station->hasPages(true);
-        if (mPage.CurrentStation() == station)
-            UndirtyStation();
+        if (row && row->res == station)
+            row->resCopy = RecordRowStates::SavedCopy(station);
         TellFirstFailure(title, QStringLiteral("turned back to one without pages"), true);
     });
     Step([this] { mPage.RefreshPagesCallback(); });
     QueueReload();
     ProcessFileQueue();
-    mPage.UpdatePageDeleteEnable();
+    return PageDeleted::LastPage;
 }
 
 // ---------------------------------------------------------------- a station's folders
@@ -653,37 +562,39 @@ void StationWrites::DeleteStation(const std::shared_ptr<StationResource> &statio
     const QString folder = QStringLiteral("stations/%1/").arg(station->resID);
     auto *reply = RequestReply::ForChange(this, QStringLiteral("the deletion of ") + folder, DeviceCodes::Ack::Deleted);
     reply->acknowledged = [this](const QString &path) { mPage.StationFolderDeleted(path); };
-    reply->failed = [this, title = TitleOf(*station)](const RequestOutcome &outcome, const QString &path) {
+    reply->failed = [this, title = StationRecordTitle(StationRecord::Of(*station, station->resID, station->resID,
+                                                                         station->name()))](
+                        const RequestOutcome &outcome, const QString &path) {
         qCWarning(lcUi).noquote() << QStringLiteral("Received error %1 for %2").arg(outcome.code()).arg(path);
         TellNotDone(outcome, title, QStringLiteral("deleted"));
     };
-    ShowWrite::Delete(folder).Send(mPage.pageWindow().showFiles(), reply);
+    ShowWrite::Delete(folder).Send(mWindow.showFiles(), reply);
 }
 
-void StationWrites::CheckStationWebFolder(int64_t number)
+void StationWrites::CheckStationWebFolder(const std::shared_ptr<StationResource> &station, int64_t newStation)
 {
+    const int64_t number = station ? station->resID : -1;
     // A new station waiting to be saved has no folder yet.
-    if (number <= 0 || number == mPage.newResource() || !mPage.pageWindow().showFiles())
+    if (number <= 0 || number == newStation || !mWindow.showFiles())
         return;
     const QString folder = QStringLiteral("stations/%1/html/").arg(number);
     auto *reply = RequestReply::ForObject(this, QStringLiteral("the probe of ") + folder);
     // The web folder is there: nothing to repair.
     reply->objectArrived = [](const QVariant &) {};
-    reply->failed = [this, number](const RequestOutcome &outcome, const QString &path) {
+    reply->failed = [this, station](const RequestOutcome &outcome, const QString &path) {
         qCWarning(lcUi).noquote() << QStringLiteral("Received error %1 for %2").arg(outcome.code()).arg(path);
-        RepairStationWebFolder(number, outcome, path);
+        RepairStationWebFolder(station, outcome, path);
     };
-    mPage.pageWindow().showFiles()->RequestLoadFile(folder, reply);
+    mWindow.showFiles()->RequestLoadFile(folder, reply);
 }
 
-void StationWrites::RepairStationWebFolder(int64_t stationID, const RequestOutcome &outcome, const QString &path)
+void StationWrites::RepairStationWebFolder(const std::shared_ptr<StationResource> &station,
+                                           const RequestOutcome &outcome, const QString &path)
 {
     // Only a folder that is not there is made, and only for the station probed, whichever station
     // is shown by now.
+    const int64_t stationID = station ? station->resID : -1;
     if (!outcome.refusedWith(DeviceCodes::NotFound) || stationID <= 0)
-        return;
-    const auto station = std::dynamic_pointer_cast<StationResource>(mPage.StationMenu()->GetResourceByID(stationID));
-    if (!station)
         return;
     const QString folder = QStringLiteral("stations/%1/").arg(stationID);
     const QPointer<StationWrites> self(this);
