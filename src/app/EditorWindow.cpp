@@ -217,7 +217,10 @@ void EditorWindow::Event_Open()
     mCommandField->device = mBrevant.get();
     mEditorPanel->device = mBrevant.get();
     mEditorPanel->editorWindow = this;
-    mEditorPanel->keepLeft = [this](QVEditorPanel *panel) { return KeepLeftPage(panel); };
+    // A window that must close stores nothing more: what it could not store has been told.
+    mEditorPanel->keepLeft = [this](QVEditorPanel *panel) {
+        return !mClosed && !mMustClose && mLeftPages.Keep(panel);
+    };
     BuildSourceList();
     // A look for a stack or zone taken away lists the navigation's folder of them, so that the one
     // listing also shows what the card holds.

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "app/EditorWindowRequests.h"
+#include "app/LeftPages.h"
 #include "app/ShowConfigObservers.h"
 #include "controls/NQSourceListItem.h"
 #include "device/Brevant.h"
@@ -225,7 +226,6 @@ private:
     // The line that says the device is not reachable or a store waits, shown while either holds.
     void UpdateDeviceNotice();
     // Where the menu bar has no corner of ours: the line across the top, the page below it.
-    void PlaceDeviceNoticeAbovePage(bool shown);
     void Layout();
     void CreateControls();
     void Event_Open();
@@ -257,11 +257,6 @@ private:
     void DisplayPanelForSourceListItem(const NQSourceListItem::Ptr &item);
     QVEditorPanel *EditorPanelLookup(const NQSourceListItem::Ptr &item);
     QVEditorPanel *CachedChildPanel(const QString &key, const std::function<QVEditorPanel *()> &make);
-    // A page made afresh at each choice, just left with what it stored on leaving not on the device:
-    // kept under its row to show again (true), until it holds nothing the device lacks.
-    bool KeepLeftPage(QVEditorPanel *panel);
-    // A kept page that holds nothing more the device lacks goes, unless it is shown.
-    void DropLeftPageIfSettled(QVEditorPanel *panel);
     // Forgets the panel of a stack or zone whose folder has gone, so a new one of that name starts afresh.
     // leftTheCard: the item went with a finished listing of the folder that held it.
     void DropChildPanel(const QString &parentName, const QString &childName, bool leftTheCard = false);
@@ -325,9 +320,6 @@ private:
     // Keys as the items name them; second-level keys are "Cues/", "Presets/" or "Stations/" and the
     // child's name in lower case, since children are told apart without regard to letter case.
     QHash<QString, QPointer<QVEditorPanel>> mPanelCache;
-    // The page last made afresh for each row that makes one at each choice, by the row's name; and
-    // those of them left with edits the device does not hold, kept out of sight.
-    QHash<QString, QPointer<QVEditorPanel>> mFreshPages;
-    QHash<QString, QPointer<QVEditorPanel>> mLeftPages;
+    LeftPages mLeftPages;
     ShowConfigObservers mObservers;
 };

@@ -143,9 +143,9 @@ QList<QVEditorPanel *> EditorWindow::OpenPanels() const
     for (const QPointer<QVEditorPanel> &panel : mPanelCache)
         if (panel && !panels.contains(panel.data()))
             panels << panel.data();
-    for (const QPointer<QVEditorPanel> &panel : mLeftPages)
-        if (panel && !panels.contains(panel.data()))
-            panels << panel.data();
+    for (QVEditorPanel *panel : mLeftPages.Kept())
+        if (!panels.contains(panel))
+            panels << panel;
     return panels;
 }
 
@@ -158,7 +158,7 @@ QStringList EditorWindow::PagesWithUnappliedEdits() const
         // A kept cue stack's or zone's page goes by its section's item ("Cues", "Presets"); a page
         // made afresh at each choice by its row, the one shown by the item chosen.
         const QString key = mPanelCache.key(panel);
-        const QString left = mLeftPages.key(panel);
+        const QString left = mLeftPages.RowOf(panel);
         const QString page = !key.isNull() ? key.section(u'/', 0, 0) : !left.isNull() ? left : SelectedItemName();
         if (!pages.contains(page))
             pages << page;
@@ -194,12 +194,13 @@ QVEditorPanel *EditorWindow::EditorPanelLookup(const NQSourceListItem::Ptr &item
         const QString key = QString::fromLatin1(row->name);
         // Left with edits the device does not hold: the same page again, which reads its file and
         // lays them over what it holds now.
-        if (const QPointer<QVEditorPanel> left = mLeftPages.take(key))
-            return left.data();
+        if (QVEditorPanel *left = mLeftPages.Take(key))
+            return left;
         QVEditorPanel *panel = row->make();
         if (panel) {
-            mFreshPages.insert(key, panel);
-            connect(panel, &QVEditorPanel::StayEnded, this, [this, panel] { DropLeftPageIfSettled(panel); });
+            mLeftPages.Made(key, panel);
+            connect(panel, &QVEditorPanel::StayEnded, this,
+                    [this, panel] { mLeftPages.DropIfSettled(panel, mEditorPanel->CurrentPanel()); });
         }
         return panel;
     }
@@ -209,27 +210,6 @@ QVEditorPanel *EditorWindow::EditorPanelLookup(const NQSourceListItem::Ptr &item
     QVEditorPanel *panel = row && row->make ? row->make() : nullptr;
     mPanelCache.insert(name, panel);
     return panel;
-}
-
-bool EditorWindow::KeepLeftPage(QVEditorPanel *panel)
-{
-    const QString key = mFreshPages.key(panel);
-    // A window that must close stores nothing more: what it could not store has been told.
-    if (key.isEmpty() || mClosed || mMustClose)
-        return false;
-    mLeftPages.insert(key, panel);
-    return true;
-}
-
-void EditorWindow::DropLeftPageIfSettled(QVEditorPanel *panel)
-{
-    const QString key = mLeftPages.key(panel);
-    if (key.isNull() || panel->StaysWhenLeft() || panel == mEditorPanel->CurrentPanel())
-        return;
-    mLeftPages.remove(key);
-    // It may be the page whose store's outcome led here: it goes once that call has returned.
-    panel->close();
-    panel->deleteLater();
 }
 
 QVEditorPanel *EditorWindow::CachedChildPanel(const QString &key, const std::function<QVEditorPanel *()> &make)

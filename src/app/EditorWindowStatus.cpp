@@ -18,6 +18,22 @@
 namespace {
 // The storage card reported an error while it was written.
 constexpr uint8_t kSdCardWriteError = 2;
+
+// The notice over the page's top edge: the page keeps its bottom edge and gives the notice its top.
+void PlaceAbovePage(QLabel *notice, QWidget *page, bool shown)
+{
+    notice->setVisible(shown);
+    if (shown) {
+        // A long device name wraps rather than hides the rest.
+        notice->resize(notice->width(), qMax(22, notice->heightForWidth(notice->width()) + 4));
+        notice->raise();
+    }
+    const int top = shown ? notice->height() : 0;
+    const QRect place = page->geometry();
+    if (place.y() != top)
+        page->setGeometry(place.x(), top, place.width(), place.bottom() + 1 - top);
+}
+
 } // namespace
 
 void EditorWindow::SystemStatusChanged(Brevant::SystemStatus status, bool isActive)
@@ -85,7 +101,7 @@ void EditorWindow::UpdateDeviceNotice()
     mDeviceNotice->setToolTip(text);
     if (mDeviceNotice->parentWidget() == mContent) {
         mDeviceNotice->setText(text);
-        PlaceDeviceNoticeAbovePage(!text.isEmpty());
+        PlaceAbovePage(mDeviceNotice, mEditorPanel, !text.isEmpty());
         return;
     }
     QMenuBar *bar = menuBar();
@@ -104,22 +120,6 @@ void EditorWindow::UpdateDeviceNotice()
     mDeviceNotice->setText(mDeviceNotice->fontMetrics().elidedText(text, Qt::ElideMiddle, std::max(room, 0)));
     mDeviceNotice->show();
     bar->adjustSize();
-}
-
-void EditorWindow::PlaceDeviceNoticeAbovePage(bool shown)
-{
-    mDeviceNotice->setVisible(shown);
-    if (shown) {
-        // A long device name wraps rather than hides the rest.
-        mDeviceNotice->resize(mDeviceNotice->width(),
-                              qMax(22, mDeviceNotice->heightForWidth(mDeviceNotice->width()) + 4));
-        mDeviceNotice->raise();
-    }
-    // The page keeps its bottom edge and gives the notice its top.
-    const int top = shown ? mDeviceNotice->height() : 0;
-    const QRect page = mEditorPanel->geometry();
-    if (page.y() != top)
-        mEditorPanel->setGeometry(page.x(), top, page.width(), page.bottom() + 1 - top);
 }
 
 void EditorWindow::HandleIdentify()
