@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@
 #include "DMXPageTesting.h"
 #include "EditorWindowTesting.h"
 #include "LibconfigOracle.h"
+#include "LoopStallMeter.h"
 #include "OverTheCardWays.h"
 #include "ScriptedUi.h"
 #include "SettingsPagesTesting.h"
@@ -935,6 +937,76 @@ TEST_P(SettingsBigFileTest, TheWindowAnswersWhileABigFileIsLaidOver)
         EXPECT_TRUE(*readMeanwhile == page.expected) << "the read waited for the write";
     }
     EXPECT_TRUE(ScriptedUi::Instance().messages.isEmpty()) << ScriptedUi::Instance().LastMessage().toStdString();
+}
+
+// The longest the window's thread may work between two turns of its event loop. Sanitized builds run
+// the same work several times slower (the store's own part of the Apply below measures about five
+// times its optimised time there), so the bound is scaled for them alone.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kLongestTurnMs = 50 * 6;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr double kLongestTurnMs = 50 * 6;
+#else
+constexpr double kLongestTurnMs = 50;
+#endif
+#else
+constexpr double kLongestTurnMs = 50;
+#endif
+
+// From the user's Apply, or the device's return under the note, until the file laid over is stored or
+// shown, the window's event loop keeps turning: it turns while the lay-over runs, and what the window's
+// thread does of its own between two turns stays short. The thread's processor time is what is
+// bounded, since on a loaded machine the time it waits for the processor is not the program's.
+TEST_P(SettingsBigFileTest, NoTurnOfTheWindowWaitsLongWhileABigFileIsLaidOver)
+{
+    const SettingsPage &page = Page();
+    ASSERT_TRUE(ShowPage());
+    // The lay-over, once started, goes on only after the window's loop has turned a few times.
+    std::mutex mutex;
+    std::condition_variable woken;
+    std::atomic<bool> entered{false};
+    int turnsWhileLaying = 0;
+    AwayFromTheWindow::SetGate([&] {
+        entered = true;
+        std::unique_lock<std::mutex> lock(mutex);
+        woken.wait_for(lock, std::chrono::seconds(60), [&] { return turnsWhileLaying >= 5; });
+    });
+    AtScopeExit ungate([] { AwayFromTheWindow::SetGate(nullptr); });
+    QTimer turns;
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+        if (!entered)
+            return;
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            ++turnsWhileLaying;
+        }
+        woken.notify_all();
+    });
+    turns.start(1);
+    LoopStallMeter meter;
+    QVConfigEditorPanel *shown = ShownConfigPage();
+    ASSERT_TRUE(shown);
+    const LibConfig::Config *before = shown->config.get();
+    if (over_the_card::ReadAgain(TheWay())) {
+        meter.Start();
+        ASSERT_NO_FATAL_FAILURE(MakeTheChanges());
+        ASSERT_TRUE(waitUntil([&] { return shown->config.get() != before && shown->touched(); }, 120000));
+    } else {
+        ASSERT_NO_FATAL_FAILURE(MakeTheChanges());
+        meter.Start();
+        ASSERT_NO_FATAL_FAILURE(Apply());
+        ASSERT_TRUE(waitUntil([&] { return Read(page.file) != page.theirs && !shown->touched() && Quiet(); }, 120000));
+    }
+    meter.Stop();
+    turns.stop();
+    EXPECT_TRUE(entered) << "laid over away from the window";
+    EXPECT_GE(turnsWhileLaying, 5) << "the window's loop turned while the lay-over ran";
+    EXPECT_LE(meter.LongestCpuMs(), kLongestTurnMs)
+        << "the window's thread worked " << meter.LongestCpuMs() << " ms between two turns (" << meter.LongestMs()
+        << " ms by the clock)";
+    RecordProperty("longest_turn_cpu_ms", std::to_string(meter.LongestCpuMs()));
+    RecordProperty("longest_turn_clock_ms", std::to_string(meter.LongestMs()));
 }
 
 std::vector<Case> BigCases()
