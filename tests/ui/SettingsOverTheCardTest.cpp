@@ -939,25 +939,26 @@ TEST_P(SettingsBigFileTest, TheWindowAnswersWhileABigFileIsLaidOver)
     EXPECT_TRUE(ScriptedUi::Instance().messages.isEmpty()) << ScriptedUi::Instance().LastMessage().toStdString();
 }
 
-// The longest the window's thread may work between two turns of its event loop. Sanitized builds run
-// the same work several times slower (the store's own part of the Apply below measures about five
-// times its optimised time there), so the bound is scaled for them alone.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr double kLongestTurnMs = 50 * 6;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr double kLongestTurnMs = 50 * 6;
-#else
-constexpr double kLongestTurnMs = 50;
-#endif
-#else
-constexpr double kLongestTurnMs = 50;
-#endif
+// The processor time of the calling thread taken by work.
+double ThreadMs(const std::function<void()> &work)
+{
+    timespec from{}, to{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &from);
+    work();
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &to);
+    return double(to.tv_sec - from.tv_sec) * 1e3 + double(to.tv_nsec - from.tv_nsec) / 1e6;
+}
+
+// How long the window's thread may work between two turns of its loop, as reads of the file itself on
+// this thread: an optimised build reads the 1.2 MB file in about 13 ms, so four reads are the 50 ms the
+// window answers within, and a sanitized build, some twenty times slower at both, is held to the same.
+constexpr double kLongestTurnInReads = 4;
 
 // From the user's Apply, or the device's return under the note, until the file laid over is stored or
 // shown, the window's event loop keeps turning: it turns while the lay-over runs, and what the window's
 // thread does of its own between two turns stays short. The thread's processor time is what is
-// bounded, since on a loaded machine the time it waits for the processor is not the program's.
+// bounded, since on a loaded machine the time it waits for the processor is not the program's; and
+// it is bounded by the read of the same file on the same thread, so that the bound is this build's.
 TEST_P(SettingsBigFileTest, NoTurnOfTheWindowWaitsLongWhileABigFileIsLaidOver)
 {
     const SettingsPage &page = Page();
@@ -984,6 +985,12 @@ TEST_P(SettingsBigFileTest, NoTurnOfTheWindowWaitsLongWhileABigFileIsLaidOver)
         woken.notify_all();
     });
     turns.start(1);
+    // The read of the file on this thread, the middle of three.
+    std::vector<double> reads;
+    for (int i = 0; i < 3; ++i)
+        reads.push_back(ThreadMs([&] { LibConfig::Config().AddDataToConfig(page.theirs); }));
+    std::sort(reads.begin(), reads.end());
+    const double longestTurnMs = kLongestTurnInReads * reads[1];
     LoopStallMeter meter;
     QVConfigEditorPanel *shown = ShownConfigPage();
     ASSERT_TRUE(shown);
@@ -1002,11 +1009,12 @@ TEST_P(SettingsBigFileTest, NoTurnOfTheWindowWaitsLongWhileABigFileIsLaidOver)
     turns.stop();
     EXPECT_TRUE(entered) << "laid over away from the window";
     EXPECT_GE(turnsWhileLaying, 5) << "the window's loop turned while the lay-over ran";
-    EXPECT_LE(meter.LongestCpuMs(), kLongestTurnMs)
+    EXPECT_LE(meter.LongestCpuMs(), longestTurnMs)
         << "the window's thread worked " << meter.LongestCpuMs() << " ms between two turns (" << meter.LongestMs()
-        << " ms by the clock)";
+        << " ms by the clock), where a read of the file takes it " << reads[1] << " ms";
     RecordProperty("longest_turn_cpu_ms", std::to_string(meter.LongestCpuMs()));
     RecordProperty("longest_turn_clock_ms", std::to_string(meter.LongestMs()));
+    RecordProperty("read_ms", std::to_string(reads[1]));
 }
 
 std::vector<Case> BigCases()
