@@ -209,6 +209,14 @@ std::string Broken(const Config &base, const Config &mine, const Config &card, c
                                           [&](const auto &unit) { return CountedIn(unit, count); });
         if (ownUnit && !changed(count) && !changed(list) && !(same(count, card) && same(list, card)))
             return std::string(count) + " and " + list + " only the card changed are not the card's";
+        // Changed by the user where the lengths or the card's count differ from those read: the user's
+        // count and list whole; otherwise the count alone is the user's, or the card's.
+        const bool byElement = LengthAt(mine, list) == LengthAt(base, list) &&
+                               LengthAt(card, list) == LengthAt(base, list) && SameValue(At(card, count), At(base, count));
+        if (ownUnit && (changed(count) || changed(list)) && !byElement && !(same(count, mine) && same(list, mine)))
+            return std::string(count) + " and " + list + " the user changed are not the user's whole";
+        if (ownUnit && byElement && !same(count, changed(count) ? mine : card))
+            return std::string(count) + " of a list of one length is not from the side that changed it";
     }
     // The libconfig the device runs reads it.
     QByteArray error;

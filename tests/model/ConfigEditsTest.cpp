@@ -190,6 +190,17 @@ const LaidCase kTogetherCases[] = {
      "outputs = ( { name = \"A\"; }, { name = \"B\"; } ); x = 1;",
      "outputs = ( { name = \"A\"; }, { name = \"B\"; } ); x = 2;", "outputs = ( { name = \"Theirs\"; } ); x = 1;",
      "outputs = ( { name = \"Theirs\"; } ); x = 2;"},
+    {"AListTheUserLeftAloneOverALongerCardListIsTheCards", "/show.cfg", //
+     "outputs = ( { name = \"A\"; }, { name = \"B\"; } ); x = 1;",
+     "outputs = ( { name = \"A\"; }, { name = \"B\"; } ); x = 2;",
+     "outputs = ( { name = \"A\"; }, { name = \"Theirs\"; }, { name = \"C\"; } ); x = 1;",
+     "outputs = ( { name = \"A\"; }, { name = \"Theirs\"; }, { name = \"C\"; } ); x = 2;"},
+    // The user's list lengthened over a card list of the length read but another element: the user's.
+    {"AListTheUserLengthenedGoesWholeOverACardListOfTheLengthRead", "/show.cfg", //
+     "outputs = ( { name = \"A\"; }, { name = \"B\"; } );",
+     "outputs = ( { name = \"A\"; }, { name = \"B\"; }, { name = \"Mine\"; } );",
+     "outputs = ( { name = \"Theirs\"; }, { name = \"B\"; } );",
+     "outputs = ( { name = \"A\"; }, { name = \"B\"; }, { name = \"Mine\"; } );"},
 
     // A playback renamed over another client's lowered count and shorter list: the user's list with
     // its count, not a second playback past a count of one.
@@ -213,6 +224,18 @@ const LaidCase kTogetherCases[] = {
      With(kDmx, {{"\"Effects\"", "\"FX2\""}, {"playbackCount = 2", "playbackCount = 1"}}),
      With(kDmx, {{"\"Main\"", "\"Theirs\""}}),
      With(kDmx, {{"\"Effects\"", "\"FX2\""}, {"playbackCount = 2", "playbackCount = 1"}, {"\"Main\"", "\"Theirs\""}})},
+    // A universe another client added, with its count, while the user changed another group: the
+    // card's list with the card's count.
+    {"AUniverseAnotherClientAddedKeepsItsCount", "/show.cfg", kDmx, With(kDmx, {{"volume = 80", "volume = 20"}}),
+     With(kDmx, {{"universeCount = 2", "universeCount = 3"}, {"name = \"House\"; }", "name = \"House\"; }, { channels = 64; }"}}),
+     With(kDmx, {{"universeCount = 2", "universeCount = 3"}, {"name = \"House\"; }", "name = \"House\"; }, { channels = 64; }"},
+                 {"volume = 80", "volume = 20"}})},
+    // The user's count raised with a universe added, over another client's rename of one: the user's
+    // list with its count, and the patch with them.
+    {"AUniverseTheUserAddedTakesItsCountOverAnotherClientsRename", "/show.cfg", kDmx,
+     With(kDmx, {{"universeCount = 2", "universeCount = 3"}, {"name = \"House\"; }", "name = \"House\"; }, { channels = 64; }"}}),
+     With(kDmx, {{"\"Stage\"", "\"Front\""}, {"direction = 2;", "direction = 0;"}}),
+     With(kDmx, {{"universeCount = 2", "universeCount = 3"}, {"name = \"House\"; }", "name = \"House\"; }, { channels = 64; }"}})},
     // A port re-patched over another client's change of the universes takes the user's patch whole:
     // the universe it names is the one the user saw.
     {"APortRepatchedOverAnotherUniverseListTakesThePatch", "/show.cfg", kDmx,

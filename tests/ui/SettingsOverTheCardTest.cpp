@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@
 #include "DMXPageTesting.h"
 #include "EditorWindowTesting.h"
 #include "LibconfigOracle.h"
+#include "LoopStallMeter.h"
 #include "OverTheCardWays.h"
 #include "ScriptedUi.h"
 #include "SettingsPagesTesting.h"
@@ -935,6 +937,84 @@ TEST_P(SettingsBigFileTest, TheWindowAnswersWhileABigFileIsLaidOver)
         EXPECT_TRUE(*readMeanwhile == page.expected) << "the read waited for the write";
     }
     EXPECT_TRUE(ScriptedUi::Instance().messages.isEmpty()) << ScriptedUi::Instance().LastMessage().toStdString();
+}
+
+// The processor time of the calling thread taken by work.
+double ThreadMs(const std::function<void()> &work)
+{
+    timespec from{}, to{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &from);
+    work();
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &to);
+    return double(to.tv_sec - from.tv_sec) * 1e3 + double(to.tv_nsec - from.tv_nsec) / 1e6;
+}
+
+// How long the window's thread may work between two turns of its loop, as reads of the file itself on
+// this thread: an optimised build reads the 1.2 MB file in about 13 ms, so four reads are the 50 ms the
+// window answers within, and a sanitized build, some twenty times slower at both, is held to the same.
+constexpr double kLongestTurnInReads = 4;
+
+// From the user's Apply, or the device's return under the note, until the file laid over is stored or
+// shown, the window's event loop keeps turning: it turns while the lay-over runs, and what the window's
+// thread does of its own between two turns stays short. The thread's processor time is what is
+// bounded, since on a loaded machine the time it waits for the processor is not the program's; and
+// it is bounded by the read of the same file on the same thread, so that the bound is this build's.
+TEST_P(SettingsBigFileTest, NoTurnOfTheWindowWaitsLongWhileABigFileIsLaidOver)
+{
+    const SettingsPage &page = Page();
+    ASSERT_TRUE(ShowPage());
+    // The lay-over, once started, goes on only after the window's loop has turned a few times.
+    std::mutex mutex;
+    std::condition_variable woken;
+    std::atomic<bool> entered{false};
+    int turnsWhileLaying = 0;
+    AwayFromTheWindow::SetGate([&] {
+        entered = true;
+        std::unique_lock<std::mutex> lock(mutex);
+        woken.wait_for(lock, std::chrono::seconds(60), [&] { return turnsWhileLaying >= 5; });
+    });
+    AtScopeExit ungate([] { AwayFromTheWindow::SetGate(nullptr); });
+    QTimer turns;
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+        if (!entered)
+            return;
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            ++turnsWhileLaying;
+        }
+        woken.notify_all();
+    });
+    turns.start(1);
+    // The read of the file on this thread, the middle of three.
+    std::vector<double> reads;
+    for (int i = 0; i < 3; ++i)
+        reads.push_back(ThreadMs([&] { LibConfig::Config().AddDataToConfig(page.theirs); }));
+    std::sort(reads.begin(), reads.end());
+    const double longestTurnMs = kLongestTurnInReads * reads[1];
+    LoopStallMeter meter;
+    QVConfigEditorPanel *shown = ShownConfigPage();
+    ASSERT_TRUE(shown);
+    const LibConfig::Config *before = shown->config.get();
+    if (over_the_card::ReadAgain(TheWay())) {
+        meter.Start();
+        ASSERT_NO_FATAL_FAILURE(MakeTheChanges());
+        ASSERT_TRUE(waitUntil([&] { return shown->config.get() != before && shown->touched(); }, 120000));
+    } else {
+        ASSERT_NO_FATAL_FAILURE(MakeTheChanges());
+        meter.Start();
+        ASSERT_NO_FATAL_FAILURE(Apply());
+        ASSERT_TRUE(waitUntil([&] { return Read(page.file) != page.theirs && !shown->touched() && Quiet(); }, 120000));
+    }
+    meter.Stop();
+    turns.stop();
+    EXPECT_TRUE(entered) << "laid over away from the window";
+    EXPECT_GE(turnsWhileLaying, 5) << "the window's loop turned while the lay-over ran";
+    EXPECT_LE(meter.LongestCpuMs(), longestTurnMs)
+        << "the window's thread worked " << meter.LongestCpuMs() << " ms between two turns (" << meter.LongestMs()
+        << " ms by the clock), where a read of the file takes it " << reads[1] << " ms";
+    RecordProperty("longest_turn_cpu_ms", std::to_string(meter.LongestCpuMs()));
+    RecordProperty("longest_turn_clock_ms", std::to_string(meter.LongestMs()));
+    RecordProperty("read_ms", std::to_string(reads[1]));
 }
 
 std::vector<Case> BigCases()

@@ -381,6 +381,43 @@ TEST_P(StationFilesOverTheCardTest, MoreButtonsOverACardWithFewerGiveTheStationE
     EXPECT_FALSE(page->touched());
 }
 
+// Fewer buttons than the user saw, while another client gave the station more: the buttons the user
+// saw past the new count go, and the other client's above them stay.
+TEST_P(StationFilesOverTheCardTest, FewerButtonsOverACardWithMoreKeepTheOtherClientsButtons)
+{
+    const QByteArray asRead = kFourButtonLobby;
+    ASSERT_NO_FATAL_FAILURE(ShowFourButtonLobby());
+    Write("stations/1/station.cfg", QByteArray(asRead).replace("buttons = 4", "buttons = 6"));
+    Write("stations/1/5.button", NewButtonBytes("Theirs 5"));
+    Write("stations/1/6.button", NewButtonBytes("Theirs 6"));
+    // The layout as the station read would have it: one made from the settings, replaced without a question.
+    Write("stations/1/html/0.layout", MarlowenLayout(4, 0));
+    const QMap<QString, QByteArray> before = Files();
+
+    DMXPageTesting::ChooseRow(page->stationPanel()->ButtonsMenu, 2);
+    ASSERT_TRUE(page->touched());
+    // The question before buttons go.
+    ScriptedUi::Instance().messageAnswers.enqueue(platform::MessageAnswer::Action);
+    ApplyAndWait();
+
+    QMap<QString, QByteArray> after = Files();
+    EXPECT_EQ(Settings(after.take("station.cfg")), Settings(QByteArray(asRead).replace("buttons = 4", "buttons = 2")));
+    QMap<QString, QByteArray> expected = before;
+    expected.remove("station.cfg");
+    expected.remove("3.button");
+    expected.remove("4.button");
+    expected["html/0.layout"] = MarlowenLayout(2, 0);
+    EXPECT_EQ(after.keys(), expected.keys());
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
+    // Asked about the buttons the user saw go, not the other client's.
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 1) << ScriptedUi::Instance().LastMessage().toStdString();
+    EXPECT_EQ(ScriptedUi::Instance().LastMessage(),
+              "Are you sure you want to change station properties? Doing so will remove 2 buttons.");
+    ScriptedUi::Instance().messageAnswers.clear();
+    EXPECT_FALSE(page->touched());
+}
+
 // A hub typed alone is one setting of its own while the card holds the style the page read: the other
 // client's count stays, and no button file follows what the user did not change, whether the store
 // reads the card's file at Apply, or the page read it again under the edit before (the device back,
