@@ -839,6 +839,48 @@ INSTANTIATE_TEST_SUITE_P(Ways, StationRefusedTest,
                          testing::Values(StoredBy::MenuChoice, StoredBy::LeavingThePage, StoredBy::Closing),
                          StoredByName);
 
+// A page's settings the device refuses when another station is chosen stay to apply with their page
+// while the other station's pages are listed: the page shown again holds them, closing asks about
+// them, and Apply stores them.
+TEST_F(StationsApplyTest, ARefusedPageLeftForAnotherStationStaysToApply)
+{
+    ASSERT_TRUE(OpenOnDevice());
+    const QPointer<EditorWindow> open(window);
+    ASSERT_TRUE(Choose(TestShow::kPagedStation));
+    ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 1 && Quiet(); }));
+    UserChoices::ClickListRow(page->NavigationList(), page->NavigationList()->FindRowByName("Page Settings"));
+    ASSERT_TRUE(page->pagePanel());
+    Retype(page->pagePanel()->NameField, "Welcome Refused");
+    const QString file = QStringLiteral("/sdcard/shows/Demo/stations/%1/p1/0.page").arg(TestShow::kPagedStation);
+    fake.ScriptPut(file.toUtf8(), FakeDevice::Reply("Refused", 500));
+    ScriptedUi &ui = ScriptedUi::Instance();
+    ASSERT_TRUE(Choose(1));
+    ASSERT_TRUE(waitUntil([&] { return ui.CountOf("message") == 1 && Quiet(); }, 15000));
+    EXPECT_EQ(ui.LastMessage(), "Page 1 of \"Foyer Screen\" could not be stored.");
+    EXPECT_TRUE(page->HasPendingEdits()) << "the refused page counts while another station is shown";
+
+    ASSERT_TRUE(Choose(TestShow::kPagedStation));
+    ASSERT_TRUE(waitUntil([&] { return page->CurrentPageID() == 1 && Quiet(); }, 15000));
+    UserChoices::ClickListRow(page->NavigationList(), page->NavigationList()->FindRowByName("Page Settings"));
+    ASSERT_TRUE(page->pagePanel());
+    EXPECT_EQ(page->pagePanel()->NameField->Text(), "Welcome Refused");
+    EXPECT_TRUE(page->ApplyButton()->isEnabled());
+    EXPECT_EQ(AskedOnClosing(window, [&] { return Quiet(); }),
+              "Close \"Demo\" without the changes that could not be stored?");
+    ASSERT_TRUE(open) << "the window closed without asking";
+
+    fake.UnscriptPuts();
+    const qsizetype told = ui.CountOf("message");
+    QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !page->touched() && Quiet(); }, 15000));
+    PageResource stored(1);
+    const QString storedFile = QStringLiteral("shows/Demo/stations/%1/p1/0.page").arg(TestShow::kPagedStation);
+    stored.StringValue(server.ReadFile(storedFile));
+    EXPECT_EQ(stored.name, "Welcome Refused");
+    EXPECT_FALSE(page->HasPendingEdits());
+    EXPECT_EQ(ui.CountOf("message"), told) << ui.LastMessage().toStdString();
+}
+
 // A new station whose record the device refuses gets nothing more written. Saved again, the folders
 // made the first time answer that they are there already, which counts as made.
 TEST_F(StationsApplyTest, ANewStationStopsAtARefusedRecordAndGoesOnOverItsOwnFolders)

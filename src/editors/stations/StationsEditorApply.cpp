@@ -167,6 +167,12 @@ void StationsEditorPanel::RecordStoreEnded(const QVResourceListRowDataPtr &row, 
             row->unstored = true;
         } else if (station || pageRecord) {
             row->unstored = !gone;
+            // A page whose station was left while its store went has no row in the page menu now:
+            // the edit waits with the others left, to be put back when its station's pages are listed.
+            const int64_t listed = pageRecord ? mPageMenu->RowWithID(res->resID) : -1;
+            if (pageRecord && !gone && (listed < 0 || mPageMenu->rowData(listed) != row) &&
+                std::find(mLeftEdits.begin(), mLeftEdits.end(), row) == mLeftEdits.end())
+                mLeftEdits.push_back(row);
         } else if (!gone && !GoneFolders::Holds(mShownFolder, res->Path())) {
             row->unstored = true;
             if (std::find(mLeftEdits.begin(), mLeftEdits.end(), row) == mLeftEdits.end())
