@@ -587,6 +587,10 @@ TEST_P(PagedStationCountTest, EveryPageFollowsTheCountAsApplyHasIt)
     EXPECT_FALSE(after.contains("3.button")) << "a paged station's buttons are its pages'";
     EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), Wanted() < 4 ? 1 : 0)
         << ScriptedUi::Instance().LastMessage().toStdString();
+    // Each page loses its buttons: the question says so, not one page's count alone.
+    if (Wanted() < 4)
+        EXPECT_EQ(ScriptedUi::Instance().LastMessage(), "Are you sure you want to change station properties? Doing "
+                                                        "so will remove 2 buttons from each of its 2 pages.");
     ScriptedUi::Instance().messageAnswers.clear();
 }
 

@@ -137,7 +137,7 @@ bool StationWrites::IsGone(const QString &path) const
     return record && !path.isEmpty() && record->IsGone(path);
 }
 
-bool StationWrites::VerifyResourceChange(const FolderSettings &before, const FolderSettings &after)
+bool StationWrites::VerifyResourceChange(const FolderSettings &before, const FolderSettings &after, size_t pages)
 {
     struct Count {
         int64_t before;
@@ -159,6 +159,9 @@ bool StationWrites::VerifyResourceChange(const FolderSettings &before, const Fol
         removed += QStringLiteral(" %1 %2").arg(gone).arg(QString::fromLatin1(count.noun));
         if (gone != 1)
             removed += u's';
+        // A paged station's buttons are each page's: the count alone would say a part of what goes.
+        if (&count == &counts[0] && pages > 1)
+            removed += QStringLiteral(" from each of its %1 pages").arg(pages);
     }
     if (removed.isEmpty())
         return true;
@@ -256,7 +259,10 @@ bool StationWrites::ApplyStation(const QVResourceListRowDataPtr &rowData, bool n
         RefuseStationChange(rowData, numberBefore, shown);
         return false;
     }
-    if (!VerifyResourceChange(old ? FolderSettings::Of(*old) : FolderSettings(), FolderSettings::Of(*st))) {
+    // Its pages as the menu lists them (a choice that follows the store shows another station).
+    const std::vector<int64_t> pages = shown.stationID == st->resID ? shown.pageNumbers : std::vector<int64_t>();
+    if (!VerifyResourceChange(old ? FolderSettings::Of(*old) : FolderSettings(), FolderSettings::Of(*st),
+                              pages.size())) {
         RefuseStationChange(rowData, numberBefore, shown);
         return false;
     }
@@ -271,11 +277,11 @@ bool StationWrites::ApplyStation(const QVResourceListRowDataPtr &rowData, bool n
     const auto found = std::make_shared<RecordRowStates::CardRecord>();
     AddUnlessFailed(StoreSettings(st, rowData->resCopy, found), station);
     // What the files that follow are decided by, as it is now: the station as read and as the user made
-    // it, and its pages as the menu lists them (a choice that follows the store shows another station).
+    // it, and its pages.
     QueuedStation queued{.read = old ? std::dynamic_pointer_cast<const StationResource>(RecordRowStates::SavedCopy(old))
                                      : std::make_shared<const StationResource>(),
                          .mine = std::dynamic_pointer_cast<const StationResource>(RecordRowStates::SavedCopy(st)),
-                         .pages = shown.stationID == st->resID ? shown.pageNumbers : std::vector<int64_t>()};
+                         .pages = pages};
     StepDeciding(QStringLiteral("the files of %1 that follow its settings").arg(st->directory),
                  [this, st, found, queued, rowData] {
                      if (found->laid)

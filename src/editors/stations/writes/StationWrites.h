@@ -192,8 +192,9 @@ private:
     // refused. movedFrom: the number it had, or -1 when it keeps its number.
     bool ApplyPageNumber(const QVResourceListRowDataPtr &rowData, const StationsShown &shown, int64_t *movedFrom);
     // Asks before a change of counts removes records; true when nothing goes or the user agrees.
+    // pages: how many pages the station's buttons are on.
     bool VerifyResourceChange(const StationFolderTexts::FolderSettings &before,
-                              const StationFolderTexts::FolderSettings &after);
+                              const StationFolderTexts::FolderSettings &after, size_t pages);
     // Undoes a refused station change: every edit, a renumbering already made in the menu included.
     void RefuseStationChange(const QVResourceListRowDataPtr &rowData, int64_t numberBefore, const StationsShown &shown);
     // The step after a record's files: the row stored, or left with its edit and told. stored: the
