@@ -646,9 +646,10 @@ bool StationWrites::ApplyRecord(const QVResourceListRowDataPtr &applied, bool ne
     // A record read goes over its file as the card holds it when the store reads it (under its old
     // number, for a renumber), against the record as the page read it, taken now: a field another
     // client changed since, and the user did not, stays as the card has it. A number the list did not
-    // show is looked for first, and a file there is kept.
+    // show is looked for first, and a file there is kept. A file read as no record of its kind, which
+    // the user was told is left as it is, is replaced whole by the record the user made of it.
     std::shared_ptr<FileQueueItem> store =
-        rowData->resCopy ? FileQueueItem::StoreResourceOver(res, OverTheCard(res, rowData->resCopy), nullptr, *taken)
+        rowData->resCopy && res->valid ? FileQueueItem::StoreResourceOver(res, OverTheCard(res, rowData->resCopy), nullptr, *taken)
                          : FileQueueItem::StoreResource(res, nullptr, *taken);
     // A page's settings go over what the card holds when they are stored.
     if (isPage)
