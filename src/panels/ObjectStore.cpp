@@ -306,7 +306,7 @@ void ObjectStore::Fail(const RequestOutcome &outcome)
         // Refused for a file there already, or for one the store would have cut short, and told: not
         // sent again unasked while it stays as it was sent. Another refusal may pass: closing the
         // window tries it again.
-        if (mResource && (FoundFileThere(outcome) || outcome.notSentFor(DeviceCodes::FileNotWhole))) {
+        if (mResource && KeptAsRefused(outcome)) {
             record->refusedSent = mSent;
             record->refusedNumber = mNumber;
             record->declined = false;
@@ -316,15 +316,8 @@ void ObjectStore::Fail(const RequestOutcome &outcome)
     const QString told = went ? ChangeFailureText(outcome, notStored, {mWhat, QStringLiteral("stored")}) : notStored;
     if (mPanel && tellsFailure && tellsFailure(told, outcome))
         qCInfo(lcUi).noquote() << told << "Told by its page:" << DescribeOutcome(outcome);
-    else if (const bool inAFolder = mStatus.Get() && mStatus.Get()->IsOffline();
-             outcome.notSentFor(DeviceCodes::FileNotWhole))
-        // Where the read stopped, and whether the file is on a card or in the show's folder.
-        DeferredNotice::TellFailure(parent(), told,
-                                    outcome.Saying(mResource ? RecordNotWholeText(inAFolder)
-                                                             : FileNotWholeText(QString::fromUtf8(outcome.page()),
-                                                                                inAFolder)));
     else
-        DeferredNotice::TellFailure(parent(), told, outcome);
+        DeferredNotice::TellFailure(parent(), told, InWords(outcome, mResource != nullptr, mStatus.Get()));
     if (followUpOnFailure)
         followUpOnFailure(outcome);
     if (mPanel && failed)
@@ -335,6 +328,21 @@ void ObjectStore::Fail(const RequestOutcome &outcome)
         return;
     }
     Release();
+}
+
+RequestOutcome ObjectStore::InWords(const RequestOutcome &outcome, bool record, const DeviceStatus *status)
+{
+    if (!outcome.notSentFor(DeviceCodes::FileNotWhole))
+        return outcome;
+    // Where the read stopped, and whether the file is on a card or in the show's folder.
+    const bool inAFolder = status && status->IsOffline();
+    return outcome.Saying(record ? RecordNotWholeText(inAFolder)
+                                 : FileNotWholeText(QString::fromUtf8(outcome.page()), inAFolder));
+}
+
+bool ObjectStore::KeptAsRefused(const RequestOutcome &outcome)
+{
+    return FoundFileThere(outcome) || outcome.notSentFor(DeviceCodes::FileNotWhole);
 }
 
 bool ObjectStore::FoundFileThere(const RequestOutcome &outcome)

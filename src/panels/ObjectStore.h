@@ -139,6 +139,13 @@ public:
     // The store was refused because the device holds a file (or folder) under that name that the list
     // did not show: the list is to be listed again.
     static bool FoundFileThere(const RequestOutcome &outcome);
+    // A store refused for a file there already, or for one it would have cut short, and told: the
+    // row keeps what was sent as refused (RefusedAsIs), not sent again unasked while it stays so.
+    static bool KeptAsRefused(const RequestOutcome &outcome);
+    // outcome as the user is told of it: a store refused for a file not whole says so in the words of
+    // what was stored (a record, or a file of settings) and of where it is (status offline: in the
+    // show's folder); any other outcome as it is.
+    static RequestOutcome InWords(const RequestOutcome &outcome, bool record, const DeviceStatus *status);
     // The row holds just what the device last refused of it for a file there already (or for one a
     // store over it would cut short), or what the user declined to store over another's (RecordRowStates::KeepDeclined), under the same number:
     // the user has been told or asked, and leaving the row, the page or the window does not send it

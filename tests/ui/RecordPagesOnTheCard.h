@@ -184,6 +184,12 @@ inline const ClientPage kStationPlaces[] = {
      0},
 };
 
+// A touch screen's buttons, whose station numbers them as the user types: buttons 3 and 4 of page 1
+// of station 3, beside its own button 1.
+inline const ClientPage kScreenButtons = {
+    "ScreenButtons", "Stations", "TRIGGERS", Kind::Buttons, "stations/3/p1/3.button", "stations/3/p1/4.button",
+    3, 4, ButtonRecord, -1, 3};
+
 // A page of ClientPage's with its two records, on the card or in the project; Page() and
 // OnController() say which.
 class RecordPageOnTheCard : protected ShowOnFakeDevice {
@@ -200,6 +206,7 @@ protected:
             StartCard();
             Write(Page().first, Page().record("Alpha", 1));
             Write(Page().second, Page().record("Beta", 1));
+            MoreRecords();
             StartDevice();
             Counters(1);
             window = EditorWindowTesting::OpenWindow(device, "shows/Demo/");
@@ -208,6 +215,7 @@ protected:
             ASSERT_TRUE(TestShow::Write(project.dir.path(), &error)) << error.toStdString();
             Write(Page().first, Page().record("Alpha", 1));
             Write(Page().second, Page().record("Beta", 1));
+            MoreRecords();
             window = EditorWindowTesting::OpenWindow(project.device, project.ShowPath());
         }
         ASSERT_TRUE(window);
@@ -215,6 +223,9 @@ protected:
                               15000));
         ASSERT_TRUE(ShowPage());
     }
+
+    // What else the show holds when the page opens, written as the two records are.
+    virtual void MoreRecords() {}
 
     void ClosePage()
     {
@@ -384,6 +395,9 @@ protected:
     {
         const int row = Row(number);
         ASSERT_GE(row, 0);
+        // A long list (a station's every place) is scrolled to the row first, as the user would.
+        if (row < list->ScrollPosition() || row >= list->ScrollPosition() + list->VisibleRowCount())
+            list->SetScrollPosition(row);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           QPoint(list->viewport()->width() / 2, list->HeadingHeight() +
                                                                     (row - list->ScrollPosition()) *

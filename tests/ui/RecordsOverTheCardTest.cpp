@@ -1,5 +1,5 @@
 // Every store of a record a list shows, on each page that lists records (the numbered pages, cues,
-// presets, a zone's settings), on a controller's card and in a project folder, while another client
+// presets, a zone's settings, a station's buttons, contacts, outputs and ports), on a controller's card and in a project folder, while another client
 // writes the same file after the page read it: Apply, leaving the row, closing the window and a
 // renumber read the file first, in one step with the store (under the old number, for a renumber;
 // by its range, for a cue), and store what the user changed laid over what the card holds now. A
@@ -7,10 +7,14 @@
 // leaves the edit to apply; a file gone is stored again whole. What reaches the card is compared with
 // the record spelt out by hand.
 #include <QByteArray>
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QPointer>
 #include <QTest>
 #include <bit>
+#include <iterator>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
@@ -28,9 +32,13 @@
 #include "device/DeviceErrorText.h"
 #include "editors/cues/CuePropertiesPanel.h"
 #include "editors/cues/CuesEditorPanel.h"
+#include "editors/stations/StationsEditorPanel.h"
+#include "editors/stations/forms/TriggerPropertiesPanel.h"
 #include "model/ZoneResource.h"
 #include "panels/CueZonePanel.h"
 #include "panels/QVResourceListBox.h"
+#include "panels/ResourceBundle.h"
+#include "platform/MenuDispatcher.h"
 
 namespace records_over_the_card {
 namespace {
@@ -75,33 +83,43 @@ const char *Name(Card card)
     return names[int(card)];
 }
 
-// The record of the page's second number as messages name it, and what the number becomes when the
-// user types 35: its file and number. Timecode events are numbered by their time, which no number
-// typed renumbers: the shared store renumbers them as the others.
+// The record of the page's second number as messages name it, and its file once the user has typed
+// 35 for its number. Timecode events are numbered by their time, which no number
+// typed renumbers: the shared store renumbers them as the others. Only a touch screen's buttons are
+// numbered as the user types on the Stations page; its other records are its places.
 struct Numbers {
     QString title;
     QString renumbered;
-    int64_t renumberedNumber = -1;
 };
 
 Numbers NumbersOf(const ClientPage &page)
 {
     const QString name = QLatin1String(page.name);
     if (name == "Macros")
-        return {"Macro 32", "macros/35.macro", 35};
+        return {"Macro 32", "macros/35.macro"};
     if (name == "Groups")
-        return {"Group 32", "groups/35.group", 35};
+        return {"Group 32", "groups/35.group"};
     if (name == "Timers")
-        return {"Timer 32", "timers/35.timer", 35};
+        return {"Timer 32", "timers/35.timer"};
     if (name == "GlobalRules")
-        return {"Rule 32", "rules/35.rule", 35};
+        return {"Rule 32", "rules/35.rule"};
     if (name == "DMXTriggers")
-        return {"DMX Trigger 32", "dmxtriggers/35.dmxtrig", 35};
+        return {"DMX Trigger 32", "dmxtriggers/35.dmxtrig"};
     if (name == "Cues")
-        return {"Cue 32", "cues/Main/35.00.cue", 3500};
+        return {"Cue 32", "cues/Main/35.00.cue"};
     if (name == "Presets")
-        return {"Preset 32", "presets/Stage/35.preset", 35};
-    return {"Timecode Event 00:00:00:32", {}, -1};
+        return {"Preset 32", "presets/Stage/35.preset"};
+    if (name == "Buttons")
+        return {"Button 4 of \"Lobby\"", {}};
+    if (name == "Contacts")
+        return {"Contact 4 of \"Controller\"", {}};
+    if (name == "Outputs")
+        return {"Output 4 of \"Controller\"", {}};
+    if (name == "Ports")
+        return {"Port 2 of \"Controller\"", {}};
+    if (name == "ScreenButtons")
+        return {"Button 4 of page 1 of \"Foyer Screen\"", "stations/3/p1/35.button"};
+    return {"Timecode Event 00:00:00:32", {}};
 }
 
 QByteArray CutShort(const ClientPage &page, const QByteArray &record)
@@ -131,6 +149,8 @@ protected:
     {
         if (auto *cues = qobject_cast<CuesEditorPanel *>(page))
             return cues->propertiesPanel()->NumberField;
+        if (auto *stations = qobject_cast<StationsEditorPanel *>(page))
+            return stations->triggerPanel() ? stations->triggerPanel()->NumberField : nullptr;
         return page->findChild<SuperTextField *>("NumberField");
     }
     // The card's file, as far as a store of bytes writes it: a cue's store writes over the start of
@@ -138,6 +158,15 @@ protected:
     QByteArray Stored(const QString &file, const QByteArray &bytes) const
     {
         return Page().kind == Kind::Cues ? Read(file).left(bytes.size()) : Read(file);
+    }
+    // The row of the record stored in file.
+    int RowOfFile(const QString &file) const
+    {
+        for (int row = 0; row < list->ListCount(); ++row)
+            if (const QVResourceListRowDataPtr record = list->rowData(row);
+                record && record->res && !record->folder && record->res->Path() == file)
+                return row;
+        return -1;
     }
     // The requests of the card's file from mark on, as method and what they carry of a range.
     QList<const FakeDevice::Request *> RequestsOf(const QString &file, qsizetype mark) const
@@ -197,7 +226,9 @@ TEST_P(RecordsOverTheCardTest, TheStoreKeepsWhatAnotherClientChangedAndTheUsersE
         EXPECT_TRUE(Record(p.secondNumber)->unstored);
         // Left as it was refused, it is not stored again unasked, nor told again.
         ClickRow(p.firstNumber);
-        ASSERT_TRUE(waitUntil([&] { return ShownName() == "Alpha"; }) && WaitSettled());
+        ASSERT_TRUE(waitUntil([&] { return ShownName() == "Alpha"; }) && WaitSettled())
+            << ShownName().toStdString() << " selected " << list->selectedRow() << " first " << Row(p.firstNumber)
+            << " touched " << page->touched() << " msgs " << ui.CountOf("message");
         EXPECT_EQ(Read(p.second), cardBefore);
         EXPECT_EQ(ui.CountOf("message"), 1) << ui.LastMessage().toStdString();
         return;
@@ -238,7 +269,7 @@ TEST_P(RecordsOverTheCardTest, TheStoreKeepsWhatAnotherClientChangedAndTheUsersE
     if (TheStore() == Store::CloseWindow || TheStore() == Store::LeaveRow)
         return;
     // What is stored is shown, and is what Revert goes back to.
-    const int row = Renumbers() ? list->RowWithID(numbers.renumberedNumber, {}, 0) : Row(p.secondNumber);
+    const int row = RowOfFile(file);
     ASSERT_GE(row, 0);
     const QVResourceListRowDataPtr record = list->rowData(row);
     ASSERT_TRUE(record && record->res && record->resCopy);
@@ -251,11 +282,10 @@ TEST_P(RecordsOverTheCardTest, TheStoreKeepsWhatAnotherClientChangedAndTheUsersE
 std::vector<Case> Cases()
 {
     std::vector<Case> cases;
-    // The Stations page's records (a station's buttons, contacts, outputs and ports) are stored by its
-    // own writes, row by row as here: their rows join this table with them.
-    for (const ClientPage &page : kPages) {
-        if (page.kind == Kind::Buttons)
-            continue;
+    std::vector<ClientPage> pages(std::begin(kPages), std::end(kPages));
+    pages.insert(pages.end(), std::begin(kStationPlaces), std::end(kStationPlaces));
+    pages.push_back(kScreenButtons);
+    for (const ClientPage &page : pages) {
         for (const Where where : {Where::Controller, Where::Project}) {
             for (const Card card : {Card::Changed, Card::BothChanged, Card::NotWhole, Card::Gone})
                 cases.emplace_back(page, where, Store::Apply, card);
@@ -279,6 +309,164 @@ std::string CaseName(const testing::TestParamInfo<Case> &info)
 
 INSTANTIATE_TEST_SUITE_P(Pages, RecordsOverTheCardTest, testing::ValuesIn(Cases()), CaseName);
 
+const ClientPage &PageNamed(const char *name)
+{
+    for (const ClientPage &page : kPages)
+        if (QLatin1String(page.name) == QLatin1String(name))
+            return page;
+    return kPages[0];
+}
+
+// ---------------------------------------------------------------- the requests of a store
+
+// What a store of a macro sends the device, on a controller: an Apply and a renumber read the file
+// once first, in one step with the store; a paste reads nothing of what it replaces, and looks only
+// for a number the list did not show. Macros 41-60 are on the card beside the page's two.
+class MacroStoreRequestsTest : public testing::Test, protected RecordPageOnTheCard {
+protected:
+    const ClientPage &Page() const override { return PageNamed("Macros"); }
+    bool OnController() const override { return true; }
+
+    void MoreRecords() override
+    {
+        for (int number = 41; number <= 60; ++number)
+            Write(QStringLiteral("macros/%1.macro").arg(number), MacroRecord("Listed", 1));
+    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(OpenPage()); }
+    void TearDown() override { ClosePage(); }
+
+    // The requests of the show's files from mark on, as method and path within the show; the status
+    // polls and commands aside.
+    QStringList FileRequests(qsizetype mark) const
+    {
+        static const QByteArray show = "/sdcard/shows/Demo/";
+        QStringList asked;
+        for (qsizetype i = mark; i < fake.requests.size(); ++i)
+            if (fake.requests[i].target.startsWith(show))
+                asked << QString::fromUtf8(fake.requests[i].method + ' ' + fake.requests[i].target.mid(show.size()));
+        return asked;
+    }
+    // The requests the device saw from mark on, the status polls aside.
+    QStringList AllRequests(qsizetype mark) const
+    {
+        QStringList asked;
+        for (qsizetype i = mark; i < fake.requests.size(); ++i)
+            if (!fake.requests[i].target.startsWith("/get.cgi?req=ss"))
+                asked << QString::fromUtf8(fake.requests[i].method + ' ' + fake.requests[i].target);
+        return asked;
+    }
+
+    // Twenty macros on the clipboard, spelt out as a copy puts them there, numbered from first.
+    static void CopyTwenty(int first)
+    {
+        QByteArray bundle;
+        for (int number = first; number < first + 20; ++number) {
+            const QByteArray record = MacroRecord("Pasted", number);
+            bundle += "MacroResource," + QByteArray::number(number) + ",0," + QByteArray::number(record.size()) + ',' +
+                      record;
+        }
+        auto *data = new QMimeData;
+        data->setData(ResourceBundle::kClipboardType, bundle);
+        QGuiApplication::clipboard()->setMimeData(data);
+    }
+    void Paste()
+    {
+        window->activateWindow();
+        list->setFocus();
+        ASSERT_TRUE(waitUntil([&] { return list->hasFocus(); }));
+        ASSERT_TRUE(platform::MenuDispatcher::Choose(QStringLiteral("EditPaste"), window));
+    }
+};
+
+TEST_F(MacroStoreRequestsTest, AnApplyReadsTheFileOnceBeforeItsStore)
+{
+    ASSERT_TRUE(Choose(32, "Beta"));
+    const qsizetype mark = fake.requests.size();
+    Retype("Typed");
+    ASSERT_TRUE(Applied("macros/32.macro", MacroRecord("Typed", 1)));
+    qInfo().noquote() << "an Apply of a macro's name:" << AllRequests(mark).join(", ");
+    // The read in one step with the store, the store, then the folder listed and the row read as
+    // after any change.
+    EXPECT_EQ(AllRequests(mark).size(), FileRequests(mark).size()) << AllRequests(mark).join(", ").toStdString();
+    EXPECT_EQ(FileRequests(mark), QStringList({"GET macros/32.macro", "PUT macros/32.macro", "PROPFIND macros/",
+                                               "GET macros/32.macro"}))
+        << AllRequests(mark).join(", ").toStdString();
+}
+
+TEST_F(MacroStoreRequestsTest, ARenumberReadsTheOldFileOnceBeforeItsStore)
+{
+    ASSERT_TRUE(Choose(32, "Beta"));
+    const qsizetype mark = fake.requests.size();
+    SuperTextField *number = page->findChild<SuperTextField *>("NumberField");
+    ASSERT_TRUE(number);
+    number->setFocus();
+    number->selectAll();
+    QTest::keyClick(number, Qt::Key_Backspace);
+    QTest::keyClicks(number, "35");
+    ASSERT_TRUE(Applied("macros/35.macro", MacroRecord("Beta", 1)));
+    ASSERT_TRUE(waitUntil([&] { return !QFile::exists(FullPath("macros/32.macro")) && Settled(); }, 15000));
+    qInfo().noquote() << "a renumber of a macro:" << AllRequests(mark).join(", ");
+    // The old file read, the new number looked for (it is not listed), stored there, the old deleted;
+    // then the folder listed and the row read as after any change.
+    EXPECT_EQ(AllRequests(mark).size(), FileRequests(mark).size()) << AllRequests(mark).join(", ").toStdString();
+    EXPECT_EQ(FileRequests(mark), QStringList({"GET macros/32.macro", "GET macros/35.macro", "PUT macros/35.macro",
+                                               "DELETE macros/32.macro", "PROPFIND macros/", "GET macros/35.macro"}))
+        << AllRequests(mark).join(", ").toStdString();
+}
+
+TEST_F(MacroStoreRequestsTest, APasteOverListedMacrosReadsNoneOfThem)
+{
+    CopyTwenty(41);
+    ScriptedUi &ui = ScriptedUi::Instance();
+    for (int i = 0; i < 20; ++i)
+        ui.messageAnswers.enqueue(platform::MessageAnswer::Action);
+    const qsizetype mark = fake.requests.size();
+    ASSERT_NO_FATAL_FAILURE(Paste());
+    ASSERT_EQ(ui.CountOf("message"), 20) << "asked once for each listed number";
+    EXPECT_EQ(ui.messages.last().actionText, "Replace");
+    const auto allStored = [&] {
+        for (int number = 41; number <= 60; ++number)
+            if (Read(QStringLiteral("macros/%1.macro").arg(number)) != MacroRecord("Pasted", number))
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(waitUntil([&] { return allStored() && Settled(); }, 30000));
+    qInfo().noquote() << "a paste of 20 listed macros:" << AllRequests(mark).join(", ");
+    const QStringList asked = FileRequests(mark);
+    for (int number = 41; number <= 60; ++number) {
+        const QString file = QStringLiteral("macros/%1.macro").arg(number);
+        const qsizetype put = asked.indexOf("PUT " + file);
+        ASSERT_GE(put, 0) << file.toStdString();
+        EXPECT_EQ(asked.count("PUT " + file), 1) << file.toStdString();
+        EXPECT_FALSE(asked.mid(0, put).contains("GET " + file)) << asked.join(", ").toStdString();
+    }
+    EXPECT_EQ(ui.CountOf("message"), 20) << ui.LastMessage().toStdString();
+}
+
+TEST_F(MacroStoreRequestsTest, APasteUnderFreeNumbersOnlyLooksForEach)
+{
+    CopyTwenty(71);
+    const qsizetype mark = fake.requests.size();
+    ASSERT_NO_FATAL_FAILURE(Paste());
+    const auto allStored = [&] {
+        for (int number = 71; number <= 90; ++number)
+            if (Read(QStringLiteral("macros/%1.macro").arg(number)) != MacroRecord("Pasted", number))
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(waitUntil([&] { return allStored() && Settled(); }, 30000));
+    qInfo().noquote() << "a paste of 20 macros under free numbers:" << AllRequests(mark).join(", ");
+    const QStringList asked = FileRequests(mark);
+    for (int number = 71; number <= 90; ++number) {
+        const QString file = QStringLiteral("macros/%1.macro").arg(number);
+        const qsizetype put = asked.indexOf("PUT " + file);
+        ASSERT_GE(put, 0) << file.toStdString();
+        // The look that keeps a file come meanwhile, and nothing more.
+        EXPECT_EQ(asked.mid(0, put).count("GET " + file), 1) << asked.join(", ").toStdString();
+    }
+    EXPECT_EQ(ScriptedUi::Instance().CountOf("message"), 0) << ScriptedUi::Instance().LastMessage().toStdString();
+}
+
 // ---------------------------------------------------------------- a stream cue
 
 // A stream cue of 16 channels fading up in detail seconds, its recording running to length bytes,
@@ -292,14 +480,6 @@ QByteArray StreamCueFile(const QByteArray &name, int detail, qsizetype length)
     for (qsizetype i = file.size(); i < length; ++i)
         file.append(char(i * 7 % 251));
     return file;
-}
-
-const ClientPage &PageNamed(const char *name)
-{
-    for (const ClientPage &page : kPages)
-        if (QLatin1String(page.name) == QLatin1String(name))
-            return page;
-    return kPages[0];
 }
 
 class StreamCueOverTheCardTest : public testing::TestWithParam<Where>, protected RecordPageOnTheCard {

@@ -318,6 +318,16 @@ std::shared_ptr<FileQueueItem> StationWrites::StoreSettings(const std::shared_pt
                                 nullptr);
 }
 
+ShowWrite::LayOver StationWrites::OverTheCard(const std::shared_ptr<Resource> &res, const std::shared_ptr<Resource> &read)
+{
+    // Laid over another's, the record is shown so at once, wherever its row is.
+    return RecordRowStates::OverTheCard(res, RecordRowStates::SavedCopy(read),
+                                        [self = QPointer<StationWrites>(this), res](const RecordRowStates::CardRecord &card) {
+                                            if (self && card.laid)
+                                                self->mPage.ShowRecord(res, {});
+                                        });
+}
+
 void StationWrites::ShowLaidStation(const std::shared_ptr<StationResource> &st, const QVResourceListRowDataPtr &row,
                                     bool saved)
 {
@@ -639,8 +649,14 @@ bool StationWrites::ApplyRecord(const QVResourceListRowDataPtr &applied, bool ne
             list->RemoveRow(oldRow);
     }
     const StationRecord stored = RecordOf(*res, target, shown);
-    // A number the list did not show is looked for first, and a file there is kept.
-    std::shared_ptr<FileQueueItem> store = FileQueueItem::StoreResource(res, nullptr, *taken);
+    // A record read goes over its file as the card holds it when the store reads it (under its old
+    // number, for a renumber), against the record as the page read it, taken now: a field another
+    // client changed since, and the user did not, stays as the card has it. A number the list did not
+    // show is looked for first, and a file there is kept. A file read as no record of its kind, which
+    // the user was told is left as it is, is replaced whole by the record the user made of it.
+    std::shared_ptr<FileQueueItem> store =
+        rowData->resCopy && res->valid ? FileQueueItem::StoreResourceOver(res, OverTheCard(res, rowData->resCopy), nullptr, *taken)
+                         : FileQueueItem::StoreResource(res, nullptr, *taken);
     // A page's settings go over what the card holds when they are stored.
     if (isPage)
         store = StoreSettings(res, rowData->resCopy, std::make_shared<RecordRowStates::CardRecord>());

@@ -151,6 +151,10 @@ private:
     static std::shared_ptr<FileQueueItem> StoreSettings(const std::shared_ptr<Resource> &res,
                                                         const std::shared_ptr<Resource> &read,
                                                         const std::shared_ptr<RecordRowStates::CardRecord> &found);
+    // The store of res, a record of the list whose row read it as read, over its file as the card
+    // holds it when the store reads it (RecordRowStates::OverTheCard); laid over another client's
+    // record, it is shown so at once.
+    ShowWrite::LayOver OverTheCard(const std::shared_ptr<Resource> &res, const std::shared_ptr<Resource> &read);
     // The station as stored over another's, shown so at once; row: its menu row, whose saved copy
     // becomes it where saved (the store stands for the station as the page took it to be, which
     // Revert goes back to).

@@ -92,7 +92,8 @@ void StationWrites::TellNotDone(const RequestOutcome &outcome, const QString &wh
                                             "was kept, and nothing was moved."));
         return;
     }
-    DeferredNotice::TellFailure(mOver, told, outcome);
+    // The writes refused for a file not whole are all a record's, laid over the card.
+    DeferredNotice::TellFailure(mOver, told, ObjectStore::InWords(outcome, true, mDevice.deviceStatus()));
 }
 
 bool StationWrites::TellFirstFailure(const QString &what, const QString &done, bool withPart)
@@ -140,9 +141,9 @@ void StationWrites::DoApplyCallback(const QVResourceListRowDataPtr &rowData, con
         // A station that was never stored stays new: saved again, it is made again from its folders.
         if (wasNew && rowData && rowData->res)
             mPage.NewStationWaits(rowData->res->resID, true);
-        // Refused for a folder or file there already, and told: not sent again unasked while it stays
-        // as it was.
-        if (ObjectStore::FoundFileThere(first.outcome) && rowData && rowData->res) {
+        // Refused for a folder or file there already, or for a file the store would have cut short,
+        // and told: not sent again unasked while it stays as it was.
+        if (ObjectStore::KeptAsRefused(first.outcome) && rowData && rowData->res) {
             rowData->refusedSent = rowData->res->StringValue();
             rowData->refusedNumber = rowData->res->newResID != -1 ? rowData->res->newResID : rowData->res->resID;
             rowData->declined = false;
