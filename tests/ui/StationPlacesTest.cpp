@@ -253,7 +253,6 @@ TEST_P(StationPlacesTest, AFixedPlaceWhoseFileHasGoneStaysEmptyAndTakesAnAction)
         const QString key = QStringLiteral("%1/-1: ").arg(place.gone, 4, 10, QLatin1Char('0'));
         EXPECT_EQ(list->Cell(row, 0), key + "#EMPTY") << "an empty place, not one still to be read";
         EXPECT_EQ(neverText, QStringLiteral("%1/-1: #EMPTY").arg(place.never, 4, 10, QLatin1Char('0')));
-        EXPECT_FALSE(page->DeviceMayHoldNewer(record)) << "nothing on the card can be newer";
         if (HowRead() != Way::Counter) {
             EXPECT_EQ(list->selectedRow(), row);
             EXPECT_EQ(ShownName(), "") << "nothing of the file is shown";

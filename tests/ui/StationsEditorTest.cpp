@@ -934,7 +934,9 @@ TEST_F(StationsEditorTest, ChoosingAnotherRowStoresTheEditsOfTheRowShownBefore)
     EXPECT_EQ(page->NavigationList()->Cell(Row(1, 0), 0), "0001/-1: Doors");
 }
 
-TEST_F(StationsEditorTest, ARowThatCouldNotBeReadAgainIsAppliedOnlyWhenTheUserSaysSo)
+// A row whose new read failed shows what was read before; its Apply reads the card all the same and
+// lays the edit over the newer record found there, asking nothing.
+TEST_F(StationsEditorTest, ARowThatCouldNotBeReadAgainIsAppliedOverWhatTheCardHoldsNow)
 {
     ASSERT_TRUE(Open());
     ASSERT_TRUE(Choose(0));
@@ -952,31 +954,27 @@ TEST_F(StationsEditorTest, ARowThatCouldNotBeReadAgainIsAppliedOnlyWhenTheUserSa
     page->NavigationList()->rowData(row)->dirty = true;
     Click(row);
     ASSERT_TRUE(page->triggerPanel());
-    ASSERT_TRUE(waitUntil([&] { return page->DeviceMayHoldNewer(page->NavigationList()->rowData(row)) && Quiet(); }));
+    ASSERT_TRUE(waitUntil([&] { return Quiet(); }));
+    const QByteArray shown = page->NavigationList()->rowData(row)->resCopy->StringValue();
+    // Another client's record, another kind of button under another name.
     TriggerResource newer(1);
+    newer.StringValue(shown);
     newer.resType = 0;
     newer.name = "Newer";
+    ASSERT_NE(newer.StringValue(), shown);
+    ASSERT_TRUE(QFile::remove(project.dir.filePath(file)));
     project.Write(file, newer.StringValue());
 
     Retype(page->triggerPanel()->NameField, "Doors");
     ScriptedUi &ui = ScriptedUi::Instance();
     const qsizetype told = ui.CountOf("message");
-    ui.messageAnswers.enqueue(platform::MessageAnswer::Cancel);
     QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
-    ASSERT_EQ(ui.CountOf("message"), told + 1);
-    EXPECT_EQ(ui.LastMessage(), "The device may hold a newer Button 1 of \"Controller\" than the one shown.");
-    EXPECT_EQ(ui.messages.last().actionText, "Apply");
-    ASSERT_TRUE(waitUntil([&] { return Quiet(); }));
-    EXPECT_EQ(nameOnDisk(), "Newer") << "not written over";
-    EXPECT_TRUE(page->touched());
-    EXPECT_EQ(page->triggerPanel()->NameField->Text(), "Doors") << "the edit is kept";
-
-    ui.messageAnswers.enqueue(platform::MessageAnswer::Action);
-    QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return nameOnDisk() == "Doors"; }));
-    EXPECT_EQ(ui.CountOf("message"), told + 2);
-    // Asked once: the next Apply of the row goes without a question.
-    EXPECT_FALSE(page->DeviceMayHoldNewer(page->NavigationList()->rowData(row)));
+    ASSERT_TRUE(waitUntil([&] { return nameOnDisk() == "Doors" && Quiet(); }));
+    EXPECT_EQ(ui.CountOf("message"), told) << ui.LastMessage().toStdString();
+    TriggerResource stored(1);
+    stored.StringValue(ReadProjectFile(file));
+    EXPECT_EQ(stored.resType, 0) << "the other client's kind of button stays";
+    EXPECT_FALSE(page->touched());
 }
 
 // The read of a chosen row still to be read that comes after the user has typed keeps the edits; what

@@ -34,15 +34,6 @@ void StationsEditorPanel::DoApply(const QVResourceListRowDataPtr &rowData, bool 
             mLayoutPanel->DoApply();
         return;
     }
-    // Refused: the edits stay in the row, for an Apply the user confirms later. A station's or a
-    // page's settings go over what the card holds when they are stored: nothing newer is replaced.
-    const bool laidOver = std::dynamic_pointer_cast<StationResource>(rowData->res) ||
-                          std::dynamic_pointer_cast<PageResource>(rowData->res);
-    if (DeviceMayHoldNewer(rowData) && rowData->res && !laidOver) {
-        if (!mWrites->ConfirmApplyOverUnread(*rowData->res, WritesShown()))
-            return;
-        mUnreadRecord.reset();
-    }
     // The colours previewed on the device become the ones a later Revert returns to.
     if (mStationPanel)
         mStationPanel->DoApply();

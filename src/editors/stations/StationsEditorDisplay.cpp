@@ -425,9 +425,6 @@ void StationsEditorPanel::EmptyPlace(const QVResourceListRowDataPtr &record)
     record->resCopy.reset();
     record->withoutFile = true;
     record->readFailureTold = false;
-    // Nothing on the card to be newer than what is shown.
-    if (mUnreadRecord.lock() == record)
-        mUnreadRecord.reset();
     mNavigationList->RefreshRowWithResource(blank, false);
     if (Shows(gone))
         PageCopyToFields(StationsResourceVariant(blank), false);

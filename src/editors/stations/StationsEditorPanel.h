@@ -161,9 +161,6 @@ public:
     // SystemStatusObserver.
     void SystemStatusChanged(SystemStatus status, bool isActive) override;
 
-    // Whether the row's record could not be read again when it was chosen, so that the device may
-    // hold a newer one than the row: applying it then asks first.
-    bool DeviceMayHoldNewer(const QVResourceListRowDataPtr &row) const { return row && mUnreadRecord.lock() == row; }
 
     // Leaving the page keeps its edits; closing the window stores them as Save does, and waits for
     // the page's files and the layout editor's page.
@@ -347,9 +344,6 @@ private:
     void FollowStationShown(const std::shared_ptr<StationResource> &station);
     // A navigation row whose file has gone has left the list.
     void NavigationRowGone(const QVResourceListRowDataPtr &record);
-    // The row shown from an earlier read whose new read failed: the device may hold a newer record
-    // than the one shown, so applying it asks first.
-    std::weak_ptr<QVResourceListRowData> mUnreadRecord;
 
     // A station or a page another client moved or deleted (StationsEditorGone.cpp), as the window's
     // record of what has gone finds it: told once, the menus list what the card holds, and nothing

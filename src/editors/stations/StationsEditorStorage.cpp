@@ -281,9 +281,6 @@ void StationsEditorPanel::RowNotRead(const RequestOutcome &outcome, const QStrin
         if (unreadable(record)) {
             found = true;
             mNavigationList->InvalidateCell(row, -1);
-            // Shown as read before: the device may hold a newer one than that.
-            if (record->resCopy)
-                mUnreadRecord = record;
         }
     }
     CheckForDirtyRows();
@@ -312,9 +309,6 @@ void StationsEditorPanel::RowArrived(const std::shared_ptr<Resource> &res)
         record->resCopy = RecordRowStates::SavedCopy(res);
         record->dirty = false;
         record->loading = false;
-        // The device's copy is known again.
-        if (mUnreadRecord.lock() == record)
-            mUnreadRecord.reset();
         mStationMenu->RefreshRowWithResource(res, false);
         mPageMenu->RefreshRowWithResource(res, false);
         mNavigationList->RefreshRowWithResource(res, false);
@@ -377,9 +371,6 @@ void StationsEditorPanel::RowEditsKept(const QVResourceListRowDataPtr &record)
     mStationMenu->RefreshRowWithResource(record->res, false);
     mPageMenu->RefreshRowWithResource(record->res, false);
     mNavigationList->RefreshRowWithResource(record->res, false);
-    // The device's copy is known again.
-    if (mUnreadRecord.lock() == record)
-        mUnreadRecord.reset();
     // Another client's change came under the edits: the panel shows both, and Revert goes to the
     // file as it is now; the station's list follows the counts it has now.
     if (const auto station = std::dynamic_pointer_cast<StationResource>(record->res);
@@ -395,8 +386,6 @@ void StationsEditorPanel::RowEditsKept(const QVResourceListRowDataPtr &record)
 
 void StationsEditorPanel::NavigationRowGone(const QVResourceListRowDataPtr &record)
 {
-    if (mUnreadRecord.lock() == record)
-        mUnreadRecord.reset();
     // The row has left the list with its file; what the panel showed of it goes too.
     if (Shows(record->res) && mNavigationList->selectedRow() < 0) {
         PageClearFields();

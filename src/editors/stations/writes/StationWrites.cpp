@@ -176,21 +176,6 @@ bool StationWrites::VerifyResourceChange(const FolderSettings &before, const Fol
            platform::MessageAnswer::Action;
 }
 
-bool StationWrites::ConfirmApplyOverUnread(const Resource &res, const StationsShown &shown)
-{
-    platform::MessageDialog dialog;
-    dialog.icon = platform::MessageDialog::Icon::Caution;
-    dialog.message = QStringLiteral("The device may hold a newer %1 than the one shown.")
-                         .arg(StationRecordTitle(RecordOf(res, res.resID, shown)));
-    dialog.explanation = QStringLiteral("It could not be read again. Applying replaces the "
-                                        "device's copy with the one shown.");
-    dialog.actionText = QStringLiteral("Apply");
-    dialog.cancelText = QStringLiteral("Cancel");
-    dialog.cancelIsDefault = true;
-    return platform::Ui::Current().ShowMessage(dialog, mOver ? mOver->window() : nullptr) ==
-           platform::MessageAnswer::Action;
-}
-
 // ---------------------------------------------------------------- a station
 
 void StationWrites::RefuseStationChange(const QVResourceListRowDataPtr &rowData, int64_t numberBefore,

@@ -62,9 +62,6 @@ public:
     // Sends the reload that follows every change to a station's files.
     void ReloadStations();
 
-    // Asks before an Apply replaces res, which the device may hold newer, for it could not be read
-    // again; true when the user agrees.
-    bool ConfirmApplyOverUnread(const Resource &res, const StationsShown &shown);
     // Apply of a station, a new one among them: its record, its folder as its settings say and the
     // steps that show it stored. newStationAfter: a new station is made once the edits are stored.
     // False when nothing was queued (refused, and reported).
