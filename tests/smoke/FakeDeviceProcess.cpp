@@ -13,6 +13,8 @@
 #include <QSocketNotifier>
 #include <QTextStream>
 #include <QTimer>
+#include <QUrl>
+#include <QUrlQuery>
 #include <csignal>
 #include <functional>
 #include <optional>
@@ -300,7 +302,29 @@ int main(int argc, char **argv)
         if (passwordSet())
             Print("password required");
     };
+    // NEW SHOW makes a show as a new one starts, beside the others, so File > New Show… can be
+    // walked on the device too.
+    const QString shows = webDAV.SdCard() + QStringLiteral("/shows/");
+    const auto newShow = [&shows, showName](const QByteArray &target) -> std::optional<FakeDevice::Reply> {
+        if (!target.startsWith("/exe.cgi?"))
+            return std::nullopt;
+        const QUrlQuery query(QString::fromUtf8(target.mid(int(qstrlen("/exe.cgi?")))));
+        const QString command = query.queryItemValue(QStringLiteral("cmd"), QUrl::FullyDecoded);
+        const QString prefix = QStringLiteral("NEW SHOW \"");
+        if (!command.startsWith(prefix) || !command.endsWith(u'"') || command.size() <= prefix.size() + 1)
+            return std::nullopt;
+        const QString name = command.mid(prefix.size(), command.size() - prefix.size() - 1);
+        if (name.contains(u'/') || name.startsWith(u'.') || QDir(shows + name).exists())
+            return FakeDevice::Reply("Error: the show could not be made");
+        if (!QDir().mkpath(shows + name) ||
+            !QFile::copy(shows + showName + QStringLiteral("/show.cfg"), shows + name + QStringLiteral("/show.cfg")))
+            return FakeDevice::Reply("Error: the show could not be made");
+        Print("new show shows/" + name.toUtf8() + "/");
+        return FakeDevice::Reply("OK");
+    };
     device.respond = [&](const FakeDevice::Request &request) -> std::optional<FakeDevice::Reply> {
+        if (std::optional<FakeDevice::Reply> made = newShow(request.target))
+            return made;
         const QByteArray before = adminPassword.Password();
         const std::optional<QByteArray> verdict = adminPassword.Answer(request.target);
         if (!verdict)
