@@ -308,7 +308,8 @@ int main(int argc, char **argv)
     const auto newShow = [&shows, showName](const QByteArray &target) -> std::optional<FakeDevice::Reply> {
         if (!target.startsWith("/exe.cgi?"))
             return std::nullopt;
-        const QUrlQuery query(QString::fromUtf8(target.mid(int(qstrlen("/exe.cgi?")))));
+        // The program sends a form's query: a blank as "+".
+        const QUrlQuery query(QString::fromUtf8(target.mid(int(qstrlen("/exe.cgi?"))).replace('+', "%20")));
         const QString command = query.queryItemValue(QStringLiteral("cmd"), QUrl::FullyDecoded);
         const QString prefix = QStringLiteral("NEW SHOW \"");
         if (!command.startsWith(prefix) || !command.endsWith(u'"') || command.size() <= prefix.size() + 1)
