@@ -16,6 +16,7 @@
 #include "panels/QVResourceListBox.h"
 #include "panels/QVStationMenu.h"
 #include "panels/RecordRowStates.h"
+#include "platform/WindowControls.h"
 
 // Apply as the page has it: the shown panel's edits taken into the record, which the writes store;
 // and what the page shows of a station once its writes have ended.
@@ -50,7 +51,7 @@ void StationsEditorPanel::DoApply(const QVResourceListRowDataPtr &rowData, bool 
     } else if (mWrites->ApplyRecord(rowData, newStationAfter, WritesShown())) {
         // On its way: what is shown holds no edit of the page's any more.
         touched(false);
-        ClearFieldFocus();
+        platform::WindowControls::ClearFocus(this);
     }
 }
 
@@ -62,13 +63,7 @@ void StationsEditorPanel::KeepDeclinedEdits(const QVResourceListRowDataPtr &rowD
     // From false, so that the buttons follow even where the page counted the edits already.
     touched(false);
     touched(edits);
-    ClearFieldFocus();
-}
-
-void StationsEditorPanel::ClearFieldFocus()
-{
-    if (QWidget *focus = window() ? window()->focusWidget() : nullptr)
-        focus->clearFocus();
+    platform::WindowControls::ClearFocus(this);
 }
 
 void StationsEditorPanel::FollowStationFolder(const QString &folder)
@@ -199,7 +194,7 @@ void StationsEditorPanel::RecordStoreEnded(const QVResourceListRowDataPtr &row, 
         touched(false);
     else
         Event_TouchedChanged(touched());
-    ClearFieldFocus();
+    platform::WindowControls::ClearFocus(this);
 }
 
 void StationsEditorPanel::ShowRecord(const std::shared_ptr<Resource> &res, const Showing &how)
@@ -239,7 +234,7 @@ void StationsEditorPanel::ShowRecord(const std::shared_ptr<Resource> &res, const
     if (shown && how.touchedFromCopy) {
         touched(!(row->resCopy && res->IsEqualTo(row->resCopy.get())));
         Event_TouchedChanged(touched());
-        ClearFieldFocus();
+        platform::WindowControls::ClearFocus(this);
     }
     if (shown && how.edits) {
         touched(false);

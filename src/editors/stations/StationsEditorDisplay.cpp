@@ -553,7 +553,7 @@ template <class Panel> Panel *StationsEditorPanel::OpenObjectPanel(Panel *&slot)
         connect(slot, &StationObjectPanel::DataChanged, this, &StationsEditorPanel::RecordEdited);
         // The panels that have rules report their height and test command lines.
         if constexpr (requires { &Panel::SizeChanged; })
-            connect(slot, &Panel::SizeChanged, this, [this, slot] { mScrollView->contentHeight(slot->height()); });
+            connect(slot, &Panel::SizeChanged, this, &StationsEditorPanel::TriggerPanelSizeChangedHandler);
         if constexpr (requires(Panel *panel) { panel->TestScript = std::function<bool(const QString &)>(); })
             slot->TestScript = [this](const QString &text) { return mRecords->TestScript(text); };
         if constexpr (requires { &Panel::AddPagesAction; })
@@ -659,6 +659,14 @@ void StationsEditorPanel::RecordEdited(const std::shared_ptr<Resource> &res, boo
         mPageMenu->RefreshRowWithResource(res, false);
     else
         mNavigationList->RefreshRowWithResource(res, false);
+}
+
+void StationsEditorPanel::TriggerPanelSizeChangedHandler()
+{
+    if (mTriggerPanel)
+        mScrollView->contentHeight(mTriggerPanel->height());
+    else if (mPagePanel)
+        mScrollView->contentHeight(mPagePanel->height());
 }
 
 void StationsEditorPanel::LayoutSavedHandler()

@@ -36,6 +36,7 @@
 #include "platform/Canvas.h"
 #include "platform/Pictures.h"
 #include "platform/ProgressWheel.h"
+#include "platform/WindowControls.h"
 
 // The page as a whole: its controls, its place in the panel protocol, Apply and Revert, File > New.
 
@@ -586,5 +587,5 @@ void StationsEditorPanel::RevertButton_Action()
         }
     }
     touched(false);
-    ClearFieldFocus();
+    platform::WindowControls::ClearFocus(this);
 }

@@ -143,6 +143,8 @@ public:
     // Handlers of the embedded panels: an edit of the record shown, redrawn at once with redraw.
     void RecordEdited(const std::shared_ptr<Resource> &res, bool redraw);
     void LayoutSavedHandler();
+    // The content follows the height of the trigger panel shown (else the page panel's).
+    void TriggerPanelSizeChangedHandler();
 
     // Buttons of a touch-screen page (StationsEditorButtons.cpp): the layout editor's requests, and
     // bringing a button into view.
@@ -254,7 +256,6 @@ private:
     bool ShowEditToApply(const QVResourceListRowDataPtr &record);
     void KeepDeclinedEdits(const QVResourceListRowDataPtr &rowData, bool neverStored, bool refresh,
                            bool asked) override;
-    void ClearFieldFocus();
     QString StationsCategory() const { return QString::number(CurrentStationID()); }
     StationNavigation::Sections NavigationSections() const
     {

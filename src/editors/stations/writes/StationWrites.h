@@ -218,6 +218,8 @@ private:
     void EnumerateButtonResourcesCallback();
     // The list's buttons moved into folder; unlessFailed: passed over once anything has failed.
     void MoveListedButtons(const QString &folder, const StationsShown &shown, bool unlessFailed);
+    // The station's row takes station as its saved state, what Revert goes back to.
+    static void UndirtyStation(const QVResourceListRowDataPtr &row, const std::shared_ptr<Resource> &station);
 
     StationWritesHost &mPage;
     const PageDevice &mDevice;

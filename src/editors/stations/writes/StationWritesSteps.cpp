@@ -410,6 +410,12 @@ void StationWrites::MoveListedButtons(const QString &folder, const StationsShown
     }
 }
 
+void StationWrites::UndirtyStation(const QVResourceListRowDataPtr &row, const std::shared_ptr<Resource> &station)
+{
+    if (row && station && row->res == station)
+        row->resCopy = RecordRowStates::SavedCopy(station);
+}
+
 StationRecord StationWrites::StoreShownStationPaged(const StationsShown &shown, bool paged,
                                                     const std::shared_ptr<bool> &stored)
 {
@@ -417,9 +423,7 @@ StationRecord StationWrites::StoreShownStationPaged(const StationsShown &shown, 
     const QVResourceListRowDataPtr row = shown.stationRow;
     const std::shared_ptr<Resource> read = row ? row->resCopy : nullptr;
     station->hasPages(paged);
-    // The station shown as stored, what Revert goes back to.
-    if (row && row->res)
-        row->resCopy = RecordRowStates::SavedCopy(row->res);
+    UndirtyStation(row, row ? row->res : nullptr);
     const StationRecord record = RecordOf(*station, station->resID, shown);
     const auto found = std::make_shared<RecordRowStates::CardRecord>();
     AddUnlessFailed(StoreSettings(station, read, found), record);
@@ -475,8 +479,7 @@ void StationWrites::AddPagesHandler(const StationsShown &shown)
             return;
         // Not paged on the device: the station is read again, as the card holds it.
         station->hasPages(false);
-        if (row && row->res == station)
-            row->resCopy = RecordRowStates::SavedCopy(station);
+        UndirtyStation(row, station);
         mPage.ShowRecord(station, {.refresh = false, .readAgain = true});
     });
     Step([this] { mPage.RefreshPagesCallback(); });
@@ -546,8 +549,7 @@ StationWrites::PageDeleted StationWrites::DeleteSelectedPage(const StationsShown
             return;
         // Still paged on the device.
         station->hasPages(true);
-        if (row && row->res == station)
-            row->resCopy = RecordRowStates::SavedCopy(station);
+        UndirtyStation(row, station);
         TellFirstFailure(title, QStringLiteral("turned back to one without pages"), true);
     });
     Step([this] { mPage.RefreshPagesCallback(); });
